@@ -1,0 +1,195 @@
+// The application object: every setting and every piece of state that windows, modules and
+// connections share. Reached everywhere through App().
+//
+// Its members are defined by topic: the state and the logs in this folder's GUI-free part, the
+// settings file in settings/, start-up, menus and the window registry in this folder's GUI part.
+#pragma once
+
+#include <exception>
+#include <span>
+#include <variant>
+
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+#include "base/FolderItem.h"
+#include "base/Table2D.h"
+#include "base/TextEncoding.h"
+
+class Dlg_Dumper;
+class cWindowMenuItem;
+
+class Main : public QObject {
+    Q_OBJECT
+public:
+    Main();
+    ~Main() override;
+
+    // Crawl settings.
+    qint64 Prefs_DephLevel = 0;
+    qint64 Prefs_ExtractLinks = 0;
+    qint64 Prefs_External_Links = 0;
+    qint64 Prefs_OnlyDeeperURLs = 0;
+    qint64 Prefs_Bandwidth = 0;
+    qint64 Prefs_Connections = 0;
+    qint64 Prefs_TimeOut = 0;
+    QString Prefs_UserAgent;
+    qint64 Prefs_UseProxy = 0;
+    QString Prefs_ProxyServer;
+    qint64 Prefs_ProxyPort = 0;
+    QString Prefs_ProxyUserID;
+    QString Prefs_ProxyPassword;
+    QString Prefs_UserID;
+    QString Prefs_Password;
+
+    // File-saving settings.
+    QString Prefs_Download_Path;
+    qint64 Prefs_Relink = 0;
+    qint64 Prefs_RebuildHierarchy = 0;
+    qint64 Prefs_FileHandling = 0;
+    qint64 Prefs_FileSize1 = 0;
+    qint64 Prefs_FileSize1Rule = 0;
+    qint64 Prefs_FileSize1Size = 0;
+    qint64 Prefs_FileSize1Unit = 0;
+    qint64 Prefs_FileSize2 = 0;
+    qint64 Prefs_FileSize2Rule = 0;
+    qint64 Prefs_FileSize2Size = 0;
+    qint64 Prefs_FileSize2Unit = 0;
+
+    // Log settings.
+    qint64 Prefs_LogTransactions = 0;
+    qint64 Prefs_LogURLs = 0;
+    qint64 Prefs_LogCookies = 0;
+    qint64 Prefs_LogEmails = 0;
+    qint64 Prefs_LogAllContents = 0;
+    qint64 Prefs_LogDebugInfo = 0;
+
+    // Update-check settings.
+    qint64 Prefs_CheckForUpdatesAtLaunch = 0;
+    qint64 Prefs_LastUpdateCheckDate = 0;
+
+    // Export choices.
+    qint64 Prefs_ExportResults = 0;
+    QString Prefs_ExportFields;
+    QString Prefs_ExportDelimiter;
+    ferrovane::TextEncoding Exportation_Encoding;
+    bool Exportation_Headers = false;
+    bool Exportation_EncloseEmail = false;
+    qint64 Exportation_SelectedEncoding = 0;
+    qint64 Exportation_SelectedDelimiter = 0;
+
+    // Window bounds and list layout.
+    qint64 Prefs_Window_Left = 0;
+    qint64 Prefs_Window_Top = 0;
+    qint64 Prefs_Window_Width = 0;
+    qint64 Prefs_Window_Height = 0;
+    qint64 Prefs_ListWindow_Left = 0;
+    qint64 Prefs_ListWindow_Top = 0;
+    qint64 Prefs_ListWindow_Width = 0;
+    qint64 Prefs_ListWindow_Height = 0;
+    QString Prefs_ListWindow_ListColumnWidths;
+    qint64 Prefs_ListWindow_ListSortColumn = 0;
+    qint64 Prefs_ListWindow_ListSortDirection = 0;
+    qint64 Prefs_KnowledgeBaseWindow_Left = 0;
+    qint64 Prefs_KnowledgeBaseWindow_Top = 0;
+    qint64 Prefs_KnowledgeBaseWindow_Width = 0;
+    qint64 Prefs_KnowledgeBaseWindow_Height = 0;
+    qint64 Prefs_KnowledgeBaseWindow_Splitter_Top = 0;
+
+    // Settings-file bookkeeping.
+    qint64 Prefs_FileVersion = 0;
+    qint64 Prefs_HistoryMaximun = 0;
+
+    // Tables; rows and columns count from 1.
+    ferrovane::StringTable etx_map{0, 0};
+    ferrovane::StringTable Prefs_URL_Skip{0, 3};
+    ferrovane::StringTable Prefs_URL_List{0, 5};
+    ferrovane::StringArray Url_History{0};
+
+    // Folder handles; nil until Prefs_CreateFolders has run.
+    ferrovane::FolderItem Folder_Prefs;
+    ferrovane::FolderItem Folder_ConnectionLogs;
+    ferrovane::FolderItem Folder_Cookies;
+    ferrovane::FolderItem Folder_Contents;
+    ferrovane::FolderItem Folder_Links;
+    ferrovane::FolderItem Folder_ErrorLogs;
+    ferrovane::FolderItem Folder_Icons;
+    ferrovane::FolderItem Folder_Trash;
+    ferrovane::FolderItem Folder_Emails;
+    ferrovane::FolderItem Folder_TemporaryFiles;
+
+    // Crawl-window registry and counters.
+    QPointer<Dlg_Dumper> DumperDlg;
+    ferrovane::Array1D<QPointer<Dlg_Dumper>> WindowPtr{0};
+    ferrovane::Array1D<QPointer<cWindowMenuItem>> WindowMenuItem{0};
+    qint64 Window_Number = 0;
+    qint64 MainWindowCount = 0;
+    qint64 Window_Count = 0;
+    QPointer<Dlg_Dumper> ParentWindow;
+
+    // Status flags.
+    bool Startingup = false;
+    bool Activated = false;
+    bool isSandBoxed = false;
+    bool Status_RTL = false;
+
+    // Version text and icon.
+    QString Prefs_AppVersion;
+    QPixmap Prefs_AppIcon;
+
+    // Icon numbers (column 9 of the file-type map).
+    qint64 icon_Img = 0;
+    qint64 icon_htm = 0;
+    qint64 icon_txt = 0;
+    qint64 icon_mov = 0;
+    qint64 icon_div = 0;
+    qint64 icon_sit = 0;
+    qint64 icon_pdf = 0;
+    qint64 icon_doc = 0;
+    qint64 icon_zip = 0;
+
+    // Logs (Main_Logs.cpp).
+    void Log_Exception(const QString& place, const QString& text);
+    void Log_DebugInfo(qint64 index, const QString& place, const QString& text);
+    // The handler of last resort: logs a failure of the five kinds; always reports it handled.
+    bool Event_UnhandledException(const std::exception& error);
+
+    // Sets every setting to its default (Main_State.cpp), as the settings store does before it
+    // reads the settings file.
+    void Prefs_SetDefaults();
+
+    // Settings store (settings/).
+    void Prefs_Load();
+    void Prefs_Save();
+    void Prefs_CreateFolders();
+    void Prefs_CopyOldFiles();
+    ferrovane::FolderItem Prefs_GetAppSupportFolder();
+
+private:
+    Main* m_previous = nullptr;
+};
+
+// The running application object.
+Main& App();
+
+namespace ferrovane {
+
+// One row per setting of Main: the settings-file key (empty when the setting is not stored) and
+// the default a first run, or a missing key, gives it.
+struct SettingDef {
+    const char* property;
+    const char* key;
+    std::variant<qint64 Main::*, QString Main::*, bool Main::*> member;
+    // For a text setting a null default means the default is computed (the download folder).
+    std::variant<qint64, const char*, bool> defaultValue;
+};
+
+std::span<const SettingDef> settingDefs();
+const SettingDef* findSetting(const char* property);
+
+// The default download folder: "Downloads" in the user's home folder.
+QString defaultDownloadPath();
+
+} // namespace ferrovane

@@ -1,0 +1,58 @@
+#include "base/Failure.h"
+
+#include <utility>
+
+namespace ferrovane {
+
+namespace {
+FailureLogger& logger()
+{
+    static FailureLogger instance;
+    return instance;
+}
+}
+
+QString failureText(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::NilObject: return QStringLiteral("Nil Object Exception");
+    case FailureKind::OutOfBounds: return QStringLiteral("Out of Bounds Exception");
+    case FailureKind::TypeMismatch: return QStringLiteral("Type Mismatch Exception");
+    case FailureKind::IllegalCast: return QStringLiteral("Illegal cast Exception");
+    case FailureKind::StackOverflow: return QStringLiteral("Stack overflow Exception");
+    case FailureKind::UnsupportedOperation: return QStringLiteral("Unsupported Operation Exception");
+    }
+    return {};
+}
+
+const char* Failure::what() const noexcept
+{
+    switch (m_kind) {
+    case FailureKind::NilObject: return "Nil Object Exception";
+    case FailureKind::OutOfBounds: return "Out of Bounds Exception";
+    case FailureKind::TypeMismatch: return "Type Mismatch Exception";
+    case FailureKind::IllegalCast: return "Illegal cast Exception";
+    case FailureKind::StackOverflow: return "Stack overflow Exception";
+    case FailureKind::UnsupportedOperation: return "Unsupported Operation Exception";
+    }
+    return "";
+}
+
+void setFailureLogger(FailureLogger l)
+{
+    logger() = std::move(l);
+}
+
+void logFailure(const QString& place, FailureKind kind)
+{
+    if (logger())
+        logger()(place, failureText(kind));
+}
+
+QString placeText(const char* className, const char* name, bool isEvent)
+{
+    return QStringLiteral("[%1] %2 (%3)")
+        .arg(QLatin1String(className), QLatin1String(name), isEvent ? QStringLiteral("event") : QStringLiteral("method"));
+}
+
+} // namespace ferrovane

@@ -1,0 +1,126 @@
+#include "base/TextUtils.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ferrovane::text {
+
+int countFields(QStringView text, QStringView delimiter, Qt::CaseSensitivity cs)
+{
+    if (delimiter.isEmpty())
+        return 1;
+    int count = 1;
+    qsizetype from = 0;
+    while ((from = text.indexOf(delimiter, from, cs)) >= 0) {
+        ++count;
+        from += delimiter.size();
+    }
+    return count;
+}
+
+QString nthField(QStringView text, QStringView delimiter, int n, Qt::CaseSensitivity cs)
+{
+    if (n < 1)
+        return {};
+    if (delimiter.isEmpty())
+        return n == 1 ? text.toString() : QString();
+    qsizetype start = 0;
+    for (int field = 1; field < n; ++field) {
+        const qsizetype at = text.indexOf(delimiter, start, cs);
+        if (at < 0)
+            return {};
+        start = at + delimiter.size();
+    }
+    const qsizetype end = text.indexOf(delimiter, start, cs);
+    return text.mid(start, end < 0 ? -1 : end - start).toString();
+}
+
+QString replaceFirst(const QString& text, QStringView find, QStringView replacement, Qt::CaseSensitivity cs)
+{
+    if (find.isEmpty())
+        return text;
+    const qsizetype at = text.indexOf(find, 0, cs);
+    if (at < 0)
+        return text;
+    QString result = text;
+    result.replace(at, find.size(), replacement.toString());
+    return result;
+}
+
+QString fillPlaceholders(const QString& templ, const QString& first, const QString& second)
+{
+    const qsizetype a = templ.indexOf(QLatin1String("%1"));
+    const qsizetype b = templ.indexOf(QLatin1String("%2"));
+    QString out;
+    out.reserve(templ.size() + first.size() + second.size());
+    qsizetype i = 0;
+    while (i < templ.size()) {
+        if (i == a) {
+            out += first;
+            i += 2;
+        } else if (i == b) {
+            out += second;
+            i += 2;
+        } else {
+            out += templ.at(i++);
+        }
+    }
+    return out;
+}
+
+double leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    bool digits = false;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        digits = true;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    qsizetype end = i;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        if (j < text.size() && text[j].isDigit()) {
+            while (j < text.size() && text[j].isDigit())
+                ++j;
+            end = j;
+        }
+    }
+    bool ok = false;
+    const double value = text.mid(start, end - start).toString().toDouble(&ok);
+    return ok ? value : 0;
+}
+
+qint64 leadingInteger(QStringView text)
+{
+    const double v = leadingNumber(text);
+    if (!std::isfinite(v))
+        return 0;
+    if (v >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (v <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(v);
+}
+
+bool equalsIgnoringCase(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace ferrovane::text

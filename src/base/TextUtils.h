@@ -1,0 +1,32 @@
+// Text helpers the program leans on. Comparing, finding, splitting and replacing ignore letter
+// case throughout the program, so these default to case-insensitive.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace ferrovane::text {
+
+// Number of fields of text separated by delimiter; an empty text has one (empty) field.
+int countFields(QStringView text, QStringView delimiter, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+
+// Field n of text, counted from 1; empty when n is out of range or delimiter is empty and n > 1.
+QString nthField(QStringView text, QStringView delimiter, int n, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+
+// Replaces the first occurrence of find in text.
+QString replaceFirst(const QString& text, QStringView find, QStringView replacement,
+                     Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+
+// Fills "%1" and "%2" in one pass over template, so a value holding "%2" is not filled again.
+// Only the first occurrence of each placeholder is filled.
+QString fillPlaceholders(const QString& templ, const QString& first, const QString& second);
+
+// The number that stands at the start of text (leading blanks skipped, an optional sign,
+// digits and one decimal point; an optional exponent); 0 when none.
+double leadingNumber(QStringView text);
+// The same, cut to an integer.
+qint64 leadingInteger(QStringView text);
+
+bool equalsIgnoringCase(QStringView a, QStringView b);
+
+} // namespace ferrovane::text

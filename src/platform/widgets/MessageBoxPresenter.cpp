@@ -1,0 +1,49 @@
+#include "platform/widgets/MessageBoxPresenter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ferrovane::platform {
+
+AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
+{
+    QMessageBox box;
+    switch (r.icon) {
+    case AlertIcon::Note: box.setIcon(QMessageBox::Information); break;
+    case AlertIcon::Caution: box.setIcon(QMessageBox::Warning); break;
+    case AlertIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+    case AlertIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case AlertIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    // Texts may come from pages, servers or settings: never interpret them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(r.title);
+    box.setText(r.message);
+    box.setInformativeText(r.explanation);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* action = box.addButton(r.actionCaption, QMessageBox::AcceptRole);
+    QPushButton* cancel = r.cancelVisible ? box.addButton(r.cancelCaption, QMessageBox::RejectRole) : nullptr;
+    QPushButton* alternate = r.alternateVisible ? box.addButton(r.alternateCaption, QMessageBox::DestructiveRole) : nullptr;
+    box.setDefaultButton(action);
+    if (cancel)
+        box.setEscapeButton(cancel);
+    if (r.beep)
+        QApplication::beep();
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == action)
+        return AlertAnswer::Action;
+    if (alternate && clicked == alternate)
+        return AlertAnswer::Alternate;
+    return AlertAnswer::Cancel;
+}
+
+void installWidgetServices()
+{
+    static MessageBoxPresenter presenter;
+    Seam<AlertPresenter>::set(&presenter);
+}
+
+} // namespace ferrovane::platform

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "base/NumberFormat.h"
+#include "base/TextUtils.h"
+
+using namespace ferrovane;
+
+TEST(TextUtils, FieldsCountFromOneAndIgnoreCase)
+{
+    struct Case {
+        const char* text;
+        const char* delimiter;
+        int n;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"a\tb\tc", "\t", 1, "a"},
+        {"a\tb\tc", "\t", 3, "c"},
+        {"a\tb\tc", "\t", 4, ""},
+        {"a\tb\tc", "\t", 0, ""},
+        {"", "\t", 1, ""},
+        {"oneXtwoxthree", "x", 2, "two"},
+        {"a::b", "::", 2, "b"},
+        {"a;;b", ";", 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::nthField(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter), c.n), QString::fromUtf8(c.field))
+            << c.text << " " << c.n;
+    EXPECT_EQ(text::countFields(u"a\tb\tc", u"\t"), 3);
+    EXPECT_EQ(text::countFields(u"", u"\t"), 1);
+    EXPECT_EQ(text::countFields(u"aXbxc", u"x"), 3);
+}
+
+TEST(TextUtils, ReplaceFirstOnlyAndIgnoringCase)
+{
+    EXPECT_EQ(text::replaceFirst(QStringLiteral("%1 and %1"), u"%1", u"x"), QStringLiteral("x and %1"));
+    EXPECT_EQ(text::replaceFirst(QStringLiteral("Hello HELLO"), u"hello", u"bye"), QStringLiteral("bye HELLO"));
+    EXPECT_EQ(text::replaceFirst(QStringLiteral("none"), u"x", u"y"), QStringLiteral("none"));
+}
+
+TEST(TextUtils, TwoPlaceholdersAreFilledInOnePassOverTheOriginal)
+{
+    EXPECT_EQ(text::fillPlaceholders(QStringLiteral("Version %1 (you have %2)"), QStringLiteral("2.0 %2"),
+                                     QStringLiteral("1.3.5")),
+              QStringLiteral("Version 2.0 %2 (you have 1.3.5)"));
+    EXPECT_EQ(text::fillPlaceholders(QStringLiteral("%2 then %1, again %1"), QStringLiteral("a"), QStringLiteral("b")),
+              QStringLiteral("b then a, again %1"));
+}
+
+TEST(TextUtils, LeadingNumber)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"123", 123}, {"  42abc", 42}, {"-7", -7}, {"3.5x", 3.5}, {"abc", 0}, {"", 0}, {"1e3", 1000}, {"600\t", 600},
+        {"+9", 9},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(text::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_EQ(text::leadingInteger(u"610 html"), 610);
+}
+
+TEST(NumberFormat, Patterns)
+{
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234567, "###,###,###", "1,234,567"},
+        {999, "###,###,###", "999"},
+        {5, "00", "05"},
+        {123, "00", "123"},
+        {9, "0#", "09"},
+        {12.5, "#,##0.00", "12.50"},
+        {1234.567, "#,##0.0", "1,234.6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text)) << c.pattern;
+}

@@ -1,0 +1,46 @@
+// A fresh application object over a temporary home: every folder under one root, a fixed clock,
+// a scripted alert presenter and a recording system log.
+#pragma once
+
+#include <memory>
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/Main.h"
+#include "platform/AlertPresenter.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/SystemLog.h"
+
+namespace ferrovane::testing {
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture()
+        : folders(root.path())
+        , clock(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)))
+        , foldersSeam(folders)
+        , clockSeam(clock)
+        , alertSeam(alerts)
+        , syslogSeam(syslog)
+        , app(std::make_unique<Main>())
+    {
+    }
+
+    // Reads a whole file as UTF-8; empty when it does not exist.
+    static QString readText(const QString& path);
+
+    QTemporaryDir root;
+    platform::RootedFolders folders;
+    platform::FixedClock clock;
+    platform::ScriptedAlertPresenter alerts;
+    platform::RecordingSystemLog syslog;
+    platform::ScopedSeam<platform::Folders> foldersSeam;
+    platform::ScopedSeam<platform::Clock> clockSeam;
+    platform::ScopedSeam<platform::AlertPresenter> alertSeam;
+    platform::ScopedSeam<platform::SystemLog> syslogSeam;
+    std::unique_ptr<Main> app;
+};
+
+} // namespace ferrovane::testing
