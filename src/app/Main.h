@@ -172,6 +172,12 @@ public:
     // reads the settings file.
     void Prefs_SetDefaults();
 
+    // File-type map (Main_FileTypes.cpp): the 21 factory rows, and one row appended after the last.
+    void Map_Init();
+    void Map_SetEntry(const QString& description, const QString& mimeType, const QString& extension,
+                      const QString& kind, const QString& macType, const QString& macCreator,
+                      const QString& downloadFlag, const QString& parseFlag, qint64 iconNumber);
+
     // Settings store (settings/).
     void Prefs_Load();
     void Prefs_Save();
@@ -181,6 +187,8 @@ public:
 
 private:
     Main* m_previous = nullptr;
+    // Set once this run has logged that the proxy password could not go to the credential store.
+    bool m_proxyPasswordNotStoredLogged = false;
 };
 
 // The running application object.

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/widgets/ProgressWindow.h"
+
 namespace ferrovane::platform {
 
 AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
@@ -44,6 +46,8 @@ void installWidgetServices()
 {
     static MessageBoxPresenter presenter;
     Seam<AlertPresenter>::set(&presenter);
+    static ProgressWindow progress;
+    Seam<ProgressIndicator>::set(&progress);
 }
 
 } // namespace ferrovane::platform
