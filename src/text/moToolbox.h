@@ -31,8 +31,8 @@ qint64 Interface_ShowAlert(qint64 icon, const QString& title, const QString& mes
 
 // The index of the first screen (0 the main one) on which the point lies; 0 when none.
 qint64 Screen_Which(qint64 x, qint64 y);
-// Pulls a window corner that lies on no screen, and is left of or above the main screen's free
-// area, to that area's edges; true when the corner then lies on a screen.
+// A corner that lies on no screen is raised to the main screen's free area where it is left of
+// or above it; true when the corner then lies on a screen.
 bool Screen_ValidCoordinates(qint64& left, qint64& top);
 
 // The width in whole pixels of text drawn in one line in the named font ("" or "System": the
@@ -68,7 +68,7 @@ bool Sandbox_isSandboxed();
 // File icons (moToolbox_Files.cpp).
 
 // The system's icon for file at size by size pixels, from the file's name alone (the file need
-// not exist; nothing is created). Cached by extension and size ("key .html_16"); a name without
+// not exist; nothing is created). Cached by extension and size (key ".html_16"); a name without
 // a dot is asked of the system every time. Null for a nil file or when the system has no icon.
 // With save set and a folder given, the picture is also written there as the file's name + ".png".
 QPixmap File_GetIconFromDatabase(const ferrovane::FolderItem& file, qint64 size, qint64 flags, bool save,
