@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/widgets/WindowAttentionLayer.h"
+
 namespace ferrovane::platform {
 
 AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
@@ -42,6 +44,8 @@ AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
 
 void installWidgetServices()
 {
+    static WindowAttentionLayer attention;
+    Seam<AttentionLayer>::set(&attention);
     static MessageBoxPresenter presenter;
     Seam<AlertPresenter>::set(&presenter);
 }
