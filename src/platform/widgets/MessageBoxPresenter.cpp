@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/widgets/ProgressWindow.h"
+#include "platform/widgets/WindowAttentionLayer.h"
 
 namespace ferrovane::platform {
 
@@ -44,6 +45,8 @@ AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
 
 void installWidgetServices()
 {
+    static WindowAttentionLayer attention;
+    Seam<AttentionLayer>::set(&attention);
     static MessageBoxPresenter presenter;
     Seam<AlertPresenter>::set(&presenter);
     static ProgressWindow progress;
