@@ -21,6 +21,17 @@
 class Dlg_Dumper;
 class cWindowMenuItem;
 
+namespace ferrovane {
+// The application's version numbers. Stage codes: 0 development, 1 alpha, 2 beta, 3 final.
+struct VersionData {
+    qint64 major = 0;
+    qint64 minor = 0;
+    qint64 patch = 0;
+    qint64 stage = 3;
+    qint64 nonRelease = 0;
+};
+} // namespace ferrovane
+
 class Main : public QObject {
     Q_OBJECT
 public:
@@ -135,7 +146,8 @@ public:
     bool isSandBoxed = false;
     bool Status_RTL = false;
 
-    // Version text and icon.
+    // Version data (read-only after start-up), version text and icon.
+    ferrovane::VersionData AppVersion{1, 3, 5, 3, 8};
     QString Prefs_AppVersion;
     QPixmap Prefs_AppIcon;
 
