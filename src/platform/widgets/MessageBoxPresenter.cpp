@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/Beep.h"
+
 namespace ferrovane::platform {
 
 AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
@@ -40,10 +42,19 @@ AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
     return AlertAnswer::Cancel;
 }
 
+namespace {
+class WidgetBeeper : public Beeper {
+public:
+    void beep() override { QApplication::beep(); }
+};
+} // namespace
+
 void installWidgetServices()
 {
     static MessageBoxPresenter presenter;
     Seam<AlertPresenter>::set(&presenter);
+    static WidgetBeeper beeper;
+    Seam<Beeper>::set(&beeper);
 }
 
 } // namespace ferrovane::platform
