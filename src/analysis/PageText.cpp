@@ -24,7 +24,7 @@ bool overlapsItself(QStringView unit)
 // unit (between unit)* becomes one unit.
 QString collapseChains(const QString& text, const QString& unit, const QString& between)
 {
-    if (!text.contains(unit + between + unit, CI))
+    if (unit.isEmpty() || !text.contains(unit + between + unit, CI))
         return text;
     if (overlapsItself(unit)) {
         QString t = text;

@@ -127,7 +127,7 @@ QString relinkAttribute(const QString& url, const QString& html, const QString& 
     return h;
 }
 
-QString relinkPage(const QString& currentURL, const QString& html, const RelinkSettings& settings)
+QString prepareForRelinking(const QString& html, const RelinkSettings& settings)
 {
     // Page text is Unicode already; the conversion for the East Asian translations changes nothing.
     QString t = html;
@@ -143,13 +143,21 @@ QString relinkPage(const QString& currentURL, const QString& html, const RelinkS
         t.remove(QStringLiteral("http://"), CI);
         t.remove(QStringLiteral("https://"), CI);
     }
-    if (currentURL.isEmpty())
+    return t;
+}
+
+const RelinkPass kRelinkPasses[9] = {
+    {"SRC", "\""}, {"BACKGROUND", "\""}, {"HREF", "\""}, {"SRC", "'"}, {"BACKGROUND", "'"},
+    {"HREF", "'"},  {"SRC", ""},         {"BACKGROUND", ""},  {"HREF", ""},
+};
+
+QString relinkPage(const QString& currentURL, const QString& html, const RelinkSettings& settings)
+{
+    QString t = prepareForRelinking(html, settings);
+    if (!settings.relink || currentURL.isEmpty())
         return t;
-    const QString dq(QLatin1Char('"'));
-    const QString sq(QLatin1Char('\''));
-    for (const QString& quote : {dq, sq, QString()})
-        for (const char* attribute : {"SRC", "BACKGROUND", "HREF"})
-            t = relinkAttribute(currentURL, t, QString::fromLatin1(attribute), quote);
+    for (const RelinkPass& pass : kRelinkPasses)
+        t = relinkAttribute(currentURL, t, QString::fromLatin1(pass.attribute), QString::fromLatin1(pass.quote));
     return t;
 }
 

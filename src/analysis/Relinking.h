@@ -13,9 +13,20 @@ struct RelinkSettings {
     QString lineBreak;        // the reply's line break
 };
 
-// The page with its line ends normalised and, when relinking, its base tag neutralised, its
-// own-host prefixes stripped and its SRC, BACKGROUND and HREF values rewritten relative to
-// currentURL (the page's directory, "/" ... "/").
+// The page with its line ends normalised and, when relinking, its base tag neutralised and its
+// own-host prefixes stripped: everything before the rewriting passes.
+QString prepareForRelinking(const QString& html, const RelinkSettings& settings);
+
+// The rewriting passes, in their order: each attribute with a double quote, then with an
+// apostrophe, then bare.
+struct RelinkPass {
+    const char* attribute;
+    const char* quote;
+};
+extern const RelinkPass kRelinkPasses[9];
+
+// The whole rewriting: the preparation, then, when relinking and currentURL (the page's
+// directory, "/" ... "/") is not empty, the passes.
 QString relinkPage(const QString& currentURL, const QString& html, const RelinkSettings& settings);
 
 // One rewriting pass: the values of attribute written with quote ("" for bare values).
