@@ -214,6 +214,9 @@ private:
     struct AnalysisState;
     std::shared_ptr<AnalysisState> Analysis;
 
-    // Case-folded cookie texts already in Cookies, so a repeat is found without a scan.
+    // Case-folded cookie texts already in Cookies, so a repeat is found without a scan; the
+    // initial empty entry is among them.
     QSet<QString> m_cookieTexts{QString()};
+    // The text being parsed came from the client, which hands replies over whole.
+    bool m_replyIsWhole = false;
 };

@@ -22,4 +22,6 @@ public:
     void Event_Action();
 
     HTTP_Socket* Target = nullptr;
+    // When above 0, the period in milliseconds instead of the target's setting (tests).
+    qint64 periodOverrideMs = 0;
 };

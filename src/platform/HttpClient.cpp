@@ -158,10 +158,12 @@ void HttpClient::onFinished(QNetworkReply* reply)
     const auto alive = keepAlive();
     if (isReply(*reply)) {
         m_headers = headersOf(*reply);
+        m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
         const QByteArray content = reply->readAll();
         const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
         Event_ContentReceived(reply->url().toString(), status, content);
         m_headers.clear();
+        m_reason.clear();
         return;
     }
     Event_Error({errorNumberFor(reply->error()), reply->errorString()});

@@ -68,6 +68,8 @@ public:
     // Set-Cookie line and without Transfer-Encoding (the body is already decoded). Valid inside
     // Event_ContentReceived.
     const QList<HttpHeader>& ResponseHeaders() const { return m_headers; }
+    // The reason phrase of that reply's status line.
+    const QByteArray& ReasonPhrase() const { return m_reason; }
     // The first response header of that name (case ignored); empty when none.
     QByteArray ResponseHeader(const QByteArray& name) const;
 
@@ -108,6 +110,7 @@ private:
     QUrl m_url;
     bool m_askedForCredentials = false;
     QList<HttpHeader> m_headers;
+    QByteArray m_reason;
     QList<QSslCertificate> m_extraCa;
 };
 
