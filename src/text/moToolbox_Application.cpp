@@ -1,4 +1,4 @@
-// Application information: the long version text, the date number, file extensions, the sandbox.
+// Application information: the long version text, the activity, the date number, the sandbox.
 #include "text/moToolbox.h"
 
 #include "base/Failure.h"
@@ -33,18 +33,22 @@ QString Application_GetLongVersion()
     return ferrovane::text::longVersionText(App().AppVersion, Version::kLanguageCode());
 }
 
+void Application_SetAppNapStatus(bool allow, std::shared_ptr<ferrovane::platform::Activity>& activity,
+                                 ferrovane::platform::ProcessInfo& processInfo)
+{
+    processInfo = ferrovane::platform::currentProcess();
+    if (allow)
+        activity.reset();
+    else
+        activity = ferrovane::platform::activities().begin(QStringLiteral("User-requested action initiated"));
+}
+
 qint64 Date_ConvertToNumber(const QDateTime& date)
 {
     if (!date.isValid())
         throw ferrovane::NilObjectException();
     const QDate d = date.date();
     return qint64(d.year()) * 10000 + d.month() * 100 + d.day();
-}
-
-QString File_GetExtension(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
 bool Sandbox_isSandboxed()

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "base/TextUtils.h"
 #include "platform/Translations.h"
 #include "text/Catalogue.h"
+#include "text/TranslationCheck.h"
 
 using namespace ferrovane;
 using platform::ScopedSeam;
@@ -260,4 +262,46 @@ TEST_F(Catalogue, CallersFillTheFirstOccurrenceOfEachPlaceholder)
     // The review counter stands around the number.
     EXPECT_EQ(text::nthField(GenericStrings::kCharactersRemaining(), u"%1", 1), QString());
     EXPECT_EQ(text::nthField(GenericStrings::kCharactersRemaining(), u"%1", 2), QStringLiteral(" characters remaining"));
+}
+
+TEST(TranslationCheck, AcceptsATranslationThatKeepsTheRules)
+{
+    TranslationFile file;
+    ASSERT_TRUE(file.load(kFixtures + QStringLiteral("/ferrovane_de.qm")));
+    EXPECT_EQ(text::translationProblems(file), QStringList());
+    TranslationTable table{{QStringLiteral("Version.kLanguageCode"), QStringLiteral("FR")},
+                           {QStringLiteral("kCheckForUpdates.kCheckforUpdatesatLaunchComment"),
+                            QStringLiteral("%1 cherche les mises \u00e0 jour.")},
+                           {QStringLiteral("kErrors.kStatus_DownloadComplete"), QStringLiteral("% fichiers (100%)")}};
+    EXPECT_EQ(text::translationProblems(table), QStringList());
+}
+
+TEST(TranslationCheck, RefusesATranslationThatBreaksARule)
+{
+    struct Case {
+        std::initializer_list<std::pair<QString, QString>> entries;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{}, "Version.kLanguageCode: missing"},
+        {{{"StandardMenus.kAppleAboutMenu", "\u00c0 propos..."}},
+         "StandardMenus.kAppleAboutMenu: holds %1 0 times, not 1"},
+        {{{"GenericStrings.kUntitled", "sans titre %1"}}, "GenericStrings.kUntitled: holds %1 1 times, not 0"},
+        {{{"kErrors.kStatus_DownloadComplete", "100%1 % fichiers"}},
+         "kErrors.kStatus_DownloadComplete: the first \"%\" is not the bare placeholder"},
+        {{{"kErrors.kStatus_DownloadComplete", "Termin\u00e9."}},
+         "kErrors.kStatus_DownloadComplete: the first \"%\" is not the bare placeholder"},
+        {{{"Multilingua.kCancelling", "Cancel"}}, "kStandardButtons.kCancelBtn and Multilingua.kCancelling: the same text"},
+        {{{"kStandardButtons.kResumeBtn", "Start"}}, "kStandardButtons.kStartBtn and kStandardButtons.kResumeBtn: the same text"},
+        {{{"Multilingua.kCancelled", "Done"}}, "Multilingua.kDone and Multilingua.kCancelled: the same text"},
+        {{{"Multilingua.kSinglePage", "Web Site"}}, "Multilingua.kWebSite and Multilingua.kSinglePage: the same text"},
+        {{{"Multilingua.kDone", "1"}}, "Multilingua.kDone: a number"},
+    };
+    for (const Case& c : cases) {
+        TranslationTable table(c.entries);
+        if (QString::fromUtf8(c.problem) != QLatin1String("Version.kLanguageCode: missing"))
+            table.entries.insert(QStringLiteral("Version.kLanguageCode"), QStringLiteral("XX"));
+        EXPECT_TRUE(text::translationProblems(table).contains(QString::fromUtf8(c.problem)))
+            << c.problem << "\n got: " << text::translationProblems(table).join(u'\n').toStdString();
+    }
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Beep.h"
+#include "platform/widgets/ProgressWindow.h"
 
 namespace ferrovane::platform {
 
@@ -55,6 +56,8 @@ void installWidgetServices()
     Seam<AlertPresenter>::set(&presenter);
     static WidgetBeeper beeper;
     Seam<Beeper>::set(&beeper);
+    static ProgressWindow progress;
+    Seam<ProgressIndicator>::set(&progress);
 }
 
 } // namespace ferrovane::platform
