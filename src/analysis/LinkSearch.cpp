@@ -95,21 +95,6 @@ Normalised normalise(const QString& candidate, const PageContext& page)
 
 } // namespace
 
-QString htmlTemplate()
-{
-    return QStringLiteral(R"re((<{-Tag-}[^>]+{-Attribute-}\s*=\s*"*\'*\s*)([^\s#"\'>]+)(\s*"*\'*>*))re");
-}
-
-QString css1Template()
-{
-    return QStringLiteral(R"re(({-Tag-}\s*{-Attribute-}\s*\("*'*\s*)([^\s#"']+)(\s*"*'*\)))re");
-}
-
-QString css2Template()
-{
-    return QStringLiteral(R"re(({-Tag-}\s*{-Attribute-}\s*"*)([^\s"\(\)]+)("))re");
-}
-
 bool isSkipped(const QString& address, const StringTable& rules)
 {
     bool skipped = false;

@@ -13,11 +13,6 @@ class cURLExtractor;
 
 namespace ferrovane::analysis {
 
-// The three search templates; "{-Tag-}" and "{-Attribute-}" take the names, group 2 is the link.
-QString htmlTemplate();
-QString css1Template();
-QString css2Template();
-
 // Resources (pictures, scripts, style sheets) or links to other pages.
 enum class SearchKind { Resources, PageLinks };
 
@@ -95,7 +90,7 @@ struct SearchSpec {
     SearchKind kind;
     const char* tag;
     const char* attribute;
-    int templ; // 0 html, 1 css1, 2 css2
+    int templ; // 0 the HTML template, 1 the url(...) one, 2 the @import one
 };
 extern const SearchSpec kResourceSearches[14];
 extern const SearchSpec kPageLinkSearches[6];

@@ -5,10 +5,24 @@
 #include "LinkTestSupport.h"
 #include "analysis/LinkSearch.h"
 #include "analysis/cURLExtractor.h"
+#include "engine/HTTP_Socket.h"
 
 using namespace ferrovane;
 using namespace ferrovane::analysis;
 using ferrovane::testing::RecordingSink;
+
+static const QString& htmlTemplate()
+{
+    return HTTP_Socket::kRegexHTML;
+}
+static const QString& css1Template()
+{
+    return HTTP_Socket::kRegexCSS1;
+}
+static const QString& css2Template()
+{
+    return HTTP_Socket::kRegexCSS2;
+}
 
 namespace {
 
