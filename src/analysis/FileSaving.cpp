@@ -83,13 +83,19 @@ QString safePathPart(const QString& part)
     return isUsable(cleaned) ? cleaned : QString();
 }
 
+QString savePathText(const QString& url)
+{
+    QString path = decodeLink(url);
+    path.replace(QLatin1String("///"), QLatin1String("/"));
+    path.replace(QLatin1String("//"), QLatin1String("/"));
+    return path;
+}
+
 SaveResult saveFetchedFile(const QString& url, const QByteArray& content, const QString& mimeType,
                            const QString& lastModified, bool write, const SaveSettings& settings, ExistingFile& existing)
 {
     SaveResult result;
-    result.pathText = decodeLink(url);
-    result.pathText.replace(QLatin1String("///"), QLatin1String("/"));
-    result.pathText.replace(QLatin1String("//"), QLatin1String("/"));
+    result.pathText = savePathText(url);
     if (!settings.saveFile)
         return result;
     const StringTable& map = *notNil(settings.fileTypes);

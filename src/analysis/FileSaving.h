@@ -47,6 +47,9 @@ struct SaveResult {
     QString error;    // the system's reason when writing failed
 };
 
+// The decoded url with its runs of "/" made single: what the saved path is built from.
+QString savePathText(const QString& url);
+
 // url is host, directory and file part without scheme. With write false only the folders are
 // made (one folder per level) and the existing-file facts recorded.
 SaveResult saveFetchedFile(const QString& url, const QByteArray& content, const QString& mimeType,

@@ -3,7 +3,6 @@
 
 #include "analysis/FileSaving.h"
 #include "analysis/Relinking.h"
-#include "analysis/UrlParsing.h"
 #include "app/Main.h"
 #include "base/Failure.h"
 
@@ -17,6 +16,7 @@ void HTTP_Socket::Link_Save(const QString& url, const QByteArray& content, const
     const QString place = placeText("HTTP_Socket", "Link_Save");
     QString pathText;
     try {
+        pathText = analysis::savePathText(url);
         analysis::SaveSettings settings;
         settings.saveFile = Prefs_SaveFile;
         settings.downloadPath = Prefs_Download_Path;
@@ -26,7 +26,6 @@ void HTTP_Socket::Link_Save(const QString& url, const QByteArray& content, const
         analysis::ExistingFile existing{File_Exists, File_ModificationDate};
         const analysis::SaveResult result =
             analysis::saveFetchedFile(url, content, mimeType, lastModified, write, settings, existing);
-        pathText = result.pathText;
         File_Exists = existing.exists;
         File_ModificationDate = existing.modified;
         if (result.outcome == analysis::SaveOutcome::WriteFailed)
