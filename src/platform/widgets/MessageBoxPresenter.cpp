@@ -44,8 +44,9 @@ AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
 
 void installWidgetServices()
 {
-    static WindowAttentionLayer attention;
-    Seam<AttentionLayer>::set(&attention);
+    // Never destroyed, like the default layer: pending requests may be withdrawn at exit.
+    static auto* attention = new WindowAttentionLayer;
+    Seam<AttentionLayer>::set(attention);
     static MessageBoxPresenter presenter;
     Seam<AlertPresenter>::set(&presenter);
 }
