@@ -41,7 +41,12 @@ struct HTTP_SocketProbe {
     {
         s.Event_ContentReceived(QString(), status, content);
     }
-    static bool status(HTTP_Socket& s, const QString& header) { return s.HTTP_HandleHTTPStatusCode(header); }
+    // As the reply intake calls it: with the parser's line break set.
+    static bool status(HTTP_Socket& s, const QString& header)
+    {
+        s.LineBreak = s.crlf;
+        return s.HTTP_HandleHTTPStatusCode(header);
+    }
     static QByteArray dechunk(HTTP_Socket& s, const QByteArray& body) { return s.HTTP_CleanChunkedData(body); }
     static QString showStatus(HTTP_Socket& s, qint64 code) { return s.HTTP_ShowStatus(code); }
     static void logLinks(HTTP_Socket& s, const QString& url) { s.HTTP_LogLinks(url); }
