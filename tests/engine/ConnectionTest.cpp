@@ -47,8 +47,10 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     };
     EXPECT_EQ(window.events, expected);
     EXPECT_EQ(window.lock(0), u"Done");
+    EXPECT_EQ(P::pageTitle(*c), u"Docs");
+#ifdef FERROVANE_ANALYSIS_STUB
     EXPECT_EQ(analysisCalls().parsed, QStringList{QString::fromUtf8(page)});
-    EXPECT_EQ(analysisCalls().titles, QStringList{QStringLiteral("Docs")});
+#endif
     EXPECT_FALSE(c->isConnected);
     EXPECT_TRUE(c->isIdle);
     EXPECT_TRUE(c->isLocked);
@@ -65,7 +67,7 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
 
 TEST_F(Connection, ANewConnectionHoldsItsDefaults)
 {
-    auto c = connection(QStringLiteral("https://h.example/docs/a.html"), 4);
+    auto c = HTTP_Socket::create(QStringLiteral("https://h.example/docs/a.html"), 4, window.handler);
     EXPECT_EQ(c->id, 4);
     EXPECT_EQ(c->QueueIndex, 0);
     EXPECT_FALSE(c->isLocked);

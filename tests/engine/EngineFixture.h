@@ -69,7 +69,9 @@ protected:
         app->Folder_Links = FolderItem(root.path() + QStringLiteral("/Links"));
         app->Folder_Cookies = FolderItem(root.path() + QStringLiteral("/Cookies"));
         app->Folder_ErrorLogs = FolderItem(root.path() + QStringLiteral("/Error Logs"));
+#ifdef FERROVANE_ANALYSIS_STUB
         analysisCalls().clear();
+#endif
     }
     ~EngineTest() override
     {
@@ -85,11 +87,14 @@ protected:
     QString connectionLog() const { return log("Connection Logs", "Connection Log "); }
     QString errorLog() const { return log("Error Logs", "Error Log "); }
 
-    // A connection of the fake window, not in its pool.
+    // A connection of the fake window, not in its pool; files it saves go under the test's root.
     std::shared_ptr<HTTP_Socket> connection(const QString& startURL, qint64 id = 0)
     {
-        return HTTP_Socket::create(startURL, id, window.handler);
+        auto socket = HTTP_Socket::create(startURL, id, window.handler);
+        socket->Prefs_Download_Path = downloads();
+        return socket;
     }
+    QString downloads() const { return root.path() + QStringLiteral("/Downloads"); }
 
     TestHttpServer server;
     FakeCrawlWindow window;

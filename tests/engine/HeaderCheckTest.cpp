@@ -152,6 +152,7 @@ TEST_F(HeaderCheck, AnIncompleteHeaderBlockChangesNothing)
     EXPECT_EQ(P::command(*c), u"HEAD");
 }
 
+#ifdef FERROVANE_ANALYSIS_STUB
 TEST_F(HeaderCheck, ExistingFileRuleAsksTheSaverOnlyWhileSavingIsOn)
 {
     analysisCalls().fileExists = true;
@@ -179,3 +180,4 @@ TEST_F(HeaderCheck, ExistingFileRuleAsksTheSaverOnlyWhileSavingIsOn)
         c->Disconnect();
     }
 }
+#endif

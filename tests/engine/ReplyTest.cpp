@@ -143,7 +143,9 @@ TEST_F(Reply, StatusCodesDecideWhatBecomesOfTheRow)
     EXPECT_EQ(window.lock(0), u"Done");
     EXPECT_EQ(window.cell(0, 3), u"text/html");
     EXPECT_EQ(window.rows.size(), 1u);
+#ifdef FERROVANE_ANALYSIS_STUB
     EXPECT_EQ(analysisCalls().parsed.last(), u"<html>here</html>");
+#endif
 
     fetchRow(QStringLiteral("/missing"));
     EXPECT_EQ(window.cell(0, 3), u"Not Found");
@@ -274,13 +276,17 @@ TEST_F(Reply, PagesGoToAnalysisAndOtherFilesAreSavedWhenSavingIsOn)
     server.route("/p.html", route::page("<html><head><title>T</title></head></html>"));
     server.route("/i.png", route::page("PNGDATA", "image/png"));
     fetchRow(QStringLiteral("/p.html")); // a new connection saves: the crawl window switches it off
+#ifdef FERROVANE_ANALYSIS_STUB
     EXPECT_EQ(analysisCalls().cleaned, 1);
     EXPECT_EQ(analysisCalls().titles, QStringList{QStringLiteral("T")});
     EXPECT_EQ(analysisCalls().saved,
               QStringList{QStringLiteral("127.0.0.1/p.html|text/html|w|<html><head><title>T</title></head></html>")});
+#endif
     fetchRow(QStringLiteral("/i.png"));
+#ifdef FERROVANE_ANALYSIS_STUB
     EXPECT_EQ(analysisCalls().saved.last(), u"127.0.0.1/i.png|image/png|w|PNGDATA");
     EXPECT_EQ(analysisCalls().parsed.size(), 1);
+#endif
     EXPECT_EQ(window.cell(0, 3), u"image/png");
 }
 
