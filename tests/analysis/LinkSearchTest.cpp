@@ -98,6 +98,14 @@ TEST(LinkDiscovery, HtmlTemplateMatches)
         EXPECT_EQ(walk(QString::fromUtf8(c.html), c.tag, c.attribute, htmlTemplate()), c.links) << c.html;
 }
 
+TEST(LinkDiscovery, BrokenUtf16DoesNotHideLinks)
+{
+    const QString html = QStringLiteral("<img src=a") + QChar(0xD800) + QStringLiteral(".gif><img src=b.gif>") +
+                         QChar(0xDC00) + QStringLiteral("<img src=c.gif>");
+    EXPECT_EQ(walk(html, "IMG", "SRC", htmlTemplate()),
+              QStringList({QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".gif"), "b.gif", "c.gif"}));
+}
+
 TEST(LinkDiscovery, StyleSheetTemplatesMatch)
 {
     EXPECT_EQ(walk(QStringLiteral("a{background:url(img/bg.png)} b{x:url(\"img/bg.png\")} c{x:url(' img/bg.png')}"), "URL",
