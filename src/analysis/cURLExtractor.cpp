@@ -1,3 +1,4 @@
+// The link searcher over QRegularExpression.
 #include "analysis/cURLExtractor.h"
 
 #include "base/TextUtils.h"

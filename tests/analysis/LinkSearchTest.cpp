@@ -1,3 +1,4 @@
+// The search templates on small pages, and every rule of the link pipeline.
 #include <gtest/gtest.h>
 
 #include "Printers.h"
