@@ -8,6 +8,7 @@
 #include "AnalysisStub.h"
 #include "AppFixture.h"
 #include "FakeCrawlWindow.h"
+#include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "base/FileIO.h"
 #include "engine/HTTP_Socket.h"
