@@ -1,4 +1,5 @@
-// Test-only stand-ins for the connection's page-analysis members, so the engine's tests link
+// Test-only stand-ins for the connection's page-analysis members, used while page analysis is not
+// part of the build (tests/engine/CMakeLists.txt switches to it once it is), so the engine's tests link
 // without page analysis. Link_Resolve takes a URL apart as page analysis does; the others do
 // nothing but record that they ran.
 #include "AnalysisStub.h"
