@@ -1,3 +1,4 @@
+// Saving a fetched file: the name, the folders, the existing-file policy and the write.
 #include "analysis/FileSaving.h"
 
 #include <QDir>
