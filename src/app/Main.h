@@ -10,6 +10,7 @@
 #include <variant>
 
 #include <QObject>
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -20,6 +21,17 @@
 
 class Dlg_Dumper;
 class cWindowMenuItem;
+
+namespace ferrovane {
+// The application's version numbers. Stage codes: 0 development, 1 alpha, 2 beta, 3 final.
+struct VersionData {
+    qint64 major = 0;
+    qint64 minor = 0;
+    qint64 patch = 0;
+    qint64 stage = 3;
+    qint64 nonRelease = 0;
+};
+} // namespace ferrovane
 
 class Main : public QObject {
     Q_OBJECT
@@ -135,7 +147,8 @@ public:
     bool isSandBoxed = false;
     bool Status_RTL = false;
 
-    // Version text and icon.
+    // Version data (read-only after start-up), version text and icon.
+    ferrovane::VersionData AppVersion{1, 3, 5, 3, 8};
     QString Prefs_AppVersion;
     QPixmap Prefs_AppIcon;
 
@@ -160,6 +173,12 @@ public:
     // reads the settings file.
     void Prefs_SetDefaults();
 
+    // File-type map (Main_FileTypes.cpp): the 21 factory rows, and one row appended after the last.
+    void Map_Init();
+    void Map_SetEntry(const QString& description, const QString& mimeType, const QString& extension,
+                      const QString& kind, const QString& macType, const QString& macCreator,
+                      const QString& downloadFlag, const QString& parseFlag, qint64 iconNumber);
+
     // Settings store (settings/).
     void Prefs_Load();
     void Prefs_Save();
@@ -167,8 +186,48 @@ public:
     void Prefs_CopyOldFiles();
     ferrovane::FolderItem Prefs_GetAppSupportFolder();
 
+    // Start-up and application events (Main_Startup.cpp).
+    void Event_Opening();
+    void Event_DocumentCreated();
+    void Event_Activated();
+    void Event_Deactivated();
+    bool Event_AppleEventReceived(const QString& eventClass, const QString& eventID);
+    void Event_MenuBarSelected();
+    void Event_DocumentOpened(const ferrovane::FolderItem& document);
+    bool _FileNew_Action();
+    bool _AppleAboutMenu_Action();
+    bool _FileOpen_Action();
+    bool _WindowMenuUntitled_Action(qint64 index);
+    bool _HelpAppMenu_Action();
+    bool _HelpHomePageMenu_Action();
+    bool _HelpSupportMenu_Action();
+    bool _AppleCheckForUpdatesMenu_Action();
+    bool _HelpWhatsNewMenu_Action();
+    void Interface_InitIcons();
+    // Leaves the field's text unchanged; text fields of the preferences call it.
+    void RemoveBOM(QObject* field);
+    // Binds the application-level menu items to their handlers.
+    void AddMenuHandlers();
+    // True once the start-up check asked the program to quit.
+    bool quitRequested() const { return m_quitRequested; }
+
+    // The file-type icon for a URL or file name (Main_Icons.cpp): mode 2 gives the check mark.
+    QIcon Map_SetIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1 = 0, qint64 size2 = 16);
+
+    // Crawl-window registry (Main_Windows.cpp).
+    void Document_Create();
+    void Interface_UpdateWindowMenu(const QString& title);
+    void Document_SetSize();
+
+    // Updates, information windows and rating (their own folders).
+    void Prefs_CheckForUpdates();
+    void ShowWhatsNew();
+
 private:
     Main* m_previous = nullptr;
+    // Set once this run has logged that the proxy password could not go to the credential store.
+    bool m_proxyPasswordNotStoredLogged = false;
+    bool m_quitRequested = false;
 };
 
 // The running application object.

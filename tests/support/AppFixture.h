@@ -1,5 +1,6 @@
 // A fresh application object over a temporary home: every folder under one root, a fixed clock,
-// a scripted alert presenter and a recording system log.
+// a scripted alert presenter, a recording system log and a credential store in memory (so no
+// test reaches the user's own store).
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/Main.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Clock.h"
+#include "platform/CredentialStore.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
 
@@ -24,6 +26,7 @@ protected:
         , clockSeam(clock)
         , alertSeam(alerts)
         , syslogSeam(syslog)
+        , credentialSeam(credentials)
         , app(std::make_unique<Main>())
     {
     }
@@ -36,10 +39,12 @@ protected:
     platform::FixedClock clock;
     platform::ScriptedAlertPresenter alerts;
     platform::RecordingSystemLog syslog;
+    platform::MemoryCredentialStore credentials;
     platform::ScopedSeam<platform::Folders> foldersSeam;
     platform::ScopedSeam<platform::Clock> clockSeam;
     platform::ScopedSeam<platform::AlertPresenter> alertSeam;
     platform::ScopedSeam<platform::SystemLog> syslogSeam;
+    platform::ScopedSeam<platform::CredentialStore> credentialSeam;
     std::unique_ptr<Main> app;
 };
 

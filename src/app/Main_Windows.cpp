@@ -1,0 +1,106 @@
+// The crawl-window registry: numbers, titles, Window-menu items and placement.
+#include "app/Main.h"
+
+#include "app/Menu.h"
+#include "base/Failure.h"
+#include "app/Neighbours.h"
+#include "platform/Screens.h"
+#include "text/Catalogue.h"
+#include "text/moToolbox.h"
+#include "windows/crawl/Dlg_Dumper.h"
+
+void Main::Document_Create()
+{
+    DumperDlg = new Dlg_Dumper();
+    Interface_UpdateWindowMenu(QString());
+    Document_SetSize();
+    if (!DumperDlg)
+        throw ferrovane::NilObjectException();
+    DumperDlg->show();
+    DumperDlg->raise();
+    DumperDlg->activateWindow();
+    if (Startingup) {
+        if (DumperDlg)
+            ferrovane::neighbours::askForReview(DumperDlg);
+        Startingup = false;
+    }
+}
+
+void Main::Interface_UpdateWindowMenu(const QString& title)
+{
+    ferrovane::guarded(QStringLiteral("[Main] NewDumperDocument (method)"), [&] {
+        const qint64 n = Window_Number + 1;
+        Window_Number = n;
+        if (WindowMenuItem.upperBound() < n)
+            WindowMenuItem.redim(int(n));
+        if (WindowPtr.upperBound() < n)
+            WindowPtr.redim(int(n));
+        Dlg_Dumper* window = DumperDlg.data();
+        if (!window)
+            throw ferrovane::NilObjectException();
+        if (n == 0) {
+            if (title.isEmpty())
+                window->setWindowTitle(GenericStrings::kUntitled());
+            cWindowMenuItem* item = WindowMenuUntitled(-1);
+            item->setVisible(true);
+            item->setText(escapeMenuText(window->windowTitle()));
+            item->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+            item->setTag(QStringLiteral("0"));
+            Menu::instance().setAutoEnable(QStringLiteral("WindowMenuUntitled"), true);
+            window->WindowNumber = n;
+            WindowPtr.at(int(n)) = window;
+        } else {
+            if (title.isEmpty())
+                window->setWindowTitle(GenericStrings::kUntitled() + u' ' + QString::number(n));
+            window->WindowNumber = n;
+            auto* item = new cWindowMenuItem();
+            WindowMenuItem.at(int(n)) = item;
+            item->setText(escapeMenuText(window->windowTitle()));
+            Menu::instance().appendWindowItem(item);
+            if (n < 10)
+                item->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(n)));
+            item->setTag(QString::number(n));
+            WindowPtr.at(int(n)) = window;
+        }
+        Menu::instance().evaluate();
+    });
+}
+
+void Main::Document_SetSize()
+{
+    Dlg_Dumper* window = DumperDlg.data();
+    if (!window)
+        throw ferrovane::NilObjectException();
+    if (!moToolbox::Screen_ValidCoordinates(Prefs_Window_Left, Prefs_Window_Top))
+        return;
+    if (!Startingup && MainWindowCount > 1) {
+        Prefs_Window_Left += 25;
+        Prefs_Window_Top += 25;
+        // A corner cascaded off every screen would put the window out of reach.
+        qint64 left = Prefs_Window_Left;
+        qint64 top = Prefs_Window_Top;
+        const QList<ferrovane::platform::ScreenArea> screens = ferrovane::platform::screens().screens();
+        if (!moToolbox::Screen_ValidCoordinates(left, top) && !screens.isEmpty()) {
+            Prefs_Window_Left = screens.first().available.left();
+            Prefs_Window_Top = screens.first().available.top();
+        }
+    }
+    const int minWidth = window->minimumWidth();
+    const int minHeight = window->minimumHeight();
+    qint64 left = Prefs_Window_Left;
+    qint64 top = Prefs_Window_Top;
+    qint64 width = Prefs_Window_Width >= minWidth ? Prefs_Window_Width : minWidth;
+    qint64 height = Prefs_Window_Height >= minHeight ? Prefs_Window_Height : minHeight;
+    const QList<ferrovane::platform::ScreenArea> screens = ferrovane::platform::screens().screens();
+    const qint64 index = moToolbox::Screen_Which(left, top);
+    const QRect available = index < screens.size() ? screens[int(index)].available : QRect();
+    if (available.height() < height)
+        height = minHeight;
+    if (available.width() < width)
+        width = minWidth;
+    window->setGeometry(int(left), int(top), int(width), int(height));
+    Prefs_Window_Left = left;
+    Prefs_Window_Top = top;
+    Prefs_Window_Height = height;
+    Prefs_Window_Width = width;
+}

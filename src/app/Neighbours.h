@@ -1,0 +1,13 @@
+// Services of windows that are not part of the program yet. Each moves to its own folder when
+// its window is built; until then it does the least the application needs.
+#pragma once
+
+class QWidget;
+
+namespace ferrovane::neighbours {
+
+void showAboutBox();
+void showHelp();
+void askForReview(QWidget* parent);
+
+} // namespace ferrovane::neighbours

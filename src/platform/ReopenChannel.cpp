@@ -1,0 +1,76 @@
+#include "platform/ReopenChannel.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace ferrovane::platform {
+
+namespace {
+const QByteArray kReopen = "aevt rapp";
+}
+
+ReopenChannel::ReopenChannel(QString name, QObject* parent)
+    : QObject(parent)
+    , m_name(std::move(name))
+{
+}
+
+ReopenChannel::~ReopenChannel() = default;
+
+QString ReopenChannel::socketPath() const
+{
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QDir(dir).exists())
+        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(dir).filePath(m_name);
+}
+
+bool ReopenChannel::askRunningInstance(int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(kReopen);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    // The server closes the connection once it has read the request.
+    socket.waitForDisconnected(timeoutMs);
+    return true;
+}
+
+bool ReopenChannel::listen(std::function<void(const QString&, const QString&)> onRequest)
+{
+    m_onRequest = std::move(onRequest);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString path = socketPath();
+    if (!m_server->listen(path)) {
+        // A socket file left by a run that ended without closing it: nobody answers there.
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(200))
+            return false;
+        QLocalServer::removeServer(path);
+        if (!m_server->listen(path))
+            return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                const QByteArray request = socket->readAll().trimmed();
+                socket->disconnectFromServer();
+                socket->deleteLater();
+                // Only the exact reopen request is acted on.
+                if (request == kReopen && m_onRequest)
+                    m_onRequest(QStringLiteral("aevt"), QStringLiteral("rapp"));
+            });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    return true;
+}
+
+} // namespace ferrovane::platform

@@ -1,0 +1,17 @@
+// The rating module's state that the settings file keeps between runs. GUI-free, so the settings
+// store can load and save it; the review window lives beside it.
+#pragma once
+
+#include <QString>
+
+namespace moReview {
+
+// Number of launches; the start-up adds 1 after the settings are loaded.
+extern qint64 LaunchCount;
+// True once the rating service accepted a review.
+extern bool Reviewed;
+// The review title and text typed so far.
+extern QString Review_Title;
+extern QString Review_Text;
+
+} // namespace moReview
