@@ -10,6 +10,7 @@
 #include <variant>
 
 #include <QObject>
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -209,6 +210,9 @@ public:
     void AddMenuHandlers();
     // True once the start-up check asked the program to quit.
     bool quitRequested() const { return m_quitRequested; }
+
+    // The file-type icon for a URL or file name (Main_Icons.cpp): mode 2 gives the check mark.
+    QIcon Map_SetIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1 = 0, qint64 size2 = 16);
 
     // Crawl-window registry (Main_Windows.cpp).
     void Document_Create();

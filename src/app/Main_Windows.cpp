@@ -76,6 +76,14 @@ void Main::Document_SetSize()
     if (!Startingup && MainWindowCount > 1) {
         Prefs_Window_Left += 25;
         Prefs_Window_Top += 25;
+        // A corner cascaded off every screen would put the window out of reach.
+        qint64 left = Prefs_Window_Left;
+        qint64 top = Prefs_Window_Top;
+        const QList<ferrovane::platform::ScreenArea> screens = ferrovane::platform::screens().screens();
+        if (!moToolbox::Screen_ValidCoordinates(left, top) && !screens.isEmpty()) {
+            Prefs_Window_Left = screens.first().available.left();
+            Prefs_Window_Top = screens.first().available.top();
+        }
     }
     const int minWidth = window->minimumWidth();
     const int minHeight = window->minimumHeight();

@@ -280,7 +280,7 @@ void Menu::appendWindowItem(cWindowMenuItem* item)
     item->setParent(this);
     if (!item->objectName().isEmpty() && !m_items.contains(item->objectName()))
         m_items.insert(item->objectName(), item);
-    connect(item, &QAction::triggered, this, [this, item] { dispatch(item); }, Qt::UniqueConnection);
+    connect(item, &QAction::triggered, this, [this, item] { dispatch(item); });
     item->setShortcutContext(Qt::WindowShortcut);
     m_windowItems << item;
     for (const auto& menu : m_windowMenus)

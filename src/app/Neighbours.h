@@ -8,7 +8,6 @@ namespace ferrovane::neighbours {
 
 void showAboutBox();
 void showHelp();
-void killNotifiers();
 void askForReview(QWidget* parent);
 
 } // namespace ferrovane::neighbours

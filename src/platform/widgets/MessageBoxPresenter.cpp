@@ -5,7 +5,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/Beep.h"
 #include "platform/widgets/ProgressWindow.h"
+#include "platform/widgets/WindowAttentionLayer.h"
 
 namespace ferrovane::platform {
 
@@ -42,10 +44,21 @@ AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
     return AlertAnswer::Cancel;
 }
 
+namespace {
+class WidgetBeeper : public Beeper {
+public:
+    void beep() override { QApplication::beep(); }
+};
+} // namespace
+
 void installWidgetServices()
 {
+    static WindowAttentionLayer attention;
+    Seam<AttentionLayer>::set(&attention);
     static MessageBoxPresenter presenter;
     Seam<AlertPresenter>::set(&presenter);
+    static WidgetBeeper beeper;
+    Seam<Beeper>::set(&beeper);
     static ProgressWindow progress;
     Seam<ProgressIndicator>::set(&progress);
 }

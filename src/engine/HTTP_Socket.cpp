@@ -1,0 +1,256 @@
+// The connection's frame: creation, settings, the start and transport events, and the
+// transport errors with their retries.
+#include "engine/HTTP_Socket.h"
+
+#include <QDateTime>
+
+#include "app/Main.h"
+#include "base/Failure.h"
+#include "base/TextUtils.h"
+#include "engine/QueueColumns.h"
+#include "engine/ReplyText.h"
+#include "platform/Beep.h"
+#include "platform/Clock.h"
+#include "text/Catalogue.h"
+
+using ferrovane::guarded;
+using ferrovane::notNil;
+using ferrovane::engine::paddedId;
+namespace Col = ferrovane::QueueColumn;
+
+const QString HTTP_Socket::kRegexHTML = QStringLiteral(R"re((<{-Tag-}[^>]+{-Attribute-}\s*=\s*"*\'*\s*)([^\s#"\'>]+)(\s*"*\'*>*))re");
+const QString HTTP_Socket::kRegexCSS1 = QStringLiteral(R"re(({-Tag-}\s*{-Attribute-}\s*\("*'*\s*)([^\s#"']+)(\s*"*'*\)))re");
+const QString HTTP_Socket::kRegexCSS2 = QStringLiteral(R"re(({-Tag-}\s*{-Attribute-}\s*"*)([^\s"\(\)]+)("))re");
+
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::shared_ptr<HTTP_Socket> HTTP_Socket::create(const QString& startURL, qint64 connectionId,
+                                                 std::shared_ptr<HTTP_InterfaceHandler> handler)
+{
+    return std::shared_ptr<HTTP_Socket>(new HTTP_Socket(startURL, connectionId, std::move(handler)),
+                                        [](HTTP_Socket* socket) { socket->deleteLater(); });
+}
+
+HTTP_Socket::HTTP_Socket(const QString& startURL, qint64 connectionId, std::shared_ptr<HTTP_InterfaceHandler> handler)
+{
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_Socket (Method)"), [&] {
+        Trace("Constructor", QStringLiteral("IN"));
+        isLocked = false;
+        isCancelled = false;
+        id = connectionId;
+        QueueIndex = 0;
+        InterfaceHandler = std::move(handler);
+        StartingURL = startURL;
+        Prefs_Download_Path = Multilingua::kDownloadsFolder();
+        Link_Resolve(StartingURL);
+        StartingHost = CurrentHost;
+        StartingProtocol = CurrentProtocol;
+        CurrentReferer = CurrentProtocol + CurrentHost + CurrentURL + CurrentPath;
+        LinkReferer = CurrentReferer;
+        HTTPTimeOut = std::make_unique<HTTP_TimeOut>(this);
+        HTTPVrqHTTPSocket = std::make_unique<HTTP_Vrq_HTTPSocket>(this);
+        crlf = QStringLiteral("\r\n");
+        File_ModificationDate = ferrovane::platform::now();
+        Regex_HTML = kRegexHTML;
+        Regex_CSS1 = kRegexCSS1;
+        Regex_CSS2 = kRegexCSS2;
+        Init();
+        Trace("Constructor", QStringLiteral("OUT"));
+    });
+}
+
+HTTP_Socket::~HTTP_Socket()
+{
+    Trace("Destructor", QStringLiteral("IN"));
+    if (HTTPTimeOut)
+        HTTPTimeOut->stop();
+    isLocked = false;
+    isConnected = false;
+    Trace("Destructor", QStringLiteral("OUT"));
+}
+
+std::shared_ptr<void> HTTP_Socket::keepAlive()
+{
+    return weak_from_this().lock();
+}
+
+void HTTP_Socket::Trace(const char* method, const QString& text) const
+{
+    try {
+        // The constructor's entry line comes before the number is set.
+        const bool beforeNumber = qstrcmp(method, "Constructor") == 0 && text == u"IN";
+        App().Log_DebugInfo(beforeNumber ? 0 : id, QStringLiteral("HTTP_Socket.") + QLatin1String(method), text);
+    } catch (const ferrovane::Failure&) {
+        // No application object (a connection outliving it): nothing to trace into.
+    }
+}
+
+void HTTP_Socket::Init()
+{
+    CurrentCommand = Prefs_HeadBeforeGet == 1 ? QStringLiteral("HEAD") : QStringLiteral("GET");
+}
+
+void HTTP_Socket::HTTP_SetSecurity()
+{
+    // Read for its failure on a missing row only: the scheme comes from the row's own URL.
+    ferrovane::text::leadingInteger(notNil(InterfaceHandler)->Send_GetListData(QueueIndex, Col::Secure));
+}
+
+void HTTP_Socket::Event_Connected()
+{
+    guarded(QStringLiteral("[HTTP_Socket] Connected (event)"), [&] {
+        Trace("Connected", QStringLiteral("IN"));
+        if (HTTPTimeOut)
+            HTTPTimeOut->Reset();
+        HTTP_Buffer.clear();
+        LastErrorCode = 0;
+        auto& h = *notNil(InterfaceHandler);
+        const qint64 rows = h.Send_GetListCount();
+        if (QueueIndex >= 1 && QueueIndex <= rows - 1 && h.Send_GetListData(QueueIndex, Col::LockMark).isEmpty())
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText,
+                                 u'[' + QString::number(id) + QStringLiteral("] ") + Multilingua::kConnected());
+        if (id == 0)
+            FetchOwnRow();
+        else
+            GotoNextURLinList();
+        const QString line = u'[' + paddedId(id) + QStringLiteral("] ") + Multilingua::kConnectedToHost() +
+                             QStringLiteral(" \"") + CurrentProtocol + CurrentHost + u'"';
+        h.Send_UpdateProgress(line);
+        if (Prefs_LogTransactions == 1)
+            HTTP_Log(line);
+        Trace("Connected", QStringLiteral("OUT"));
+    });
+}
+
+// Connection 0 works on the row it holds: the start row at a fresh start, or the row of a
+// retry. It holds the row while it fetches it; a row that is finished (a resume) or that another
+// connection has taken meanwhile is left, and the connection claims like the others.
+void HTTP_Socket::FetchOwnRow()
+{
+    auto& h = *notNil(InterfaceHandler);
+    const QString own = QString::number(id);
+    const bool rowExists = QueueIndex < h.Send_GetListCount();
+    const QString mark = rowExists ? h.Send_GetListData(QueueIndex, Col::LockMark) : QString();
+    if (!rowExists || !(mark.isEmpty() || mark == own)) {
+        GotoNextURLinList();
+        return;
+    }
+    if (mark.isEmpty())
+        h.Send_UpdateListRow(QueueIndex, Col::LockMark, own);
+    isConnected = true;
+    isIdle = false;
+    CurrentDepthLevel = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Depth));
+    HTTP_Retrieve();
+}
+
+void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
+{
+    guarded(QStringLiteral("[HTTP_Socket] SendComplete (event)"), [&] {
+        Trace("SendComplete", QStringLiteral("IN"));
+        auto& h = *notNil(InterfaceHandler);
+        if (CurrentCommand == u"GET" || Prefs_HeadBeforeGet == 0)
+            h.Send_UpdateProgress(u'[' + paddedId(id) + QStringLiteral("] ") + Multilingua::kWaitingForReply());
+        if (!sameText(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone()))
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText,
+                                 u'[' + QString::number(id) + QStringLiteral("] ") + Multilingua::kWaiting());
+        ImgStartChrono = QDateTime::currentMSecsSinceEpoch();
+        if (HTTPTimeOut)
+            HTTPTimeOut->Reset();
+        Trace("SendComplete", QStringLiteral("OUT"));
+    });
+}
+
+// Credentials go only to the crawl's own start host, and never over plain http when the crawl
+// started on https.
+bool HTTP_Socket::MayAnswerCredentials() const
+{
+    const QUrl url = RequestURL();
+    if (url.isEmpty() || !sameText(url.host(), StartingHost))
+        return false;
+    if (url.scheme().compare(u"https", Qt::CaseInsensitive) == 0)
+        return true;
+    return url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && sameText(StartingProtocol, QStringLiteral("http://"));
+}
+
+bool HTTP_Socket::Event_AuthenticationRequested(const QString&, QString& userName, QString& password)
+{
+    if (!Prefs_Auth || !MayAnswerCredentials())
+        return false;
+    userName = Prefs_UserID;
+    password = Prefs_Password;
+    return true;
+}
+
+// Gives a row up after too many transport retries: it is finished and the connection moves on.
+void HTTP_Socket::GiveUpRow()
+{
+    auto& h = *notNil(InterfaceHandler);
+    h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
+    HTTP_Buffer.clear();
+    h.Send_IncrementErrorCount();
+    GotoNextURLinList();
+}
+
+void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
+{
+    const qint64 n = error.ErrorNumber;
+    CurrentError = n;
+    LastErrorCode = n;
+    guarded(QStringLiteral("[HTTP_Socket] Error (event)"), [&] {
+        const QString number = QStringLiteral("(Error# ") + QString::number(n) + u')';
+        Trace("Error", QStringLiteral("IN ") + number);
+        auto& h = *notNil(InterfaceHandler);
+        // A row may be restarted this many times for transport failures before it is given up.
+        constexpr qint64 kRetryBound = 30;
+        if (isCancelled || h.Send_isPaused()) {
+            HTTP_Close();
+        } else if (n > 1000) {
+            if (h.Send_CountRetry(QueueIndex) <= kRetryBound) {
+                Disconnect();
+                isConnected = false;
+                h.Send_UpdateListRow(QueueIndex, Col::LockMark, QString());
+                HTTP_Buffer.clear();
+                Connect();
+            } else {
+                ferrovane::platform::beep();
+                h.Send_CancelDump();
+                h.Send_Finish(QStringLiteral("A fatal error ocurred. Check URL and retry."),
+                              ferrovane::pictures::IconAlert());
+            }
+        } else if (n == 102) {
+            if (h.Send_CountRetry(QueueIndex) <= kRetryBound)
+                Connect();
+            else
+                GiveUpRow();
+        } else if (n == 22 || n == 103 || n == 104) {
+            const qint64 retry = h.Send_CountRetry(QueueIndex);
+            if (retry <= kRetryBound) {
+                h.Send_IncrementErrorCount();
+                HTTP_Buffer.clear();
+                h.Send_UpdateListRow(QueueIndex, Col::StatusText, QStringLiteral("Retry #") + QString::number(retry));
+                h.Send_UpdateListRow(QueueIndex, Col::LockMark, QString());
+                Disconnect();
+                isConnected = false;
+                Connect();
+            } else {
+                GiveUpRow();
+            }
+        } else {
+            h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
+            h.Send_SetListRowPicture(QueueIndex, ferrovane::pictures::IconAlert());
+            h.Send_UpdateListRow(QueueIndex, Col::TypeText, QStringLiteral("--"));
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText,
+                                 u'[' + GenericStrings::kError() + u' ' + QString::number(n) + u']');
+            h.Send_IncrementErrorCount();
+            GotoNextURLinList();
+        }
+        Trace("Error", QStringLiteral("OUT ") + number);
+    });
+}

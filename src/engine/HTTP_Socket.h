@@ -1,0 +1,222 @@
+// One connection of a crawl window's pool: it claims rows of the window's work queue, fetches
+// them, takes the replies apart, hands pages to page analysis and reports everything back
+// through the window's event interface. It never touches a window control.
+//
+// The members are defined by topic: the connection's frame, start and transport events in
+// engine/HTTP_Socket.cpp, the request in HTTP_Socket_Request.cpp, the replies in
+// HTTP_Socket_Reply.cpp, the header pre-check in HTTP_Socket_HeaderCheck.cpp, row claiming in
+// HTTP_Socket_Queue.cpp, the crawl logs in HTTP_Socket_Logs.cpp; page analysis (links, URLs,
+// e-mail addresses, saving and re-linking) in analysis/HTTP_Socket_*.cpp.
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include "base/Table2D.h"
+#include "engine/HTTP_InterfaceHandler.h"
+#include "engine/HTTP_TimeOut.h"
+#include "engine/HTTP_Vrq_HTTPSocket.h"
+#include "engine/cHTTPSocket.h"
+
+class cURLExtractor;
+
+class HTTP_Socket : public cHTTPSocket, public std::enable_shared_from_this<HTTP_Socket> {
+    Q_OBJECT
+public:
+    // The pool's way to make a connection: shared ownership, released with deleteLater, so that a
+    // connection dropped while one of its own methods runs lives until that method has returned.
+    static std::shared_ptr<HTTP_Socket> create(const QString& startURL, qint64 connectionId,
+                                               std::shared_ptr<HTTP_InterfaceHandler> handler);
+
+    HTTP_Socket(const QString& startURL, qint64 connectionId, std::shared_ptr<HTTP_InterfaceHandler> handler);
+    ~HTTP_Socket() override;
+
+    void Init();
+    void HTTP_SetSecurity();
+    void GotoNextURLinList();
+    void HTTP_Close();
+    void HTTP_Log(const QString& message);
+    void HTTP_ProcessData(const QByteArray& data);
+
+    // The user-cancel query polled after each piece of reply and after each link: the
+    // connection's own cancel flag, which the crawl window's cancel sets.
+    bool UserCancelRequested() const { return isCancelled; }
+
+    // Identity and links.
+    qint64 id = 0;
+    std::shared_ptr<HTTP_InterfaceHandler> InterfaceHandler;
+    QString StartingHost;
+    bool isLocked = false;
+    bool isCancelled = false;
+    // A claim found no free row: the connection waits in the pool until the window wakes it.
+    bool isIdle = false;
+    // HTTP_Close has run: the connection takes no further part in the crawl.
+    bool isClosed = false;
+
+    // Current request.
+    qint64 QueueIndex = 0;
+    QByteArray HTTP_Buffer;
+    QString CurrentReferer;
+    QString CurrentHost;
+    QString CurrentURL;
+    QString CurrentPath;
+
+    // Companions.
+    std::unique_ptr<HTTP_TimeOut> HTTPTimeOut;
+    std::unique_ptr<HTTP_Vrq_HTTPSocket> HTTPVrqHTTPSocket;
+
+    // Settings, copied in by the crawl window when a crawl starts.
+    qint64 Prefs_TimeOut = 10;
+    qint64 Prefs_DepthLevel = 500;
+    qint64 Prefs_AllowExternalURL = 0;
+    qint64 Prefs_ExtractLinks = 1;
+    qint64 Prefs_OnlyDeeperURLs = 0;
+    qint64 Prefs_Relink = 1;
+    qint64 Prefs_HeadBeforeGet = 0;
+    qint64 Prefs_FileHandling = 1;
+    bool Prefs_SaveFile = true;
+    QString Prefs_Download_Path;
+    qint64 Prefs_RebuildHierarchy = 1;
+    qint64 Prefs_UseProxy = 0;
+    qint64 Prefs_FileSize1 = 0;
+    qint64 Prefs_FileSize2 = 0;
+    qint64 Prefs_FileSize1Unit = 1;
+    qint64 Prefs_FileSize2Unit = 2;
+    qint64 Prefs_FileSize1Size = 200;
+    qint64 Prefs_FileSize2Size = 1;
+    qint64 Prefs_FileSize1Rule = 3;
+    qint64 Prefs_FileSize2Rule = 1;
+    qint64 Prefs_LogTransactions = 1;
+    qint64 Prefs_LogAllContents = 0;
+    qint64 Prefs_LogCookies = 0;
+    qint64 Prefs_LogEmails = 0;
+    qint64 Prefs_LogLinks = 0;
+    QString Prefs_ProxyServer;
+    qint64 Prefs_ProxyPort = 0;
+    QString Prefs_ProxyUserID;
+    QString Prefs_ProxyPassword;
+    QString Prefs_UserAgent;
+    bool Prefs_Auth = false;
+    QString Prefs_UserID;
+    QString Prefs_Password;
+
+    // The file-type map and the skip rules; rows and columns from 0, row 0 and column 0 unused.
+    ferrovane::StringTable Prefs_etx_map{0, 0};
+    ferrovane::StringTable Prefs_URL_Skip{0, 3};
+
+    // Link-discovery templates (the link is the second group).
+    QString Regex_CSS1;
+    QString Regex_CSS2;
+
+    // The three templates as the constructor sets them.
+    static const QString kRegexHTML;
+    static const QString kRegexCSS1;
+    static const QString kRegexCSS2;
+
+protected:
+    // Client events.
+    void Event_Error(const ferrovane::platform::HttpError& error) override;
+    void Event_Connected() override;
+    void Event_ContentReceived(const QString& url, qint64 httpStatus, const QByteArray& content) override;
+    void Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft) override;
+    bool Event_AuthenticationRequested(const QString& realm, QString& userName, QString& password) override;
+    std::shared_ptr<void> keepAlive() override;
+
+    // Cookies received with replies: host, a TAB and the cookie text each; one empty entry at
+    // creation.
+    ferrovane::StringArray Cookies{0};
+
+private:
+    friend class HTTP_TimeOut;
+    friend class HTTP_Vrq_HTTPSocket;
+    friend struct HTTP_SocketProbe; // tests
+
+    // Request.
+    void HTTP_Retrieve();
+    void HTTP_Get(const QString& method);
+
+    // Replies.
+    void HTTP_ReadParseFull();
+    void HTTP_ReadParseHeader();
+    bool HTTP_HandleHTTPStatusCode(const QString& header);
+    QByteArray HTTP_CleanChunkedData(const QByteArray& text);
+    QString HTTP_ShowStatus(qint64 code);
+    void UpdateProgressData();
+    void AddResultToQueue();
+
+    // Logs.
+    void HTTP_LogFullContents(const QByteArray& text);
+    void HTTP_LogLinks(const QString& url);
+    void HTTP_LogCookies(const QString& line);
+
+    // Page analysis (analysis/).
+    void Link_Parse(const QString& html);
+    void Link_Resolve(const QString& url);
+    void Mail_Extract(const QString& html);
+    void Link_SeekLinks(const QString& html, const QString& tag, const QString& attribute, const QString& templ);
+    void Link_SeekData(const QString& html, const QString& tag, const QString& attribute, const QString& templ);
+    bool Link_isDuplicate(const QString& url);
+    void Link_Save(const QString& url, const QByteArray& content, const QString& mimeType, const QString& lastModified,
+                   bool write);
+    QString Link_Relink(const QString& currentURL, const QString& html);
+    QString Link_RemoveStartingChars(const QString& text, const QString& prefix);
+    QString Link_Relinker(const QString& url, const QString& html, const QString& attribute, const QString& quote);
+    QString Link_GetBaseHref(const QString& url);
+    QString Link_Decode(const QString& text);
+    QString Link_Encode(const QString& text);
+    QString Link_Wash(const QString& text);
+    QString HTTP_CleanHTML(const QString& html);
+    bool Mail_ValidLine(const QString& line);
+
+    // Our own helpers.
+    // Debug trace with this connection's number and the place "HTTP_Socket." + method.
+    void Trace(const char* method, const QString& text) const;
+    // Starts the fetch of row QueueIndex on connection 0, holding the row's lock; claims the next
+    // row instead when another connection holds it or it is done.
+    void FetchOwnRow();
+    // A claim that found no free row: stop, drop the request and tell the window.
+    void GoIdle();
+    // Releases the row and the connection's part in the crawl after too many retries.
+    void GiveUpRow();
+    // Whether credentials may be answered to the request in flight (the crawl's start host, the
+    // start URL's scheme or a safer one).
+    bool MayAnswerCredentials() const;
+
+    // Current request.
+    QString CurrentCommand;
+    QString CurrentProtocol;
+    qint64 CurrentPort = 0;
+    QString Session_URL;
+    QByteArray HTTP_NewData;
+    qint64 HTTP_Status_Code = 0;
+    QString CurrentContentHeader;
+    qint64 CurrentError = 0;
+    qint64 CurrentDepthLevel = 0;
+    QString LinkReferer;
+    QString CurrentPageTitle;
+    qint64 ImgStartChrono = 0;
+    bool File_Exists = false;
+    QDateTime File_ModificationDate;
+    QString LineBreak;
+    QString crlf;
+    QString StartingURL;
+    // The start URL's scheme, for the credentials rule.
+    QString StartingProtocol;
+
+    // Page analysis.
+    std::shared_ptr<cURLExtractor> URLExtractor;
+    QString Regex_HTML;
+    // Page analysis may keep its own per-connection state here (compiled patterns and the like).
+    struct AnalysisState;
+    std::shared_ptr<AnalysisState> Analysis;
+
+    // Case-folded cookie texts already in Cookies, so a repeat is found without a scan; the
+    // initial empty entry is among them.
+    QSet<QString> m_cookieTexts{QString()};
+    // The text being parsed came from the client, which hands replies over whole.
+    bool m_replyIsWhole = false;
+};

@@ -1,0 +1,75 @@
+// The four crawl logs: connection, contents, links and cookies, one file per kind and day,
+// opened, written and closed for every entry. A log that cannot be written loses the entry and
+// the crawl goes on.
+#include "engine/HTTP_Socket.h"
+
+#include "app/Main.h"
+#include "base/FileIO.h"
+#include "base/Failure.h"
+#include "engine/ReplyText.h"
+#include "platform/Clock.h"
+
+using ferrovane::guarded;
+using ferrovane::engine::encodeControlCharacters;
+
+namespace {
+
+QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTime& when, const QByteArray& record)
+{
+    if (folder.isNil())
+        return;
+    const ferrovane::FolderItem file =
+        folder.child(QLatin1String(stem) + when.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
+    if (file.isNil())
+        return;
+    ferrovane::fileio::appendToFile(file.path(), record);
+}
+
+} // namespace
+
+void HTTP_Socket::HTTP_Log(const QString& message)
+{
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_Log (method)"), [&] {
+        const QDateTime now = ferrovane::platform::now();
+        QString line;
+        if (!message.isEmpty()) {
+            const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
+            line = u'[' + ferrovane::engine::paddedId(id) + QStringLiteral("] ") + QString::number(now.date().month()) +
+                   u'/' + QString::number(now.date().day()) + u' ' + two(now.time().hour()) + u':' +
+                   two(now.time().minute()) + u':' + two(now.time().second()) + QStringLiteral(" [") + CurrentHost +
+                   port + QStringLiteral("] ") + message;
+        }
+        append(App().Folder_ConnectionLogs, "Connection Log ", now, (encodeControlCharacters(line) + u'\n').toUtf8());
+    });
+}
+
+void HTTP_Socket::HTTP_LogFullContents(const QByteArray& text)
+{
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_LogFullContents (method)"),
+            [&] { append(App().Folder_Contents, "Contents ", ferrovane::platform::now(), text); });
+}
+
+void HTTP_Socket::HTTP_LogLinks(const QString& url)
+{
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_LogLinks (method)"), [&] {
+        append(App().Folder_Links, "Links ", ferrovane::platform::now(), (encodeControlCharacters(url) + u'\n').toUtf8());
+    });
+}
+
+// The line is host, TAB, cookie; the TAB is the separator, control characters elsewhere are
+// written encoded.
+void HTTP_Socket::HTTP_LogCookies(const QString& line)
+{
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_LogCookies (method)"), [&] {
+        const qsizetype tab = line.indexOf(u'\t');
+        const QString safe = tab < 0 ? encodeControlCharacters(line)
+                                     : encodeControlCharacters(line.left(tab)) + u'\t' +
+                                           encodeControlCharacters(line.mid(tab + 1));
+        append(App().Folder_Cookies, "Cookies ", ferrovane::platform::now(), (safe + u'\n').toUtf8());
+    });
+}

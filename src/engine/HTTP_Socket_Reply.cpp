@@ -1,0 +1,342 @@
+// Replies: the reply text built from the client's event, its intake, the full-reply parser, the
+// status codes, the chunk decoder and the reason texts.
+#include "engine/HTTP_Socket.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QUrl>
+
+#include "app/Main.h"
+#include "base/Failure.h"
+#include "base/TextUtils.h"
+#include "engine/QueueColumns.h"
+#include "engine/ReplyText.h"
+#include "text/Catalogue.h"
+#include "text/moToolbox.h"
+
+using ferrovane::guarded;
+using ferrovane::notNil;
+namespace Col = ferrovane::QueueColumn;
+
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The header block for the debug trace, whose copy goes to the system log: cookie values left out.
+QString withoutCookieValues(const QString& block)
+{
+    QStringList lines = block.split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        if (line.startsWith(u"Set-Cookie:", Qt::CaseInsensitive))
+            line = QStringLiteral("Set-Cookie: ...");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// A redirect target as a known-links key: its scheme kept, so that an http address moving to
+// https is still fetched once; doubled slashes after the scheme made single.
+QString redirectKey(const QString& target)
+{
+    const qsizetype scheme = target.indexOf(u"://");
+    QString rest = target.mid(scheme < 0 ? 0 : scheme + 3);
+    while (rest.contains(u"//"))
+        rest.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return (scheme < 0 ? QString() : target.left(scheme + 3)) + rest;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+} // namespace
+
+void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const QByteArray& content)
+{
+    // Nothing may unwind into Qt's event dispatch: what the engine does not catch ends here.
+    try {
+        LineBreak = crlf;
+        const QByteArray lineBreak = LineBreak.toLatin1();
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(httpStatus) + ' ' + ReasonPhrase() + lineBreak;
+        for (const auto& header : ResponseHeaders())
+            reply += header.name + ": " + header.value + lineBreak;
+        reply += lineBreak;
+        reply += content;
+        // The client hands replies over whole: what arrives here is the complete reply.
+        m_replyIsWhole = true;
+        HTTP_ProcessData(reply);
+        m_replyIsWhole = false;
+    } catch (const std::exception& e) {
+        m_replyIsWhole = false;
+        try {
+            App().Event_UnhandledException(e);
+        } catch (const ferrovane::Failure&) {
+        }
+    }
+}
+
+void HTTP_Socket::HTTP_ProcessData(const QByteArray& data)
+{
+    guarded(QStringLiteral("[HTTP_Socket] DataAvailable (event)"), [&] {
+        Trace("DataAvailable", QStringLiteral("IN"));
+        if (HTTPTimeOut)
+            HTTPTimeOut->Reset();
+        HTTP_NewData = data;
+        HTTP_Buffer += HTTP_NewData;
+        notNil(InterfaceHandler)->Send_UpdateTotalDownloaded(HTTP_NewData.size());
+        if (Prefs_LogAllContents == 1)
+            HTTP_LogFullContents(HTTP_NewData);
+        UpdateProgressData();
+        LineBreak = crlf;
+        if (CurrentCommand == u"HEAD")
+            HTTP_ReadParseHeader();
+        else
+            HTTP_ReadParseFull();
+        Trace("DataAvailable", QStringLiteral("OUT"));
+        if (UserCancelRequested())
+            HTTP_Close();
+    });
+}
+
+void HTTP_Socket::UpdateProgressData()
+{
+    const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
+    notNil(InterfaceHandler)
+        ->Send_UpdateProgress(u'[' + ferrovane::engine::paddedId(id) + QStringLiteral("] ") +
+                              kErrors::kStatus_ReceivingData() + QStringLiteral(": ") + CurrentHost + port + CurrentURL +
+                              CurrentPath);
+}
+
+void HTTP_Socket::HTTP_ReadParseFull()
+{
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_ReadParseFull (method)"), [&] {
+        namespace engine = ferrovane::engine;
+        auto& h = *notNil(InterfaceHandler);
+        const QByteArray reply = HTTP_Buffer;
+        const QString headerBlock = QString::fromUtf8(engine::headerBlockOf(reply));
+        Trace("HTTP_ReadParseFull", QStringLiteral("IN (Code# ") + withoutCookieValues(headerBlock) + u')');
+
+        if (!HTTP_HandleHTTPStatusCode(headerBlock)) {
+            HTTP_Buffer.remove(0, std::min(reply.size(), HTTP_Buffer.size()));
+            GotoNextURLinList();
+            Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
+            return;
+        }
+
+        const engine::ReplyHeaders headers = engine::readReplyHeaders(headerBlock);
+        CurrentContentHeader = headers.contentType;
+        if (Prefs_LogCookies == 1) {
+            for (const QString& cookie : headers.cookies) {
+                const QString key = cookie.toCaseFolded();
+                if (m_cookieTexts.contains(key))
+                    continue;
+                const QString line = CurrentHost + u'\t' + cookie;
+                HTTP_LogCookies(line);
+                Cookies.append(line);
+                m_cookieTexts.insert(key);
+            }
+        }
+
+        if (!sameText(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone())) {
+            if (headers.declaredLength < 1) {
+                h.Send_UpdateListRow(QueueIndex, Col::StatusText, Multilingua::kProcessing());
+            } else {
+                const double percent = std::floor(double(reply.size()) / double(headers.declaredLength) * 100.0);
+                h.Send_UpdateListRow(QueueIndex, Col::StatusText, QString::number(qint64(percent)) + QStringLiteral(" %"));
+            }
+        }
+        h.Send_UpdateListRow(QueueIndex, Col::TypeText, CurrentContentHeader);
+
+        const bool complete = m_replyIsWhole || engine::replyIsComplete(reply, headers.declaredLength,
+                                                                        headers.contentType, headers.transferCoding);
+        if (!complete) {
+            Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
+            return;
+        }
+
+        if (Prefs_LogTransactions == 1)
+            HTTP_Log(HTTP_ShowStatus(HTTP_Status_Code));
+        Trace("HTTP_ReadParseFull", QStringLiteral("ContentHeader=") + headers.contentType);
+        QByteArray body = engine::bodyOf(reply);
+        if (sameText(headers.transferCoding, QStringLiteral("chunked")))
+            body = HTTP_CleanChunkedData(body);
+        const QString fileURL = CurrentHost + CurrentURL + CurrentPath;
+        if (!sameText(headers.contentType, QStringLiteral("text/html"))) {
+            if (Prefs_SaveFile)
+                Link_Save(fileURL, body, headers.contentType, headers.lastModified, true);
+        } else {
+            const QString page = HTTP_CleanHTML(QString::fromUtf8(body));
+            CurrentPageTitle = moToolbox::HTML_GetPageTitleFromCode(page);
+            Link_Parse(page);
+            // The re-linked page is only ever saved; with saving off it is not made.
+            if (Prefs_SaveFile)
+                Link_Save(fileURL, Link_Relink(CurrentURL, page).toUtf8(), headers.contentType, headers.lastModified,
+                          true);
+        }
+        AddResultToQueue();
+
+        // The parsed text is the buffer's beginning; what came meanwhile stays.
+        if (HTTP_Buffer.startsWith(reply))
+            HTTP_Buffer.remove(0, reply.size());
+        GotoNextURLinList();
+        Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
+    });
+}
+
+bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
+{
+    return guarded(QStringLiteral("[HTTP_Socket] HTTP_HandleHTTPStatusCode (Method)"), [&]() -> bool {
+        const qint64 code = ferrovane::text::leadingInteger(ferrovane::text::nthField(header, u" ", 2));
+        HTTP_Status_Code = code;
+        Trace("HTTP_HandleHTTPStatusCode", QStringLiteral("IN (Code# ") + QString::number(code) + u')');
+        auto& h = *notNil(InterfaceHandler);
+        if (code >= 300 && code <= 399) {
+            AddResultToQueue();
+            // The header's name, at the start of its line (not the end of Content-Location).
+            const qsizetype at = header.indexOf(QStringLiteral("\r\nLocation: "), 0, Qt::CaseInsensitive);
+            if (at < 0) {
+                h.Send_UpdateListRow(QueueIndex, Col::TypeText, CurrentContentHeader);
+                return true;
+            }
+            h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
+            h.Send_UpdateListRow(QueueIndex, Col::TypeText, Multilingua::kHasMoved());
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText, QStringLiteral("--"));
+            const qsizetype start = at + 12;
+            const qsizetype end = header.indexOf(LineBreak, start);
+            const QString value =
+                QUrl::fromPercentEncoding(header.mid(start, end < 0 ? -1 : end - start).toUtf8());
+            QString target;
+            qint64 secure = 0;
+            if (value.startsWith(u"http://", Qt::CaseInsensitive)) {
+                const QString rest = value.mid(7);
+                Link_Resolve(rest);
+                target = QStringLiteral("http://") + rest;
+            } else if (value.startsWith(u"https://", Qt::CaseInsensitive)) {
+                const QString rest = value.mid(8);
+                Link_Resolve(rest);
+                target = QStringLiteral("https://") + rest;
+                secure = 1;
+            } else {
+                // Relative to the page's own service: its scheme, host and port.
+                const QString authority =
+                    CurrentHost + (CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString());
+                const bool slash = !authority.endsWith(u'/') && !value.startsWith(u'/');
+                target = CurrentProtocol + authority + (slash ? QStringLiteral("/") : QString()) + value;
+                secure = sameText(CurrentProtocol, QStringLiteral("https://")) ? 1 : 0;
+            }
+            // Registered like any other link, so a redirect loop ends.
+            if (!h.Send_isURLDuplicate(redirectKey(target))) {
+                h.Send_NewURL(target, target, CurrentHost, LinkReferer, secure);
+                h.Send_UpdateListRow(h.Send_GetListCount() - 1, Col::Depth, QString::number(CurrentDepthLevel));
+                if (Prefs_LogLinks == 1)
+                    HTTP_LogLinks(target);
+            }
+            return false;
+        }
+        if (code < 300)
+            return true;
+        h.Send_FileDownloadError(QueueIndex, code, HTTP_ShowStatus(code), 4);
+        return false;
+    });
+}
+
+// One pass with an index over the body.
+QByteArray HTTP_Socket::HTTP_CleanChunkedData(const QByteArray& s)
+{
+    QByteArray lineBreak;
+    if (s.contains("\r\n"))
+        lineBreak = "\r\n";
+    else if (s.contains('\r'))
+        lineBreak = "\r";
+    else if (s.contains('\n'))
+        lineBreak = "\n";
+    else
+        return s;
+    QByteArray out;
+    qsizetype pos = 0;
+    while (pos < s.size()) {
+        const qsizetype end = s.indexOf(lineBreak, pos);
+        if (end < 0) {
+            out += QByteArrayView(s).sliced(pos);
+            break;
+        }
+        QByteArray sizeLine = s.mid(pos, end - pos).trimmed();
+        if (const qsizetype semicolon = sizeLine.indexOf(';'); semicolon >= 0)
+            sizeLine.truncate(semicolon);
+        if (sizeLine.trimmed().isEmpty()) {
+            out += QByteArrayView(s).sliced(pos, end - pos);
+            pos = end + lineBreak.size();
+            continue;
+        }
+        qint64 size = 0;
+        for (const char c : sizeLine) {
+            const int digit = hexDigit(c);
+            if (digit < 0)
+                break;
+            // However large, a size past the text's end takes the rest.
+            size = size > (std::numeric_limits<qint64>::max() >> 4) ? std::numeric_limits<qint64>::max()
+                                                                    : size * 16 + digit;
+        }
+        if (size == 0)
+            break;
+        const qsizetype dataStart = end + lineBreak.size();
+        if (size >= s.size() - dataStart) {
+            out += QByteArrayView(s).sliced(dataStart);
+            break;
+        }
+        out += QByteArrayView(s).sliced(dataStart, qsizetype(size));
+        pos = dataStart + qsizetype(size) + lineBreak.size();
+    }
+    return out;
+}
+
+QString HTTP_Socket::HTTP_ShowStatus(qint64 code)
+{
+    switch (code) {
+    case 0:
+    case 100:
+    case 200: return QStringLiteral("Ok - Continue...");
+    case 101: return QStringLiteral("Switching Protocols");
+    case 201: return QStringLiteral("Created");
+    case 202: return QStringLiteral("Accepted");
+    case 203: return QStringLiteral("Non-Authoritative Information");
+    case 204: return QStringLiteral("No Content");
+    case 205: return QStringLiteral("Reset Content");
+    case 206: return QStringLiteral("Partial Content");
+    case 300: return QStringLiteral("Multiple Choices");
+    case 301: return QStringLiteral("Moved Permanently");
+    case 302: return QStringLiteral("Moved Temporarily");
+    case 303: return QStringLiteral("See Other");
+    case 304: return QStringLiteral("Not Modified");
+    case 305: return QStringLiteral("Use Proxy");
+    case 400: return QStringLiteral("Bad Request");
+    case 401: return QStringLiteral("Unauthorized");
+    case 402: return QStringLiteral("Payment Required");
+    case 403: return QStringLiteral("Forbidden");
+    case 404: return QStringLiteral("Not Found");
+    case 405: return QStringLiteral("Method Not Allowed");
+    case 406: return QStringLiteral("Not Acceptable");
+    case 407: return QStringLiteral("Proxy Authentication Required");
+    case 408: return QStringLiteral("Request Time-out");
+    case 409: return QStringLiteral("Conflict");
+    case 410: return QStringLiteral("Gone");
+    case 411: return QStringLiteral("Length Required");
+    case 412: return QStringLiteral("Precondition Failed");
+    case 413: return QStringLiteral("Request Entity Too Large");
+    case 414: return QStringLiteral("Request-URI Too Large");
+    case 415: return QStringLiteral("Unsupported Media Type");
+    case 500: return QStringLiteral("Internal Server Error");
+    case 501: return QStringLiteral("Not Implemented");
+    case 502: return QStringLiteral("Bad Gateway");
+    case 503: return QStringLiteral("Service Unavailable");
+    case 504: return QStringLiteral("Gateway Time-out");
+    case 505: return QStringLiteral("HTTP Version not supported");
+    default: return {};
+    }
+}

@@ -1,0 +1,44 @@
+// Turning the claimed row into one request on the HTTP client.
+#include "engine/HTTP_Socket.h"
+
+#include "base/Failure.h"
+#include "engine/ReplyText.h"
+
+using ferrovane::guarded;
+using ferrovane::notNil;
+
+void HTTP_Socket::HTTP_Retrieve()
+{
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_Retrieve (method)"), [&] {
+        Trace("HTTP_Retrieve", QStringLiteral("IN"));
+        HTTP_Buffer.clear();
+        if (Prefs_HeadBeforeGet == 1) {
+            HTTP_Get(CurrentCommand);
+        } else {
+            CurrentCommand = QStringLiteral("GET");
+            HTTP_Get(QStringLiteral("GET"));
+        }
+        Trace("HTTP_Retrieve", QStringLiteral("OUT"));
+    });
+}
+
+// The request goes to the row's own URL: its scheme, host, port, directory and file.
+void HTTP_Socket::HTTP_Get(const QString& method)
+{
+    guarded(
+        QStringLiteral("[HTTP_Socket] HTTP_Get (method)"),
+        [&] {
+            Trace("HTTP_Get", QStringLiteral("IN"));
+            auto& h = *notNil(InterfaceHandler);
+            h.Send_UpdateProgress(u'[' + QString::number(QueueIndex) + u'/' + QString::number(h.Send_GetListCount()) +
+                                  QStringLiteral("]  ") + method + u' ' +
+                                  (CurrentPath.isEmpty() ? CurrentURL : CurrentPath));
+            h.Send_UpdateDocumentIcon(CurrentContentHeader, CurrentPath);
+            h.Send_UpdateProgress(u'[' + ferrovane::engine::paddedId(id) + QStringLiteral("] Connect: ") + CurrentHost +
+                                  CurrentURL + CurrentPath);
+            const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
+            Send(method, CurrentProtocol + CurrentHost + port + CurrentURL + CurrentPath, 60);
+            Trace("HTTP_Get", QStringLiteral("OUT"));
+        },
+        ferrovane::CatchUnsupported::Yes);
+}

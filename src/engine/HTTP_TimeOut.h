@@ -1,0 +1,27 @@
+// A connection's request watchdog: a single-shot timer that fires when its connection has shown
+// no sign of progress for one time-out period, and retries or gives up the connection's row.
+#pragma once
+
+#include <memory>
+
+#include <QTimer>
+
+class HTTP_Socket;
+
+class HTTP_TimeOut : public QTimer {
+    Q_OBJECT
+public:
+    // target owns the watchdog; the watchdog does not own it.
+    explicit HTTP_TimeOut(HTTP_Socket* target);
+
+    // Starts a countdown of one full period from now, also after the watchdog has fired; the
+    // period is taken from the target's time-out setting at this moment.
+    void Reset();
+    void stop();
+
+    void Event_Action();
+
+    HTTP_Socket* Target = nullptr;
+    // When above 0, the period in milliseconds instead of the target's setting (tests).
+    qint64 periodOverrideMs = 0;
+};

@@ -1,0 +1,143 @@
+#include "engine/ReplyText.h"
+
+#include "base/TextUtils.h"
+
+namespace ferrovane::engine {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// The text after the first occurrence of name up to the next line break; empty when name does
+// not occur.
+QString valueAfter(const QString& block, QStringView name)
+{
+    const qsizetype at = block.indexOf(name, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + name.size();
+    const qsizetype end = block.indexOf(kLineBreak, start);
+    return block.mid(start, end < 0 ? -1 : end - start);
+}
+
+bool present(const QString& block, QStringView name)
+{
+    return block.contains(name, Qt::CaseInsensitive);
+}
+
+QString beforeFirst(const QString& text, QChar c)
+{
+    const qsizetype at = text.indexOf(c);
+    return at < 0 ? text : text.left(at);
+}
+
+QString coding(const QString& value)
+{
+    QString result = text::nthField(value, u" ", 1).trimmed();
+    if (result.isEmpty())
+        result = text::nthField(value, u"  ", 1).trimmed();
+    if (result.isEmpty())
+        result = text::nthField(value, u"   ", 1).trimmed();
+    return beforeFirst(result, u';');
+}
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+bool isWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Rule 4: the text without its outer line breaks and then its outer white space ends in the
+// closing html tag. Only the end is looked at, so no copy is trimmed.
+bool endsWithClosingHtml(const QByteArray& reply)
+{
+    qsizetype end = reply.size();
+    while (end > 0 && isLineEnd(reply[end - 1]))
+        --end;
+    while (end > 0 && isWhite(reply[end - 1]))
+        --end;
+    constexpr QByteArrayView tag("</HTML>");
+    if (end < tag.size())
+        return false;
+    return QByteArrayView(reply).sliced(end - tag.size(), tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QByteArray headerBlockOf(const QByteArray& reply)
+{
+    const qsizetype end = reply.indexOf("\r\n\r\n");
+    return end < 0 ? reply : reply.left(end);
+}
+
+QByteArray bodyOf(const QByteArray& reply)
+{
+    const qsizetype end = reply.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArray() : reply.mid(end + 4);
+}
+
+ReplyHeaders readReplyHeaders(const QString& block)
+{
+    ReplyHeaders h;
+    if (present(block, u"Content-Type:"))
+        h.contentType = beforeFirst(beforeFirst(valueAfter(block, u"Content-Type: "), u' '), u';');
+    if (present(block, u"Transfer-Encoding:"))
+        h.transferCoding = coding(valueAfter(block, u"Transfer-Encoding: "));
+    if (present(block, u"Content-Length:"))
+        h.declaredLength = text::leadingInteger(valueAfter(block, u"Content-Length: "));
+    if (present(block, u"Last-Modified:")) {
+        const qsizetype at = block.indexOf(u"Last-Modified:", 0, Qt::CaseInsensitive);
+        const QString rest = block.mid(at + 14).trimmed();
+        const qsizetype end = rest.indexOf(kLineBreak);
+        h.lastModified = (end < 0 ? rest : rest.left(end)).trimmed();
+    }
+    if (present(block, u"Set-Cookie: ")) {
+        const int n = text::countFields(block, u"Set-Cookie: ");
+        for (int i = 2; i <= n; ++i) {
+            const QString piece = text::nthField(block, u"Set-Cookie: ", i);
+            const qsizetype end = piece.indexOf(kLineBreak);
+            h.cookies << (end < 0 ? piece : piece.left(end));
+        }
+    }
+    return h;
+}
+
+bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QString& contentType,
+                     const QString& transferCoding)
+{
+    const bool page = contentType.compare(u"text/html", Qt::CaseInsensitive) == 0;
+    if (transferCoding.compare(u"chunked", Qt::CaseInsensitive) == 0) {
+        for (const char* mark : {"\n0\r\n", "\r00000000\r", "\n00000000\n", "\r\n00000000\r\n"})
+            if (reply.contains(mark))
+                return true;
+    }
+    if (declaredLength >= 1 && bodyOf(reply).size() >= declaredLength)
+        return true;
+    if (declaredLength == 0 && !page)
+        return true;
+    return page && endsWithClosingHtml(reply);
+}
+
+QString paddedId(qint64 id)
+{
+    return id >= 0 && id < 10 ? QStringLiteral("0") + QString::number(id) : QString::number(id);
+}
+
+QString encodeControlCharacters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace ferrovane::engine

@@ -1,0 +1,40 @@
+// Reading the reply text a connection builds from each reply: the header values the parsers
+// need, the completeness test for data that can still arrive, and the texts shared by the
+// engine's progress lines and logs.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ferrovane::engine {
+
+// The header block (status line and header lines) and the body of a reply text: they are cut
+// at the first CR LF CR LF; without one, the whole text is the header block.
+QByteArray headerBlockOf(const QByteArray& reply);
+QByteArray bodyOf(const QByteArray& reply);
+
+// Header values as the full-reply parser reads them from a header block. Names are found
+// anywhere in the block, letter case ignored.
+struct ReplyHeaders {
+    QString contentType;   // "" without Content-Type
+    QString transferCoding;
+    qint64 declaredLength = 0;
+    QString lastModified;
+    QStringList cookies;   // one text per "Set-Cookie: ", in order
+};
+ReplyHeaders readReplyHeaders(const QString& headerBlock);
+
+// Whether a reply text can be taken as whole by the four rules: a chunked reply that holds an
+// end-of-chunks mark, a body as long as declared, a non-page without a declared length, or a page
+// that ends with its closing html tag.
+bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QString& contentType,
+                     const QString& transferCoding);
+
+// The connection number in progress lines and logs: at least two digits.
+QString paddedId(qint64 id);
+
+// Control characters written as %XX, so a logged URL or host stays on its line.
+QString encodeControlCharacters(const QString& text);
+
+} // namespace ferrovane::engine

@@ -1,0 +1,217 @@
+#include "platform/HttpClient.h"
+
+#include <QAuthenticator>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+
+namespace ferrovane::platform {
+
+namespace {
+
+// Stores nothing and offers nothing: the program never sends a cookie.
+class RefusingCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+// Qt reports an HTTP error status (4xx, 5xx) as a reply error of 100 and above together with the
+// status; errors below 100 are failures of the transport, also when headers had arrived (a
+// body cut off), and never count as a reply.
+bool isReply(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && (reply.error() == QNetworkReply::NoError || reply.error() >= 100);
+}
+
+// Qt joins repeated Set-Cookie headers with a line feed; one entry per cookie instead. The body
+// comes whole and already de-chunked, so its Transfer-Encoding no longer applies.
+QList<HttpHeader> headersOf(const QNetworkReply& reply)
+{
+    QList<HttpHeader> headers;
+    for (const auto& [name, value] : reply.rawHeaderPairs()) {
+        if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0)
+            continue;
+        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0) {
+            for (const QByteArray& cookie : value.split('\n'))
+                headers.append({name, cookie});
+            continue;
+        }
+        headers.append({name, value});
+    }
+    return headers;
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject* parent) : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    m_manager->setProxy(QNetworkProxy::NoProxy);
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_manager->setCookieJar(new RefusingCookieJar(m_manager.get()));
+    m_manager->setStrictTransportSecurityEnabled(false);
+    connect(m_manager.get(), &QNetworkAccessManager::authenticationRequired, this,
+            &HttpClient::onAuthenticationRequired);
+}
+
+HttpClient::~HttpClient()
+{
+    detachReply();
+}
+
+qint64 HttpClient::errorNumberFor(int qtError)
+{
+    switch (qtError) {
+    case QNetworkReply::NoError: return 0;
+    // Our own aborts never reach the table, so a cancelled request is one that timed out.
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError: return HttpErrorNumber::TimedOut;
+    case QNetworkReply::RemoteHostClosedError: return HttpErrorNumber::RemoteClosed;
+    case QNetworkReply::TemporaryNetworkFailureError: return HttpErrorNumber::TemporaryFailure;
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError: return HttpErrorNumber::SessionBase + qtError;
+    default: break;
+    }
+    // Qt's own numbers for proxies (101-199) are the retry classes' numbers; keep them apart.
+    if (qtError > 100 && qtError < 200)
+        return HttpErrorNumber::ProxyFailure;
+    return qtError;
+}
+
+void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutSeconds)
+{
+    detachReply();
+    m_url = QUrl(url, QUrl::TolerantMode);
+    m_askedForCredentials = false;
+
+    QNetworkRequest request(m_url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Qt decompresses silently when it asks for compression itself; ask for the body as it is.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setTransferTimeout(int(qBound<qint64>(1, timeoutSeconds, qint64(24 * 3600)) * 1000));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!m_extraCa.isEmpty())
+        tls.addCaCertificates(m_extraCa);
+    request.setSslConfiguration(tls);
+
+    const QByteArray verb = method.toLatin1().toUpper();
+    QNetworkReply* reply = verb == "GET"    ? m_manager->get(request)
+                           : verb == "HEAD" ? m_manager->head(request)
+                                            : m_manager->sendCustomRequest(request, verb);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
+    connect(reply, &QNetworkReply::requestSent, this, [this, reply] { onRequestSent(reply); });
+}
+
+void HttpClient::Disconnect()
+{
+    detachReply();
+}
+
+// abort() emits the reply's signals at once; detached first, the old request raises nothing.
+void HttpClient::detachReply()
+{
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    m_url.clear();
+    if (!reply)
+        return;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+QByteArray HttpClient::ResponseHeader(const QByteArray& name) const
+{
+    for (const HttpHeader& h : m_headers)
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
+            return h.value;
+    return {};
+}
+
+void HttpClient::setExtraCaCertificates(const QList<QSslCertificate>& certificates)
+{
+    m_extraCa = certificates;
+}
+
+void HttpClient::onFinished(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    m_reply = nullptr;
+    m_url.clear();
+    reply->disconnect(this);
+    reply->deleteLater();
+    const auto alive = keepAlive();
+    if (isReply(*reply)) {
+        m_headers = headersOf(*reply);
+        m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        const QByteArray content = reply->readAll();
+        const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
+        Event_ContentReceived(reply->url().toString(), status, content);
+        m_headers.clear();
+        m_reason.clear();
+        return;
+    }
+    Event_Error({errorNumberFor(reply->error()), reply->errorString()});
+}
+
+void HttpClient::onRequestSent(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    const auto alive = keepAlive();
+    Event_SendingProgressed(0, 0);
+}
+
+// Left unanswered, Qt ends the request with the server's 401 reply. A second challenge for the
+// same request means the answer was refused: it is not asked again.
+void HttpClient::onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator)
+{
+    if (reply != m_reply || m_askedForCredentials)
+        return;
+    m_askedForCredentials = true;
+    const auto alive = keepAlive();
+    QString user;
+    QString password;
+    const bool answered = Event_AuthenticationRequested(authenticator->realm(), user, password);
+    if (answered && reply == m_reply) {
+        authenticator->setUser(user);
+        authenticator->setPassword(password);
+    }
+}
+
+void HttpClient::Event_Error(const HttpError& error)
+{
+    emit errorOccurred(error);
+}
+
+void HttpClient::Event_ContentReceived(const QString& url, qint64 httpStatus, const QByteArray& content)
+{
+    emit contentReceived(url, httpStatus, content);
+}
+
+void HttpClient::Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft)
+{
+    emit sendingProgressed(bytesSent, bytesLeft);
+}
+
+bool HttpClient::Event_AuthenticationRequested(const QString&, QString&, QString&)
+{
+    return false;
+}
+
+} // namespace ferrovane::platform

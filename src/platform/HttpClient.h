@@ -1,0 +1,117 @@
+// The asynchronous HTTP client the program fetches with: one request at a time, events for the
+// reply, the sending progress, a server's request for credentials and transport errors.
+//
+// It smooths over Qt's defaults so that callers see what went over the wire: redirects are not
+// followed, no cookie is stored or sent, the body is asked for and handed over unencoded and
+// whole, 4xx and 5xx replies are replies, and a request that is replaced or disconnected raises
+// no further event.
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+class QAuthenticator;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace ferrovane::platform {
+
+struct HttpHeader {
+    QByteArray name;
+    QByteArray value;
+    bool operator==(const HttpHeader&) const = default;
+};
+
+// What the error event carries: our own error number (see the table in HttpClient.cpp) and
+// Qt's description of the failure.
+struct HttpError {
+    qint64 ErrorNumber = 0;
+    QString Message;
+};
+
+// The numbers the error event uses. Callers classify failures by these alone.
+namespace HttpErrorNumber {
+constexpr qint64 TimedOut = 22;
+constexpr qint64 RemoteClosed = 103;
+constexpr qint64 TemporaryFailure = 104;
+constexpr qint64 ConnectionRefused = 1;
+constexpr qint64 HostNotFound = 3;
+constexpr qint64 TlsHandshakeFailed = 6;
+constexpr qint64 ProxyFailure = 199;
+// Failures of the network session itself: 1000 + Qt's code.
+constexpr qint64 SessionBase = 1000;
+} // namespace HttpErrorNumber
+
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpClient(QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    // Starts a request and returns at once. A request still in flight is dropped first and
+    // raises no further event.
+    void Send(const QString& method, const QString& url, qint64 timeoutSeconds);
+    // Ends the request in flight, if any; it raises no further event.
+    void Disconnect();
+    bool isBusy() const { return !m_reply.isNull(); }
+    // The URL of the request in flight (empty when none).
+    QUrl RequestURL() const { return m_url; }
+
+    // The response headers of the reply being handed over, in the server's order, one entry per
+    // Set-Cookie line and without Transfer-Encoding (the body is already decoded). Valid inside
+    // Event_ContentReceived.
+    const QList<HttpHeader>& ResponseHeaders() const { return m_headers; }
+    // The reason phrase of that reply's status line.
+    const QByteArray& ReasonPhrase() const { return m_reason; }
+    // The first response header of that name (case ignored); empty when none.
+    QByteArray ResponseHeader(const QByteArray& name) const;
+
+    // Certificate authorities trusted besides the system's, for this client only. Peer
+    // verification always stays on.
+    void setExtraCaCertificates(const QList<QSslCertificate>& certificates);
+
+    // Our error number for a Qt network error; 0 for none.
+    static qint64 errorNumberFor(int qtError);
+
+signals:
+    // Raised by the default handlers, for users that listen instead of overriding.
+    void errorOccurred(const ferrovane::platform::HttpError& error);
+    void contentReceived(const QString& url, qint64 status, const QByteArray& content);
+    void sendingProgressed(qint64 bytesSent, qint64 bytesLeft);
+
+protected:
+    // The events. Overriders need not call these.
+    virtual void Event_Error(const HttpError& error);
+    virtual void Event_ContentReceived(const QString& url, qint64 httpStatus, const QByteArray& content);
+    virtual void Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft);
+    // Asked at most once per request. Return true with user name and password filled to
+    // answer the server; false sends nothing and the request ends as refused.
+    virtual bool Event_AuthenticationRequested(const QString& realm, QString& userName, QString& password);
+
+    // Something that keeps the object alive while one of its events runs: an event may drop
+    // the last owner of the object. Null when nothing owns it that way.
+    virtual std::shared_ptr<void> keepAlive() { return {}; }
+
+private:
+    void detachReply();
+    void onFinished(QNetworkReply* reply);
+    void onRequestSent(QNetworkReply* reply);
+    void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
+
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    QPointer<QNetworkReply> m_reply;
+    QUrl m_url;
+    bool m_askedForCredentials = false;
+    QList<HttpHeader> m_headers;
+    QByteArray m_reason;
+    QList<QSslCertificate> m_extraCa;
+};
+
+} // namespace ferrovane::platform

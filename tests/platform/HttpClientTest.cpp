@@ -1,0 +1,274 @@
+// The HTTP client against the local test servers: each test settles one Qt behaviour that the
+// client corrects or relies on.
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+#include "TestHttpServer.h"
+#include "platform/HttpClient.h"
+
+using namespace ferrovane;
+using namespace ferrovane::testing;
+using platform::HttpClient;
+using platform::HttpError;
+using platform::HttpHeader;
+
+namespace {
+
+struct Event {
+    QString kind; // "content", "error", "sent", "auth"
+    qint64 number = 0;
+    QByteArray content;
+    QList<HttpHeader> headers;
+    QString realm;
+};
+
+class RecordingClient : public HttpClient {
+public:
+    QList<Event> events;
+    bool answerCredentials = false;
+    QString user = QStringLiteral("ann");
+    QString password = QStringLiteral("secret");
+
+    int count(const QString& kind) const
+    {
+        return int(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.kind == kind; }));
+    }
+    bool ended() const { return count(QStringLiteral("content")) + count(QStringLiteral("error")) > 0; }
+    const Event& last() const { return events.back(); }
+
+protected:
+    void Event_Error(const HttpError& error) override { events.append({QStringLiteral("error"), error.ErrorNumber}); }
+    void Event_ContentReceived(const QString&, qint64 status, const QByteArray& content) override
+    {
+        events.append({QStringLiteral("content"), status, content, ResponseHeaders()});
+    }
+    void Event_SendingProgressed(qint64, qint64) override { events.append({QStringLiteral("sent")}); }
+    bool Event_AuthenticationRequested(const QString& realm, QString& u, QString& p) override
+    {
+        events.append({QStringLiteral("auth"), 0, {}, {}, realm});
+        if (!answerCredentials)
+            return false;
+        u = user;
+        p = password;
+        return true;
+    }
+};
+
+QByteArray headerValue(const QList<HttpHeader>& headers, const QByteArray& name)
+{
+    for (const HttpHeader& h : headers)
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
+            return h.value;
+    return {};
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    ~HttpClientTest() override { flushDeferredDeletes(); }
+
+    // Sends GET path and waits for the reply or the error.
+    Event fetch(const QString& path, qint64 timeout = 5)
+    {
+        client.events.clear();
+        client.Send(QStringLiteral("GET"), server.url(path), timeout);
+        EXPECT_TRUE(waitUntil([&] { return client.ended(); }));
+        for (qsizetype i = client.events.size() - 1; i >= 0; --i)
+            if (client.events[i].kind == u"content" || client.events[i].kind == u"error")
+                return client.events[i];
+        return {};
+    }
+
+    TestHttpServer server;
+    RecordingClient client;
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, RedirectIsHandedOverNotFollowed)
+{
+    server.route("/old", route::redirect(301, "/new"));
+    server.route("/new", route::page("<html>new</html>"));
+    const Event e = fetch(QStringLiteral("/old"));
+    EXPECT_EQ(e.kind, u"content");
+    EXPECT_EQ(e.number, 301);
+    EXPECT_EQ(headerValue(e.headers, "Location"), "/new");
+    spinFor(50);
+    EXPECT_TRUE(server.requestsFor("/new").isEmpty());
+}
+
+TEST_F(HttpClientTest, ErrorStatusesAreReplies)
+{
+    server.route("/bad", route::status(400, "<html>bad</html>"));
+    server.route("/gone", route::status(404, "<html>nothing here</html>"));
+    server.route("/boom", route::status(500, "<html>boom</html>"));
+    server.route("/busy", route::status(503, "<html>busy</html>"));
+    const std::pair<const char*, int> cases[] = {{"/bad", 400}, {"/gone", 404}, {"/boom", 500}, {"/busy", 503}};
+    for (const auto& [path, code] : cases) {
+        const Event e = fetch(QString::fromLatin1(path));
+        EXPECT_EQ(e.kind, u"content") << path;
+        EXPECT_EQ(e.number, code) << path;
+        EXPECT_FALSE(e.content.isEmpty()) << path;
+    }
+}
+
+TEST_F(HttpClientTest, ChunkedBodyComesDecodedWithoutTransferEncodingAndIdentityIsAsked)
+{
+    server.route("/chunks", route::chunked({"<html>", "first chunk ", "second</html>"}));
+    const Event e = fetch(QStringLiteral("/chunks"));
+    EXPECT_EQ(e.kind, u"content");
+    EXPECT_EQ(e.content, "<html>first chunk second</html>");
+    EXPECT_TRUE(headerValue(e.headers, "Transfer-Encoding").isEmpty());
+    EXPECT_EQ(headerValue(e.headers, "Content-Type"), "text/html");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].header("Accept-Encoding"), "identity");
+}
+
+TEST_F(HttpClientTest, HeadersKeepTheServersOrderWithOneEntryPerCookieAndNoCookieIsSentBack)
+{
+    server.route("/cookies", route::withCookies({"a=1; path=/", "b=2; HttpOnly"}, "<html>c</html>"));
+    const Event e = fetch(QStringLiteral("/cookies"));
+    QList<QByteArray> names;
+    QList<QByteArray> cookies;
+    for (const HttpHeader& h : e.headers) {
+        names << h.name;
+        if (h.name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
+            cookies << h.value;
+    }
+    EXPECT_EQ(cookies, (QList<QByteArray>{"a=1; path=/", "b=2; HttpOnly"}));
+    EXPECT_EQ(names.first(), "Content-Type");
+    fetch(QStringLiteral("/cookies"));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_FALSE(server.requests()[1].hasHeader("Cookie"));
+}
+
+TEST_F(HttpClientTest, ReplacedOrDisconnectedRequestRaisesNoEvent)
+{
+    server.route("/slow", route::slow(150, reply::page("<html>slow</html>")));
+    server.route("/quick", route::page("<html>quick</html>"));
+    client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/slow")), 5);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
+    client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/quick")), 5);
+    ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+    spinFor(250);
+    ASSERT_EQ(client.count(QStringLiteral("content")), 1);
+    EXPECT_EQ(client.last().content, "<html>quick</html>");
+    EXPECT_EQ(client.count(QStringLiteral("error")), 0);
+
+    client.events.clear();
+    client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/slow")), 5);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 3; }));
+    client.Disconnect();
+    EXPECT_FALSE(client.isBusy());
+    spinFor(250);
+    EXPECT_EQ(client.count(QStringLiteral("content")) + client.count(QStringLiteral("error")), 0);
+}
+
+TEST_F(HttpClientTest, SendingProgressComesBeforeTheReply)
+{
+    server.route("/p", route::page("<html>p</html>"));
+    fetch(QStringLiteral("/p"));
+    ASSERT_GE(client.events.size(), 2);
+    EXPECT_EQ(client.events[0].kind, u"sent");
+    EXPECT_EQ(client.last().kind, u"content");
+}
+
+TEST_F(HttpClientTest, ErrorNumbersForRefusedUnknownHostTimeOutAndCutOffBody)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    client.Send(QStringLiteral("GET"), QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), 5);
+    ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+    EXPECT_EQ(client.last().kind, u"error");
+    EXPECT_EQ(client.last().number, platform::HttpErrorNumber::ConnectionRefused);
+
+    client.events.clear();
+    client.Send(QStringLiteral("GET"), QStringLiteral("http://no-such-host.invalid/"), 5);
+    ASSERT_TRUE(waitUntil([&] { return client.ended(); }, 10000));
+    EXPECT_EQ(client.last().number, platform::HttpErrorNumber::HostNotFound);
+
+    server.route("/silent", route::silent());
+    const Event timedOut = fetch(QStringLiteral("/silent"), 1);
+    EXPECT_EQ(timedOut.kind, u"error");
+    EXPECT_EQ(timedOut.number, platform::HttpErrorNumber::TimedOut);
+
+    server.route("/cut", route::cutOff("text/html", 1000, "<html>only a part"));
+    const Event cut = fetch(QStringLiteral("/cut"));
+    EXPECT_EQ(cut.kind, u"error");
+    EXPECT_EQ(cut.number, platform::HttpErrorNumber::RemoteClosed);
+}
+
+TEST(HttpClientErrorTable, QtErrorsMapToTheEngineClasses)
+{
+    struct Case {
+        int qt;
+        qint64 ours;
+    };
+    const Case cases[] = {
+        {0, 0},       {1, 1},       {2, 103},  {3, 3},   {4, 22},    {5, 22},    {6, 6},
+        {7, 104},     {8, 1008},    {9, 1009}, {99, 1099}, {101, 199}, {105, 199}, {201, 201},
+        {301, 301},   {302, 302},   {399, 399},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HttpClient::errorNumberFor(c.qt), c.ours) << c.qt;
+}
+
+TEST_F(HttpClientTest, CredentialsAreAskedOnceAndSentOnlyWhenAnswered)
+{
+    server.route("/private", route::basicAuth("Members", "ann", "secret", "<html>welcome</html>"));
+
+    const Event declined = fetch(QStringLiteral("/private"));
+    EXPECT_EQ(declined.kind, u"content");
+    EXPECT_EQ(declined.number, 401);
+    EXPECT_EQ(client.count(QStringLiteral("auth")), 1);
+    for (const RecordedRequest& r : server.requests())
+        EXPECT_FALSE(r.hasHeader("Authorization"));
+
+    client.answerCredentials = true;
+    const Event answered = fetch(QStringLiteral("/private"));
+    EXPECT_EQ(answered.number, 200);
+    EXPECT_EQ(answered.content, "<html>welcome</html>");
+    ASSERT_EQ(client.count(QStringLiteral("auth")), 1);
+    EXPECT_EQ(client.events[1].realm, u"Members");
+
+    RecordingClient wrong;
+    wrong.answerCredentials = true;
+    wrong.password = QStringLiteral("guess");
+    wrong.Send(QStringLiteral("GET"), server.url(QStringLiteral("/private")), 5);
+    ASSERT_TRUE(waitUntil([&] { return wrong.ended(); }));
+    EXPECT_EQ(wrong.count(QStringLiteral("auth")), 1);
+    EXPECT_EQ(wrong.last().number, 401);
+}
+
+TEST(HttpClientTls, TrustedTestAuthorityServesAndOthersFailTheHandshake)
+{
+    TestHttpsServer server;
+    server.route("/", route::page("<html>secure</html>"));
+    {
+        RecordingClient client;
+        client.setExtraCaCertificates(TestCertificates::authority());
+        client.Send(QStringLiteral("GET"), server.url(), 5);
+        ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+        EXPECT_EQ(client.last().kind, u"content");
+        EXPECT_EQ(client.last().content, "<html>secure</html>");
+    }
+    {
+        RecordingClient client; // the system store alone does not know the test authority
+        client.Send(QStringLiteral("GET"), server.url(), 5);
+        ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+        EXPECT_EQ(client.last().kind, u"error");
+        EXPECT_EQ(client.last().number, platform::HttpErrorNumber::TlsHandshakeFailed);
+    }
+    TestHttpsServer other(/*untrusted=*/true);
+    other.route("/", route::page("<html>other</html>"));
+    {
+        RecordingClient client;
+        client.setExtraCaCertificates(TestCertificates::authority());
+        client.Send(QStringLiteral("GET"), other.url(), 5);
+        ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+        EXPECT_EQ(client.last().kind, u"error");
+        EXPECT_EQ(client.last().number, platform::HttpErrorNumber::TlsHandshakeFailed);
+    }
+    flushDeferredDeletes();
+}

@@ -1,0 +1,148 @@
+// A small HTTP server on 127.0.0.1 (ephemeral port) for network tests: routes by path, a folder
+// of files, fault knobs (slow, silent, cut off), and a record of every request's bytes.
+// TestHttpsServer serves the same routes over TLS with a certificate from the test authority,
+// which only the tests trust.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+
+namespace ferrovane::testing {
+
+struct RecordedRequest {
+    QByteArray raw;    // the request's bytes as received (head and body)
+    QByteArray method;
+    QByteArray target; // path with its query, as on the request line
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    quint16 localPort = 0;
+
+    QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
+    // The first header of that name (case ignored); empty when none.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+};
+
+// One request's way back to the client; a handler may answer now, later or never.
+class Responder {
+public:
+    explicit Responder(QTcpSocket* socket) : m_socket(socket) {}
+    // Writes bytes as they are.
+    void write(const QByteArray& bytes);
+    // Writes bytes and closes the connection once they are out.
+    void send(const QByteArray& bytes);
+    // Writes bytes after delayMs, then closes.
+    void sendLater(int delayMs, const QByteArray& bytes);
+    // Drops the connection at once.
+    void close();
+    bool isOpen() const;
+
+private:
+    QPointer<QTcpSocket> m_socket;
+};
+
+using Handler = std::function<void(const RecordedRequest&, Responder&)>;
+
+// Building replies. Each has a status line, the given headers, Content-Length when there is a
+// body length to state, and "Connection: close".
+namespace reply {
+QByteArray raw(int status, const QList<std::pair<QByteArray, QByteArray>>& headers, const QByteArray& body,
+               bool withLength = true);
+QByteArray page(const QByteArray& body, const QByteArray& contentType = "text/html");
+QByteArray status(int code, const QByteArray& body = {}, const QByteArray& contentType = "text/html");
+QByteArray redirect(int code, const QByteArray& location);
+QByteArray chunked(const QList<QByteArray>& chunks, const QByteArray& contentType = "text/html");
+} // namespace reply
+
+namespace route {
+Handler fixed(const QByteArray& bytes);
+Handler page(const QByteArray& body, const QByteArray& contentType = "text/html");
+Handler status(int code, const QByteArray& body = {});
+Handler redirect(int code, const QByteArray& location);
+Handler chunked(const QList<QByteArray>& chunks, const QByteArray& contentType = "text/html");
+Handler withCookies(const QList<QByteArray>& setCookies, const QByteArray& body);
+// Answers after delayMs.
+Handler slow(int delayMs, const QByteArray& bytes);
+// Never answers; the connection stays open.
+Handler silent();
+// Sends headers promising more body than follows, then closes.
+Handler cutOff(const QByteArray& contentType, int declaredLength, const QByteArray& partialBody);
+// Basic authentication: 401 with the realm until the right credentials come, then the page.
+Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body);
+} // namespace route
+
+class TestHttpServer : public QObject {
+    Q_OBJECT
+public:
+    TestHttpServer();
+    ~TestHttpServer() override;
+
+    quint16 port() const;
+    // "http://127.0.0.1:<port>" + path (or "https://..." for the TLS server).
+    QString url(const QString& path = QStringLiteral("/")) const;
+    virtual QString scheme() const { return QStringLiteral("http"); }
+
+    // The handler for one path (the part before "?").
+    void route(const QByteArray& path, Handler handler);
+    // Files under folder answer the paths that begin with prefix; a path ending in "/" serves
+    // index.html. Missing files are 404.
+    void serveFolder(const QByteArray& prefix, const QString& folder);
+    // What answers paths no route knows; 404 by default.
+    void setFallback(Handler handler);
+
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    // Requests for one path, in order.
+    QList<RecordedRequest> requestsFor(const QByteArray& path) const;
+    void clearRequests() { m_requests.clear(); }
+    // Connections accepted so far.
+    int connectionCount() const { return m_connections; }
+
+protected:
+    explicit TestHttpServer(std::unique_ptr<QTcpServer> server);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void dispatch(const RecordedRequest& request, QTcpSocket* socket);
+
+    std::unique_ptr<QTcpServer> m_server;
+    std::map<QByteArray, Handler> m_routes;
+    std::map<QByteArray, QString> m_folders;
+    Handler m_fallback;
+    QList<RecordedRequest> m_requests;
+    int m_connections = 0;
+};
+
+// The test certificate authority and server certificate (127.0.0.1 and localhost), and a second
+// authority that the tests do not trust.
+struct TestCertificates {
+    static QList<QSslCertificate> authority();
+    static QList<QSslCertificate> untrustedAuthority();
+};
+
+class TestHttpsServer : public TestHttpServer {
+    Q_OBJECT
+public:
+    // With untrusted set, the server presents a certificate of the other authority.
+    explicit TestHttpsServer(bool untrusted = false);
+    QString scheme() const override { return QStringLiteral("https"); }
+};
+
+// Runs the event loop until done() holds or timeoutMs pass; returns done().
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the event loop for ms.
+void spinFor(int ms);
+// Deletes the objects waiting for deleteLater.
+void flushDeferredDeletes();
+
+} // namespace ferrovane::testing
