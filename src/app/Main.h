@@ -10,6 +10,7 @@
 #include <variant>
 
 #include <QObject>
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -210,6 +211,9 @@ public:
     // True once the start-up check asked the program to quit.
     bool quitRequested() const { return m_quitRequested; }
 
+    // The file-type icon for a URL or file name (Main_Icons.cpp): mode 2 gives the check mark.
+    QIcon Map_SetIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1 = 0, qint64 size2 = 16);
+
     // Crawl-window registry (Main_Windows.cpp).
     void Document_Create();
     void Interface_UpdateWindowMenu(const QString& title);
@@ -218,6 +222,15 @@ public:
     // Updates, information windows and rating (their own folders).
     void Prefs_CheckForUpdates();
     void ShowWhatsNew();
+
+    // User guide (Main_Help.cpp): opens the guide of the running translation, or of the one
+    // languageCode names; does nothing when no guide is installed.
+    void Help_Show();
+    void Help_Show(const QString& languageCode);
+    // The guide from the first of the places beside the application that holds one.
+    ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile);
+    ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile,
+                                         const QString& languageCode);
 
 private:
     Main* m_previous = nullptr;

@@ -4,6 +4,8 @@
 #include <QUrl>
 
 #include "app/Menu.h"
+#include "app/Pictures.h"
+#include "app/moNotifierModule.h"
 #include "base/Failure.h"
 #include "base/TextUtils.h"
 #include "platform/Browser.h"
@@ -100,7 +102,7 @@ void Main::Event_Activated()
     guarded(QStringLiteral("[Main] Activate (event)"), [this] {
         Menu::instance().evaluate();
         Activated = true;
-        ferrovane::neighbours::killNotifiers();
+        moNotifierModule::KillNotifiers();
     });
 }
 
@@ -153,7 +155,7 @@ bool Main::_WindowMenuUntitled_Action(qint64)
 
 bool Main::_HelpAppMenu_Action()
 {
-    ferrovane::neighbours::showHelp();
+    Help_Show();
     return true;
 }
 
@@ -173,6 +175,11 @@ bool Main::_HelpWhatsNewMenu_Action()
 {
     ShowWhatsNew();
     return true;
+}
+
+void Main::Interface_InitIcons()
+{
+    Prefs_AppIcon = Icon_App_128x128();
 }
 
 void Main::RemoveBOM(QObject*) {}

@@ -5,13 +5,10 @@
 namespace ferrovane::neighbours {
 
 void showAboutBox() {}
-void showHelp() {}
-void killNotifiers() {}
 void askForReview(QWidget*) {}
 
 } // namespace ferrovane::neighbours
 
-void Main::Interface_InitIcons() {}
 void Main::Prefs_CheckForUpdates() {}
 void Main::ShowWhatsNew() {}
 bool Main::_AppleCheckForUpdatesMenu_Action()

@@ -7,8 +7,6 @@ class QWidget;
 namespace ferrovane::neighbours {
 
 void showAboutBox();
-void showHelp();
-void killNotifiers();
 void askForReview(QWidget* parent);
 
 } // namespace ferrovane::neighbours

@@ -47,21 +47,63 @@ bool askBus(GDBusConnection* bus, const char* method, GVariant* arguments, GVari
     return *reply != nullptr;
 }
 
+struct PendingConnection {
+    GDBusConnection* connection = nullptr;
+    bool finished = false;
+    bool timedOut = false;
+};
+
+void connectionReady(GObject*, GAsyncResult* result, gpointer data)
+{
+    auto* pending = static_cast<PendingConnection*>(data);
+    pending->connection = g_dbus_connection_new_for_address_finish(result, nullptr);
+    pending->finished = true;
+}
+
+gboolean connectionTimedOut(gpointer data)
+{
+    static_cast<PendingConnection*>(data)->timedOut = true;
+    return G_SOURCE_REMOVE;
+}
+
+// A private connection to the session bus at address, given up when the bus has not taken it
+// (authentication and greeting) within the probe's time.
+GDBusConnection* connectWithin(const char* address, int timeoutMs)
+{
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GCancellable* cancellable = g_cancellable_new();
+    PendingConnection pending;
+    GSource* timer = g_timeout_source_new(guint(timeoutMs));
+    g_source_set_callback(timer, connectionTimedOut, &pending, nullptr);
+    g_source_attach(timer, context);
+    g_dbus_connection_new_for_address(
+        address,
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                             | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, cancellable, connectionReady, &pending);
+    while (!pending.finished) {
+        if (pending.timedOut)
+            g_cancellable_cancel(cancellable);
+        g_main_context_iteration(context, TRUE);
+    }
+    g_source_destroy(timer);
+    g_source_unref(timer);
+    g_object_unref(cancellable);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return pending.connection;
+}
+
 bool secretServiceOnSessionBus()
 {
     // Without an address GLib would try to launch a bus, which can wait for a long time.
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address || !*address || std::strncmp(address, "autolaunch:", 11) == 0)
         return false;
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        if (error)
-            g_error_free(error);
+    GDBusConnection* bus = connectWithin(address, kProbeTimeoutMs);
+    if (!bus)
         return false;
-    }
-    // The connection is shared with libsecret; losing the bus must not end the program.
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
     bool found = false;
     GVariant* reply = nullptr;
     if (askBus(bus, "NameHasOwner", g_variant_new("(s)", kSecretsName), &reply)) {
@@ -79,7 +121,16 @@ bool secretServiceOnSessionBus()
         g_variant_iter_free(names);
         g_variant_unref(reply);
     }
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
+    if (found) {
+        // libsecret talks over the shared session connection; losing the bus must not end the
+        // program, as GLib's default for that connection would.
+        if (GDBusConnection* shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+            g_dbus_connection_set_exit_on_close(shared, FALSE);
+            g_object_unref(shared);
+        }
+    }
     return found;
 }
 

@@ -30,6 +30,7 @@ FolderItem settingsFile(const FolderItem& folder)
 void Main::Prefs_Load()
 {
     LoadState state;
+    bool loaded = false;
     guarded(kLoadPlace, [&] {
         const FolderItem file = settingsFile(Folder_Prefs);
         setLoadDefaults(*this);
@@ -65,9 +66,11 @@ void Main::Prefs_Load()
             if (platform::credentialStore().read(password) == platform::CredentialStore::Status::Ok)
                 Prefs_ProxyPassword = password;
         }
+        loaded = true;
     });
-    // An older version kept the password in the file: move it to the store at once.
-    if (state.legacyPassword)
+    // An older version kept the password in the file: move it to the store at once. Only after a
+    // whole load, so that a save never writes back a file cut short by a failure.
+    if (loaded && state.legacyPassword)
         Prefs_Save();
 }
 

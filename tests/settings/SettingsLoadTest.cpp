@@ -252,3 +252,17 @@ TEST_F(SettingsLoad, UnreadableFileKeepsTheDefaults)
     EXPECT_EQ(app->Prefs_DephLevel, 500);
     EXPECT_EQ(app->etx_map.lastRow(), 0);
 }
+
+TEST_F(SettingsLoad, MapInitReplacesTheMapWithTheFactoryRows)
+{
+    app->Map_SetEntry("Own", "x/y", ".own", "own", "", "", "1", "1", 1);
+    app->Map_Init();
+    ASSERT_EQ(app->etx_map.lastRow(), 21);
+    EXPECT_EQ(app->etx_map.lastColumn(), 9);
+    EXPECT_EQ(app->etx_map.at(1, 3), QStringLiteral(".htm"));
+    EXPECT_EQ(app->etx_map.at(21, 3), QStringLiteral(".csv"));
+    app->Map_SetEntry("Own", "x/y", ".own", "own", "", "", "1", "1", -5);
+    ASSERT_EQ(app->etx_map.lastRow(), 22);
+    EXPECT_EQ(app->etx_map.at(21, 3), QStringLiteral(".csv"));
+    EXPECT_EQ(app->etx_map.at(22, 9), QStringLiteral("-5"));
+}

@@ -7,6 +7,7 @@
 
 #include "platform/Beep.h"
 #include "platform/widgets/ProgressWindow.h"
+#include "platform/widgets/WindowAttentionLayer.h"
 
 namespace ferrovane::platform {
 
@@ -52,6 +53,9 @@ public:
 
 void installWidgetServices()
 {
+    // Never destroyed, like the default layer: pending requests may be withdrawn at exit.
+    static auto* attention = new WindowAttentionLayer;
+    Seam<AttentionLayer>::set(attention);
     static MessageBoxPresenter presenter;
     Seam<AlertPresenter>::set(&presenter);
     static WidgetBeeper beeper;
