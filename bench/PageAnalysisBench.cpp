@@ -1,11 +1,12 @@
 // Page analysis against page size: each case reports its fitted complexity, which stays linear.
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSet>
 #include <benchmark/benchmark.h>
 
 #include "analysis/MailParsingLib_v1_Lite.h"
 #include "analysis/PageText.h"
 #include "analysis/UrlParsing.h"
+#include "app/Main.h"
 #include "engine/HTTP_Socket.h"
 
 struct HTTP_SocketProbe {
@@ -117,7 +118,10 @@ BENCHMARK(BM_DecodeLink)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qt(argc, argv);
+    // The application object, with the debug trace off as it is by default.
+    Main app;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

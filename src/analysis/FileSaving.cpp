@@ -217,6 +217,10 @@ SaveResult saveFetchedFile(const QString& url, const QByteArray& content, const 
     }
 
     result.filePath = resolvedFolder + QLatin1Char('/') + name;
+    if (!isUnder(QDir::cleanPath(result.filePath), rootPath)) {
+        result.outcome = SaveOutcome::OutsideFolder;
+        return result;
+    }
     if (!write) {
         result.outcome = SaveOutcome::Computed;
         return result;

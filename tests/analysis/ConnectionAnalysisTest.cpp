@@ -188,15 +188,21 @@ TEST_F(ConnectionAnalysis, SearchesAreTracedAndFailuresEndOnlyTheirSearch)
                                    "[HTTP_Socket] Mail_Extract (method) - Nil Object Exception"}));
 
     QStringList trace;
-    for (const QString& line : debugLog().split(u'\n', Qt::SkipEmptyParts))
-        if (line.contains(QLatin1String("Link_")))
+    QStringList knownQuestions;
+    for (const QString& line : debugLog().split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.contains(QLatin1String("Link_Parse")) || line.contains(QLatin1String("Link_Seek")))
             trace << line.section(u' ', 2);
+        if (line.contains(QLatin1String("Link_isDuplicate")))
+            knownQuestions << line.section(u' ', 2);
+    }
     ASSERT_GE(trace.size(), 2);
     EXPECT_EQ(trace.first(), QStringLiteral("[03] HTTP_Socket.Link_Parse - IN"));
     EXPECT_EQ(trace.last(), QStringLiteral("[03] HTTP_Socket.Link_Parse - OUT"));
     // 14 resource and 6 page-link searches; the six that failed wrote no exit line.
     EXPECT_EQ(trace.filter(QStringLiteral(" - IN")).size(), 21);
     EXPECT_EQ(trace.filter(QStringLiteral(" - OUT")).size(), 21 - 6);
+    // Each failed at its known-link question, which wrote its entry line only.
+    EXPECT_EQ(knownQuestions, QStringList(6, QStringLiteral("[03] HTTP_Socket.Link_isDuplicate - IN")));
 }
 
 TEST_F(ConnectionAnalysis, SavingFailureNamesThePath)

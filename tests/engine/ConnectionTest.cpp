@@ -180,19 +180,21 @@ TEST_F(Connection, RequestURLAndProgressLinesOverATable)
         {123, 2, "http://h.example", "HEAD", "http://h.example/", "[2/3]  HEAD /", "[123] Connect: h.example/"},
         {5, 1, "https://h.example:8443/q?s=a b", "GET", "https://h.example:8443/q?s=a%20b", "[1/3]  GET q?s=a b",
          "[05] Connect: h.example/q?s=a b"},
+        {6, 1, "http://H.Example/caf\u00e9.html", "GET", "http://h.example/caf%C3%A9.html", "[1/3]  GET caf\u00e9.html",
+         "[06] Connect: H.Example/caf\u00e9.html"},
     };
     for (int i = 0; i < 3; ++i)
         window.addRow(QStringLiteral("http://h/%1").arg(i));
     for (const Case& c : cases) {
         auto socket = connection(QStringLiteral("http://start.example/"), c.id);
-        P::resolve(*socket, QLatin1String(c.url));
+        P::resolve(*socket, QString::fromUtf8(c.url));
         socket->QueueIndex = c.row;
         window.events.clear();
         P::get(*socket, QLatin1String(c.method));
         EXPECT_EQ(socket->RequestURL().toString(QUrl::FullyEncoded), QLatin1String(c.request)) << c.url;
         EXPECT_EQ(window.eventsStartingWith(QStringLiteral("progress ")),
-                  (QStringList{QStringLiteral("progress ") + QLatin1String(c.first),
-                               QStringLiteral("progress ") + QLatin1String(c.second)}))
+                  (QStringList{QStringLiteral("progress ") + QString::fromUtf8(c.first),
+                               QStringLiteral("progress ") + QString::fromUtf8(c.second)}))
             << c.url;
         socket->Disconnect();
     }
