@@ -48,9 +48,6 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     EXPECT_EQ(window.events, expected);
     EXPECT_EQ(window.lock(0), u"Done");
     EXPECT_EQ(P::pageTitle(*c), u"Docs");
-#ifdef FERROVANE_ANALYSIS_STUB
-    EXPECT_EQ(analysisCalls().parsed, QStringList{QString::fromUtf8(page)});
-#endif
     EXPECT_FALSE(c->isConnected);
     EXPECT_TRUE(c->isIdle);
     EXPECT_TRUE(c->isLocked);

@@ -5,7 +5,6 @@
 
 #include <QDir>
 
-#include "AnalysisStub.h"
 #include "AppFixture.h"
 #include "FakeCrawlWindow.h"
 #include "QtPrinters.h"
@@ -69,9 +68,6 @@ protected:
         app->Folder_Links = FolderItem(root.path() + QStringLiteral("/Links"));
         app->Folder_Cookies = FolderItem(root.path() + QStringLiteral("/Cookies"));
         app->Folder_ErrorLogs = FolderItem(root.path() + QStringLiteral("/Error Logs"));
-#ifdef FERROVANE_ANALYSIS_STUB
-        analysisCalls().clear();
-#endif
     }
     ~EngineTest() override
     {

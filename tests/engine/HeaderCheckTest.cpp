@@ -1,5 +1,7 @@
 // The header pre-check, which crawl windows keep off: its rules alone, then one connection
 // that runs with it forced on.
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -152,32 +154,48 @@ TEST_F(HeaderCheck, AnIncompleteHeaderBlockChangesNothing)
     EXPECT_EQ(P::command(*c), u"HEAD");
 }
 
-#ifdef FERROVANE_ANALYSIS_STUB
-TEST_F(HeaderCheck, ExistingFileRuleAsksTheSaverOnlyWhileSavingIsOn)
+// The saved copy is looked for where saving would put it: downloads/h/f.pdf.
+TEST_F(HeaderCheck, ExistingFileRulesLookAtTheSavedCopyOnlyWhileSavingIsOn)
 {
-    analysisCalls().fileExists = true;
-    analysisCalls().fileModified = QDateTime(QDate(2026, 3, 7), QTime(9, 0), Qt::UTC);
+    QDir().mkpath(downloads() + QStringLiteral("/h"));
+    QFile copy(downloads() + QStringLiteral("/h/f.pdf"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("old");
+    copy.flush(); // a later flush would set the time again
+    copy.setFileTime(QDateTime(QDate(2026, 3, 7), QTime(9, 0), Qt::UTC), QFileDevice::FileModificationTime);
+    copy.close();
     window.addRow(QStringLiteral("http://h/f.pdf"));
-    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\n"
-                             "Last-Modified: Sat, 07 Mar 2026 09:00:00 GMT\r\n\r\n";
-    for (const bool saving : {true, false}) {
+    const QByteArray sameDate = "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\n"
+                                "Last-Modified: Sat, 07 Mar 2026 09:00:00 GMT\r\n\r\n";
+    const QByteArray newer = "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\n"
+                             "Last-Modified: Sat, 07 Mar 2026 09:00:01 GMT\r\n\r\n";
+    struct Case {
+        qint64 handling;
+        bool saving;
+        QByteArray reply;
+        const char* type;
+    };
+    const Case cases[] = {
+        {1, true, sameDate, "[Older]"}, // the same date counts as older
+        {1, true, newer, ""},
+        {3, true, newer, "[Exists]"},
+        {3, false, newer, ""},          // with saving off there is never a copy
+        {1, false, sameDate, ""},
+    };
+    for (const Case& k : cases) {
         window.rows[0].cells[15] = QStringLiteral("0");
         window.rows[0].cells[3].clear();
         auto c = connection(QStringLiteral("http://h/f.pdf"));
         c->Prefs_HeadBeforeGet = 1;
-        c->Prefs_SaveFile = saving;
-        c->Prefs_FileHandling = 1;
+        c->Prefs_SaveFile = k.saving;
+        c->Prefs_FileHandling = k.handling;
+        c->Prefs_etx_map.redim(1, 9);
+        const QStringList row = {"PDF", "application/pdf", ".pdf", "pdf", "", "", "1", "0", "0"};
+        for (int column = 1; column <= 9; ++column)
+            c->Prefs_etx_map.at(1, column) = row[column - 1];
         c->Init();
-        analysisCalls().saved.clear();
-        c->HTTP_ProcessData(reply);
-        if (saving) {
-            EXPECT_EQ(analysisCalls().saved, QStringList{QStringLiteral("h/f.pdf||-|")});
-            EXPECT_EQ(window.cell(0, 3), u"[Older]"); // the same date counts as older
-        } else {
-            EXPECT_TRUE(analysisCalls().saved.isEmpty());
-            EXPECT_EQ(window.cell(0, 3), u""); // fetched: nothing skipped it
-        }
+        c->HTTP_ProcessData(k.reply);
+        EXPECT_EQ(window.cell(0, 3), QLatin1String(k.type)) << k.handling << k.saving;
         c->Disconnect();
     }
 }
-#endif

@@ -1,5 +1,7 @@
 // Reply intake and parsing: header values, the completeness rule, the chunk decoder, the status
 // outcomes on the queue rows, progress, cookies and dispatch.
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -14,15 +16,18 @@ namespace {
 class Reply : public EngineTest {
 protected:
     // Fetches path on a fresh one-row queue and waits for the connection to go idle.
-    void fetchRow(const QString& path)
+    std::shared_ptr<HTTP_Socket> fetchRow(const QString& path, const std::function<void(HTTP_Socket&)>& configure = {})
     {
         window.rows.clear();
         window.events.clear();
         window.finishes = 0;
         window.addRow(server.url(path));
         auto c = connection(server.url(path));
+        if (configure)
+            configure(*c);
         c->Connect();
-        ASSERT_TRUE(waitUntil([&] { return window.finishes > 0 && !c->isConnected; }));
+        EXPECT_TRUE(waitUntil([&] { return window.finishes > 0 && !c->isConnected; }));
+        return c;
     }
 };
 
@@ -118,7 +123,8 @@ TEST_F(Reply, StatusCodesDecideWhatBecomesOfTheRow)
     server.route("/ok", route::page("<html>ok</html>"));
     server.route("/moved", route::redirect(301, "/target%20page.html"));
     server.route("/target%20page.html", route::page("<html>target</html>"));
-    server.route("/no-location", route::fixed(reply::raw(301, {{"Content-Type", "text/html"}}, "<html>here</html>")));
+    server.route("/no-location", route::fixed(reply::raw(301, {{"Content-Type", "text/html"}},
+                                                          "<html><head><title>Here</title></head></html>")));
     server.route("/missing", route::status(404, "<html>missing</html>"));
     server.route("/broken", route::status(500, "<html>broken</html>"));
     const QString port = QString::number(server.port());
@@ -139,13 +145,11 @@ TEST_F(Reply, StatusCodesDecideWhatBecomesOfTheRow)
     EXPECT_EQ(window.lock(1), u"Done"); // claimed and fetched as a row of its own
     EXPECT_EQ(server.requestsFor("/target%20page.html").size(), 1);
 
-    fetchRow(QStringLiteral("/no-location"));
+    auto noLocation = fetchRow(QStringLiteral("/no-location"));
+    EXPECT_EQ(P::pageTitle(*noLocation), u"Here"); // read as a page
     EXPECT_EQ(window.lock(0), u"Done");
     EXPECT_EQ(window.cell(0, 3), u"text/html");
     EXPECT_EQ(window.rows.size(), 1u);
-#ifdef FERROVANE_ANALYSIS_STUB
-    EXPECT_EQ(analysisCalls().parsed.last(), u"<html>here</html>");
-#endif
 
     fetchRow(QStringLiteral("/missing"));
     EXPECT_EQ(window.cell(0, 3), u"Not Found");
@@ -273,21 +277,25 @@ TEST_F(Reply, DebugTraceOfTheHeaderBlockLeavesCookieValuesOut)
 
 TEST_F(Reply, PagesGoToAnalysisAndOtherFilesAreSavedWhenSavingIsOn)
 {
-    server.route("/p.html", route::page("<html><head><title>T</title></head></html>"));
-    server.route("/i.png", route::page("PNGDATA", "image/png"));
-    fetchRow(QStringLiteral("/p.html")); // a new connection saves: the crawl window switches it off
-#ifdef FERROVANE_ANALYSIS_STUB
-    EXPECT_EQ(analysisCalls().cleaned, 1);
-    EXPECT_EQ(analysisCalls().titles, QStringList{QStringLiteral("T")});
-    EXPECT_EQ(analysisCalls().saved,
-              QStringList{QStringLiteral("127.0.0.1/p.html|text/html|w|<html><head><title>T</title></head></html>")});
-#endif
-    fetchRow(QStringLiteral("/i.png"));
-#ifdef FERROVANE_ANALYSIS_STUB
-    EXPECT_EQ(analysisCalls().saved.last(), u"127.0.0.1/i.png|image/png|w|PNGDATA");
-    EXPECT_EQ(analysisCalls().parsed.size(), 1);
-#endif
+    server.route("/p.html", route::page("<html><head><title>T</title></head><body><a href=\"/sub/\">s</a></body></html>"));
+    server.route("/i.png", route::page("<a href=\"/other/\">", "image/png"));
+    auto page = fetchRow(QStringLiteral("/p.html"));
+    EXPECT_EQ(P::pageTitle(*page), u"T");
+    const QStringList found = window.eventsStartingWith(QStringLiteral("new "));
+    ASSERT_EQ(found.size(), 1); // the page's link, found by page analysis
+    EXPECT_TRUE(found[0].contains(u"/sub/"));
+
+    fetchRow(QStringLiteral("/i.png"), [](HTTP_Socket& c) {
+        c.Prefs_etx_map.redim(1, 9);
+        const QStringList row = {"PNG image", "image/png", ".png", "png", "", "", "1", "0", "0"};
+        for (int column = 1; column <= 9; ++column)
+            c.Prefs_etx_map.at(1, column) = row[column - 1];
+    });
+    EXPECT_TRUE(window.eventsStartingWith(QStringLiteral("new ")).isEmpty()); // not a page: not searched
     EXPECT_EQ(window.cell(0, 3), u"image/png");
+    QFile saved(downloads() + QStringLiteral("/127.0.0.1/i.png"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "<a href=\"/other/\">");
 }
 
 TEST_F(Reply, DataIntakeCountsBytesLogsContentsAndShowsTheReceivingLine)
