@@ -45,6 +45,7 @@ Dlg_Dumper::Dlg_Dumper()
     Layout();
     CreateControls();
     AddMenuHandlers(this);
+    m_built = true;
     // The members' Opening handlers, in creation order, then the window's.
     unhandled([this] { LB_Queue_Opening(); });
     unhandled([this] { DisclosureTriangle1_Opening(); });
@@ -57,7 +58,6 @@ Dlg_Dumper::Dlg_Dumper()
     unhandled([this] { LB_AddrList_Bad_Opening(); });
     unhandled([this] { LB_AddrList_Dup_Opening(); });
     unhandled([this] { LB_AddrList_Opening(); });
-    m_built = true;
     Event_Opening();
 }
 
@@ -241,8 +241,12 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == centralWidget()) {
-        if (type == QEvent::Resize && m_built)
+        if (type == QEvent::Resize && m_built) {
+            const bool nested = m_inResizeEvent;
+            m_inResizeEvent = true;
             unhandled([this] { syncContent(); });
+            m_inResizeEvent = nested;
+        }
         return false;
     }
     if (watched == m_CB_URL) {

@@ -473,4 +473,5 @@ private:
     bool m_built = false;
     bool m_closed = false;
     bool m_authPressed = false;
+    bool m_inResizeEvent = false;
 };
