@@ -223,6 +223,15 @@ public:
     void Prefs_CheckForUpdates();
     void ShowWhatsNew();
 
+    // User guide (Main_Help.cpp): opens the guide of the running translation, or of the one
+    // languageCode names; does nothing when no guide is installed.
+    void Help_Show();
+    void Help_Show(const QString& languageCode);
+    // The guide from the first of the places beside the application that holds one.
+    ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile);
+    ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile,
+                                         const QString& languageCode);
+
 private:
     Main* m_previous = nullptr;
     // Set once this run has logged that the proxy password could not go to the credential store.

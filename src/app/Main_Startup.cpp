@@ -155,7 +155,7 @@ bool Main::_WindowMenuUntitled_Action(qint64)
 
 bool Main::_HelpAppMenu_Action()
 {
-    ferrovane::neighbours::showHelp();
+    Help_Show();
     return true;
 }
 

@@ -7,7 +7,6 @@ class QWidget;
 namespace ferrovane::neighbours {
 
 void showAboutBox();
-void showHelp();
 void askForReview(QWidget* parent);
 
 } // namespace ferrovane::neighbours

@@ -63,7 +63,7 @@ public:
 
     // NewURL: a free, queued row for a link found on a page (depth: that page's depth + 1) or a
     // redirect target (its row's depth). The host argument of the event is not needed.
-    int newURL(const QString& link, const QString& url, const QString& referer, qint64 secure, int depth);
+    int newURL(const QString& link, const QString& url, const QString& referer, qint64 secure, int depth = 0);
 
     // SelectionLock: claims a free row for the connection; true when it did.
     bool selectionLock(int row, int connection);

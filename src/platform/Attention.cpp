@@ -13,8 +13,10 @@ public:
 template <>
 AttentionLayer& Seam<AttentionLayer>::defaultInstance()
 {
-    static SilentAttentionLayer layer;
-    return layer;
+    // Never destroyed: requests still pending when the program exits are withdrawn through it
+    // after other statics have gone.
+    static auto* layer = new SilentAttentionLayer;
+    return *layer;
 }
 
 } // namespace ferrovane::platform

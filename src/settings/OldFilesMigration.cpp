@@ -11,13 +11,12 @@
 #include "platform/ProgressIndicator.h"
 #include "settings/SaveFileFactory.h"
 #include "settings/SettingsFile.h"
+#include "text/Catalogue.h"
 
 namespace ferrovane::settings {
 
 namespace {
 
-// The status text of the progress window all through the run.
-const QString kUpdatingPreferences = QStringLiteral("Updating Preferences...");
 constexpr int kSteps = 4;
 
 // A file that could not be read or written; ends the run.
@@ -139,7 +138,7 @@ void OldFilesMigration::openWindow(int value)
 {
     if (m_windowOpen)
         return;
-    platform::progressIndicator().show(kUpdatingPreferences, value, kSteps);
+    platform::progressIndicator().show(Multilingua::kUpdatingPreferences(), value, kSteps);
     m_windowOpen = true;
 }
 

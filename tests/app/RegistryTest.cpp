@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
@@ -193,4 +194,13 @@ TEST_F(Registry, ChoosingAWindowItemBringsItsWindowForward)
     w1->hide();
     app->WindowMenuItem.at(1)->trigger();
     EXPECT_TRUE(w1->isVisible());
+}
+
+TEST_F(Registry, CtrlNOpensExactlyOneWindow)
+{
+    app->AddMenuHandlers();
+    Dlg_Dumper* w = open();
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(app->Window_Number, 1);
 }

@@ -53,8 +53,9 @@ public:
 
 void installWidgetServices()
 {
-    static WindowAttentionLayer attention;
-    Seam<AttentionLayer>::set(&attention);
+    // Never destroyed, like the default layer: pending requests may be withdrawn at exit.
+    static auto* attention = new WindowAttentionLayer;
+    Seam<AttentionLayer>::set(attention);
     static MessageBoxPresenter presenter;
     Seam<AlertPresenter>::set(&presenter);
     static WidgetBeeper beeper;

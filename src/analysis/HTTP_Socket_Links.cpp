@@ -1,0 +1,124 @@
+// The connection's link discovery and filtering: the searches of a page, in their order, over
+// the connection's extractor, and the link pipeline's questions and reports to the crawl window.
+#include "engine/HTTP_Socket.h"
+
+#include "analysis/LinkSearch.h"
+#include "analysis/cURLExtractor.h"
+#include "base/Failure.h"
+#include "engine/QueueColumns.h"
+
+using ferrovane::guarded;
+using ferrovane::notNil;
+using ferrovane::placeText;
+namespace analysis = ferrovane::analysis;
+
+// What the link searches need of the connection's private state.
+struct HTTP_Socket::AnalysisState {
+    // The link pipeline's side in the crawl: known links, queuing and the user-cancel test.
+    class Sink : public analysis::LinkSink {
+    public:
+        explicit Sink(HTTP_Socket& socket) : s(socket) {}
+        bool isKnown(const QString& address) override { return s.Link_isDuplicate(address); }
+        void queue(const analysis::QueuedLink& link) override
+        {
+            auto& h = *notNil(s.InterfaceHandler);
+            h.Send_NewURL(link.link, link.url, s.CurrentHost, s.LinkReferer, link.secure);
+            // The window appends the row and nothing else adds one meanwhile: it is the last.
+            h.Send_UpdateListRow(h.Send_GetListCount() - 1, ferrovane::QueueColumn::Depth, QString::number(link.depth));
+            if (s.Prefs_LogLinks == 1)
+                s.HTTP_LogLinks(link.url);
+        }
+        bool cancelRequested() override
+        {
+            if (!s.UserCancelRequested())
+                return false;
+            s.HTTP_Close();
+            return true;
+        }
+
+    private:
+        HTTP_Socket& s;
+    };
+
+    // The page being analysed as the pipeline sees it. The host keeps the URL's port, so a link
+    // to the same host on another port is external, and queued links keep the page's port.
+    static analysis::PageContext page(HTTP_Socket& s, const QString& html)
+    {
+        analysis::PageContext p;
+        p.host = s.CurrentHost + (s.CurrentPort != 0 ? u':' + QString::number(s.CurrentPort) : QString());
+        p.directory = s.CurrentURL;
+        p.session = p.host + s.CurrentURL + s.CurrentPath;
+        p.referer = s.LinkReferer;
+        p.secure = s.CurrentProtocol.compare(u"https://", Qt::CaseInsensitive) == 0;
+        // The base is the same for every search of a page: it is looked up once.
+        p.base = notNil(s.URLExtractor)->PageBase(html, s.Regex_HTML, [&s](const QString& href) {
+            return s.Link_GetBaseHref(s.Link_Decode(href));
+        });
+        p.depth = s.CurrentDepthLevel;
+        p.fileTypes = &s.Prefs_etx_map;
+        p.skipRules = &s.Prefs_URL_Skip;
+        p.allowExternal = s.Prefs_AllowExternalURL;
+        p.depthLevel = s.Prefs_DepthLevel;
+        p.onlyDeeper = s.Prefs_OnlyDeeperURLs;
+        return p;
+    }
+
+    static void search(HTTP_Socket& s, analysis::SearchKind kind, const char* method, const QString& html,
+                       const QString& tag, const QString& attribute, const QString& templ)
+    {
+        guarded(placeText("HTTP_Socket", method), [&] {
+            s.Trace(method, QStringLiteral("IN"));
+            // Page text is Unicode already; the conversion for the East Asian translations
+            // changes nothing. Depth is the page's own (its row's), so no pass counter is kept.
+            const analysis::PageContext p = page(s, html);
+            Sink sink(s);
+            analysis::searchPage(*s.URLExtractor, kind, html, tag, attribute, templ, p, sink);
+            s.Trace(method, QStringLiteral("OUT"));
+        });
+    }
+};
+
+void HTTP_Socket::Link_Parse(const QString& html)
+{
+    guarded(placeText("HTTP_Socket", "Link_Parse"), [&] {
+        Trace("Link_Parse", QStringLiteral("IN"));
+        if (!URLExtractor)
+            URLExtractor = std::make_shared<cURLExtractor>();
+        const QString* templates[] = {&Regex_HTML, &Regex_CSS1, &Regex_CSS2};
+        for (const analysis::SearchSpec& search : analysis::kResourceSearches)
+            Link_SeekData(html, QLatin1String(search.tag), QLatin1String(search.attribute), *templates[search.templ]);
+
+        analysis::GateInput gate;
+        gate.extractLinks = Prefs_ExtractLinks;
+        gate.host = CurrentHost;
+        gate.startingHost = StartingHost;
+        gate.allowExternal = Prefs_AllowExternalURL;
+        gate.depth = CurrentDepthLevel;
+        gate.depthLevel = Prefs_DepthLevel;
+        if (analysis::pageLinksAllowed(gate))
+            for (const analysis::SearchSpec& search : analysis::kPageLinkSearches)
+                Link_SeekLinks(html, QLatin1String(search.tag), QLatin1String(search.attribute), *templates[search.templ]);
+
+        if (Prefs_LogEmails == 1)
+            Mail_Extract(html);
+        Trace("Link_Parse", QStringLiteral("OUT"));
+    });
+}
+
+void HTTP_Socket::Link_SeekLinks(const QString& html, const QString& tag, const QString& attribute, const QString& templ)
+{
+    AnalysisState::search(*this, analysis::SearchKind::PageLinks, "Link_SeekLinks", html, tag, attribute, templ);
+}
+
+void HTTP_Socket::Link_SeekData(const QString& html, const QString& tag, const QString& attribute, const QString& templ)
+{
+    AnalysisState::search(*this, analysis::SearchKind::Resources, "Link_SeekData", html, tag, attribute, templ);
+}
+
+bool HTTP_Socket::Link_isDuplicate(const QString& url)
+{
+    Trace("Link_isDuplicate", QStringLiteral("IN"));
+    const bool known = notNil(InterfaceHandler)->Send_isURLDuplicate(url);
+    Trace("Link_isDuplicate", QStringLiteral("OUT"));
+    return known;
+}

@@ -1,0 +1,95 @@
+// Finding the links of a page and deciding which of them become rows of the work queue: the
+// search templates, the walk through a page, the link pipeline (file type, scheme, normalising,
+// skip rules, known links, external links, depth and deeper-only), and the page-link gate.
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "base/Table2D.h"
+
+class cURLExtractor;
+
+namespace ferrovane::analysis {
+
+// Resources (pictures, scripts, style sheets) or links to other pages.
+enum class SearchKind { Resources, PageLinks };
+
+// Depth 500 means no limit.
+inline constexpr qint64 kUnlimitedDepth = 500;
+
+// What the pipeline knows of the page being analysed.
+struct PageContext {
+    QString host;          // host of the page, with ":" and the port when the URL names one
+    QString directory;     // "/" ... "/"
+    QString session;       // host (with port), directory and file of the page, without scheme
+    QString referer;       // scheme, host, directory and file of the page
+    bool secure = false;   // the page was fetched over https
+    QString base;          // the base from the page's BASE HREF, or ""
+    qint64 depth = 0;      // the depth of the page's row: 0 for a start row
+    const StringTable* fileTypes = nullptr; // the file-type map: column 3 extension, 7 download, 8 parse
+    const StringTable* skipRules = nullptr; // code, pattern, enabled flag
+    qint64 allowExternal = 0;
+    qint64 depthLevel = kUnlimitedDepth;
+    qint64 onlyDeeper = 0;
+};
+
+// A link that passed every rule.
+struct QueuedLink {
+    QString link;    // the relative form the link was reduced to
+    QString url;     // the absolute URL to queue
+    qint64 secure = 0;
+    qint64 depth = 0; // the page's depth + 1
+    bool noParse = false;
+};
+
+// The crawl's side of the pipeline.
+class LinkSink {
+public:
+    virtual ~LinkSink() = default;
+    // True when the link address was known; a false answer registers it.
+    virtual bool isKnown(const QString& address) = 0;
+    virtual void queue(const QueuedLink& link) = 0;
+    // Asked after each link; true ends the search.
+    virtual bool cancelRequested() = 0;
+};
+
+enum class LinkVerdict { Queued, FileType, Scheme, Skipped, Known, External, Depth, NotDeeper };
+
+// Runs one link text (group 2 of a match) through the pipeline; a link that passes goes to
+// sink.queue().
+LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageContext& page, LinkSink& sink);
+
+// Walks html with one filled template: every match's group 2 goes to onLink in the order of the
+// page, and the search goes on just after that group; onLink returns false to end the walk.
+void walkPage(cURLExtractor& extractor, const QString& html, const QString& tag, const QString& attribute,
+              const QString& templ, const std::function<bool(const QString& link)>& onLink);
+
+// One search of a page: the walk with tag, attribute and templ, every match through the
+// pipeline and the cancel test. Returns false when the cancel test ended it.
+bool searchPage(cURLExtractor& extractor, SearchKind kind, const QString& html, const QString& tag,
+                const QString& attribute, const QString& templ, const PageContext& page, LinkSink& sink);
+
+// The page-link gate of a page.
+struct GateInput {
+    qint64 extractLinks = 1;
+    QString host;
+    QString startingHost;
+    qint64 allowExternal = 0;
+    qint64 depth = 0;
+    qint64 depthLevel = kUnlimitedDepth;
+};
+bool pageLinksAllowed(const GateInput& in);
+
+// The searches of a page, in their order.
+struct SearchSpec {
+    SearchKind kind;
+    const char* tag;
+    const char* attribute;
+    int templ; // 0 the HTML template, 1 the url(...) one, 2 the @import one
+};
+extern const SearchSpec kResourceSearches[14];
+extern const SearchSpec kPageLinkSearches[6];
+
+} // namespace ferrovane::analysis

@@ -1,0 +1,307 @@
+// URL parts and link-text functions; the percent decoder keeps the rule's order in logarithmic steps.
+#include "analysis/UrlParsing.h"
+
+#include <set>
+#include <vector>
+
+#include <QHash>
+#include <QStringList>
+
+#include "base/TextUtils.h"
+
+namespace ferrovane::analysis {
+
+namespace {
+
+constexpr auto CI = Qt::CaseInsensitive;
+
+int hexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+char16_t fold(char16_t c)
+{
+    return QChar(c).toCaseFolded().unicode();
+}
+
+// Counts of "%" over the character slots, for finding the k-th "%" still in the text.
+class Fenwick {
+public:
+    explicit Fenwick(int size) : m_tree(size_t(size) + 1, 0) {}
+    void add(int slot, int delta)
+    {
+        for (int i = slot + 1; i < int(m_tree.size()); i += i & -i)
+            m_tree[size_t(i)] += delta;
+    }
+    // The slot of the k-th "%" (k from 1); the caller makes sure there is one.
+    int kth(int k) const
+    {
+        int pos = 0;
+        int step = 1;
+        while (step * 2 < int(m_tree.size()))
+            step *= 2;
+        for (; step > 0; step /= 2) {
+            if (pos + step < int(m_tree.size()) && m_tree[size_t(pos + step)] < k) {
+                pos += step;
+                k -= m_tree[size_t(pos)];
+            }
+        }
+        return pos;
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
+// The escapes are decoded as the rule states it: take the text after the (n-1)-th "%", read up to
+// two characters of it as h, and replace the FIRST "%" followed by h (which may stand earlier)
+// by the character of value h. Done on the text itself, each step would search and copy the
+// whole text; here the characters are slots in a linked list, the "%" slots are counted in a
+// Fenwick tree and indexed by the one or two characters that follow them, so each step costs a
+// logarithm.
+class PercentDecoder {
+public:
+    explicit PercentDecoder(const QString& s)
+        : m_ch(s.utf16(), s.utf16() + s.size())
+        , m_next(m_ch.size())
+        , m_prev(m_ch.size())
+        , m_keys(m_ch.size())
+        , m_percents(int(m_ch.size()))
+    {
+        const int size = int(m_ch.size());
+        for (int i = 0; i < size; ++i) {
+            m_next[size_t(i)] = i + 1 < size ? i + 1 : -1;
+            m_prev[size_t(i)] = i - 1;
+        }
+        for (int i = 0; i < size; ++i) {
+            if (m_ch[size_t(i)] == u'%') {
+                m_percents.add(i, 1);
+                ++m_count;
+                index(i);
+            }
+        }
+    }
+
+    QString run()
+    {
+        for (int n = m_count + 1; n >= 2; --n)
+            step(n);
+        QString out;
+        out.reserve(qsizetype(m_ch.size()));
+        for (int i = m_ch.empty() ? -1 : 0; i >= 0; i = m_next[size_t(i)])
+            out += QChar(m_ch[size_t(i)]);
+        return out;
+    }
+
+private:
+    struct Keys {
+        bool one = false, two = false;
+        char16_t k1 = 0;
+        quint32 k2 = 0;
+    };
+
+    void step(int n)
+    {
+        // The text after the (n-1)-th "%" up to the next "%": its first two characters are h.
+        const int q = m_percents.kth(n - 1);
+        int h[2] = {-1, -1};
+        int hLength = 0;
+        for (int at = m_next[size_t(q)]; at >= 0 && hLength < 2 && m_ch[size_t(at)] != u'%'; at = m_next[size_t(at)])
+            h[hLength++] = at;
+        int value = 0;
+        if (hLength >= 1 && hexDigit(m_ch[size_t(h[0])]) >= 0) {
+            value = hexDigit(m_ch[size_t(h[0])]);
+            if (hLength == 2 && hexDigit(m_ch[size_t(h[1])]) >= 0)
+                value = value * 16 + hexDigit(m_ch[size_t(h[1])]);
+        }
+
+        // The first "%" followed by h; the one at q is one, so there is always one.
+        int p = q;
+        if (hLength == 0)
+            p = m_percents.kth(1);
+        else if (hLength == 1)
+            p = *m_by1[fold(m_ch[size_t(h[0])])].begin();
+        else
+            p = *m_by2[key2(m_ch[size_t(h[0])], m_ch[size_t(h[1])])].begin();
+
+        // The slots whose following characters change: p and the two before it.
+        const int before1 = m_prev[size_t(p)];
+        const int before2 = before1 >= 0 ? m_prev[size_t(before1)] : -1;
+        for (int slot : {before2, before1, p})
+            unindex(slot);
+        for (int i = 0; i < hLength; ++i)
+            unlink(m_next[size_t(p)]);
+        m_percents.add(p, -1);
+        --m_count;
+        m_ch[size_t(p)] = char16_t(value);
+        if (value == u'%') {
+            m_percents.add(p, 1);
+            ++m_count;
+        }
+        for (int slot : {before2, before1, p})
+            index(slot);
+    }
+
+    static quint32 key2(char16_t a, char16_t b) { return (quint32(fold(a)) << 16) | fold(b); }
+
+    void unlink(int slot)
+    {
+        const int before = m_prev[size_t(slot)];
+        const int after = m_next[size_t(slot)];
+        m_next[size_t(before)] = after; // a deleted slot always follows the "%" being replaced
+        if (after >= 0)
+            m_prev[size_t(after)] = before;
+    }
+
+    void index(int slot)
+    {
+        if (slot < 0 || m_ch[size_t(slot)] != u'%')
+            return;
+        Keys& k = m_keys[size_t(slot)];
+        const int a = m_next[size_t(slot)];
+        if (a < 0)
+            return;
+        k.one = true;
+        k.k1 = fold(m_ch[size_t(a)]);
+        m_by1[k.k1].insert(slot);
+        const int b = m_next[size_t(a)];
+        if (b < 0)
+            return;
+        k.two = true;
+        k.k2 = key2(m_ch[size_t(a)], m_ch[size_t(b)]);
+        m_by2[k.k2].insert(slot);
+    }
+
+    void unindex(int slot)
+    {
+        if (slot < 0)
+            return;
+        Keys& k = m_keys[size_t(slot)];
+        if (k.one)
+            m_by1[k.k1].erase(slot);
+        if (k.two)
+            m_by2[k.k2].erase(slot);
+        k = Keys{};
+    }
+
+    std::vector<char16_t> m_ch;
+    std::vector<int> m_next, m_prev;
+    std::vector<Keys> m_keys;
+    Fenwick m_percents;
+    int m_count = 0;
+    QHash<char16_t, std::set<int>> m_by1;
+    QHash<quint32, std::set<int>> m_by2;
+};
+
+} // namespace
+
+UrlParts resolveUrl(const QString& url)
+{
+    UrlParts parts;
+    QString rest;
+    const QString http = QStringLiteral("http://");
+    const QString https = QStringLiteral("https://");
+    if (url.startsWith(http, CI)) {
+        parts.protocol = http;
+        rest = text::nthField(url, http, 2);
+    } else if (url.startsWith(https, CI)) {
+        parts.protocol = https;
+        rest = text::nthField(url, https, 2);
+    } else {
+        parts.protocol = http;
+        rest = url;
+    }
+
+    if (rest.contains(QLatin1Char(':'))) {
+        const QString portText = text::nthField(text::nthField(rest, u":", 2), u"/", 1);
+        parts.port = text::leadingInteger(portText);
+        if (parts.port > 0)
+            rest = text::replaceFirst(rest, QString(QLatin1Char(':') + portText), u"");
+    }
+
+    if (!rest.contains(QLatin1Char('/'))) {
+        parts.host = rest;
+        parts.directory = QStringLiteral("/");
+    } else {
+        const QStringList fields = rest.split(QLatin1Char('/'));
+        parts.host = fields.first();
+        parts.directory = QStringLiteral("/");
+        for (qsizetype k = 1; k < fields.size() - 1; ++k)
+            parts.directory += fields[k] + QLatin1Char('/');
+        parts.file = fields.last();
+    }
+    parts.session = parts.host + parts.directory + parts.file;
+    return parts;
+}
+
+QString baseHref(const QString& url)
+{
+    QString scheme;
+    QString rest = url;
+    if (url.contains(QLatin1String("://"), CI)) {
+        scheme = text::nthField(url, u"://", 1);
+        rest = text::nthField(url, u"://", 2);
+    }
+    const QStringList fields = rest.split(QLatin1Char('/'));
+    if (fields.size() <= 1 || !fields.last().contains(QLatin1Char('.')))
+        return url;
+    QString result;
+    if (!scheme.isEmpty())
+        result = scheme + QStringLiteral("://");
+    for (qsizetype k = 0; k < fields.size() - 1; ++k)
+        result += fields[k] + QLatin1Char('/');
+    return result;
+}
+
+QString decodeLink(const QString& s)
+{
+    // The program's default encoding is UTF-8, which represents every character: the text is
+    // taken as it is.
+    if (!s.contains(QLatin1Char('%')))
+        return s;
+    return PercentDecoder(s).run();
+}
+
+QString encodeLink(const QString& s)
+{
+    QByteArray bytes = s.toLatin1();
+    bytes.replace(" ", "%20");
+    for (int code = 128; code <= 256; ++code) {
+        const QByteArray utf8 = QString(QChar(char16_t(code))).toUtf8();
+        bytes.replace(utf8, "%" + QByteArray::number(code, 16).toUpper());
+    }
+    return QString::fromLatin1(bytes);
+}
+
+QString washLink(const QString& s)
+{
+    QString t = s;
+    for (QChar cut : {QLatin1Char('>'), QLatin1Char(')'), QLatin1Char('#')}) {
+        const qsizetype at = t.indexOf(cut);
+        if (at >= 0)
+            t.truncate(at);
+    }
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (QChar drop : {QLatin1Char('\''), QLatin1Char('{'), QLatin1Char('}'), QLatin1Char('"'), QLatin1Char('\n')})
+        t.remove(drop);
+    return t;
+}
+
+QString removeStartingChars(const QString& s, const QString& prefix)
+{
+    if (prefix.isEmpty())
+        return s;
+    qsizetype from = 0;
+    while (QStringView(s).mid(from).startsWith(prefix, CI))
+        from += prefix.size();
+    return s.mid(from);
+}
+
+} // namespace ferrovane::analysis

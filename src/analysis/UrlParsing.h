@@ -1,0 +1,41 @@
+// Taking a URL apart into the parts a connection works with, and the small link-text functions
+// the link search and file saving share. Comparisons and searches ignore letter case.
+#pragma once
+
+#include <QString>
+
+namespace ferrovane::analysis {
+
+// The parts of the URL a connection is about to fetch.
+struct UrlParts {
+    QString protocol;  // "http://" or "https://"
+    QString host;      // without the port text
+    qint64 port = 0;   // the port written in the URL; 0 when it holds no ":"
+    QString directory; // begins and ends with "/"
+    QString file;      // the last segment, query and fragment included
+    QString session;   // host + directory + file
+
+    bool operator==(const UrlParts&) const = default;
+};
+
+UrlParts resolveUrl(const QString& url);
+
+// The base that relative links are appended to, from the decoded value of a BASE HREF: a base
+// ending in a file name loses it; any other base comes back unchanged.
+QString baseHref(const QString& url);
+
+// Decodes the percent escapes of s from the last "%" to the first, each in the text as changed
+// by the ones before it; every escape becomes the one character whose code is its value.
+QString decodeLink(const QString& s);
+
+// Blanks as "%20" and the characters 128 to 256 in their UTF-8 spelling as "%" and hex digits.
+QString encodeLink(const QString& s);
+
+// Cuts a link at ">", ")" and "#", turns backslashes into slashes and drops quotes, braces and
+// line feeds.
+QString washLink(const QString& s);
+
+// s without every repetition of prefix at its start.
+QString removeStartingChars(const QString& s, const QString& prefix);
+
+} // namespace ferrovane::analysis

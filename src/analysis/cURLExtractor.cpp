@@ -1,0 +1,63 @@
+// The link searcher over QRegularExpression.
+#include "analysis/cURLExtractor.h"
+
+#include "base/TextUtils.h"
+
+cURLExtractor::cURLExtractor()
+{
+    // Greedy quantifiers are the engine's default: the inverted-greediness option stays off. White
+    // space (\s) stays ASCII, as the options for Unicode properties stay off.
+    m_options = QRegularExpression::CaseInsensitiveOption;
+}
+
+void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, const QString& templ)
+{
+    using ferrovane::text::replaceFirst;
+    m_pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive), u"{-Attribute-}", attribute,
+                             Qt::CaseSensitive);
+    auto it = m_compiled.find(m_pattern);
+    if (it == m_compiled.end()) {
+        QRegularExpression re(m_pattern, m_options);
+        re.optimize();
+        it = m_compiled.insert(m_pattern, re);
+    }
+    m_current = it.value();
+}
+
+QRegularExpressionMatch cURLExtractor::Search(const QString& text)
+{
+    return Search(text, 0);
+}
+
+QRegularExpressionMatch cURLExtractor::Search(const QString& text, qsizetype position)
+{
+    const bool sameText = !m_source.isNull() && m_source.constData() == text.constData() && m_source.size() == text.size();
+    if (!sameText) {
+        m_source = text;
+        m_text = text;
+        if (!QStringView(text).isValidUtf16()) {
+            QChar* c = m_text.data();
+            for (qsizetype i = 0; i < m_text.size(); ++i) {
+                if (c[i].isHighSurrogate() && i + 1 < m_text.size() && c[i + 1].isLowSurrogate())
+                    ++i;
+                else if (c[i].isSurrogate())
+                    c[i] = QChar::ReplacementCharacter;
+            }
+        }
+    }
+    m_position = position;
+    return SearchNext();
+}
+
+QRegularExpressionMatch cURLExtractor::SearchNext()
+{
+    QRegularExpressionMatch m = m_current.match(m_text, m_position, QRegularExpression::NormalMatch,
+                                                QRegularExpression::DontCheckSubjectStringMatchOption);
+    m_position = m.hasMatch() ? m.capturedEnd(0) : m_text.size();
+    return m;
+}
+
+bool cURLExtractor::samePage(const QString& html) const
+{
+    return !m_basePage.isNull() && m_basePage.constData() == html.constData() && m_basePage.size() == html.size();
+}

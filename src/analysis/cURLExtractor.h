@@ -1,0 +1,59 @@
+// The link searcher of a connection: a regular expression built from a template by putting a
+// tag name and an attribute name into it, searched case-insensitively and greedily through a
+// page, one match after the other.
+#pragma once
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QString>
+
+class cURLExtractor {
+public:
+    cURLExtractor();
+
+    // The search pattern becomes templ with its first "{-Tag-}" replaced by tag and then its first
+    // "{-Attribute-}" by attribute, both as they are. A pattern is compiled the first time it is
+    // set and kept for the extractor's life, so a connection compiles each of its searches once.
+    void SetPattern(const QString& tag, const QString& attribute, const QString& templ);
+    const QString& pattern() const { return m_pattern; }
+
+    // Searches text from its beginning.
+    QRegularExpressionMatch Search(const QString& text);
+    // Searches text from position (in UTF-16 units, as the capture offsets are).
+    QRegularExpressionMatch Search(const QString& text, qsizetype position);
+    // Searches on in the text of the previous search from the current search position.
+    QRegularExpressionMatch SearchNext();
+    void SetSearchPosition(qsizetype position) { m_position = position; }
+    qsizetype SearchPosition() const { return m_position; }
+
+    // The base of the page: the second group of the first BASE HREF of html, found with
+    // htmlTemplate and handed to resolve; looked up once per page text and remembered.
+    template <class Resolve>
+    QString PageBase(const QString& html, const QString& htmlTemplate, Resolve resolve)
+    {
+        if (!samePage(html)) {
+            SetPattern(QStringLiteral("BASE"), QStringLiteral("HREF"), htmlTemplate);
+            const QRegularExpressionMatch m = Search(html);
+            m_basePage = html;
+            m_base = m.hasMatch() ? resolve(m.captured(2)) : QString();
+        }
+        return m_base;
+    }
+
+private:
+    bool samePage(const QString& html) const;
+
+    QHash<QString, QRegularExpression> m_compiled;
+    QString m_pattern;
+    QRegularExpression m_current;
+    // The text searched: the text handed in, with any lone surrogate made U+FFFD (positions stay).
+    // It is checked once per text, so the engine need not check the whole text again at every
+    // match, which would make a page's searches quadratic.
+    QString m_source;
+    QString m_text;
+    qsizetype m_position = 0;
+    QRegularExpression::PatternOptions m_options;
+    // Holding the page text keeps its buffer alive, so an equal buffer address means the same text.
+    QString m_basePage;
+    QString m_base;
+};

@@ -1,0 +1,393 @@
+// The search templates on small pages, and every rule of the link pipeline.
+#include <gtest/gtest.h>
+
+#include "Printers.h"
+
+#include "LinkTestSupport.h"
+#include "analysis/LinkSearch.h"
+#include "analysis/cURLExtractor.h"
+#include "engine/HTTP_Socket.h"
+
+using namespace ferrovane;
+using namespace ferrovane::analysis;
+using ferrovane::testing::RecordingSink;
+
+static const QString& htmlTemplate()
+{
+    return HTTP_Socket::kRegexHTML;
+}
+static const QString& css1Template()
+{
+    return HTTP_Socket::kRegexCSS1;
+}
+static const QString& css2Template()
+{
+    return HTTP_Socket::kRegexCSS2;
+}
+
+namespace {
+
+QStringList walk(const QString& html, const char* tag, const char* attribute, const QString& templ)
+{
+    cURLExtractor extractor;
+    QStringList links;
+    walkPage(extractor, html, QString::fromUtf8(tag), QString::fromUtf8(attribute), templ, [&](const QString& l) {
+        links << l;
+        return true;
+    });
+    return links;
+}
+
+struct Page {
+    StringTable map = ferrovane::testing::factoryFileTypes();
+    StringTable rules{0, 3};
+    PageContext ctx;
+
+    Page(const char* directory = "/docs/", const char* file = "index.html")
+    {
+        ctx.host = QStringLiteral("h");
+        ctx.directory = QString::fromUtf8(directory);
+        ctx.session = ctx.host + ctx.directory + QString::fromUtf8(file);
+        ctx.referer = QStringLiteral("http://") + ctx.session;
+        ctx.fileTypes = &map;
+        ctx.skipRules = &rules;
+    }
+};
+
+} // namespace
+
+TEST(LinkDiscovery, TemplatesHaveTheirExactText)
+{
+    EXPECT_EQ(htmlTemplate().size(), 68);
+    EXPECT_EQ(css1Template().size(), 59);
+    EXPECT_EQ(css2Template().size(), 46);
+    EXPECT_TRUE(htmlTemplate().startsWith(QLatin1String(R"((<{-Tag-}[^>]+{-Attribute-}\s*=\s*"*\'*\s*))")));
+}
+
+TEST(LinkDiscovery, SetPatternFillsTheFirstPlaceholders)
+{
+    cURLExtractor extractor;
+    extractor.SetPattern(QStringLiteral("IMG"), QStringLiteral("SRC"), css2Template());
+    EXPECT_EQ(extractor.pattern(), QLatin1String(R"((IMG\s*SRC\s*"*)([^\s"\(\)]+)("))"));
+}
+
+TEST(LinkDiscovery, HtmlTemplateMatches)
+{
+    struct Case {
+        const char* html;
+        const char* tag;
+        const char* attribute;
+        QStringList links;
+    };
+    const Case cases[] = {
+        {"<img src=\"a.gif\"><IMG SRC='b.gif'><img src=c.gif>", "IMG", "SRC", {"a.gif", "b.gif", "c.gif"}},
+        {"<a href=\"page.html#top\">x</a><a href=\"#top\">y</a>", "A", "HREF", {"page.html"}},
+        // The last SRC followed by "=" in a tag wins, the end of LOWSRC included.
+        {"<IMG SRC=b.gif LOWSRC=a.gif>", "IMG", "SRC", {"a.gif"}},
+        {"<IMG SRC=b.gif LOWSRC=a.gif>", "IMG", "LOWSRC", {"a.gif"}},
+        // "A" is no whole word: AREA and ABBR match too.
+        {"<area href=\"x.html\"><abbr href=y.html>", "A", "HREF", {"x.html", "y.html"}},
+        {"<area href=\"x.html\">", "AREA", "HREF", {"x.html"}},
+        {"<meta http-equiv=\"refresh\" content=\"5; URL=next.html\">", "META", "URL", {"next.html"}},
+        // Capture offsets count UTF-16 units, so the walk goes on at the right place.
+        {"<img src=\"\xc3\xa9\xf0\x9f\x98\x80.gif\"><img src=b.gif>", "IMG", "SRC", {"\xc3\xa9\xf0\x9f\x98\x80.gif", "b.gif"}},
+        // White space is ASCII only: a non-breaking space belongs to the link.
+        {"<img src=\xc2\xa0" "a.gif>", "IMG", "SRC", {"\xc2\xa0" "a.gif"}},
+        {"<p>no tags here</p>", "IMG", "SRC", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(walk(QString::fromUtf8(c.html), c.tag, c.attribute, htmlTemplate()), c.links) << c.html;
+}
+
+TEST(LinkDiscovery, BrokenUtf16DoesNotHideLinks)
+{
+    const QString html = QStringLiteral("<img src=a") + QChar(0xD800) + QStringLiteral(".gif><img src=b.gif>") +
+                         QChar(0xDC00) + QStringLiteral("<img src=c.gif>");
+    EXPECT_EQ(walk(html, "IMG", "SRC", htmlTemplate()),
+              QStringList({QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".gif"), "b.gif", "c.gif"}));
+}
+
+TEST(LinkDiscovery, StyleSheetTemplatesMatch)
+{
+    EXPECT_EQ(walk(QStringLiteral("a{background:url(img/bg.png)} b{x:url(\"img/bg.png\")} c{x:url(' img/bg.png')}"), "URL",
+                   "", css1Template()),
+              QStringList({"img/bg.png", "img/bg.png", "img/bg.png"}));
+    // The link runs to the last ")" that can close it.
+    EXPECT_EQ(walk(QStringLiteral("x{a:url(a.png);x:url(b.png)}"), "URL", "", css1Template()),
+              QStringList({"a.png);x:url(b.png"}));
+    const QString imports = QStringLiteral("@import \"x.css\"; @import 'y.css'; @import url(z.css);");
+    EXPECT_EQ(walk(imports, "@IMPORT", "", css2Template()), QStringList({"x.css"}));
+    EXPECT_EQ(walk(imports, "URL", "", css1Template()), QStringList({"z.css"}));
+}
+
+TEST(LinkFilter, PipelineCases)
+{
+    using K = SearchKind;
+    struct Case {
+        K kind;
+        const char* directory;
+        const char* link;
+        LinkVerdict verdict;
+        const char* url;  // when queued
+        const char* form; // when queued
+        qint64 secure;
+    };
+    const auto L = K::PageLinks;
+    const auto D = K::Resources;
+    const auto Q = LinkVerdict::Queued;
+    const Case cases[] = {
+        {L, "/docs/", "about", Q, "http://h/docs/about/", "about/", 0},
+        {L, "/docs/", "page.html", Q, "http://h/docs/page.html", "page.html", 0},
+        {L, "/docs/", "./page.html", Q, "http://h/docs/page.html", "page.html", 0},
+        {L, "/docs/", "/x.html", Q, "http://h/x.html", "/x.html", 0},
+        {L, "/a/b/", "../x.html", Q, "http://h/a/x.html", "/a/x.html", 0},
+        {L, "/a/", "../../../../x.html", Q, "http://h/x.html", "/x.html", 0},
+        {L, "/x/y/", "a/../b.html", Q, "http://h/x/a/b.html", "/x/a/b.html", 0},
+        {L, "/docs/", "http://H/x.html", Q, "http://H/x.html", "/x.html", 0},
+        {L, "/docs/", "https://h/x.html", Q, "https://h/x.html", "/x.html", 1},
+        {L, "/docs/", "http://h//a///b.html", Q, "http://h/a//b.html", "/a//b.html", 0},
+        {L, "/docs/", "page%20two.html", Q, "http://h/docs/page two.html", "page two.html", 0},
+        {L, "/docs/", "http://h:8080/x.html", LinkVerdict::External, "", "", 0},
+        {L, "/docs/", "http://other.example", LinkVerdict::External, "", "", 0},
+        {D, "/docs/", "//c/x.css", Q, "http://h/c/x.css", "/c/x.css", 0},
+        {D, "/docs/", "x.css", Q, "http://h/docs/x.css", "x.css", 0},
+        {L, "/docs/", "x.css", Q, "http://h/docs/x.css", "x.css", 0},
+        {D, "/docs/", "logo.gif", LinkVerdict::FileType, "", "", 0},
+        {L, "/docs/", "logo.gif", LinkVerdict::FileType, "", "", 0},
+        {D, "/docs/", "sub/", LinkVerdict::FileType, "", "", 0},
+        {D, "/docs/", "notes.txt", Q, "http://h/docs/notes.txt", "notes.txt", 0},
+        {L, "/docs/", "page.php?id=2", Q, "http://h/docs/page.php?id=2", "page.php?id=2", 0},
+        {L, "/docs/", "page.php;s=1", Q, "http://h/docs/page.php;s=1", "page.php;s=1", 0},
+        {L, "/docs/", "page?x=1.5", LinkVerdict::FileType, "", "", 0},
+        // Other schemes: never queued, nor a link that holds one further on.
+        {L, "/docs/", "mailto:sales", LinkVerdict::Scheme, "", "", 0},
+        {L, "/docs/", "ftp://h/x.html", LinkVerdict::Scheme, "", "", 0},
+        {L, "/docs/", "file:///x.htm", LinkVerdict::Scheme, "", "", 0},
+        {L, "/docs/", "go.php?to=ftp://x/y", LinkVerdict::Scheme, "", "", 0},
+        {L, "/docs/", "javascript:void(0)", LinkVerdict::Scheme, "", "", 0},
+        {L, "/docs/", "tel:+15551234", LinkVerdict::Scheme, "", "", 0},
+        {D, "/docs/", "data:text/css,x.css", LinkVerdict::Scheme, "", "", 0},
+        {L, "/docs/", "HTTP://h/y.html", Q, "http://h/y.html", "/y.html", 0},
+    };
+    for (const Case& c : cases) {
+        Page page(c.directory);
+        RecordingSink sink;
+        EXPECT_EQ(filterLink(c.kind, QString::fromUtf8(c.link), page.ctx, sink), c.verdict) << c.link;
+        if (c.verdict != Q)
+            continue;
+        ASSERT_EQ(sink.queued.size(), 1u) << c.link;
+        EXPECT_EQ(sink.queued[0].url, QString::fromUtf8(c.url)) << c.link;
+        EXPECT_EQ(sink.queued[0].link, QString::fromUtf8(c.form)) << c.link;
+        EXPECT_EQ(sink.queued[0].secure, c.secure) << c.link;
+        EXPECT_EQ(sink.queued[0].depth, 1) << c.link;
+    }
+}
+
+TEST(LinkFilter, NoParseMarkComesFromTheAdmittingRow)
+{
+    Page page;
+    RecordingSink sink;
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("notes.txt"), page.ctx, sink), LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink), LinkVerdict::Queued);
+    ASSERT_EQ(sink.queued.size(), 2u);
+    EXPECT_TRUE(sink.queued[0].noParse);
+    EXPECT_FALSE(sink.queued[1].noParse);
+
+    // A row with the right extension whose flags do not admit is passed over.
+    page.map.at(6, 7) = QStringLiteral("0");
+    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("more.txt"), page.ctx, sink), LinkVerdict::FileType);
+    page.map.appendRow();
+    page.map.at(9, 3) = QStringLiteral(".TXT");
+    page.map.at(9, 7) = QStringLiteral("1");
+    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("more.txt"), page.ctx, sink), LinkVerdict::Queued);
+}
+
+TEST(LinkFilter, SchemeOfTheQueuedUrlFollowsThePage)
+{
+    Page page;
+    page.ctx.secure = true;
+    page.ctx.referer = QStringLiteral("https://h/docs/index.html");
+    RecordingSink sink;
+    filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink);
+    filterLink(SearchKind::Resources, QStringLiteral("b.css"), page.ctx, sink);
+    filterLink(SearchKind::Resources, QStringLiteral("http://other/c.css"), page.ctx, sink);
+    filterLink(SearchKind::PageLinks, QStringLiteral("http://h/d.html"), page.ctx, sink);
+    EXPECT_EQ(sink.urls(), QStringList({"https://h/docs/a.html", "https://h/docs/b.css", "https://other/c.css",
+                                        "http://h/d.html"}));
+}
+
+TEST(LinkFilter, PortOfThePageBelongsToItsHost)
+{
+    Page page;
+    page.ctx.host = QStringLiteral("h:8080");
+    page.ctx.session = QStringLiteral("h:8080/docs/index.html");
+    RecordingSink sink;
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://h:8080/x.html"), page.ctx, sink), LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("../y.html"), page.ctx, sink), LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://h/z.html"), page.ctx, sink), LinkVerdict::External);
+    EXPECT_EQ(sink.urls(), QStringList({"http://h:8080/x.html", "http://h:8080/y.html"}));
+    EXPECT_EQ(sink.queued[0].link, QStringLiteral("/x.html"));
+}
+
+TEST(LinkFilter, SkipRules)
+{
+    struct Case {
+        std::array<const char*, 3> rule;
+        const char* link;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {{"0", "h/private", "1"}, "/private/a.html", true},
+        {{"0", "H/PRIVATE", "1"}, "/private/a.html", true},
+        {{"0", "http://h/private", "1"}, "/private/a.html", false},
+        {{"0", "h/private", "0"}, "/private/a.html", false},
+        {{"1", ".html", "1"}, "a.html", true},
+        {{"1", "", "1"}, "a.html", true},
+        {{"2", "priv", "1"}, "/private/a.html", true},
+        {{"2", "", "1"}, "a.html", true},
+        {{"3", "http://h", "1"}, "a.html", true},
+        {{"3", "docs", "1"}, "a.html", false},
+        {{"3", "", "1"}, "a.html", false},
+        {{"4", "h/docs/a.html", "1"}, "a.html", true},
+        {{"4", "h/docs/a.html", "1"}, "b.html", false},
+        {{"5", "", "1"}, "a.html", true},
+        {{"5", "h/docs/a.html", "1"}, "a.html", false},
+        {{"7", "", "1"}, "a.html", false},
+    };
+    for (const Case& c : cases) {
+        Page page;
+        page.rules = ferrovane::testing::skipRules({c.rule});
+        RecordingSink sink;
+        const LinkVerdict v = filterLink(SearchKind::PageLinks, QString::fromUtf8(c.link), page.ctx, sink);
+        EXPECT_EQ(v == LinkVerdict::Skipped, c.skipped) << c.rule[0] << " " << c.rule[1] << " " << c.link;
+        // A skipped link is not registered as known.
+        EXPECT_EQ(sink.asked.isEmpty(), c.skipped);
+    }
+    // Every rule takes part; one match is enough.
+    Page page;
+    page.rules = ferrovane::testing::skipRules({{"4", "nothing", "1"}, {"2", "docs", "1"}});
+    RecordingSink sink;
+    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("a.css"), page.ctx, sink), LinkVerdict::Skipped);
+}
+
+TEST(LinkFilter, KnownExternalDepthAndDeeperOnly)
+{
+    {
+        Page page;
+        RecordingSink sink;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("A.html"), page.ctx, sink), LinkVerdict::Known);
+    }
+    for (qint64 allow : {0, 1, 2}) {
+        Page page;
+        page.ctx.allowExternal = allow;
+        RecordingSink sink;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://other/x.html"), page.ctx, sink),
+                  allow == 0 ? LinkVerdict::External : LinkVerdict::Queued);
+        // Resources of other hosts pass whatever the setting.
+        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("http://other/x.css"), page.ctx, sink), LinkVerdict::Queued);
+    }
+    {
+        Page page;
+        page.ctx.depth = 3;
+        page.ctx.depthLevel = 3;
+        RecordingSink sink;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink), LinkVerdict::Depth);
+        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("a.css"), page.ctx, sink), LinkVerdict::Queued);
+        page.ctx.depth = 2;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("b.html"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(sink.queued.back().depth, 3);
+        page.ctx.depth = 4000;
+        page.ctx.depthLevel = kUnlimitedDepth;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("c.html"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(sink.queued.back().depth, 4001);
+    }
+    {
+        Page page;
+        page.ctx.onlyDeeper = 1;
+        RecordingSink sink;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("other.html"), page.ctx, sink), LinkVerdict::NotDeeper);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("notes.txt"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("index.html/more.html"), page.ctx, sink),
+                  LinkVerdict::Queued);
+        // The rejected link was registered: offered again where it would pass, it is known.
+        Page dir("/docs/", "");
+        dir.ctx.onlyDeeper = 1;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("other.html"), dir.ctx, sink), LinkVerdict::Known);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("fresh.html"), dir.ctx, sink), LinkVerdict::Queued);
+        page.ctx.allowExternal = 1;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("third.html"), page.ctx, sink), LinkVerdict::Queued);
+    }
+}
+
+TEST(LinkFilter, BaseHrefIsPutInFrontOfRelativeLinks)
+{
+    Page page;
+    page.ctx.base = QStringLiteral("http://b/dir/");
+    page.ctx.allowExternal = 1;
+    RecordingSink sink;
+    filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink);
+    filterLink(SearchKind::PageLinks, QStringLiteral("/c.html"), page.ctx, sink);
+    filterLink(SearchKind::PageLinks, QStringLiteral("../../d.html"), page.ctx, sink);
+    filterLink(SearchKind::PageLinks, QStringLiteral("http://h/e.html"), page.ctx, sink);
+    EXPECT_EQ(sink.urls(), QStringList({"http://b/dir/a.html", "http://b/dir/c.html", "http://b/dir/../d.html",
+                                        "http://h/e.html"}));
+    page.ctx.allowExternal = 0;
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("f.html"), page.ctx, sink), LinkVerdict::External);
+}
+
+TEST(LinkFilter, SearchPageWalksInOrderAndStopsOnCancel)
+{
+    Page page;
+    page.ctx.onlyDeeper = 1;
+    const QString html = QStringLiteral("<a href=notes.txt><a href=sub/><a href=logo.gif><a href=x.html><a href=y.html>");
+    cURLExtractor extractor;
+    {
+        RecordingSink sink;
+        EXPECT_TRUE(searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink));
+        // The directory link after notes.txt carries no no-parse mark of its own: not deeper.
+        EXPECT_EQ(sink.urls(), QStringList({"http://h/docs/notes.txt"}));
+        EXPECT_EQ(sink.asked, QStringList({"h/docs/notes.txt", "h/docs/sub/", "h/docs/x.html", "h/docs/y.html"}));
+        // No cancel question after the page link dropped for its type.
+        EXPECT_EQ(sink.cancelQuestions, 4);
+    }
+    {
+        RecordingSink sink;
+        sink.cancelAfter = 1;
+        EXPECT_FALSE(searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink));
+        EXPECT_EQ(sink.asked, QStringList({"h/docs/notes.txt", "h/docs/sub/"}));
+    }
+    {
+        // Resources ask after a drop too.
+        RecordingSink sink;
+        EXPECT_TRUE(searchPage(extractor, SearchKind::Resources, QStringLiteral("<img src=a.gif><img src=b.gif>"), "IMG",
+                               "SRC", htmlTemplate(), page.ctx, sink));
+        EXPECT_EQ(sink.cancelQuestions, 2);
+    }
+}
+
+TEST(LinkFilter, PageLinkGate)
+{
+    struct Case {
+        GateInput in;
+        bool allowed;
+    };
+    auto gate = [](qint64 extract, const char* host, qint64 allow, qint64 depth, qint64 level) {
+        GateInput g;
+        g.extractLinks = extract;
+        g.host = QString::fromUtf8(host);
+        g.startingHost = QStringLiteral("h");
+        g.allowExternal = allow;
+        g.depth = depth;
+        g.depthLevel = level;
+        return g;
+    };
+    const Case cases[] = {
+        {gate(1, "h", 0, 0, 500), true},     {gate(0, "h", 0, 0, 500), false},   {gate(1, "H", 0, 0, 500), true},
+        {gate(1, "other", 0, 0, 500), false}, {gate(1, "other", 1, 0, 500), false}, {gate(1, "other", 2, 0, 500), true},
+        {gate(1, "h", 0, 0, 0), false},      {gate(1, "h", 0, 2, 3), true},      {gate(1, "h", 0, 3, 3), false},
+        {gate(1, "h", 0, 9000, 500), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pageLinksAllowed(c.in), c.allowed) << c.in.host.toStdString() << " " << c.in.depth << "/" << c.in.depthLevel;
+}

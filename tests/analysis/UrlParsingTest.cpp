@@ -1,0 +1,142 @@
+// URL splitting, base addresses, decoding and the small link-text functions.
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "Printers.h"
+
+#include "analysis/UrlParsing.h"
+#include "base/TextUtils.h"
+
+using namespace ferrovane;
+using namespace ferrovane::analysis;
+
+TEST(UrlParsing, ResolveSplitsTheUrlIntoItsParts)
+{
+    struct Case {
+        const char* url;
+        const char* protocol;
+        const char* host;
+        qint64 port;
+        const char* directory;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"http://host/docs/guide/intro.html?p=2#top", "http://", "host", 0, "/docs/guide/", "intro.html?p=2#top"},
+        {"host", "http://", "host", 0, "/", ""},
+        {"https://host:8443/shop/", "https://", "host", 8443, "/shop/", ""},
+        {"HTTPS://Host/A.HTM", "https://", "Host", 0, "/", "A.HTM"},
+        {"host/page.php?t=12:30", "http://", "host", 30, "/", "page.php?t=12"},
+        {"host/a:b/c", "http://", "host", 0, "/a:b/", "c"},
+        {"http://host/go?to=http://other/x", "http://", "host", 0, "/", "go?to="},
+        {"host//x", "http://", "host", 0, "//", "x"},
+        {"host:/x", "http://", "host:", 0, "/", "x"},
+        {"http://user@host/", "http://", "user@host", 0, "/", ""},
+        {"http://host/a/b?q=1/2", "http://", "host", 0, "/a/b?q=1/", "2"},
+        {"", "http://", "", 0, "/", ""},
+    };
+    for (const Case& c : cases) {
+        const UrlParts p = resolveUrl(QString::fromUtf8(c.url));
+        EXPECT_EQ(p.protocol, QLatin1String(c.protocol)) << c.url;
+        EXPECT_EQ(p.host, QLatin1String(c.host)) << c.url;
+        EXPECT_EQ(p.port, c.port) << c.url;
+        EXPECT_EQ(p.directory, QLatin1String(c.directory)) << c.url;
+        EXPECT_EQ(p.file, QLatin1String(c.file)) << c.url;
+        EXPECT_EQ(p.session, p.host + p.directory + p.file) << c.url;
+    }
+}
+
+TEST(UrlParsing, BaseHrefDropsOnlyAFileName)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"http://host/docs/index.html", "http://host/docs/"},
+        {"http://host/docs/", "http://host/docs/"},
+        {"http://host/docs", "http://host/docs"},
+        {"http://host", "http://host"},
+        {"http://www.example.com", "http://www.example.com"},
+        {"/docs/page.htm", "/docs/"},
+        {"HTTP://Host/x/y.htm", "HTTP://Host/x/"},
+        {"page.htm", "page.htm"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(baseHref(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(UrlParsing, DecodeWorksFromTheLastEscapeToTheFirst)
+{
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a%20b"), QStringLiteral("a b")},
+        {QStringLiteral("%41%42C"), QStringLiteral("ABC")},
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QStringLiteral("100%"), QStringLiteral("100") + QChar(0)},
+        {QStringLiteral("%%41"), QStringLiteral("\n")},
+        {QStringLiteral("%e9"), QString(QChar(0xE9))},
+        {QStringLiteral("%E9"), QString(QChar(0xE9))},
+        {QStringLiteral("%C3%A9"), QString(QChar(0xC3)) + QChar(0xA9)},
+        {QStringLiteral("%4G"), QString(QChar(4))},
+        {QStringLiteral("%2F..%2F"), QStringLiteral("/../")},
+        // The first "%" followed by the last escape's text is replaced, wherever it stands.
+        {QStringLiteral("%41%4"), QString(QChar(4)) + QStringLiteral("1") + QChar(4)},
+        {QStringLiteral("%2541"), QStringLiteral("%41")},
+        {QStringLiteral("%4%41"), QStringLiteral("J")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeLink(c.in), c.out) << c.in.toStdString();
+}
+
+// The rule taken word for word, on the whole text at every step.
+static QString decodeWordForWord(QString t)
+{
+    if (!t.contains(QLatin1Char('%')))
+        return t;
+    for (int n = text::countFields(t, u"%"); n >= 2; --n) {
+        const QString h = text::nthField(t, u"%", n).left(2);
+        int value = 0;
+        for (QChar c : h) {
+            const int d = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+            if (d < 0)
+                break;
+            value = value * 16 + d;
+        }
+        t = text::replaceFirst(t, QString(QLatin1Char('%') + h), QString(QChar(char16_t(value))));
+    }
+    return t;
+}
+
+TEST(UrlParsing, DecodeAgreesWithTheRuleTakenWordForWord)
+{
+    std::mt19937 rng(7);
+    const QString alphabet = QStringLiteral("%%%%4125aAfFgG/x");
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    std::uniform_int_distribution<int> length(0, 14);
+    for (int round = 0; round < 20000; ++round) {
+        QString s;
+        for (int i = length(rng); i > 0; --i)
+            s += alphabet[pick(rng)];
+        ASSERT_EQ(decodeLink(s), decodeWordForWord(s)) << s.toStdString();
+    }
+}
+
+TEST(UrlParsing, RemoveStartingCharsWashAndEncode)
+{
+    const QString dot = QStringLiteral("./");
+    EXPECT_EQ(removeStartingChars(QStringLiteral("././a/./b"), dot), QStringLiteral("a/./b"));
+    EXPECT_EQ(removeStartingChars(QStringLiteral("a/./b"), dot), QStringLiteral("a/./b"));
+    EXPECT_EQ(removeStartingChars(QString(), dot), QString());
+
+    EXPECT_EQ(washLink(QStringLiteral("page.htm#part")), QStringLiteral("page.htm"));
+    EXPECT_EQ(washLink(QStringLiteral("a\\b\\c.htm")), QStringLiteral("a/b/c.htm"));
+    EXPECT_EQ(washLink(QStringLiteral("x.htm'>more")), QStringLiteral("x.htm"));
+    EXPECT_EQ(washLink(QStringLiteral("{\"a\"}\nb")), QStringLiteral("ab"));
+
+    EXPECT_EQ(encodeLink(QStringLiteral("a b c")), QStringLiteral("a%20b%20c"));
+}
