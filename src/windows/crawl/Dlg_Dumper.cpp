@@ -15,6 +15,7 @@
 
 #include "app/Main.h"
 #include "crawl/AddressRegister.h"
+#include "crawl/CrawlCatalogue.h"
 #include "crawl/HTTP_Timer.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
@@ -73,8 +74,7 @@ Dlg_Dumper::~Dlg_Dumper()
 
 ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()
 {
-    return {kStandardButtons::kStartBtn(), kStandardButtons::kCancelBtn(), kStandardButtons::kResumeBtn(),
-            Multilingua::kCancelling()};
+    return ferrovane::crawlCaptionsFromCatalogue();
 }
 
 CrawlState Dlg_Dumper::crawlState() const
