@@ -30,6 +30,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QKeyEvent;
 class QMimeData;
 class QPainter;
 class QProgressBar;
@@ -399,6 +400,8 @@ protected:
 
 private:
     void Interface_SelectDumpType();
+    // A key that is the shortcut of an enabled Connect-menu item.
+    bool isConnectMenuKey(const QKeyEvent* key) const;
     // Stops a crawl that is still on when the window closes (see Event_Closing).
     void stopCrawlForClosing();
     // Measures the bars and applies the content size to the controls and the resize rule, also
