@@ -1,6 +1,6 @@
 #include "windows/export/core/UrlHistory.h"
 
-#include <QSet>
+#include "windows/export/core/ShownNames.h"
 
 namespace ferrovane::history {
 
@@ -49,35 +49,6 @@ void clear(StringArray& history)
     history.redim(0);
 }
 
-namespace {
-
-// Takes each name once, ignoring letter case. A name holding "<" or ">" is matched as the
-// wrapped names are searched in one joined text, so "a><b" counts as shown once "a" and "b" are.
-class ShownNames {
-public:
-    bool shown(const QString& name) const
-    {
-        const QString wrapped = u'<' + name + u'>';
-        if (m_plain && !name.contains(u'<') && !name.contains(u'>'))
-            return m_folded.contains(name.toCaseFolded());
-        return m_joined.contains(wrapped, Qt::CaseInsensitive);
-    }
-    void add(const QString& name)
-    {
-        m_joined += u'<' + name + u'>';
-        m_folded.insert(name.toCaseFolded());
-        if (name.contains(u'<') || name.contains(u'>'))
-            m_plain = false;
-    }
-
-private:
-    QString m_joined;
-    QSet<QString> m_folded;
-    bool m_plain = true;
-};
-
-} // namespace
-
 QStringList startBoxRows(const StringArray& history, const StringTable& urlLists, const QString& clearRow)
 {
     QStringList rows;
@@ -90,7 +61,7 @@ QStringList startBoxRows(const StringArray& history, const StringTable& urlLists
     int names = 0;
     for (int i = 1; i <= urlLists.lastRow(); ++i) {
         const QString& name = urlLists.at(i, 2);
-        if (shown.shown(name) || name.trimmed().isEmpty() || urlLists.at(i, 3) != QLatin1String("1"))
+        if (shown.contains(name) || name.trimmed().isEmpty() || urlLists.at(i, 3) != QLatin1String("1"))
             continue;
         if (++names == 1 && !rows.isEmpty())
             rows << QString();
