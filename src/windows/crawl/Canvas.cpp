@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace ferrovane {
+namespace ferrovane::crawlwindow {
 
 Canvas::Canvas(QWidget* parent)
     : QWidget(parent)
@@ -35,4 +35,4 @@ void Canvas::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-} // namespace ferrovane
+} // namespace ferrovane::crawlwindow

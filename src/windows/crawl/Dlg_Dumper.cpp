@@ -2,6 +2,7 @@
 // events it turns into its own handlers.
 #include "windows/crawl/Dlg_Dumper.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 
 #include "app/Main.h"
 #include "crawl/AddressRegister.h"
+#include "crawl/CrawlCatalogue.h"
 #include "crawl/HTTP_Timer.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
@@ -38,6 +40,15 @@ bool isMenuEditingKey(const QKeyEvent* key)
 }
 } // namespace
 
+bool Dlg_Dumper::isConnectMenuKey(const QKeyEvent* key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* item : {DumpStart(), DumpPause()})
+        if (item && item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed)
+            return true;
+    return false;
+}
+
 Dlg_Dumper::Dlg_Dumper()
 {
     setObjectName(QStringLiteral("Dlg_Dumper"));
@@ -45,6 +56,7 @@ Dlg_Dumper::Dlg_Dumper()
     Layout();
     CreateControls();
     AddMenuHandlers(this);
+    m_built = true;
     // The members' Opening handlers, in creation order, then the window's.
     unhandled([this] { LB_Queue_Opening(); });
     unhandled([this] { DisclosureTriangle1_Opening(); });
@@ -57,7 +69,6 @@ Dlg_Dumper::Dlg_Dumper()
     unhandled([this] { LB_AddrList_Bad_Opening(); });
     unhandled([this] { LB_AddrList_Dup_Opening(); });
     unhandled([this] { LB_AddrList_Opening(); });
-    m_built = true;
     Event_Opening();
 }
 
@@ -73,8 +84,7 @@ Dlg_Dumper::~Dlg_Dumper()
 
 ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()
 {
-    return {kStandardButtons::kStartBtn(), kStandardButtons::kCancelBtn(), kStandardButtons::kResumeBtn(),
-            Multilingua::kCancelling()};
+    return ferrovane::crawlCaptionsFromCatalogue();
 }
 
 CrawlState Dlg_Dumper::crawlState() const
@@ -241,8 +251,12 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == centralWidget()) {
-        if (type == QEvent::Resize && m_built)
+        if (type == QEvent::Resize && m_built) {
+            const bool nested = m_inResizeEvent;
+            m_inResizeEvent = true;
             unhandled([this] { syncContent(); });
+            m_inResizeEvent = nested;
+        }
         return false;
     }
     if (watched == m_CB_URL) {
@@ -255,13 +269,16 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 unhandled([this] { CB_URL_FocusLost(); });
             break;
-        case QEvent::ShortcutOverride:
-            // Leaves Undo and Select All to the Edit menu, which knows the window's undo text.
-            if (isMenuEditingKey(static_cast<QKeyEvent*>(event))) {
+        case QEvent::ShortcutOverride: {
+            // Undo and Select All belong to the Edit menu, which knows the window's undo text;
+            // the Connect menu's keys win over the line edit's own (Ctrl+K deletes to the end).
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (isMenuEditingKey(key) || isConnectMenuKey(key)) {
                 event->ignore();
                 return true;
             }
             break;
+        }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (isMenuEditingKey(key))

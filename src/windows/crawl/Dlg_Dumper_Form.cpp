@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "crawl/CrawlCatalogue.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "text/Catalogue.h"
@@ -29,8 +30,8 @@
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/crawl/Unhandled.h"
 
-using ferrovane::Anchors;
-using ferrovane::Canvas;
+using ferrovane::crawlwindow::Anchors;
+using ferrovane::crawlwindow::Canvas;
 using ferrovane::crawlwindow::CellPaintDelegate;
 using ferrovane::crawlwindow::unhandled;
 
@@ -178,11 +179,7 @@ void Dlg_Dumper::_CreateControls0()
     queue->setObjectName(QStringLiteral("LB_Queue"));
     queue->setFont(fontOf(Face::SmallSystem));
     queue->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_queue = new ferrovane::QueueModel(
-        {Multilingua::kDone(), Multilingua::kCancelled(), Multilingua::kQueued(), Multilingua::kProcessing(),
-         GenericLabels::kActivated(), GenericStrings::kError(), Multilingua::kStatus(), Multilingua::kType(),
-         Multilingua::kResults()},
-        this);
+    m_queue = new ferrovane::QueueModel(ferrovane::queueTextsFromCatalogue(), this);
     m_queueList = new ferrovane::crawlwindow::QueueListModel(this);
     m_queueList->setSourceModel(m_queue);
     queue->setModel(m_queueList);

@@ -3,6 +3,7 @@
 #include "windows/crawl/Dlg_Dumper.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -16,9 +17,18 @@ int foldedHeight(const QTreeView* queue)
 
 void Dlg_Dumper::ShowList(bool show)
 {
+    // A window resized from inside its own resize event may keep its content at the old size:
+    // the change waits until the event is over.
+    if (m_inResizeEvent) {
+        QTimer::singleShot(0, this, [this, show] { ShowList(show); });
+        return;
+    }
     if (show) {
         setContentHeight(int(FullHeight));
         setMinimumSize(minimumBounds());
+        // The restored minimum may have raised the height again.
+        if (!isVisible())
+            syncContent();
     } else {
         // The fold goes below the minimum height, which binds only the user's resizing.
         const int folded = foldedHeight(m_LB_Queue);
