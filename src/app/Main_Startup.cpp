@@ -15,6 +15,7 @@
 #include "app/Neighbours.h"
 #include "app/Application.h"
 #include "review/moReview_State.h"
+#include "updates/Dlg_About.h"
 
 using ferrovane::guarded;
 
@@ -139,7 +140,10 @@ bool Main::_FileNew_Action()
 
 bool Main::_AppleAboutMenu_Action()
 {
-    ferrovane::neighbours::showAboutBox();
+    auto& box = Dlg_About();
+    box.show();
+    box.raise();
+    box.activateWindow();
     return false;
 }
 

@@ -4,14 +4,7 @@
 
 namespace ferrovane::neighbours {
 
-void showAboutBox() {}
 void askForReview(QWidget*) {}
 
 } // namespace ferrovane::neighbours
 
-void Main::Prefs_CheckForUpdates() {}
-void Main::ShowWhatsNew() {}
-bool Main::_AppleCheckForUpdatesMenu_Action()
-{
-    return false;
-}

@@ -6,7 +6,6 @@ class QWidget;
 
 namespace ferrovane::neighbours {
 
-void showAboutBox();
 void askForReview(QWidget* parent);
 
 } // namespace ferrovane::neighbours

@@ -1,6 +1,9 @@
 #include "platform/HttpClient.h"
 
+#include <utility>
+
 #include <QAuthenticator>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -8,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 
 namespace ferrovane::platform {
 
@@ -48,6 +52,12 @@ QList<HttpHeader> headersOf(const QNetworkReply& reply)
     return headers;
 }
 
+bool isSuccess(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject* parent) : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>())
@@ -85,11 +95,13 @@ qint64 HttpClient::errorNumberFor(int qtError)
     return qtError;
 }
 
-void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutSeconds)
+QNetworkReply* HttpClient::startRequest(const QString& method, const QString& url, qint64 timeoutSeconds)
 {
     detachReply();
     m_url = QUrl(url, QUrl::TolerantMode);
     m_askedForCredentials = false;
+    m_streaming = m_streamsBody;
+    m_bytesReceived = 0;
 
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -100,6 +112,8 @@ void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutS
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Qt decompresses silently when it asks for compression itself; ask for the body as it is.
     request.setRawHeader("Accept-Encoding", "identity");
+    for (const HttpHeader& h : std::as_const(m_requestHeaders))
+        request.setRawHeader(h.name, h.value);
     request.setTransferTimeout(int(qBound<qint64>(1, timeoutSeconds, qint64(24 * 3600)) * 1000));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -108,12 +122,89 @@ void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutS
     request.setSslConfiguration(tls);
 
     const QByteArray verb = method.toLatin1().toUpper();
-    QNetworkReply* reply = verb == "GET"    ? m_manager->get(request)
-                           : verb == "HEAD" ? m_manager->head(request)
-                                            : m_manager->sendCustomRequest(request, verb);
+    QNetworkReply* reply = nullptr;
+    if (m_hasContent) {
+        request.setRawHeader("Content-Type", m_contentType);
+        const QByteArray content = std::exchange(m_content, {});
+        m_hasContent = false;
+        reply = verb == "POST" ? m_manager->post(request, content)
+                : verb == "PUT" ? m_manager->put(request, content)
+                                : m_manager->sendCustomRequest(request, verb, content);
+    } else {
+        reply = verb == "GET"    ? m_manager->get(request)
+                : verb == "HEAD" ? m_manager->head(request)
+                                 : m_manager->sendCustomRequest(request, verb);
+    }
     m_reply = reply;
+    return reply;
+}
+
+void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutSeconds)
+{
+    QNetworkReply* reply = startRequest(method, url, timeoutSeconds);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     connect(reply, &QNetworkReply::requestSent, this, [this, reply] { onRequestSent(reply); });
+    if (m_streaming)
+        connect(reply, &QIODevice::readyRead, this, [this, reply] { onReadyRead(reply); });
+}
+
+void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& value)
+{
+    for (HttpHeader& h : m_requestHeaders)
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0) {
+            h.value = value;
+            return;
+        }
+    m_requestHeaders.append({name, value});
+}
+
+HttpSyncReply HttpClient::SendSync(const QString& method, const QString& url, qint64 timeoutSeconds)
+{
+    QPointer<QNetworkReply> reply = startRequest(method, url, timeoutSeconds);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    timer.start(int(qBound<qint64>(0, timeoutSeconds, qint64(24 * 3600)) * 1000));
+    if (reply && !reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    HttpSyncReply result;
+    if (!reply || reply != m_reply) {
+        // Dropped while waiting, by a newer request of this client.
+        result.error = {HttpErrorNumber::TimedOut, QStringLiteral("Request dropped")};
+        return result;
+    }
+    m_reply = nullptr;
+    m_url.clear();
+    reply->disconnect(&loop);
+    if (timedOut) {
+        reply->abort();
+        reply->deleteLater();
+        result.error = {HttpErrorNumber::TimedOut, QStringLiteral("No reply in time")};
+        return result;
+    }
+    reply->deleteLater();
+    if (isReply(*reply)) {
+        result.received = true;
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
+        result.content = reply->readAll();
+        return result;
+    }
+    result.error = {errorNumberFor(reply->error()), reply->errorString()};
+    return result;
+}
+
+void HttpClient::SetRequestContent(const QByteArray& content, const QString& contentType)
+{
+    m_content = content;
+    m_contentType = contentType.toUtf8();
+    m_hasContent = true;
 }
 
 void HttpClient::Disconnect()
@@ -147,21 +238,50 @@ void HttpClient::setExtraCaCertificates(const QList<QSslCertificate>& certificat
     m_extraCa = certificates;
 }
 
+bool HttpClient::deliverStreamed(QNetworkReply* reply)
+{
+    if (!m_streaming || !isSuccess(*reply))
+        return false;
+    const QByteArray chunk = reply->readAll();
+    if (chunk.isEmpty())
+        return true;
+    m_bytesReceived += chunk.size();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    Event_ReceivingProgressed(m_bytesReceived, length.isValid() ? length.toLongLong() : -1, chunk);
+    return true;
+}
+
+void HttpClient::onReadyRead(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    const auto alive = keepAlive();
+    deliverStreamed(reply);
+}
+
 void HttpClient::onFinished(QNetworkReply* reply)
 {
+    if (reply != m_reply)
+        return;
+    const auto alive = keepAlive();
+    // The last piece of a streamed body comes before the end of the reply; the event may end
+    // the request.
+    const bool streamed = isReply(*reply) && deliverStreamed(reply);
     if (reply != m_reply)
         return;
     m_reply = nullptr;
     m_url.clear();
     reply->disconnect(this);
     reply->deleteLater();
-    const auto alive = keepAlive();
     if (isReply(*reply)) {
         m_headers = headersOf(*reply);
         m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        const QByteArray content = reply->readAll();
+        const QByteArray content = streamed ? QByteArray() : reply->readAll();
         const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
+        const QPointer<HttpClient> self(this);
         Event_ContentReceived(reply->url().toString(), status, content);
+        if (!self)
+            return; // a user without keepAlive() deleted the client in its handler
         m_headers.clear();
         m_reason.clear();
         return;
@@ -207,6 +327,11 @@ void HttpClient::Event_ContentReceived(const QString& url, qint64 httpStatus, co
 void HttpClient::Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft)
 {
     emit sendingProgressed(bytesSent, bytesLeft);
+}
+
+void HttpClient::Event_ReceivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk)
+{
+    emit receivingProgressed(bytesReceived, bytesTotal, chunk);
 }
 
 bool HttpClient::Event_AuthenticationRequested(const QString&, QString&, QString&)

@@ -1,10 +1,12 @@
 // The HTTP client against the local test servers: each test settles one Qt behaviour that the
 // client corrects or relies on.
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "TestHttpServer.h"
 #include "platform/HttpClient.h"
+#include "platform/ServiceUrl.h"
 
 using namespace ferrovane;
 using namespace ferrovane::testing;
@@ -15,11 +17,12 @@ using platform::HttpHeader;
 namespace {
 
 struct Event {
-    QString kind; // "content", "error", "sent", "auth"
+    QString kind; // "content", "error", "sent", "auth", "piece"
     qint64 number = 0;
     QByteArray content;
     QList<HttpHeader> headers;
     QString realm;
+    qint64 total = 0;
 };
 
 class RecordingClient : public HttpClient {
@@ -43,6 +46,10 @@ protected:
         events.append({QStringLiteral("content"), status, content, ResponseHeaders()});
     }
     void Event_SendingProgressed(qint64, qint64) override { events.append({QStringLiteral("sent")}); }
+    void Event_ReceivingProgressed(qint64 received, qint64 total, const QByteArray& chunk) override
+    {
+        events.append({QStringLiteral("piece"), received, chunk, {}, {}, total});
+    }
     bool Event_AuthenticationRequested(const QString& realm, QString& u, QString& p) override
     {
         events.append({QStringLiteral("auth"), 0, {}, {}, realm});
@@ -172,6 +179,70 @@ TEST_F(HttpClientTest, SendingProgressComesBeforeTheReply)
     EXPECT_EQ(client.last().kind, u"content");
 }
 
+TEST_F(HttpClientTest, StreamedBodyComesInPiecesCountedOnceOnlyForSuccess)
+{
+    server.route("/long", route::streamed({"abc", "defg", "hi"}, 40));
+    server.route("/open", route::streamed({"12345", "678"}, 40, /*withLength=*/false));
+    server.route("/missing", route::streamed({"not ", "here"}, 40, true, 404));
+    client.setStreamsBody(true);
+    client.SetRequestHeader("User-Agent", "first");
+    client.SetRequestHeader("user-agent", "Tester/1.0");
+
+    struct Case {
+        const char* path;
+        qint64 status;
+        qint64 total;
+        QByteArray streamed;
+        QByteArray whole;
+    };
+    const Case cases[] = {
+        {"/long", 200, 9, "abcdefghi", ""},
+        {"/open", 200, -1, "12345678", ""},
+        {"/missing", 404, 0, "", "not here"},
+    };
+    for (const Case& c : cases) {
+        const Event end = fetch(QString::fromLatin1(c.path));
+        QByteArray joined;
+        qint64 lastCount = 0;
+        for (const Event& e : client.events) {
+            if (e.kind != u"piece")
+                continue;
+            joined += e.content;
+            EXPECT_EQ(e.number, joined.size()) << c.path << ": the count includes this piece, once";
+            EXPECT_EQ(e.total, c.total) << c.path;
+            lastCount = e.number;
+        }
+        EXPECT_EQ(joined, c.streamed) << c.path;
+        EXPECT_EQ(lastCount, c.streamed.size()) << c.path;
+        EXPECT_EQ(end.kind, u"content") << c.path;
+        EXPECT_EQ(end.number, c.status) << c.path;
+        EXPECT_EQ(end.content, c.whole) << c.path;
+    }
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(server.requests()[0].header("User-Agent"), "Tester/1.0");
+}
+
+TEST_F(HttpClientTest, AStreamedRequestEndedInsideItsPieceRaisesNothingMore)
+{
+    server.route("/long", route::streamed({"abc", "def", "ghi"}, 40));
+    HttpClient listening;
+    listening.setStreamsBody(true);
+    int pieces = 0;
+    int ends = 0;
+    QObject::connect(&listening, &HttpClient::receivingProgressed, &listening, [&] {
+        ++pieces;
+        listening.Disconnect();
+    });
+    QObject::connect(&listening, &HttpClient::contentReceived, &listening, [&] { ++ends; });
+    QObject::connect(&listening, &HttpClient::errorOccurred, &listening, [&] { ++ends; });
+    listening.Send(QStringLiteral("GET"), server.url(QStringLiteral("/long")), 5);
+    ASSERT_TRUE(waitUntil([&] { return pieces > 0; }));
+    spinFor(200);
+    EXPECT_EQ(pieces, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(listening.isBusy());
+}
+
 TEST_F(HttpClientTest, ErrorNumbersForRefusedUnknownHostTimeOutAndCutOffBody)
 {
     QTcpServer closed;
@@ -271,4 +342,77 @@ TEST(HttpClientTls, TrustedTestAuthorityServesAndOthersFailTheHandshake)
         EXPECT_EQ(client.last().number, platform::HttpErrorNumber::TlsHandshakeFailed);
     }
     flushDeferredDeletes();
+}
+
+TEST_F(HttpClientTest, SendSyncPostsItsContentOnceAndReturnsTheReplyOfAnyStatus)
+{
+    server.route("/form", route::page("1", "text/plain"));
+    server.route("/busy", route::status(503, "busy"));
+    const QByteArray body = "--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n\xC3\xA9\r\n--B--";
+    client.SetRequestContent(body, QStringLiteral("multipart/form-data; boundary=B"));
+    const platform::HttpSyncReply accepted = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/form")), 5);
+    EXPECT_TRUE(accepted.received);
+    EXPECT_EQ(accepted.status, 200);
+    EXPECT_EQ(accepted.content, "1");
+    ASSERT_EQ(server.requests().size(), 1);
+    const RecordedRequest& post = server.requests()[0];
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.target, "/form");
+    EXPECT_EQ(post.header("Content-Type"), "multipart/form-data; boundary=B");
+    EXPECT_EQ(post.header("Content-Length"), QByteArray::number(body.size()));
+    EXPECT_EQ(post.body(), body);
+    EXPECT_TRUE(client.events.isEmpty()) << "a synchronous request raises no event";
+    EXPECT_FALSE(client.isBusy());
+
+    const platform::HttpSyncReply busy = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/busy")), 5);
+    EXPECT_TRUE(busy.received);
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.content, "busy");
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_FALSE(server.requests()[1].hasHeader("Content-Type")) << "the content went with the first request only";
+    EXPECT_EQ(server.requests()[1].body(), "");
+}
+
+TEST_F(HttpClientTest, SendSyncWaitsWithoutStoppingTimersAndEndsAtItsTimeOut)
+{
+    server.route("/slow", route::slow(200, reply::page("late")));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    const platform::HttpSyncReply slow = client.SendSync(QStringLiteral("GET"), server.url(QStringLiteral("/slow")), 5);
+    EXPECT_EQ(slow.content, "late");
+    EXPECT_GT(ticks, 0) << "other events are handled while it waits";
+    ticker.stop();
+
+    server.route("/silent", route::silent());
+    const platform::HttpSyncReply silent = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/silent")), 1);
+    EXPECT_FALSE(silent.received);
+    EXPECT_EQ(silent.error.ErrorNumber, platform::HttpErrorNumber::TimedOut);
+    EXPECT_FALSE(client.isBusy());
+
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    const platform::HttpSyncReply refused =
+        client.SendSync(QStringLiteral("POST"), QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), 5);
+    EXPECT_FALSE(refused.received);
+    EXPECT_EQ(refused.error.ErrorNumber, platform::HttpErrorNumber::ConnectionRefused);
+    spinFor(50);
+    EXPECT_TRUE(client.events.isEmpty());
+}
+
+TEST(ServiceUrl, TheBuildsBaseUrlIsReplacedForAScope)
+{
+    const QString built = platform::serviceBaseUrl();
+    EXPECT_EQ(built, QStringLiteral(FERROVANE_SERVICE_URL));
+    {
+        platform::ScopedServiceUrl local(QStringLiteral("http://127.0.0.1:8080/"));
+        EXPECT_EQ(platform::serviceUrl(QStringLiteral("/store/a.php?sku=12")),
+                  QUrl(QStringLiteral("http://127.0.0.1:8080/store/a.php?sku=12")));
+        platform::ScopedServiceUrl inner(QStringLiteral("http://127.0.0.1:9"));
+        EXPECT_EQ(platform::serviceBaseUrl(), QStringLiteral("http://127.0.0.1:9"));
+    }
+    EXPECT_EQ(platform::serviceBaseUrl(), built);
 }

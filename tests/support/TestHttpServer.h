@@ -27,6 +27,8 @@ struct RecordedRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     quint16 localPort = 0;
 
+    // The bytes after the head.
+    QByteArray body() const { return raw.mid(raw.indexOf("\r\n\r\n") + 4); }
     QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
     // The first header of that name (case ignored); empty when none.
     QByteArray header(const QByteArray& name) const;
@@ -43,6 +45,8 @@ public:
     void send(const QByteArray& bytes);
     // Writes bytes after delayMs, then closes.
     void sendLater(int delayMs, const QByteArray& bytes);
+    // Writes bytes after delayMs and keeps the connection open.
+    void writeLater(int delayMs, const QByteArray& bytes);
     // Drops the connection at once.
     void close();
     bool isOpen() const;
@@ -77,6 +81,10 @@ Handler slow(int delayMs, const QByteArray& bytes);
 Handler silent();
 // Sends headers promising more body than follows, then closes.
 Handler cutOff(const QByteArray& contentType, int declaredLength, const QByteArray& partialBody);
+// A body written in pieces, gapMs apart, announced with its whole length or (withLength false)
+// ended by closing the connection.
+Handler streamed(const QList<QByteArray>& pieces, int gapMs, bool withLength = true, int status = 200,
+                 const QByteArray& contentType = "application/octet-stream");
 // Basic authentication: 401 with the realm until the right credentials come, then the page.
 Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body);
 } // namespace route
