@@ -209,7 +209,10 @@ void HttpClient::onFinished(QNetworkReply* reply)
         m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
         const QByteArray content = streamed ? QByteArray() : reply->readAll();
         const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
+        const QPointer<HttpClient> self(this);
         Event_ContentReceived(reply->url().toString(), status, content);
+        if (!self)
+            return; // a user without keepAlive() deleted the client in its handler
         m_headers.clear();
         m_reason.clear();
         return;
