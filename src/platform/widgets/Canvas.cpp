@@ -1,8 +1,7 @@
-#include "windows/export/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
+#include <QMouseEvent>
 #include <QPainter>
-
-#include "windows/export/EventGuard.h"
 
 namespace ferrovane {
 
@@ -10,7 +9,6 @@ Canvas::Canvas(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void Canvas::setBackdrop(const QPixmap& picture)
@@ -25,7 +23,16 @@ void Canvas::paintEvent(QPaintEvent*)
     if (!m_backdrop.isNull())
         painter.drawPixmap(0, 0, m_backdrop);
     if (onPaint)
-        asEvent([&] { onPaint(painter); });
+        onPaint(painter);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event)
+{
+    if (onMouseDown && onMouseDown(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 } // namespace ferrovane
