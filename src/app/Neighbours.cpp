@@ -5,7 +5,6 @@
 namespace ferrovane::neighbours {
 
 void showAboutBox() {}
-void askForReview(QWidget*) {}
 
 } // namespace ferrovane::neighbours
 

@@ -2,11 +2,8 @@
 // its window is built; until then it does the least the application needs.
 #pragma once
 
-class QWidget;
-
 namespace ferrovane::neighbours {
 
 void showAboutBox();
-void askForReview(QWidget* parent);
 
 } // namespace ferrovane::neighbours
