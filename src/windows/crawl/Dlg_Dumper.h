@@ -49,11 +49,12 @@ class Toolbar_Main;
 
 namespace ferrovane {
 class AddressRegister;
+class Canvas;
 class QueueModel;
 struct Picture;
 namespace crawlwindow {
 class Anchors;
-class Canvas;
+using ferrovane::Canvas;
 class QueueListModel;
 class StartURLBox;
 } // namespace crawlwindow
