@@ -21,7 +21,7 @@
 #include "platform/Beep.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
 

@@ -12,7 +12,7 @@
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 using ferrovane::crawlcontrol::setTextIfChanged;
 
