@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
