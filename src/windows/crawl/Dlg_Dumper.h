@@ -40,7 +40,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QTreeView;
-class QTableView;
+class QTreeWidget;
 
 class HTTP_InterfaceHandler;
 class HTTP_Socket;
@@ -222,9 +222,9 @@ public:
     QRadioButton* RB_Bad() const { return m_RB_Bad; }
     QRadioButton* RB_Dup() const { return m_RB_Dup; }
     QStackedWidget* PagePanel1() const { return m_PagePanel1; }
-    QTableView* LB_AddrList_Bad() const { return m_LB_AddrList_Bad; }
-    QTableView* LB_AddrList_Dup() const { return m_LB_AddrList_Dup; }
-    QTableView* LB_AddrList() const { return m_LB_AddrList; }
+    QTreeWidget* LB_AddrList_Bad() const { return m_LB_AddrList_Bad; }
+    QTreeWidget* LB_AddrList_Dup() const { return m_LB_AddrList_Dup; }
+    QTreeWidget* LB_AddrList() const { return m_LB_AddrList; }
 
     // The work queue shown by LB_Queue.
     ferrovane::QueueModel& queue() const { return *m_queue; }
@@ -461,9 +461,9 @@ private:
     QRadioButton* m_RB_Bad = nullptr;
     QRadioButton* m_RB_Dup = nullptr;
     QStackedWidget* m_PagePanel1 = nullptr;
-    QTableView* m_LB_AddrList_Bad = nullptr;
-    QTableView* m_LB_AddrList_Dup = nullptr;
-    QTableView* m_LB_AddrList = nullptr;
+    QTreeWidget* m_LB_AddrList_Bad = nullptr;
+    QTreeWidget* m_LB_AddrList_Dup = nullptr;
+    QTreeWidget* m_LB_AddrList = nullptr;
 
     QButtonGroup* m_resultsGroup = nullptr;
     ferrovane::QueueModel* m_queue = nullptr;

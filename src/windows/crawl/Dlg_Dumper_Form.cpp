@@ -15,7 +15,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTableView>
+#include <QTreeWidget>
 
 #include "crawl/CrawlCatalogue.h"
 #include "crawl/QueueModel.h"
@@ -29,8 +29,6 @@
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/crawl/Unhandled.h"
-#include "windows/export/AddressListModel.h"
-#include "windows/export/ResultLists.h"
 
 using ferrovane::crawlwindow::Anchors;
 using ferrovane::crawlwindow::Canvas;
@@ -358,22 +356,53 @@ void Dlg_Dumper::_CreateControls1()
     m_PagePanel1->setCurrentIndex(0);
     m_anchors->add(m_PagePanel1, QRect(193, 67, 441, 153), LTR);
 
-    // 45 to 47: the address lists, each on its page, placed in the page's coordinates; what they
-    // hold and how they are painted is the result lists' own.
-    const auto addressList = [&](QTableView*& member, const char* name, int page, ferrovane::ResultList kind) {
-        member = new QTableView(m_PagePanel1->widget(page));
+    // 45 to 47: the address lists, each on its page, placed in the page's coordinates.
+    const auto addressList = [&](QTreeWidget*& member, const char* name, int page, int rowHeight,
+                                 CellPaintDelegate::Background background, CellPaintDelegate::Text text) {
+        member = new QTreeWidget(m_PagePanel1->widget(page));
         member->setObjectName(QLatin1String(name));
-        ferrovane::results::setUpResultList(member, new ferrovane::AddressListModel(kind, member));
+        member->setFont(fontOf(Face::SmallSystem));
+        member->setColumnCount(2);
+        member->setHeaderLabels({QString(), QString()});
+        member->setRootIsDecorated(false);
+        member->setIndentation(0);
+        member->setUniformRowHeights(true);
+        member->setItemsExpandable(false);
+        member->setAllColumnsShowFocus(true);
+        member->setSelectionMode(QAbstractItemView::SingleSelection);
+        member->setSelectionBehavior(QAbstractItemView::SelectRows);
+        member->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        member->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        member->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        member->header()->setStretchLastSection(true);
+        member->header()->setSectionsMovable(false);
+        member->header()->resizeSection(0, 250);
+        member->setItemDelegate(new CellPaintDelegate(rowHeight, std::move(background), std::move(text), member));
         m_pageAnchors[page]->add(member, QRect(6, 14, 429, 123), LTR);
     };
-    addressList(m_LB_AddrList_Bad, "LB_AddrList_Bad", 1, ferrovane::ResultList::Bad);
-    connect(m_LB_AddrList_Bad->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    addressList(
+        m_LB_AddrList_Bad, "LB_AddrList_Bad", 1, 16,
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Bad_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
+            return LB_AddrList_Bad_PaintCellText(g, c, r, col, x, y);
+        });
+    connect(m_LB_AddrList_Bad, &QTreeWidget::itemSelectionChanged, this,
             [this] { unhandled([this] { LB_AddrList_Bad_SelectionChanged(); }); });
-    addressList(m_LB_AddrList_Dup, "LB_AddrList_Dup", 2, ferrovane::ResultList::Duplicate);
-    connect(m_LB_AddrList_Dup->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    addressList(
+        m_LB_AddrList_Dup, "LB_AddrList_Dup", 2, 16,
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Dup_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
+            return LB_AddrList_Dup_PaintCellText(g, c, r, col, x, y);
+        });
+    connect(m_LB_AddrList_Dup, &QTreeWidget::itemSelectionChanged, this,
             [this] { unhandled([this] { LB_AddrList_Dup_SelectionChanged(); }); });
-    addressList(m_LB_AddrList, "LB_AddrList", 0, ferrovane::ResultList::Valid);
-    connect(m_LB_AddrList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    addressList(
+        m_LB_AddrList, "LB_AddrList", 0, 18,
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
+            return LB_AddrList_PaintCellText(g, c, r, col, x, y);
+        });
+    connect(m_LB_AddrList, &QTreeWidget::itemSelectionChanged, this,
             [this] { unhandled([this] { LB_AddrList_SelectionChanged(); }); });
     connect(m_PagePanel1, &QStackedWidget::currentChanged, this,
             [this] { unhandled([this] { PagePanel1_PanelChanged(); }); });

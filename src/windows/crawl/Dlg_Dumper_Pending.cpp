@@ -25,3 +25,15 @@ void Dlg_Dumper::LB_AddrList_Dup_Opening() {}
 void Dlg_Dumper::LB_AddrList_SelectionChanged() {}
 void Dlg_Dumper::LB_AddrList_Bad_SelectionChanged() {}
 void Dlg_Dumper::LB_AddrList_Dup_SelectionChanged() {}
+bool Dlg_Dumper::LB_AddrList_PaintCellBackground(QPainter&, const QSize&, qint64, qint64) { return false; }
+bool Dlg_Dumper::LB_AddrList_Bad_PaintCellBackground(QPainter&, const QSize&, qint64, qint64) { return false; }
+bool Dlg_Dumper::LB_AddrList_Dup_PaintCellBackground(QPainter&, const QSize&, qint64, qint64) { return false; }
+bool Dlg_Dumper::LB_AddrList_PaintCellText(QPainter&, const QSize&, qint64, qint64, qint64, qint64) { return false; }
+bool Dlg_Dumper::LB_AddrList_Bad_PaintCellText(QPainter&, const QSize&, qint64, qint64, qint64, qint64)
+{
+    return false;
+}
+bool Dlg_Dumper::LB_AddrList_Dup_PaintCellText(QPainter&, const QSize&, qint64, qint64, qint64, qint64)
+{
+    return false;
+}

@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTableView>
+#include <QTreeWidget>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
