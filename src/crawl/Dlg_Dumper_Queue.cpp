@@ -9,7 +9,7 @@
 #include "base/Failure.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_InterfaceHandler.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/QueueListModel.h"
 
 using ferrovane::crawlcontrol::pixmapOf;
