@@ -19,9 +19,9 @@
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_Socket.h"
 #include "platform/Beep.h"
+#include "platform/widgets/Canvas.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
-#include "platform/widgets/Canvas.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
 

@@ -11,8 +11,8 @@
 #include "base/Failure.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_Socket.h"
-#include "text/Catalogue.h"
 #include "platform/widgets/Canvas.h"
+#include "text/Catalogue.h"
 
 using ferrovane::crawlcontrol::setTextIfChanged;
 

@@ -17,9 +17,9 @@
 #include "crawl/StartText.h"
 #include "platform/Beep.h"
 #include "platform/Keyboard.h"
+#include "platform/widgets/Canvas.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
-#include "platform/widgets/Canvas.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
 

@@ -1,8 +1,10 @@
 #include <QAction>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "CrawlWindowFixture.h"
 #include "app/Pictures.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/Toolbar_Main.h"
 
 using ferrovane::CrawlState;
@@ -184,37 +186,44 @@ TEST_F(ToolbarActions, EachItemRunsItsAction)
 {
     Dlg_Dumper* w = open();
     Toolbar_Main* bar = w->ToolbarMain();
-    for (QAction* a : bar->actions())
-        a->setEnabled(true);
+    QLabel* status = control<QLabel>(w, "ST_GeneralStatus");
+    // The crawl items, each told by the state and status line its action leaves: a start with an
+    // empty box is refused, a pause pauses, a stop cancels.
     const struct {
         QAction* item;
+        CrawlState state;
+        QString status;
         QStringList stubCalls;
         QStringList windows;
     } cases[] = {
-        {bar->DumpButton, {"Dump_Start"}, {}},
-        {bar->PauseButton, {"Dump_Pause"}, {}},
-        {bar->StopButton, {"Dump_Cancel", "Dump_Finish:Process canceled by user."}, {}},
-        {bar->ListsButton, {}, {"Lists"}},
-        {bar->ResetButton, {"List_Reset"}, {}},
-        {bar->ExportButton, {"List_Export"}, {}},
-        {bar->HelpButton, {}, {}},
-        {bar->PreferencesButton, {}, {"Preferences"}},
+        {bar->DumpButton, CrawlState::Idle, "Your URL address is not valid!", {}, {}},
+        {bar->PauseButton, CrawlState::Paused, "Process paused!", {}, {}},
+        {bar->StopButton, CrawlState::Idle, "Process canceled by user.", {}, {}},
+        {bar->ListsButton, CrawlState::Idle, "Process canceled by user.", {}, {"Lists"}},
+        {bar->ResetButton, CrawlState::Idle, "Process canceled by user.", {"List_Reset"}, {}},
+        {bar->ExportButton, CrawlState::Idle, "Process canceled by user.", {"List_Export"}, {}},
+        {bar->HelpButton, CrawlState::Idle, "Process canceled by user.", {}, {}},
+        {bar->PreferencesButton, CrawlState::Idle, "Process canceled by user.", {}, {"Preferences"}},
     };
     for (const auto& c : cases) {
+        for (QAction* a : bar->actions())
+            a->setEnabled(true);
         crawlStubs().clear();
         neighbours.calls.clear();
         app->ParentWindow = nullptr;
         c.item->trigger();
+        EXPECT_EQ(w->crawlState(), c.state) << c.item->objectName().toStdString();
+        EXPECT_EQ(status->text(), c.status) << c.item->objectName().toStdString();
         EXPECT_EQ(crawlStubs().calls, c.stubCalls) << c.item->objectName().toStdString();
         EXPECT_EQ(neighbours.calls, c.windows) << c.item->objectName().toStdString();
         EXPECT_EQ(app->ParentWindow == w, c.item == bar->ListsButton) << "only Lists names the parent window";
     }
-    crawlStubs().clear();
-    bar->StopButton->trigger();
-    EXPECT_EQ(crawlStubs().lastFinishIcon.cacheKey(), IconStop().cacheKey());
+    EXPECT_EQ(w->Canvas1()->backdrop().cacheKey(), IconStop().cacheKey());
     QAction stranger(QStringLiteral("Stranger"));
     stranger.setObjectName(QStringLiteral("Stranger"));
+    status->clear();
     crawlStubs().clear();
     w->ToolbarMain_Pressed(&stranger);
     EXPECT_TRUE(crawlStubs().calls.isEmpty());
+    EXPECT_EQ(status->text(), QString());
 }

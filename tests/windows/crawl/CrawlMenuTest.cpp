@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -7,6 +8,8 @@
 
 #include "CrawlWindowFixture.h"
 #include "app/Pictures.h"
+#include "crawl/QueueModel.h"
+#include "platform/widgets/Canvas.h"
 
 using ferrovane::CrawlState;
 using ferrovane::testing::crawlStubs;
@@ -96,37 +99,38 @@ TEST_F(CrawlMenus, SelectAllAndUndoFollowTheStartBox)
 TEST_F(CrawlMenus, ShortcutsStartPauseResumeAndCancel)
 {
     Dlg_Dumper* w = open();
-    focusBox(w, QStringLiteral("http://site.example/"));
+    focusBox(w, server.url());
     // Each key finds its item enabled and captioned by the state the one before left.
     QTest::keyClick(w->CB_URL(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(w->crawlState(), CrawlState::Running);
-    EXPECT_EQ(w->CB_URL()->currentText(), QStringLiteral("http://site.example/")) << "Ctrl+K is no editing key here";
+    EXPECT_EQ(w->CB_URL()->currentText(), server.url()) << "Ctrl+K is no editing key here";
     QTest::keyClick(w->CB_URL(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(w->crawlState(), CrawlState::Paused);
     QTest::keyClick(w->CB_URL(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(w->crawlState(), CrawlState::Running) << "Ctrl+P resumes a paused crawl";
     QTest::keyClick(w->CB_URL(), Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(w->crawlState(), CrawlState::Idle);
-    EXPECT_EQ(crawlStubs().calls,
-              QStringList({"URLHistory_Load", "Dump_Start", "Dump_Pause", "Dump_Start", "Dump_Cancel",
-                           "Dump_Finish:Process canceled by user."}));
-    EXPECT_EQ(crawlStubs().lastFinishIcon.cacheKey(), IconStop().cacheKey());
+    EXPECT_EQ(control<QLabel>(w, "ST_GeneralStatus")->text(), QStringLiteral("Process canceled by user."));
+    EXPECT_EQ(w->Canvas1()->backdrop().cacheKey(), IconStop().cacheKey());
+    EXPECT_EQ(crawlStubs().calls, QStringList({"URLHistory_Load", "URLHistory_Add:" + server.url()}))
+        << "one fresh start";
 }
 
 TEST_F(CrawlMenus, StartWhileRunningCancelsAndStartsNothing)
 {
     Dlg_Dumper* w = open();
+    w->CB_URL()->setEditText(server.url());
     w->setCrawlState(CrawlState::Running);
-    crawlStubs().clear();
     Menu::instance().evaluate();
     item("DumpStart")->trigger();
-    EXPECT_EQ(crawlStubs().calls, QStringList({"Dump_Cancel", "Dump_Finish:Process canceled by user."}));
+    EXPECT_EQ(w->crawlState(), CrawlState::Idle);
+    EXPECT_EQ(control<QLabel>(w, "ST_GeneralStatus")->text(), QStringLiteral("Process canceled by user."));
     // Cancelling reads as idle in the menus, and Start then calls the start, which decides.
     w->setCrawlState(CrawlState::Cancelling);
-    crawlStubs().clear();
     Menu::instance().evaluate();
     item("DumpStart")->trigger();
-    EXPECT_EQ(crawlStubs().calls, QStringList({"Dump_Start"}));
+    EXPECT_EQ(w->crawlState(), CrawlState::Cancelling);
+    EXPECT_EQ(w->queue().count(), 0);
 }
 
 TEST_F(CrawlMenus, UndoPutsBackTheTextTheBoxHadWhenFocused)
@@ -179,8 +183,9 @@ TEST_F(CrawlMenus, TheItemsFollowTheFrontWindow)
     EXPECT_EQ(connectMenu(), QStringLiteral("Cancel|Ctrl+.|+ Pause|Ctrl+P|+ -"));
     activate(idle);
     EXPECT_EQ(connectMenu(), QStringLiteral("Start|Ctrl+K|+ Pause|Ctrl+P|- +"));
+    idle->CB_URL()->setEditText(server.url());
     item("DumpStart")->trigger();
     EXPECT_EQ(idle->crawlState(), CrawlState::Running) << "the front window handles the item";
     EXPECT_EQ(running->crawlState(), CrawlState::Running);
-    EXPECT_EQ(crawlStubs().calls.count(QStringLiteral("Dump_Start")), 1);
+    EXPECT_EQ(running->queue().count(), 0) << "and the other window starts nothing";
 }

@@ -2,7 +2,6 @@
 
 #include "windows/crawl/Dlg_Dumper.h"
 
-using ferrovane::CrawlState;
 using ferrovane::testing::crawlStubs;
 
 namespace ferrovane::testing {
@@ -13,37 +12,6 @@ CrawlStubs& crawlStubs()
 }
 } // namespace ferrovane::testing
 
-// A start or a resume runs; the pool start clears the paused flag.
-void Dlg_Dumper::Dump_Start()
-{
-    crawlStubs().calls << QStringLiteral("Dump_Start");
-    const CrawlState state = crawlState();
-    if (state == CrawlState::Idle || state == CrawlState::Paused) {
-        setCrawlState(CrawlState::Running);
-        Status_isPaused = false;
-    }
-}
-
-void Dlg_Dumper::Dump_Pause()
-{
-    crawlStubs().calls << QStringLiteral("Dump_Pause");
-    setCrawlState(CrawlState::Paused);
-}
-
-void Dlg_Dumper::Dump_Cancel()
-{
-    crawlStubs().calls << QStringLiteral("Dump_Cancel");
-    setCrawlState(CrawlState::Cancelling);
-}
-
-void Dlg_Dumper::Dump_Finish(const QString& message, const QPixmap& icon)
-{
-    crawlStubs().calls << QStringLiteral("Dump_Finish:") + message;
-    crawlStubs().lastFinishIcon = icon;
-    if (crawlState() == CrawlState::Cancelling)
-        setCrawlState(CrawlState::Idle);
-}
-
 namespace {
 void record(const char* name)
 {
@@ -52,6 +20,10 @@ void record(const char* name)
 } // namespace
 
 void Dlg_Dumper::URLHistory_Load() { record("URLHistory_Load"); }
+void Dlg_Dumper::URLHistory_Add(const QString& url) { crawlStubs().calls << QStringLiteral("URLHistory_Add:") + url; }
+bool Dlg_Dumper::List_IsValid(const QString&) { return false; }
+QString Dlg_Dumper::List_GetFirstURL(const QString&) { return {}; }
+void Dlg_Dumper::List_AddAll(const QString&) { record("List_AddAll"); }
 void Dlg_Dumper::CB_URL_SelectionChanged() { record("CB_URL_SelectionChanged"); }
 void Dlg_Dumper::RB_Valid_ValueChanged() {}
 void Dlg_Dumper::RB_Bad_ValueChanged() {}

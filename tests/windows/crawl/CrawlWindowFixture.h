@@ -1,5 +1,7 @@
 // A fresh application with its folders and settings, a large fake screen, and fakes for the
-// browser and the neighbouring windows; crawl windows are made the way the program makes them.
+// browser, the neighbouring windows, the beep and the activity token; crawl windows are made the
+// way the program makes them. A crawl started here goes to a local server that never answers, so
+// it stays running until the test pauses or stops it.
 #pragma once
 
 #include <QApplication>
@@ -8,7 +10,10 @@
 
 #include "AppFixture.h"
 #include "CrawlStubs.h"
+#include "TestHttpServer.h"
 #include "app/Menu.h"
+#include "platform/Activity.h"
+#include "platform/Beep.h"
 #include "platform/Browser.h"
 #include "platform/Screens.h"
 #include "windows/crawl/CrawlNeighbours.h"
@@ -23,6 +28,8 @@ protected:
         , screensSeam(screens)
         , browserSeam(browser)
         , neighboursSeam(neighbours)
+        , beepSeam(beeper)
+        , activitySeam(activities)
     {
         app->Prefs_CreateFolders();
         app->Prefs_SetDefaults();
@@ -32,12 +39,14 @@ protected:
         app->Prefs_Window_Top = 60;
         WindowMenuUntitled(-1)->setVisible(false);
         crawlStubs().clear();
+        server.setFallback(route::silent());
     }
     ~CrawlWindowFixture() override
     {
         for (int i = 0; i <= app->WindowPtr.upperBound(); ++i)
             if (Dlg_Dumper* w = app->WindowPtr.at(i))
                 delete w;
+        flushDeferredDeletes();
         Menu::reset();
     }
 
@@ -84,6 +93,11 @@ protected:
     platform::ScopedSeam<platform::Browser> browserSeam;
     crawlwindow::RecordingNeighbours neighbours;
     platform::ScopedSeam<crawlwindow::Neighbours> neighboursSeam;
+    platform::CountingBeeper beeper;
+    platform::ScopedSeam<platform::Beeper> beepSeam;
+    platform::RecordingActivityService activities;
+    platform::ScopedSeam<platform::ActivityService> activitySeam;
+    TestHttpServer server;
 };
 
 } // namespace ferrovane::testing

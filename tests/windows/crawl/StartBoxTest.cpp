@@ -11,8 +11,11 @@
 
 #include "CrawlWindowFixture.h"
 #include "app/Pictures.h"
+#include "crawl/QueueModel.h"
 #include "platform/widgets/Canvas.h"
+#include "windows/crawl/Toolbar_Main.h"
 
+using ferrovane::CrawlState;
 using ferrovane::testing::crawlStubs;
 
 namespace {
@@ -60,13 +63,16 @@ TEST_F(StartBox, ReturnOrEnterStartsTheCrawlAndTheKeyGoesOn)
 {
     Dlg_Dumper* w = open();
     w->CB_URL()->setFocus();
-    QTest::keyClicks(w->CB_URL(), QStringLiteral("ab"));
-    EXPECT_EQ(count(QStringLiteral("Dump_Start")), 0);
+    QTest::keyClicks(w->CB_URL(), server.url());
+    EXPECT_EQ(w->crawlState(), CrawlState::Idle);
     QTest::keyClick(w->CB_URL(), Qt::Key_Return);
-    EXPECT_EQ(count(QStringLiteral("Dump_Start")), 1);
+    EXPECT_EQ(w->crawlState(), CrawlState::Running);
+    w->ToolbarMain()->StopButton->trigger();
+    w->CB_URL()->setFocus();
     QTest::keyClick(w->CB_URL(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(count(QStringLiteral("Dump_Start")), 2);
-    EXPECT_EQ(w->CB_URL()->currentText(), QStringLiteral("ab"));
+    EXPECT_EQ(w->crawlState(), CrawlState::Running);
+    EXPECT_EQ(w->CB_URL()->currentText(), server.url());
+    EXPECT_EQ(count("URLHistory_Add:" + server.url()), 2) << "two fresh starts";
 }
 
 TEST_F(StartBox, ReturnOnATextEqualToARowIsNoChoiceFromTheList)
@@ -78,6 +84,8 @@ TEST_F(StartBox, ReturnOnATextEqualToARowIsNoChoiceFromTheList)
     QTest::keyClicks(w->CB_URL(), QStringLiteral("Clear Menu"));
     QTest::keyClick(w->CB_URL(), Qt::Key_Return);
     EXPECT_EQ(count(QStringLiteral("CB_URL_SelectionChanged")), 0);
+    // Return started a crawl of that text; stopped, the box takes choices again.
+    w->ToolbarMain()->StopButton->trigger();
 
     w->CB_URL()->showPopup();
     QAbstractItemView* list = w->CB_URL()->view();
@@ -126,7 +134,8 @@ TEST_F(StartBox, ADropPutsTheFirstLineIntoTheBoxAndStartsNothing)
         w->CB_URL_DropObject(item, Qt::CopyAction);
         EXPECT_EQ(w->CB_URL()->currentText(), QStringLiteral("before"));
     }
-    EXPECT_EQ(count(QStringLiteral("Dump_Start")), 0);
+    EXPECT_EQ(w->crawlState(), CrawlState::Idle);
+    EXPECT_EQ(w->queue().count(), 0);
 }
 
 TEST_F(StartBox, ATextDroppedOnTheBoxReplacesItsText)
