@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
+#include <QTreeWidget>
+
+#include "app/Pictures.h"
 
 #include "base/NumberFormat.h"
 #include "text/Catalogue.h"
@@ -18,9 +21,23 @@ AddressListDelegate::AddressListDelegate(ResultList kind, QObject* parent)
 {
 }
 
-QColor AddressListDelegate::backgroundColour(ResultList kind, int row, bool selected)
+void AddressListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const bool valid = kind == ResultList::Valid;
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(option.rect, results::backgroundColour(m_kind, index.row(), selected));
+    QStyleOptionViewItem opt = option;
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    const QColor text = results::textColour(selected);
+    opt.palette.setColor(QPalette::Text, text);
+    opt.palette.setColor(QPalette::HighlightedText, text);
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
+namespace results {
+
+QColor backgroundColour(ResultList list, qint64 row, bool selected)
+{
+    const bool valid = list == ResultList::Valid;
     if (selected)
         return valid ? QColor(QRgb(0x2E8AF7)) : QColor(QRgb(0x3D80DF));
     if (row % 2 == 0)
@@ -28,24 +45,51 @@ QColor AddressListDelegate::backgroundColour(ResultList kind, int row, bool sele
     return QColor(QRgb(0xFFFFFF));
 }
 
-QColor AddressListDelegate::textColour(bool selected)
+QColor textColour(bool selected)
 {
     return selected ? QColor(QRgb(0xFFFFFF)) : QColor(QRgb(0x000000));
 }
 
-void AddressListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+bool paintCellBackground(QPainter& g, const QSize& cell, ResultList list, qint64 row, bool selected)
 {
-    const bool selected = option.state & QStyle::State_Selected;
-    painter->fillRect(option.rect, backgroundColour(m_kind, index.row(), selected));
-    QStyleOptionViewItem opt = option;
-    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    const QColor text = textColour(selected);
-    opt.palette.setColor(QPalette::Text, text);
-    opt.palette.setColor(QPalette::HighlightedText, text);
-    QStyledItemDelegate::paint(painter, opt, index);
+    g.fillRect(QRect(QPoint(0, 0), cell), backgroundColour(list, row, selected));
+    return true;
 }
 
-namespace results {
+bool setCellTextColour(QPainter& g, bool selected)
+{
+    g.setPen(textColour(selected));
+    return false;
+}
+
+bool isRowSelected(const QAbstractItemView* list, qint64 row)
+{
+    if (!list || !list->model() || !list->selectionModel())
+        return false;
+    return list->selectionModel()->isRowSelected(int(row), list->rootIndex());
+}
+
+void setColumnHeaders(QTreeWidget* list)
+{
+    list->setHeaderLabels({GenericStrings::kEmailAddress(), Multilingua::kURL()});
+}
+
+int appendRow(QTreeWidget* list, ResultList kind, const AddressRow& row)
+{
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, row.address);
+    item->setText(1, row.pageUrl);
+    // Cell 2, the page title, is kept in the item; the list shows two columns.
+    item->setText(2, row.pageTitle);
+    switch (kind) {
+    case ResultList::Valid: item->setIcon(0, QIcon(Icon_Recipient_Verified())); break;
+    case ResultList::Bad: item->setIcon(0, QIcon(Icon_Recipient_Unsubscribed())); break;
+    case ResultList::Duplicate: item->setIcon(0, QIcon(Icon_Recipient_Duplicate())); break;
+    }
+    list->addTopLevelItem(item);
+    list->setCurrentItem(item);
+    return list->topLevelItemCount() - 1;
+}
 
 void setUpResultList(QTableView* view, AddressListModel* model)
 {

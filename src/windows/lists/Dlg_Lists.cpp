@@ -244,9 +244,8 @@ class Dlg_Lists* Dlg_Lists()
 
 namespace ferrovane::urllists {
 
-void showListsWindow(Dlg_Dumper* from)
+void showListsWindow()
 {
-    crawlwindow::setParentWindow(from);
     class Dlg_Lists* window = Dlg_Lists();
     window->show();
     window->raise();

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QHeaderView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
@@ -104,6 +105,36 @@ TEST_F(ResultLists, CellsArePaintedInTheListsColours)
                 best = std::min(best, distance(picture.pixel(x, y), c.text));
         EXPECT_LT(best, 40) << int(c.list) << "/" << c.row;
     }
+}
+
+// The crawl window's lists are tree widgets painted through its handlers.
+TEST_F(ResultLists, TreeWidgetListsAndTheirPaintHandlers)
+{
+    QTreeWidget list;
+    list.setColumnCount(2);
+    setColumnHeaders(&list);
+    EXPECT_EQ(list.headerItem()->text(0), QStringLiteral("E-mail Address"));
+    EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("URL"));
+    QSignalSpy selection(&list, &QTreeWidget::itemSelectionChanged);
+    EXPECT_EQ(appendRow(&list, ResultList::Valid, row(0)), 0);
+    EXPECT_EQ(appendRow(&list, ResultList::Valid, row(1)), 1);
+    EXPECT_EQ(list.columnCount(), 2);
+    EXPECT_EQ(list.topLevelItem(1)->text(2), QStringLiteral("Title 1")) << "the title is kept, not shown";
+    EXPECT_TRUE(isRowSelected(&list, 1));
+    EXPECT_FALSE(isRowSelected(&list, 0));
+    EXPECT_GE(selection.count(), 2) << "each new row is selected, which runs the Export rule";
+    selection.clear();
+    list.clear();
+    EXPECT_GE(selection.count(), 1) << "emptying the list runs it too";
+
+    QImage cell(40, 18, QImage::Format_RGB32);
+    QPainter g(&cell);
+    EXPECT_TRUE(paintCellBackground(g, cell.size(), ResultList::Bad, 2, false));
+    EXPECT_FALSE(setCellTextColour(g, true));
+    EXPECT_EQ(g.pen().color(), QColor(Qt::white));
+    g.end();
+    EXPECT_EQ(cell.pixel(0, 0) & 0xFFFFFF, 0xEDF3FEu);
+    EXPECT_EQ(cell.pixel(39, 17) & 0xFFFFFF, 0xEDF3FEu);
 }
 
 TEST_F(ResultLists, ExportButtonRules)
