@@ -8,9 +8,11 @@
 
 #include "app/Pictures.h"
 
+#include "base/Failure.h"
 #include "base/NumberFormat.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
+#include "windows/export/CrawlWindowLink.h"
 #include "windows/export/Fonts.h"
 
 namespace ferrovane {
@@ -123,16 +125,48 @@ void setUpResultList(QTableView* view, AddressListModel* model)
     rows->setDefaultSectionSize(model->kind() == ResultList::Valid ? 18 : 16);
 }
 
-std::optional<bool> exportEnabledOnPage(int page, qint64 rowsOnPage)
+std::optional<bool> exportEnabledForRows(int page, qint64 rowsOnPage)
 {
     if (page < 0 || page > 2)
         return std::nullopt;
     return rowsOnPage > 0;
 }
 
-bool exportEnabledOnSelectionChange(ResultList list, int shownPage, qint64 listRows)
+bool exportEnabledForSelection(ResultList list, int shownPage, qint64 listRows)
 {
     return shownPage == pageOf(list) && listRows > 0;
+}
+
+std::optional<bool> exportEnabledOnPage(const QWidget* window, int page)
+{
+    if (page < 0 || page > 2)
+        return std::nullopt;
+    return exportEnabledForRows(page, crawlwindow::resultRowCount(window, page + 1));
+}
+
+bool exportEnabledOnSelectionChange(const QWidget* window, ResultList list, int shownPage)
+{
+    return exportEnabledForSelection(list, shownPage, crawlwindow::resultRowCount(window, qint64(list)));
+}
+
+bool List_Reset(QWidget* window)
+{
+    if (!confirmReset(window))
+        return false;
+    for (qint64 list = 1; list <= 3; ++list) {
+        QAbstractItemView* view = crawlwindow::resultList(window, list);
+        if (auto* tree = qobject_cast<QTreeWidget*>(view))
+            tree->clear();
+        else if (auto* model = qobject_cast<AddressListModel*>(view->model()))
+            model->clear();
+        else
+            view->model()->removeRows(0, view->model()->rowCount());
+    }
+    for (const char* name : {"ST_GoodMails", "ST_BadMails", "ST_Duplicates"}) {
+        QLabel* label = window->findChild<QLabel*>(QLatin1String(name));
+        showResetCount(notNil(label));
+    }
+    return true;
 }
 
 bool confirmReset(QWidget* window)

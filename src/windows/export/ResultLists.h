@@ -56,13 +56,22 @@ int appendRow(QTreeWidget* list, ResultList kind, const AddressRow& row);
 void setUpResultList(QTableView* view, AddressListModel* model);
 
 // The Export button after the page panel shows page; nothing when page shows no list.
-std::optional<bool> exportEnabledOnPage(int page, qint64 rowsOnPage);
+std::optional<bool> exportEnabledForRows(int page, qint64 rowsOnPage);
 // The Export button after a selection change in list: on only while that list is on view and
 // has rows, whatever the list on view holds.
-bool exportEnabledOnSelectionChange(ResultList list, int shownPage, qint64 listRows);
+bool exportEnabledForSelection(ResultList list, int shownPage, qint64 listRows);
+
+// The same rules over a crawl window's lists, found by their names.
+std::optional<bool> exportEnabledOnPage(const QWidget* window, int page);
+bool exportEnabledOnSelectionChange(const QWidget* window, ResultList list, int shownPage);
 
 // The Reset question; true when the user confirms.
 bool confirmReset(QWidget* window);
+// Dlg_Dumper::List_Reset up to the caller's own state: asks, and on OK empties the three lists
+// (each reports its selection change) and shows "0" in dark grey in ST_GoodMails, ST_BadMails
+// and ST_Duplicates. True when the user confirmed: the caller then empties its address register
+// and sets its three counters to 0.
+bool List_Reset(QWidget* window);
 // A count label's text and colour: the valid count blue from 1 on, the other two red, else black.
 void showCount(QLabel* label, ResultList list, qint64 count);
 // A count label after Reset: "0" in dark grey.
