@@ -6,7 +6,7 @@
 
 #include "platform/Browser.h"
 #include "platform/HttpClient.h"
-#include "updates/ServiceEndpoint.h"
+#include "updates/ServiceTrust.h"
 
 namespace ferrovane::updates {
 
@@ -26,7 +26,7 @@ bool isWebAddress(const QUrl& url)
 std::unique_ptr<platform::HttpClient> newClient()
 {
     auto client = std::make_unique<platform::HttpClient>();
-    client->setExtraCaCertificates(serviceEndpoint().extraAuthorities());
+    client->setExtraCaCertificates(serviceTrust().extraAuthorities());
     return client;
 }
 

@@ -13,7 +13,7 @@
 #include "updates/Dlg_Progress.h"
 #include "updates/Dlg_VersionHistory.h"
 #include "updates/SaveDialog.h"
-#include "updates/ServiceEndpoint.h"
+#include "updates/ServiceTrust.h"
 #include "updates/UpdateRules.h"
 
 using namespace ferrovane;
@@ -64,7 +64,7 @@ void cVersionChecker::Check(const QString& sku, const QString& appName, bool man
         progress.ShowCancelButton(true);
     }
     SetRequestHeader("User-Agent", kUserAgent);
-    setExtraCaCertificates(serviceEndpoint().extraAuthorities());
+    setExtraCaCertificates(serviceTrust().extraAuthorities());
     Send(QStringLiteral("GET"), url, kTimeoutSeconds);
 }
 

@@ -13,7 +13,7 @@
 #include "updates/Dlg_VersionHistory.h"
 #include "updates/HtmlViewer.h"
 #include "updates/ProgressWheel.h"
-#include "updates/cCanvas.h"
+#include "platform/widgets/Canvas.h"
 
 using namespace ferrovane;
 using namespace ferrovane::testing;

@@ -17,7 +17,8 @@
 #include "updates/PopupMenu.h"
 #include "updates/Quitter.h"
 #include "updates/SaveDialog.h"
-#include "updates/ServiceEndpoint.h"
+#include "platform/ServiceUrl.h"
+#include "updates/ServiceTrust.h"
 
 namespace ferrovane::testing {
 
@@ -77,8 +78,9 @@ struct HeldReply {
 class UpdateFixture : public AppFixture {
 protected:
     UpdateFixture()
-        : endpoint(standIn.server.url(QString()), TestCertificates::authority())
-        , endpointSeam(endpoint)
+        : serviceUrl(standIn.server.url(QString()))
+        , trust(TestCertificates::authority())
+        , trustSeam(trust)
         , saveSeam(saves)
         , popupSeam(popups)
         , quitSeam(quits)
@@ -108,8 +110,9 @@ protected:
     }
 
     ServiceStandIn standIn;
-    updates::FixedServiceEndpoint endpoint;
-    platform::ScopedSeam<updates::ServiceEndpoint> endpointSeam;
+    platform::ScopedServiceUrl serviceUrl;
+    updates::FixedServiceTrust trust;
+    platform::ScopedSeam<updates::ServiceTrust> trustSeam;
     updates::ScriptedSaveDialog saves;
     platform::ScopedSeam<updates::SaveDialog> saveSeam;
     updates::ScriptedPopupMenu popups;

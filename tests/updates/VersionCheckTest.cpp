@@ -79,16 +79,15 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
     closed.listen(QHostAddress::LocalHost, 0);
     const QString downUrl = QStringLiteral("https://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
-    updates::FixedServiceEndpoint down(downUrl);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         alerts.shown.clear();
         standIn.server.clearRequests();
         standIn.setVersion(c.body, c.status);
-        std::optional<platform::ScopedSeam<updates::ServiceEndpoint>> downSeam;
+        std::optional<platform::ScopedServiceUrl> down;
         if (c.serverDown)
-            downSeam.emplace(down);
+            down.emplace(downUrl);
         ASSERT_TRUE(runCheck(c.manual));
         EXPECT_EQ(progressShown, c.manual);
         if (c.manual) {
