@@ -16,6 +16,8 @@ constexpr qint64 kTimeoutSeconds = 60;
 constexpr int kMostRedirects = 5;
 // Enough for any page of the maker's; a page that asks for more gets no more.
 constexpr int kMostResources = 64;
+// Room between the page and the view's frame.
+constexpr qreal kPageMargin = 12;
 
 bool isWebAddress(const QUrl& url)
 {
@@ -99,6 +101,7 @@ void HtmlViewer::showPage(const QUrl& url, const QByteArray& contentType, const 
         setPlainText(m_html);
     else
         setHtml(m_html);
+    document()->setDocumentMargin(kPageMargin);
     emit documentComplete(url);
 }
 
@@ -131,6 +134,7 @@ void HtmlViewer::fetchResource(const QUrl& url)
                 QTimer::singleShot(0, this, [this] {
                     const int scrolled = verticalScrollBar()->value();
                     setHtml(m_html);
+                    document()->setDocumentMargin(kPageMargin);
                     verticalScrollBar()->setValue(scrolled);
                 });
             });
