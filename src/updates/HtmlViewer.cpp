@@ -85,7 +85,8 @@ void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
                 const QUrl target = url.resolved(QUrl(QString::fromUtf8(client->ResponseHeader("Location").trimmed())));
                 if (status >= 300 && status <= 399 && redirectsLeft > 0 && target != url && isWebAddress(target)) {
                     // Not from inside the client's own event: it is replaced here.
-                    QTimer::singleShot(0, this, [this, target, redirectsLeft] { fetchPage(target, redirectsLeft - 1); });
+                    QTimer::singleShot(
+                        0, this, [this, target, redirectsLeft] { fetchPage(target, redirectsLeft - 1); });
                     return;
                 }
                 showPage(url, client->ResponseHeader("Content-Type"), body);
@@ -144,8 +145,8 @@ void HtmlViewer::fetchResource(const QUrl& url)
 void HtmlViewer::onLinkClicked(const QUrl& link)
 {
     const QUrl url = m_pageUrl.resolved(link);
-    if (link.toString().startsWith(u'#') || (url.adjusted(QUrl::RemoveFragment) == m_pageUrl.adjusted(QUrl::RemoveFragment)
-                                              && url.hasFragment())) {
+    if (link.toString().startsWith(u'#')
+        || (url.adjusted(QUrl::RemoveFragment) == m_pageUrl.adjusted(QUrl::RemoveFragment) && url.hasFragment())) {
         scrollToAnchor(url.fragment());
         return;
     }

@@ -67,8 +67,8 @@ void cWebInfoWindow::CreateControls()
     m_icon->setObjectName(QStringLiteral("Canvas1"));
     m_icon->onPaint = [this](QPainter& painter) { asUnhandled([&] { drawApplicationIcon(painter, m_icon->rect()); }); };
 
-    m_name = newLabel(this, "StaticText7", QStringLiteral("Ferrovane"), systemFont(QApplication::font().pointSizeF(), true),
-                      kNameColour);
+    m_name = newLabel(this, "StaticText7", QStringLiteral("Ferrovane"),
+        systemFont(QApplication::font().pointSizeF(), true), kNameColour);
     m_version = newLabel(this, "StaticText4", QStringLiteral("-"), systemFont(10), kVersionColour);
     asUnhandled([this] { StaticText4_Opening(); });
 

@@ -155,7 +155,7 @@ TEST_F(AboutBox, TheToolsMenuOffersTheLicenceAndTheResetAndEveryBranchReturnsFal
         EXPECT_EQ(w->windowTitle(), QStringLiteral("License Agreement"));
         EXPECT_EQ(w->mSKU, QStringLiteral("--"));
         EXPECT_EQ(w->pageAddress().toString(QUrl::FullyEncoded),
-                  standIn.server.url(QStringLiteral("/site/support/us/common/license_agreement.php?sku=--&output=html")));
+            standIn.server.url(QStringLiteral("/site/support/us/common/license_agreement.php?sku=--&output=html")));
         EXPECT_FALSE(w->isModal());
     }
     EXPECT_NE(Dlg_About::openWindow(), nullptr) << "the about box stays open";
@@ -181,7 +181,8 @@ TEST_F(AboutBox, TheFactoryResetAsksThenDeletesTheFileAndForgetsTheSettings)
     const platform::AlertRequest& ask = alerts.shown[0];
     EXPECT_EQ(ask.icon, platform::AlertIcon::Caution);
     EXPECT_EQ(ask.title, QStringLiteral("Warning"));
-    EXPECT_EQ(ask.message, QStringLiteral("Do you really want to reset the Ferrovane preferences to the factory default settings?"));
+    EXPECT_EQ(ask.message,
+        QStringLiteral("Do you really want to reset the Ferrovane preferences to the factory default settings?"));
     EXPECT_TRUE(ask.explanation.startsWith(QStringLiteral("If you click on the OK button")));
     EXPECT_EQ(ask.actionCaption, QStringLiteral("OK"));
     EXPECT_EQ(ask.cancelCaption, QStringLiteral("Cancel"));
@@ -202,7 +203,8 @@ TEST_F(AboutBox, TheFactoryResetAsksThenDeletesTheFileAndForgetsTheSettings)
     EXPECT_EQ(app->etx_map.lastRow(), 21);
     EXPECT_EQ(app->Url_History.upperBound(), 0);
     QString stored;
-    EXPECT_NE(credentials.read(stored), platform::CredentialStore::Status::Ok) << "no password comes back at the next start";
+    EXPECT_NE(credentials.read(stored), platform::CredentialStore::Status::Ok)
+        << "no password comes back at the next start";
 
     // The next save (a crawl window closing, say) writes the first-run values, not the old ones.
     app->Prefs_Save();

@@ -30,9 +30,10 @@ public:
     {
         setVersion("1.3.5");
         server.route("/pads/download.php", [this](const RecordedRequest&, Responder& r) {
-            r.send(reply::page(installerAddress.isEmpty() ? server.url(QStringLiteral("/files/Ferrovane-2.0.0.dmg")).toUtf8()
-                                                          : installerAddress,
-                               "text/plain"));
+            r.send(reply::page(installerAddress.isEmpty()
+                    ? server.url(QStringLiteral("/files/Ferrovane-2.0.0.dmg")).toUtf8()
+                    : installerAddress,
+                "text/plain"));
         });
         server.route("/files/Ferrovane-2.0.0.dmg", route::streamed(installerPieces(), 10));
         server.route("/store/getnews.php", route::page("<html><body><h1>News</h1><p>Faster crawls.</p></body></html>"));

@@ -62,8 +62,9 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
     const char* corrupt = "Could not retrieve version Data. Corrupt data.";
     const char* noServer =
         "The Talvenor update server could not be contacted. Please check your Internet connection or try again later.";
-    const char* newer = "Version 2.0.0 is now available. You are using version 1.3.5. This is a free upgrade. Would you "
-                        "like to automatically download this update?";
+    const char* newer
+        = "Version 2.0.0 is now available. You are using version 1.3.5. This is a free upgrade. Would you "
+          "like to automatically download this update?";
     const Case cases[] = {
         {"manual, up to date", true, "1.3.5", 200, false, "Caution", AlertIcon::Note, upToDate, noUpdate, false},
         {"silent, up to date", false, "1.3.5", 200, false, "", AlertIcon::None, "", "", false},
@@ -109,8 +110,9 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
             ASSERT_EQ(standIn.server.requests().size(), 1);
             const RecordedRequest& r = standIn.server.requests()[0];
             EXPECT_EQ(r.target, "/pads/getversion.php?sku=12&os=mac");
-            EXPECT_EQ(r.header("User-Agent"), "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2; en-us) "
-                                              "AppleWebKit/531.21.8 (KHTML, like Gecko) Version/4.0.4 Safari/531.21.10");
+            EXPECT_EQ(r.header("User-Agent"),
+                "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2; en-us) "
+                "AppleWebKit/531.21.8 (KHTML, like Gecko) Version/4.0.4 Safari/531.21.10");
         }
     }
 }
