@@ -5,6 +5,7 @@
 #include "app/Menu.h"
 #include "platform/ReopenChannel.h"
 #include "platform/widgets/MessageBoxPresenter.h"
+#include "updates/ProgressWindowIndicator.h"
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
         return 0;
 
     ferrovane::platform::installWidgetServices();
+    ferrovane::updates::installProgressWindow();
     Main main;
     Menu::instance();
     main.AddMenuHandlers();

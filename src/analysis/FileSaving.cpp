@@ -1,3 +1,4 @@
+// Saving a fetched file: the name, the folders, the existing-file policy and the write.
 #include "analysis/FileSaving.h"
 
 #include <QDir>
@@ -216,6 +217,10 @@ SaveResult saveFetchedFile(const QString& url, const QByteArray& content, const 
     }
 
     result.filePath = resolvedFolder + QLatin1Char('/') + name;
+    if (!isUnder(QDir::cleanPath(result.filePath), rootPath)) {
+        result.outcome = SaveOutcome::OutsideFolder;
+        return result;
+    }
     if (!write) {
         result.outcome = SaveOutcome::Computed;
         return result;

@@ -117,5 +117,8 @@ void HTTP_Socket::Link_SeekData(const QString& html, const QString& tag, const Q
 
 bool HTTP_Socket::Link_isDuplicate(const QString& url)
 {
-    return notNil(InterfaceHandler)->Send_isURLDuplicate(url);
+    Trace("Link_isDuplicate", QStringLiteral("IN"));
+    const bool known = notNil(InterfaceHandler)->Send_isURLDuplicate(url);
+    Trace("Link_isDuplicate", QStringLiteral("OUT"));
+    return known;
 }

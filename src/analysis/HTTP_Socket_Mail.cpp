@@ -20,15 +20,22 @@ QString HTTP_Socket::HTTP_CleanHTML(const QString& html)
 void HTTP_Socket::Mail_Extract(const QString& html)
 {
     guarded(placeText("HTTP_Socket", "Mail_Extract"), [&] {
+        Trace("Mail_Extract", QStringLiteral("IN"));
         analysis::extractMailAddresses(html, [this](const QString& address) {
             auto& h = *notNil(InterfaceHandler);
             if (h.Send_isEmailValid(address, Session_URL, CurrentPageTitle, QueueIndex))
                 h.Send_isEmailDuplicate(address, Session_URL, CurrentPageTitle);
         });
+        Trace("Mail_Extract", QStringLiteral("OUT"));
     });
 }
 
 bool HTTP_Socket::Mail_ValidLine(const QString& line)
 {
-    return guarded(placeText("HTTP_Socket", "Mail_ValidLine"), [&] { return analysis::isMailTextLine(line); });
+    return guarded(placeText("HTTP_Socket", "Mail_ValidLine"), [&] {
+        Trace("Mail_ValidLine", QStringLiteral("IN"));
+        const bool valid = analysis::isMailTextLine(line);
+        Trace("Mail_ValidLine", QStringLiteral("OUT"));
+        return valid;
+    });
 }

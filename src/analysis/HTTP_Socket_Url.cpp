@@ -11,6 +11,7 @@ namespace analysis = ferrovane::analysis;
 void HTTP_Socket::Link_Resolve(const QString& url)
 {
     guarded(placeText("HTTP_Socket", "Link_Resolve"), [&] {
+        Trace("Link_Resolve", QStringLiteral("IN"));
         const analysis::UrlParts parts = analysis::resolveUrl(url);
         CurrentProtocol = parts.protocol;
         CurrentHost = parts.host;
@@ -18,31 +19,52 @@ void HTTP_Socket::Link_Resolve(const QString& url)
         CurrentURL = parts.directory;
         CurrentPath = parts.file;
         Session_URL = parts.session;
+        Trace("Link_Resolve", QStringLiteral("OUT"));
     });
 }
 
 QString HTTP_Socket::Link_GetBaseHref(const QString& url)
 {
-    return guarded(QStringLiteral("[HTTP_Socket] Link_GetBaseHref (Method)"), [&] { return analysis::baseHref(url); });
+    return guarded(QStringLiteral("[HTTP_Socket] Link_GetBaseHref (Method)"), [&] {
+        Trace("Link_GetBaseHref", QStringLiteral("IN"));
+        const QString base = analysis::baseHref(url);
+        Trace("Link_GetBaseHref", QStringLiteral("OUT"));
+        return base;
+    });
 }
 
 QString HTTP_Socket::Link_Decode(const QString& text)
 {
-    return analysis::decodeLink(text);
+    Trace("Link_Decode", QStringLiteral("IN"));
+    const QString decoded = analysis::decodeLink(text);
+    Trace("Link_Decode", QStringLiteral("OUT"));
+    return decoded;
 }
 
 QString HTTP_Socket::Link_Encode(const QString& text)
 {
-    return analysis::encodeLink(text);
+    Trace("Link_Encode", QStringLiteral("IN"));
+    const QString encoded = analysis::encodeLink(text);
+    Trace("Link_Encode", QStringLiteral("OUT"));
+    return encoded;
 }
 
 QString HTTP_Socket::Link_Wash(const QString& text)
 {
-    return guarded(placeText("HTTP_Socket", "Link_Wash"), [&] { return analysis::washLink(text); });
+    return guarded(placeText("HTTP_Socket", "Link_Wash"), [&] {
+        Trace("Link_Wash", QStringLiteral("IN"));
+        const QString washed = analysis::washLink(text);
+        Trace("Link_Wash", QStringLiteral("OUT"));
+        return washed;
+    });
 }
 
 QString HTTP_Socket::Link_RemoveStartingChars(const QString& text, const QString& prefix)
 {
-    return guarded(QStringLiteral("[HTTP_Socket] Link_RemoveStartingChars (event)"),
-                   [&] { return analysis::removeStartingChars(text, prefix); });
+    return guarded(QStringLiteral("[HTTP_Socket] Link_RemoveStartingChars (event)"), [&] {
+        Trace("Link_RemoveStartingChars", QStringLiteral("IN"));
+        const QString rest = analysis::removeStartingChars(text, prefix);
+        Trace("Link_RemoveStartingChars", QStringLiteral("OUT"));
+        return rest;
+    });
 }

@@ -1,3 +1,4 @@
+// The walk through a page and the pipeline every link found goes through.
 #include "analysis/LinkSearch.h"
 
 #include <QRegularExpression>
@@ -93,8 +94,7 @@ Normalised normalise(const QString& candidate, const PageContext& page)
     return n;
 }
 
-} // namespace
-
+// True when a rule drops the link address. Every enabled rule is tested.
 bool isSkipped(const QString& address, const StringTable& rules)
 {
     bool skipped = false;
@@ -119,6 +119,8 @@ bool isSkipped(const QString& address, const StringTable& rules)
     }
     return skipped;
 }
+
+} // namespace
 
 LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageContext& page, LinkSink& sink)
 {

@@ -61,9 +61,6 @@ enum class LinkVerdict { Queued, FileType, Scheme, Skipped, Known, External, Dep
 // sink.queue().
 LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageContext& page, LinkSink& sink);
 
-// True when a skip rule drops the link address.
-bool isSkipped(const QString& address, const StringTable& rules);
-
 // Walks html with one filled template: every match's group 2 goes to onLink in the order of the
 // page, and the search goes on just after that group; onLink returns false to end the walk.
 void walkPage(cURLExtractor& extractor, const QString& html, const QString& tag, const QString& attribute,

@@ -1,3 +1,4 @@
+// The e-mail address rules: the blanking table, the token search and the twelve verdict rules.
 #include "analysis/MailParsingLib_v1_Lite.h"
 
 #include <array>

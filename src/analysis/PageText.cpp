@@ -1,3 +1,4 @@
+// Page cleaning in one pass per rule, and the e-mail candidates of each line.
 #include "analysis/PageText.h"
 
 #include <vector>

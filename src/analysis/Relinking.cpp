@@ -1,3 +1,4 @@
+// Re-linking a page for offline browsing: the preparation and the nine rewriting passes.
 #include "analysis/Relinking.h"
 
 #include <vector>

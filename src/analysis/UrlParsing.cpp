@@ -1,3 +1,4 @@
+// URL parts and link-text functions; the percent decoder keeps the rule's order in logarithmic steps.
 #include "analysis/UrlParsing.h"
 
 #include <set>

@@ -1,3 +1,4 @@
+// The link searcher over QRegularExpression.
 #include "analysis/cURLExtractor.h"
 
 #include "base/TextUtils.h"
@@ -30,14 +31,28 @@ QRegularExpressionMatch cURLExtractor::Search(const QString& text)
 
 QRegularExpressionMatch cURLExtractor::Search(const QString& text, qsizetype position)
 {
-    m_text = text;
+    const bool sameText = !m_source.isNull() && m_source.constData() == text.constData() && m_source.size() == text.size();
+    if (!sameText) {
+        m_source = text;
+        m_text = text;
+        if (!QStringView(text).isValidUtf16()) {
+            QChar* c = m_text.data();
+            for (qsizetype i = 0; i < m_text.size(); ++i) {
+                if (c[i].isHighSurrogate() && i + 1 < m_text.size() && c[i + 1].isLowSurrogate())
+                    ++i;
+                else if (c[i].isSurrogate())
+                    c[i] = QChar::ReplacementCharacter;
+            }
+        }
+    }
     m_position = position;
     return SearchNext();
 }
 
 QRegularExpressionMatch cURLExtractor::SearchNext()
 {
-    QRegularExpressionMatch m = m_current.match(m_text, m_position);
+    QRegularExpressionMatch m = m_current.match(m_text, m_position, QRegularExpression::NormalMatch,
+                                                QRegularExpression::DontCheckSubjectStringMatchOption);
     m_position = m.hasMatch() ? m.capturedEnd(0) : m_text.size();
     return m;
 }

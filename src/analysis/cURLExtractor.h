@@ -46,6 +46,10 @@ private:
     QHash<QString, QRegularExpression> m_compiled;
     QString m_pattern;
     QRegularExpression m_current;
+    // The text searched: the text handed in, with any lone surrogate made U+FFFD (positions stay).
+    // It is checked once per text, so the engine need not check the whole text again at every
+    // match, which would make a page's searches quadratic.
+    QString m_source;
     QString m_text;
     qsizetype m_position = 0;
     QRegularExpression::PatternOptions m_options;

@@ -12,9 +12,9 @@
 #include "platform/SystemChecks.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
-#include "app/Neighbours.h"
 #include "app/Application.h"
 #include "review/moReview_State.h"
+#include "updates/Dlg_About.h"
 
 using ferrovane::guarded;
 
@@ -139,7 +139,10 @@ bool Main::_FileNew_Action()
 
 bool Main::_AppleAboutMenu_Action()
 {
-    ferrovane::neighbours::showAboutBox();
+    auto& box = Dlg_About();
+    box.show();
+    box.raise();
+    box.activateWindow();
     return false;
 }
 

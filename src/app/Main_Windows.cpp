@@ -85,8 +85,8 @@ void Main::Document_SetSize()
             Prefs_Window_Top = screens.first().available.top();
         }
     }
-    const int minWidth = window->minimumWidth();
-    const int minHeight = window->minimumHeight();
+    const int minWidth = window->minimumBounds().width();
+    const int minHeight = window->minimumBounds().height();
     qint64 left = Prefs_Window_Left;
     qint64 top = Prefs_Window_Top;
     qint64 width = Prefs_Window_Width >= minWidth ? Prefs_Window_Width : minWidth;

@@ -17,7 +17,8 @@ QString formatNumber(double value, const QString& pattern)
     if (const qsizetype firstZero = intPart.indexOf(u'0'); firstZero >= 0)
         for (qsizetype i = firstZero; i < intPart.size(); ++i)
             minInt += intPart[i] == u'0' || intPart[i] == u'#';
-    const int minFrac = int(fracPart.count(u'0'));
+    // Decimal places up to the last "0" are always written: ".#0" writes 12 as "12.00".
+    const int minFrac = int(fracPart.lastIndexOf(u'0') + 1);
     const int maxFrac = int(fracPart.count(u'0') + fracPart.count(u'#'));
 
     const QLocale locale;
@@ -43,6 +44,7 @@ QString formatNumber(double value, const QString& pattern)
     QString result = integer;
     if (!fraction.isEmpty())
         result += locale.decimalPoint() + fraction;
+    // A zero count reads "0", not an empty text.
     if (result.isEmpty())
         result = QStringLiteral("0");
     if (negative && value != 0 && result != QLatin1String("0"))

@@ -52,6 +52,12 @@ QList<HttpHeader> headersOf(const QNetworkReply& reply)
     return headers;
 }
 
+bool isSuccess(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject* parent) : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>())
@@ -94,6 +100,8 @@ QNetworkReply* HttpClient::startRequest(const QString& method, const QString& ur
     detachReply();
     m_url = QUrl(url, QUrl::TolerantMode);
     m_askedForCredentials = false;
+    m_streaming = m_streamsBody;
+    m_bytesReceived = 0;
 
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -104,6 +112,8 @@ QNetworkReply* HttpClient::startRequest(const QString& method, const QString& ur
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Qt decompresses silently when it asks for compression itself; ask for the body as it is.
     request.setRawHeader("Accept-Encoding", "identity");
+    for (const HttpHeader& h : std::as_const(m_requestHeaders))
+        request.setRawHeader(h.name, h.value);
     request.setTransferTimeout(int(qBound<qint64>(1, timeoutSeconds, qint64(24 * 3600)) * 1000));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -134,6 +144,18 @@ void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutS
     QNetworkReply* reply = startRequest(method, url, timeoutSeconds);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     connect(reply, &QNetworkReply::requestSent, this, [this, reply] { onRequestSent(reply); });
+    if (m_streaming)
+        connect(reply, &QIODevice::readyRead, this, [this, reply] { onReadyRead(reply); });
+}
+
+void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& value)
+{
+    for (HttpHeader& h : m_requestHeaders)
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0) {
+            h.value = value;
+            return;
+        }
+    m_requestHeaders.append({name, value});
 }
 
 HttpSyncReply HttpClient::SendSync(const QString& method, const QString& url, qint64 timeoutSeconds)
@@ -216,21 +238,50 @@ void HttpClient::setExtraCaCertificates(const QList<QSslCertificate>& certificat
     m_extraCa = certificates;
 }
 
+bool HttpClient::deliverStreamed(QNetworkReply* reply)
+{
+    if (!m_streaming || !isSuccess(*reply))
+        return false;
+    const QByteArray chunk = reply->readAll();
+    if (chunk.isEmpty())
+        return true;
+    m_bytesReceived += chunk.size();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    Event_ReceivingProgressed(m_bytesReceived, length.isValid() ? length.toLongLong() : -1, chunk);
+    return true;
+}
+
+void HttpClient::onReadyRead(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    const auto alive = keepAlive();
+    deliverStreamed(reply);
+}
+
 void HttpClient::onFinished(QNetworkReply* reply)
 {
+    if (reply != m_reply)
+        return;
+    const auto alive = keepAlive();
+    // The last piece of a streamed body comes before the end of the reply; the event may end
+    // the request.
+    const bool streamed = isReply(*reply) && deliverStreamed(reply);
     if (reply != m_reply)
         return;
     m_reply = nullptr;
     m_url.clear();
     reply->disconnect(this);
     reply->deleteLater();
-    const auto alive = keepAlive();
     if (isReply(*reply)) {
         m_headers = headersOf(*reply);
         m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        const QByteArray content = reply->readAll();
+        const QByteArray content = streamed ? QByteArray() : reply->readAll();
         const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
+        const QPointer<HttpClient> self(this);
         Event_ContentReceived(reply->url().toString(), status, content);
+        if (!self)
+            return; // a user without keepAlive() deleted the client in its handler
         m_headers.clear();
         m_reason.clear();
         return;
@@ -276,6 +327,11 @@ void HttpClient::Event_ContentReceived(const QString& url, qint64 httpStatus, co
 void HttpClient::Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft)
 {
     emit sendingProgressed(bytesSent, bytesLeft);
+}
+
+void HttpClient::Event_ReceivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk)
+{
+    emit receivingProgressed(bytesReceived, bytesTotal, chunk);
 }
 
 bool HttpClient::Event_AuthenticationRequested(const QString&, QString&, QString&)

@@ -1,5 +1,6 @@
 // The asynchronous HTTP client the program fetches with: one request at a time, events for the
-// reply, the sending progress, a server's request for credentials and transport errors.
+// reply, the sending progress, a server's request for credentials and transport errors, and,
+// when asked for, the body of a successful reply piece by piece as it arrives.
 //
 // It smooths over Qt's defaults so that callers see what went over the wire: redirects are not
 // followed, no cookie is stored or sent, the body is asked for and handed over unencoded and
@@ -77,6 +78,14 @@ public:
     // The URL of the request in flight (empty when none).
     QUrl RequestURL() const { return m_url; }
 
+    // A header sent with every later request, replacing an earlier one of that name.
+    void SetRequestHeader(const QByteArray& name, const QByteArray& value);
+
+    // With streaming on, the body of a 2xx reply is handed over as it arrives through
+    // Event_ReceivingProgressed and not kept: Event_ContentReceived then carries an empty body.
+    // Other replies still come whole. Applies from the next request on.
+    void setStreamsBody(bool on) { m_streamsBody = on; }
+
     // The response headers of the reply being handed over, in the server's order, one entry per
     // Set-Cookie line and without Transfer-Encoding (the body is already decoded). Valid inside
     // Event_ContentReceived.
@@ -98,12 +107,16 @@ signals:
     void errorOccurred(const ferrovane::platform::HttpError& error);
     void contentReceived(const QString& url, qint64 status, const QByteArray& content);
     void sendingProgressed(qint64 bytesSent, qint64 bytesLeft);
+    void receivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk);
 
 protected:
     // The events. Overriders need not call these.
     virtual void Event_Error(const HttpError& error);
     virtual void Event_ContentReceived(const QString& url, qint64 httpStatus, const QByteArray& content);
     virtual void Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft);
+    // One piece of a streamed body: bytesReceived counts the body so far, chunk included;
+    // bytesTotal is the length the reply announced, -1 when it announced none.
+    virtual void Event_ReceivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk);
     // Asked at most once per request. Return true with user name and password filled to
     // answer the server; false sends nothing and the request ends as refused.
     virtual bool Event_AuthenticationRequested(const QString& realm, QString& userName, QString& password);
@@ -117,6 +130,9 @@ private:
     void detachReply();
     void onFinished(QNetworkReply* reply);
     void onRequestSent(QNetworkReply* reply);
+    void onReadyRead(QNetworkReply* reply);
+    // Hands over what has arrived of a streamed body; false when the reply is not streamed.
+    bool deliverStreamed(QNetworkReply* reply);
     void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
@@ -126,6 +142,10 @@ private:
     QList<HttpHeader> m_headers;
     QByteArray m_reason;
     QList<QSslCertificate> m_extraCa;
+    QList<HttpHeader> m_requestHeaders;
+    bool m_streamsBody = false;
+    bool m_streaming = false;
+    qint64 m_bytesReceived = 0;
     QByteArray m_content;
     QByteArray m_contentType;
     bool m_hasContent = false;

@@ -59,15 +59,23 @@ bool ReopenChannel::listen(std::function<void(const QString&, const QString&)> o
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            // The request may be buffered already, or come with the end of the connection.
+            const auto take = [this, socket] {
+                if (socket->property("taken").toBool() || socket->bytesAvailable() < kReopen.size())
+                    return;
+                socket->setProperty("taken", true);
                 const QByteArray request = socket->readAll().trimmed();
                 socket->disconnectFromServer();
-                socket->deleteLater();
                 // Only the exact reopen request is acted on.
                 if (request == kReopen && m_onRequest)
                     m_onRequest(QStringLiteral("aevt"), QStringLiteral("rapp"));
+            };
+            connect(socket, &QLocalSocket::readyRead, this, take);
+            connect(socket, &QLocalSocket::disconnected, this, [socket, take] {
+                take();
+                socket->deleteLater();
             });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            take();
         }
     });
     return true;

@@ -120,7 +120,7 @@ TEST_F(ConnectionAnalysis, FetchedPagesYieldTheirLinksAndAddressesInOrder)
 {
     server.route("/docs/index.html", route::page(kHome));
     server.route("/docs/guide.html", route::page(kGuide));
-    crawl(server.url(QStringLiteral("/docs/index.html")));
+    crawl(server.url(QStringLiteral("/docs/index.html")), [](HTTP_Socket& s) { s.Prefs_LogLinks = 1; });
 
     // The fourteen resource searches come first, in their order, then the six page-link ones;
     // each row carries the depth of its page plus one.
@@ -129,6 +129,11 @@ TEST_F(ConnectionAnalysis, FetchedPagesYieldTheirLinksAndAddressesInOrder)
         "/docs/style.css 1", "/docs/frame.htm 1", "/docs/guide-notes.txt 2", "/docs/deeper/page.html 2",
     };
     EXPECT_EQ(queued(), expected);
+    // The links log holds every queued URL, in the same order.
+    QStringList urls;
+    for (const QString& row : expected)
+        urls << base + row.section(u' ', 0, 0);
+    EXPECT_EQ(readText(root.path() + QStringLiteral("/Links/Links 2026-03-07.log")).split(u'\n', Qt::SkipEmptyParts), urls);
 
     const QString home = QStringLiteral("127.0.0.1/docs/index.html|Docs home|0");
     // Every "@" gives a report, the style sheet's one too; the window's test files it as bad.
@@ -183,15 +188,21 @@ TEST_F(ConnectionAnalysis, SearchesAreTracedAndFailuresEndOnlyTheirSearch)
                                    "[HTTP_Socket] Mail_Extract (method) - Nil Object Exception"}));
 
     QStringList trace;
-    for (const QString& line : debugLog().split(u'\n', Qt::SkipEmptyParts))
-        if (line.contains(QLatin1String("Link_")))
+    QStringList knownQuestions;
+    for (const QString& line : debugLog().split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.contains(QLatin1String("Link_Parse")) || line.contains(QLatin1String("Link_Seek")))
             trace << line.section(u' ', 2);
+        if (line.contains(QLatin1String("Link_isDuplicate")))
+            knownQuestions << line.section(u' ', 2);
+    }
     ASSERT_GE(trace.size(), 2);
     EXPECT_EQ(trace.first(), QStringLiteral("[03] HTTP_Socket.Link_Parse - IN"));
     EXPECT_EQ(trace.last(), QStringLiteral("[03] HTTP_Socket.Link_Parse - OUT"));
     // 14 resource and 6 page-link searches; the six that failed wrote no exit line.
     EXPECT_EQ(trace.filter(QStringLiteral(" - IN")).size(), 21);
     EXPECT_EQ(trace.filter(QStringLiteral(" - OUT")).size(), 21 - 6);
+    // Each failed at its known-link question, which wrote its entry line only.
+    EXPECT_EQ(knownQuestions, QStringList(6, QStringLiteral("[03] HTTP_Socket.Link_isDuplicate - IN")));
 }
 
 TEST_F(ConnectionAnalysis, SavingFailureNamesThePath)

@@ -1,3 +1,5 @@
+// Saving under a temporary download folder: paths that must stay inside it, the policies, dates
+// and a small saved site browsed offline.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>

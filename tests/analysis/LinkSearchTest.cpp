@@ -1,3 +1,4 @@
+// The search templates on small pages, and every rule of the link pipeline.
 #include <gtest/gtest.h>
 
 #include "Printers.h"
@@ -96,6 +97,14 @@ TEST(LinkDiscovery, HtmlTemplateMatches)
     };
     for (const Case& c : cases)
         EXPECT_EQ(walk(QString::fromUtf8(c.html), c.tag, c.attribute, htmlTemplate()), c.links) << c.html;
+}
+
+TEST(LinkDiscovery, BrokenUtf16DoesNotHideLinks)
+{
+    const QString html = QStringLiteral("<img src=a") + QChar(0xD800) + QStringLiteral(".gif><img src=b.gif>") +
+                         QChar(0xDC00) + QStringLiteral("<img src=c.gif>");
+    EXPECT_EQ(walk(html, "IMG", "SRC", htmlTemplate()),
+              QStringList({QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".gif"), "b.gif", "c.gif"}));
 }
 
 TEST(LinkDiscovery, StyleSheetTemplatesMatch)

@@ -1,3 +1,4 @@
+// The e-mail address rules: blanking, token choice and verdicts.
 #include <gtest/gtest.h>
 
 #include "Printers.h"

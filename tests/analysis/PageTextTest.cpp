@@ -1,3 +1,4 @@
+// Page cleaning, mail-header lines and the addresses a page reports.
 #include <QStringList>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Re-linking: the rewriting cases, and each pass against the rule taken word for word.
 #include <random>
 
 #include <gtest/gtest.h>

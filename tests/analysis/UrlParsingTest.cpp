@@ -1,3 +1,4 @@
+// URL splitting, base addresses, decoding and the small link-text functions.
 #include <random>
 
 #include <gtest/gtest.h>

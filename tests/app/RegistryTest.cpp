@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
@@ -91,7 +92,7 @@ TEST_F(Registry, WindowsFromTenOnHaveNoShortcut)
 TEST_F(Registry, FirstWindowGetsTheMinimumSizeAtTheFreeTopLeft)
 {
     Dlg_Dumper* w = open();
-    EXPECT_EQ(w->geometry(), QRect(0, 25, 600, 437));
+    EXPECT_EQ(w->geometry(), QRect(QPoint(0, 25), w->minimumBounds()));
     EXPECT_EQ(app->Prefs_Window_Top, 25);
     EXPECT_EQ(app->Prefs_Window_Width, 600);
     EXPECT_FALSE(app->Startingup);
@@ -99,6 +100,9 @@ TEST_F(Registry, FirstWindowGetsTheMinimumSizeAtTheFreeTopLeft)
 
 TEST_F(Registry, PlacementTable)
 {
+    // A width or height of kMinimum stands for the window's minimum bounds (the content's
+    // minimum and the bars above it).
+    constexpr int kMinimum = -1;
     struct Case {
         const char* name;
         bool startingUp;
@@ -107,15 +111,15 @@ TEST_F(Registry, PlacementTable)
         QRect placed;
     };
     const Case cases[] = {
-        {"first window is never cascaded", true, 0, QRect(100, 100, 700, 500), QRect(100, 100, 700, 500)},
-        {"a second window is cascaded by 25", false, 1, QRect(100, 100, 700, 500), QRect(125, 125, 700, 500)},
-        {"a corner cascaded off the screens goes to the free top-left", false, 1, QRect(1250, 760, 700, 500),
-         QRect(0, 25, 700, 500)},
-        {"too small is raised to the minimum", true, 0, QRect(50, 60, 100, 100), QRect(50, 60, 600, 437)},
+        {"first window is never cascaded", true, 0, QRect(100, 100, 700, 600), QRect(100, 100, 700, 600)},
+        {"a second window is cascaded by 25", false, 1, QRect(100, 100, 700, 600), QRect(125, 125, 700, 600)},
+        {"a corner cascaded off the screens goes to the free top-left", false, 1, QRect(1250, 760, 700, 600),
+         QRect(0, 25, 700, 600)},
+        {"too small is raised to the minimum", true, 0, QRect(50, 60, 100, 100), QRect(50, 60, kMinimum, kMinimum)},
         {"taller than the screen falls back to the minimum height", true, 0, QRect(10, 30, 800, 900),
-         QRect(10, 30, 800, 437)},
-        {"wider than the screen falls back to the minimum width", true, 0, QRect(10, 30, 1400, 500),
-         QRect(10, 30, 600, 500)},
+         QRect(10, 30, 800, kMinimum)},
+        {"wider than the screen falls back to the minimum width", true, 0, QRect(10, 30, 1400, 600),
+         QRect(10, 30, kMinimum, 600)},
     };
     for (const Case& c : cases) {
         Registry* self = this;
@@ -128,10 +132,15 @@ TEST_F(Registry, PlacementTable)
         app->Prefs_Window_Width = c.stored.width();
         app->Prefs_Window_Height = c.stored.height();
         Dlg_Dumper* w = open();
-        EXPECT_EQ(w->geometry(), c.placed) << c.name;
+        QRect placed = c.placed;
+        if (placed.width() == kMinimum)
+            placed.setWidth(w->minimumBounds().width());
+        if (placed.height() == kMinimum)
+            placed.setHeight(w->minimumBounds().height());
+        EXPECT_EQ(w->geometry(), placed) << c.name;
         EXPECT_EQ(QRect(int(app->Prefs_Window_Left), int(app->Prefs_Window_Top), int(app->Prefs_Window_Width),
                         int(app->Prefs_Window_Height)),
-                  c.placed)
+                  placed)
             << c.name;
         for (int i = 0; i <= app->WindowPtr.upperBound(); ++i)
             if (Dlg_Dumper* d = app->WindowPtr.at(i))
@@ -145,17 +154,18 @@ TEST_F(Registry, ACornerOnNoScreenKeepsTheDesignBoundsAndWritesNothing)
     app->Prefs_Window_Top = 5000;
     app->Prefs_Window_Width = 700;
     Dlg_Dumper* w = open();
-    EXPECT_EQ(w->size(), QSize(640, 437));
+    EXPECT_EQ(w->width(), 640);
+    EXPECT_EQ(w->contentSize().height(), 243) << "a window that is not placed stays folded";
     EXPECT_EQ(app->Prefs_Window_Width, 700);
 }
 
 TEST_F(Registry, ClosingStoresTheBoundsAndSaves)
 {
     Dlg_Dumper* w = open();
-    w->setGeometry(40, 50, 700, 480);
+    w->setGeometry(40, 50, 700, 600);
     w->close();
     EXPECT_EQ(app->Prefs_Window_Left, 40);
-    EXPECT_EQ(app->Prefs_Window_Height, 480);
+    EXPECT_EQ(app->Prefs_Window_Height, 600);
     EXPECT_EQ(app->MainWindowCount, 0);
     const QString file = readText(app->Folder_Prefs.child(QStringLiteral("Preferences")).path());
     EXPECT_TRUE(file.contains(QStringLiteral("\nWindowLeft=\t40\n"))) << file.toStdString();
@@ -184,4 +194,13 @@ TEST_F(Registry, ChoosingAWindowItemBringsItsWindowForward)
     w1->hide();
     app->WindowMenuItem.at(1)->trigger();
     EXPECT_TRUE(w1->isVisible());
+}
+
+TEST_F(Registry, CtrlNOpensExactlyOneWindow)
+{
+    app->AddMenuHandlers();
+    Dlg_Dumper* w = open();
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(app->Window_Number, 1);
 }

@@ -1,5 +1,6 @@
 // A connection's frame, start, request and transport events, against the local test server
 // and a fake crawl window.
+#include <QAbstractSocket>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -46,8 +47,7 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     };
     EXPECT_EQ(window.events, expected);
     EXPECT_EQ(window.lock(0), u"Done");
-    EXPECT_EQ(analysisCalls().parsed, QStringList{QString::fromUtf8(page)});
-    EXPECT_EQ(analysisCalls().titles, QStringList{QStringLiteral("Docs")});
+    EXPECT_EQ(P::pageTitle(*c), u"Docs");
     EXPECT_FALSE(c->isConnected);
     EXPECT_TRUE(c->isIdle);
     EXPECT_TRUE(c->isLocked);
@@ -64,7 +64,7 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
 
 TEST_F(Connection, ANewConnectionHoldsItsDefaults)
 {
-    auto c = connection(QStringLiteral("https://h.example/docs/a.html"), 4);
+    auto c = HTTP_Socket::create(QStringLiteral("https://h.example/docs/a.html"), 4, window.handler);
     EXPECT_EQ(c->id, 4);
     EXPECT_EQ(c->QueueIndex, 0);
     EXPECT_FALSE(c->isLocked);
@@ -177,19 +177,21 @@ TEST_F(Connection, RequestURLAndProgressLinesOverATable)
         {123, 2, "http://h.example", "HEAD", "http://h.example/", "[2/3]  HEAD /", "[123] Connect: h.example/"},
         {5, 1, "https://h.example:8443/q?s=a b", "GET", "https://h.example:8443/q?s=a%20b", "[1/3]  GET q?s=a b",
          "[05] Connect: h.example/q?s=a b"},
+        {6, 1, "http://H.Example/caf\u00e9.html", "GET", "http://h.example/caf%C3%A9.html", "[1/3]  GET caf\u00e9.html",
+         "[06] Connect: H.Example/caf\u00e9.html"},
     };
     for (int i = 0; i < 3; ++i)
         window.addRow(QStringLiteral("http://h/%1").arg(i));
     for (const Case& c : cases) {
         auto socket = connection(QStringLiteral("http://start.example/"), c.id);
-        P::resolve(*socket, QLatin1String(c.url));
+        P::resolve(*socket, QString::fromUtf8(c.url));
         socket->QueueIndex = c.row;
         window.events.clear();
         P::get(*socket, QLatin1String(c.method));
         EXPECT_EQ(socket->RequestURL().toString(QUrl::FullyEncoded), QLatin1String(c.request)) << c.url;
         EXPECT_EQ(window.eventsStartingWith(QStringLiteral("progress ")),
-                  (QStringList{QStringLiteral("progress ") + QLatin1String(c.first),
-                               QStringLiteral("progress ") + QLatin1String(c.second)}))
+                  (QStringList{QStringLiteral("progress ") + QString::fromUtf8(c.first),
+                               QStringLiteral("progress ") + QString::fromUtf8(c.second)}))
             << c.url;
         socket->Disconnect();
     }
@@ -331,4 +333,31 @@ TEST_F(Connection, CredentialsFollowTheSwitchTheHostAndTheScheme)
     EXPECT_FALSE(P::authenticate(*c, user, password)); // no request in flight, switch off
     EXPECT_EQ(user, u"left");
     EXPECT_EQ(password, u"alone");
+}
+
+// The classic-socket companion is only constructed: a crawl never opens it. Its two handlers
+// still do what they say when called.
+TEST_F(Connection, TheClassicCompanionStaysClosedAndItsHandlersReachTheConnection)
+{
+    server.route("/", route::page("<html>x</html>"));
+    window.addRow(server.url());
+    auto c = connection(server.url(), 1);
+    c->Connect();
+    ASSERT_TRUE(waitUntil([&] { return window.finishes == 1; }));
+    HTTP_Vrq_HTTPSocket& companion = *c->HTTPVrqHTTPSocket;
+    EXPECT_EQ(companion.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(companion.PageReceived);
+
+    window.rows[0].cells[15].clear();
+    window.events.clear();
+    companion.Event_Error(5);
+    EXPECT_EQ(window.events, (QStringList{"picture 0=IconAlert", "cell 0,3=--", "cell 0,4=[Error -1]", "errors+1"}));
+    EXPECT_EQ(window.lock(0), u"");
+
+    companion.Event_PageReceived(QString(), 200, {{"Content-Type", "text/plain"}}, "text");
+    EXPECT_TRUE(companion.PageReceived);
+    EXPECT_EQ(window.cell(0, 3), u"text/plain");
+    window.events.clear();
+    companion.Event_Error(5);
+    EXPECT_TRUE(window.events.isEmpty());
 }

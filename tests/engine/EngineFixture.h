@@ -5,7 +5,6 @@
 
 #include <QDir>
 
-#include "AnalysisStub.h"
 #include "AppFixture.h"
 #include "FakeCrawlWindow.h"
 #include "QtPrinters.h"
@@ -41,7 +40,12 @@ struct HTTP_SocketProbe {
     {
         s.Event_ContentReceived(QString(), status, content);
     }
-    static bool status(HTTP_Socket& s, const QString& header) { return s.HTTP_HandleHTTPStatusCode(header); }
+    // As the reply intake calls it: with the parser's line break set.
+    static bool status(HTTP_Socket& s, const QString& header)
+    {
+        s.LineBreak = s.crlf;
+        return s.HTTP_HandleHTTPStatusCode(header);
+    }
     static QByteArray dechunk(HTTP_Socket& s, const QByteArray& body) { return s.HTTP_CleanChunkedData(body); }
     static QString showStatus(HTTP_Socket& s, qint64 code) { return s.HTTP_ShowStatus(code); }
     static void logLinks(HTTP_Socket& s, const QString& url) { s.HTTP_LogLinks(url); }
@@ -64,7 +68,6 @@ protected:
         app->Folder_Links = FolderItem(root.path() + QStringLiteral("/Links"));
         app->Folder_Cookies = FolderItem(root.path() + QStringLiteral("/Cookies"));
         app->Folder_ErrorLogs = FolderItem(root.path() + QStringLiteral("/Error Logs"));
-        analysisCalls().clear();
     }
     ~EngineTest() override
     {
@@ -80,11 +83,14 @@ protected:
     QString connectionLog() const { return log("Connection Logs", "Connection Log "); }
     QString errorLog() const { return log("Error Logs", "Error Log "); }
 
-    // A connection of the fake window, not in its pool.
+    // A connection of the fake window, not in its pool; files it saves go under the test's root.
     std::shared_ptr<HTTP_Socket> connection(const QString& startURL, qint64 id = 0)
     {
-        return HTTP_Socket::create(startURL, id, window.handler);
+        auto socket = HTTP_Socket::create(startURL, id, window.handler);
+        socket->Prefs_Download_Path = downloads();
+        return socket;
     }
+    QString downloads() const { return root.path() + QStringLiteral("/Downloads"); }
 
     TestHttpServer server;
     FakeCrawlWindow window;

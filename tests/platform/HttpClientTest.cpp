@@ -17,11 +17,12 @@ using platform::HttpHeader;
 namespace {
 
 struct Event {
-    QString kind; // "content", "error", "sent", "auth"
+    QString kind; // "content", "error", "sent", "auth", "piece"
     qint64 number = 0;
     QByteArray content;
     QList<HttpHeader> headers;
     QString realm;
+    qint64 total = 0;
 };
 
 class RecordingClient : public HttpClient {
@@ -45,6 +46,10 @@ protected:
         events.append({QStringLiteral("content"), status, content, ResponseHeaders()});
     }
     void Event_SendingProgressed(qint64, qint64) override { events.append({QStringLiteral("sent")}); }
+    void Event_ReceivingProgressed(qint64 received, qint64 total, const QByteArray& chunk) override
+    {
+        events.append({QStringLiteral("piece"), received, chunk, {}, {}, total});
+    }
     bool Event_AuthenticationRequested(const QString& realm, QString& u, QString& p) override
     {
         events.append({QStringLiteral("auth"), 0, {}, {}, realm});
@@ -172,6 +177,70 @@ TEST_F(HttpClientTest, SendingProgressComesBeforeTheReply)
     ASSERT_GE(client.events.size(), 2);
     EXPECT_EQ(client.events[0].kind, u"sent");
     EXPECT_EQ(client.last().kind, u"content");
+}
+
+TEST_F(HttpClientTest, StreamedBodyComesInPiecesCountedOnceOnlyForSuccess)
+{
+    server.route("/long", route::streamed({"abc", "defg", "hi"}, 40));
+    server.route("/open", route::streamed({"12345", "678"}, 40, /*withLength=*/false));
+    server.route("/missing", route::streamed({"not ", "here"}, 40, true, 404));
+    client.setStreamsBody(true);
+    client.SetRequestHeader("User-Agent", "first");
+    client.SetRequestHeader("user-agent", "Tester/1.0");
+
+    struct Case {
+        const char* path;
+        qint64 status;
+        qint64 total;
+        QByteArray streamed;
+        QByteArray whole;
+    };
+    const Case cases[] = {
+        {"/long", 200, 9, "abcdefghi", ""},
+        {"/open", 200, -1, "12345678", ""},
+        {"/missing", 404, 0, "", "not here"},
+    };
+    for (const Case& c : cases) {
+        const Event end = fetch(QString::fromLatin1(c.path));
+        QByteArray joined;
+        qint64 lastCount = 0;
+        for (const Event& e : client.events) {
+            if (e.kind != u"piece")
+                continue;
+            joined += e.content;
+            EXPECT_EQ(e.number, joined.size()) << c.path << ": the count includes this piece, once";
+            EXPECT_EQ(e.total, c.total) << c.path;
+            lastCount = e.number;
+        }
+        EXPECT_EQ(joined, c.streamed) << c.path;
+        EXPECT_EQ(lastCount, c.streamed.size()) << c.path;
+        EXPECT_EQ(end.kind, u"content") << c.path;
+        EXPECT_EQ(end.number, c.status) << c.path;
+        EXPECT_EQ(end.content, c.whole) << c.path;
+    }
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(server.requests()[0].header("User-Agent"), "Tester/1.0");
+}
+
+TEST_F(HttpClientTest, AStreamedRequestEndedInsideItsPieceRaisesNothingMore)
+{
+    server.route("/long", route::streamed({"abc", "def", "ghi"}, 40));
+    HttpClient listening;
+    listening.setStreamsBody(true);
+    int pieces = 0;
+    int ends = 0;
+    QObject::connect(&listening, &HttpClient::receivingProgressed, &listening, [&] {
+        ++pieces;
+        listening.Disconnect();
+    });
+    QObject::connect(&listening, &HttpClient::contentReceived, &listening, [&] { ++ends; });
+    QObject::connect(&listening, &HttpClient::errorOccurred, &listening, [&] { ++ends; });
+    listening.Send(QStringLiteral("GET"), server.url(QStringLiteral("/long")), 5);
+    ASSERT_TRUE(waitUntil([&] { return pieces > 0; }));
+    spinFor(200);
+    EXPECT_EQ(pieces, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(listening.isBusy());
 }
 
 TEST_F(HttpClientTest, ErrorNumbersForRefusedUnknownHostTimeOutAndCutOffBody)

@@ -139,6 +139,15 @@ void Responder::sendLater(int delayMs, const QByteArray& bytes)
     });
 }
 
+void Responder::writeLater(int delayMs, const QByteArray& bytes)
+{
+    QPointer<QTcpSocket> socket = m_socket;
+    QTimer::singleShot(delayMs, socket, [socket, bytes] {
+        if (socket)
+            socket->write(bytes);
+    });
+}
+
 void Responder::close()
 {
     if (m_socket)
@@ -240,6 +249,29 @@ Handler cutOff(const QByteArray& contentType, int declaredLength, const QByteArr
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
                             "\r\nContent-Length: " + QByteArray::number(declaredLength) + "\r\n\r\n";
     return [head, partialBody](const RecordedRequest&, Responder& r) { r.send(head + partialBody); };
+}
+
+Handler streamed(const QList<QByteArray>& pieces, int gapMs, bool withLength, int status, const QByteArray& contentType)
+{
+    QList<std::pair<QByteArray, QByteArray>> headers{{"Content-Type", contentType}};
+    if (withLength) {
+        qsizetype length = 0;
+        for (const QByteArray& p : pieces)
+            length += p.size();
+        headers.append({"Content-Length", QByteArray::number(length)});
+    }
+    const QByteArray head = reply::raw(status, headers, {}, false);
+    return [head, pieces, gapMs](const RecordedRequest&, Responder& r) {
+        r.write(head);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i + 1 < pieces.size())
+                r.writeLater(int(i + 1) * gapMs, pieces[i]);
+            else
+                r.sendLater(int(i + 1) * gapMs, pieces[i]);
+        }
+        if (pieces.isEmpty())
+            r.sendLater(gapMs, {});
+    };
 }
 
 Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body)

@@ -45,6 +45,8 @@ public:
     void send(const QByteArray& bytes);
     // Writes bytes after delayMs, then closes.
     void sendLater(int delayMs, const QByteArray& bytes);
+    // Writes bytes after delayMs and keeps the connection open.
+    void writeLater(int delayMs, const QByteArray& bytes);
     // Drops the connection at once.
     void close();
     bool isOpen() const;
@@ -79,6 +81,10 @@ Handler slow(int delayMs, const QByteArray& bytes);
 Handler silent();
 // Sends headers promising more body than follows, then closes.
 Handler cutOff(const QByteArray& contentType, int declaredLength, const QByteArray& partialBody);
+// A body written in pieces, gapMs apart, announced with its whole length or (withLength false)
+// ended by closing the connection.
+Handler streamed(const QList<QByteArray>& pieces, int gapMs, bool withLength = true, int status = 200,
+                 const QByteArray& contentType = "application/octet-stream");
 // Basic authentication: 401 with the realm until the right credentials come, then the page.
 Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body);
 } // namespace route

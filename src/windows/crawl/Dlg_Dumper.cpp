@@ -1,30 +1,167 @@
+// The crawl window's construction, its crawl state, its content size and title, and the Qt
+// events it turns into its own handlers.
 #include "windows/crawl/Dlg_Dumper.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QMenuBar>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeView>
 
 #include "app/Main.h"
+#include "crawl/AddressRegister.h"
+#include "crawl/CrawlCatalogue.h"
+#include "crawl/HTTP_Timer.h"
+#include "engine/HTTP_InterfaceHandler.h"
+#include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
+#include "windows/crawl/Anchors.h"
+#include "windows/crawl/StartURLBox.h"
+#include "windows/crawl/Unhandled.h"
+
+using ferrovane::CrawlState;
+using ferrovane::crawlwindow::unhandled;
+
+namespace {
+const QString kTitleMarker = QStringLiteral("[*]");
+const QString kEscapedTitleMarker = QStringLiteral("[*][*]");
+
+// The editing keys the Edit menu handles for the start box; the line edit must not take them.
+bool isMenuEditingKey(const QKeyEvent* key)
+{
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+        || key->matches(QKeySequence::SelectAll);
+}
+} // namespace
 
 Dlg_Dumper::Dlg_Dumper()
 {
     setObjectName(QStringLiteral("Dlg_Dumper"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setCentralWidget(new QWidget(this));
-    setMenuBar(Menu::instance().createMenuBar(this));
-    resize(640, 437);
-    setMinimumSize(600, 437);
-    setWindowTitle(GenericStrings::kUntitled());
+    Layout();
+    CreateControls();
+    AddMenuHandlers(this);
+    m_built = true;
+    // The members' Opening handlers, in creation order, then the window's.
+    unhandled([this] { LB_Queue_Opening(); });
+    unhandled([this] { DisclosureTriangle1_Opening(); });
+    unhandled([this] { CV_ConnectionStatus_Opening(); });
+    unhandled([this] { CB_URL_Opening(); });
+    unhandled([this] { Canvas2_Opening(); });
+    unhandled([this] { Canvas8_Opening(); });
+    unhandled([this] { Canvas9_Opening(); });
+    unhandled([this] { Canvas7_Opening(); });
+    unhandled([this] { LB_AddrList_Bad_Opening(); });
+    unhandled([this] { LB_AddrList_Dup_Opening(); });
+    unhandled([this] { LB_AddrList_Opening(); });
     Event_Opening();
 }
 
-Dlg_Dumper::~Dlg_Dumper() = default;
-
-void Dlg_Dumper::Event_Opening()
+Dlg_Dumper::~Dlg_Dumper()
 {
-    App().MainWindowCount += 1;
-    App().Window_Count += 1;
-    CrawlMode = App().Prefs_ExtractLinks;
+    // Nothing that outlives the window may call back into it.
+    if (m_InterfaceHandler)
+        *m_InterfaceHandler = HTTP_InterfaceHandler();
+    for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
+        HTTPSocket.at(i).reset();
+    HTTPTimer.reset();
+}
+
+ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()
+{
+    return ferrovane::crawlCaptionsFromCatalogue();
+}
+
+CrawlState Dlg_Dumper::crawlState() const
+{
+    return ferrovane::crawlStateOf(m_Push_Start->text(), Status_isPaused, crawlCaptions());
+}
+
+void Dlg_Dumper::setCrawlState(CrawlState state)
+{
+    const ferrovane::CrawlCaptions captions = crawlCaptions();
+    switch (state) {
+    case CrawlState::Idle:
+        m_Push_Start->setText(captions.start);
+        Status_isPaused = false;
+        break;
+    case CrawlState::Running:
+        m_Push_Start->setText(captions.cancel);
+        break;
+    case CrawlState::Paused:
+        m_Push_Start->setText(captions.resume);
+        Status_isPaused = true;
+        break;
+    case CrawlState::Cancelling:
+        m_Push_Start->setText(captions.cancelling);
+        Status_isPaused = false;
+        break;
+    }
+    Menu::instance().evaluate();
+}
+
+QSize Dlg_Dumper::contentSize() const
+{
+    if (isVisible() && centralWidget())
+        return centralWidget()->size();
+    return QSize(width(), height() - m_barsHeight);
+}
+
+void Dlg_Dumper::setContentHeight(int height)
+{
+    resize(width(), height + m_barsHeight);
+    if (!isVisible())
+        syncContent();
+}
+
+QSize Dlg_Dumper::minimumBounds() const
+{
+    return QSize(600, 437 + m_barsHeight);
+}
+
+QString Dlg_Dumper::title() const
+{
+    QString text = windowTitle();
+    text.replace(kEscapedTitleMarker, kTitleMarker);
+    return text;
+}
+
+void Dlg_Dumper::setTitle(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(kTitleMarker, kEscapedTitleMarker);
+    setWindowTitle(escaped);
+}
+
+void Dlg_Dumper::measureBars()
+{
+    resize(640, 437 + 200);
+    layout()->invalidate();
+    layout()->activate();
+    m_barsHeight = height() - centralWidget()->height();
+}
+
+void Dlg_Dumper::syncContent()
+{
+    if (!m_LB_Queue)
+        return;
+    if (!isVisible()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    m_anchors->apply(contentSize());
+    for (int i = 0; i < m_pageAnchors.size(); ++i) {
+        QWidget* page = m_PagePanel1->widget(i);
+        page->setGeometry(m_PagePanel1->rect());
+        m_pageAnchors[i]->apply(page->size());
+    }
+    if (m_built)
+        Event_Resized();
 }
 
 cWindowMenuItem* Dlg_Dumper::windowMenuItem() const
@@ -34,62 +171,14 @@ cWindowMenuItem* Dlg_Dumper::windowMenuItem() const
     return WindowMenuUntitled(-1);
 }
 
-void Dlg_Dumper::Event_Activated()
-{
-    if (cWindowMenuItem* item = windowMenuItem())
-        item->setChecked(true);
-}
-
-void Dlg_Dumper::Event_Deactivated()
-{
-    if (cWindowMenuItem* item = windowMenuItem())
-        item->setChecked(false);
-}
-
-void Dlg_Dumper::Event_Closing()
-{
-    Main& app = App();
-    app.MainWindowCount -= 1;
-    app.Window_Count -= 1;
-    const QRect g = geometry();
-    app.Prefs_Window_Left = g.left();
-    app.Prefs_Window_Top = g.top();
-    app.Prefs_Window_Height = g.height();
-    app.Prefs_Window_Width = g.width();
-    app.Prefs_ExtractLinks = CrawlMode;
-    app.Prefs_Save();
-    if (WindowNumber >= 1) {
-        if (cWindowMenuItem* item = app.WindowMenuItem.at(int(WindowNumber)))
-            Menu::instance().removeWindowItem(item);
-    } else {
-        WindowMenuUntitled(-1)->setVisible(false);
-    }
-    app.DumperDlg = nullptr;
-}
-
-bool Dlg_Dumper::menuAction(const QString& name)
-{
-    if (name == QLatin1String("FileClose"))
-        close();
-    return false;
-}
-
-void Dlg_Dumper::Event_MenuBarSelected()
-{
-    Menu& menu = Menu::instance();
-    menu.item(QStringLiteral("DumpStart"))->setEnabled(true);
-    menu.item(QStringLiteral("FileClose"))->setEnabled(true);
-    menu.item(QStringLiteral("EditPreferences"))->setEnabled(true);
-}
-
 void Dlg_Dumper::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange) {
+    if (event->type() == QEvent::ActivationChange && m_built) {
         if (isActiveWindow())
             Event_Activated();
         else
             Event_Deactivated();
-        Menu::instance().evaluate();
+        unhandled([] { Menu::instance().evaluate(); });
     }
     QMainWindow::changeEvent(event);
 }
@@ -98,7 +187,145 @@ void Dlg_Dumper::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
-        Event_Closing();
+        unhandled([this] { Event_Closing(); });
     }
     event->accept();
+}
+
+bool Dlg_Dumper::dropText(const QMimeData* item, QString* firstLine)
+{
+    if (!item || !item->hasText())
+        return false;
+    // File managers offer the paths of dropped files as text too: those are not start text.
+    if (item->hasUrls())
+        for (const QUrl& url : item->urls())
+            if (url.isLocalFile())
+                return false;
+    if (firstLine) {
+        const QString text = item->text();
+        const qsizetype end = text.indexOf(u'\n');
+        *firstLine = end < 0 ? text : text.left(end);
+    }
+    return true;
+}
+
+void Dlg_Dumper::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (dropText(event->mimeData(), nullptr))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Dlg_Dumper::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (dropText(event->mimeData(), nullptr))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Dlg_Dumper::dropEvent(QDropEvent* event)
+{
+    unhandled([&] { Event_DropObject(event->mimeData(), event->dropAction()); });
+    event->acceptProposedAction();
+}
+
+QMenu* Dlg_Dumper::createPopupMenu()
+{
+    // The toolbar stays: no menu that hides it.
+    return nullptr;
+}
+
+bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == centralWidget()) {
+        if (type == QEvent::Resize && m_built) {
+            const bool nested = m_inResizeEvent;
+            m_inResizeEvent = true;
+            unhandled([this] { syncContent(); });
+            m_inResizeEvent = nested;
+        }
+        return false;
+    }
+    if (watched == m_CB_URL) {
+        switch (type) {
+        case QEvent::FocusIn:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                unhandled([this] { CB_URL_FocusReceived(); });
+            break;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                unhandled([this] { CB_URL_FocusLost(); });
+            break;
+        case QEvent::ShortcutOverride:
+            // Leaves Undo and Select All to the Edit menu, which knows the window's undo text.
+            if (isMenuEditingKey(static_cast<QKeyEvent*>(event))) {
+                event->ignore();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (isMenuEditingKey(key))
+                return true;
+            QString text = key->text();
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                text = QString(QChar(13));
+            if (!text.isEmpty() && unhandled([&] { return CB_URL_KeyDown(text); }))
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    if (m_CB_URL && watched == m_CB_URL->lineEdit()) {
+        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (dropText(drag->mimeData(), nullptr))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        if (type == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            unhandled([&] { CB_URL_DropObject(drop->mimeData(), drop->dropAction()); });
+            drop->acceptProposedAction();
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_CK_Auth) {
+        // A click only ticks the box: the press is taken over, the release sets the value.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (mouse->button() == Qt::LeftButton) {
+                const QPoint p = mouse->position().toPoint();
+                m_authPressed = unhandled([&] { return CK_Auth_MouseDown(p.x(), p.y()); });
+                if (m_authPressed)
+                    return true;
+            }
+            break;
+        case QEvent::MouseMove:
+            return m_authPressed;
+        case QEvent::MouseButtonRelease:
+            if (m_authPressed && mouse->button() == Qt::LeftButton) {
+                m_authPressed = false;
+                const QPoint p = mouse->position().toPoint();
+                unhandled([&] { CK_Auth_MouseUp(p.x(), p.y()); });
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,9 +1,62 @@
-// The crawl window.
+// The crawl window: one instance per open crawl window, the home of one crawl at a time. It holds
+// the settings snapshot a crawl runs with, the crawl state and its flags, the counters, the
+// connection pool and its starter, the sets of what was already seen, and its form.
+//
+// The members are defined in files by topic. Here in windows/crawl/: the state and the Qt event
+// plumbing (Dlg_Dumper.cpp), the form (Dlg_Dumper_Form.cpp), opening, closing and drops
+// (Dlg_Dumper_Opening.cpp), folding and resizing (Dlg_Dumper_Resize.cpp), the start-URL box and
+// the crawl mode (Dlg_Dumper_StartBox.cpp), the menus (Dlg_Dumper_Menus.cpp), the toolbar
+// actions (Dlg_Dumper_Toolbar.cpp), the queue display (Dlg_Dumper_Queue.cpp), the status
+// controls (Dlg_Dumper_Status.cpp), activation and the snapshot (Dlg_Dumper_Activation.cpp).
+// Crawl control defines the start, pause, cancel and finish, the pool, the engine's event
+// handlers, the address register and the progress figures in crawl/Dlg_Dumper_*.cpp; the result
+// lists, the URL history and the list crawl belong to the results and export files.
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "app/Menu.h"
+#include "base/Table2D.h"
+#include "crawl/CrawlEnd.h"
+#include "platform/Activity.h"
+
+class QAbstractItemModel;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMimeData;
+class QPainter;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+
+class HTTP_InterfaceHandler;
+class HTTP_Socket;
+class HTTP_Timer;
+class Toolbar_Main;
+
+namespace ferrovane {
+class AddressRegister;
+class Anchors;
+class Canvas;
+class QueueModel;
+struct Picture;
+namespace crawlwindow {
+class QueueListModel;
+class StartURLBox;
+} // namespace crawlwindow
+} // namespace ferrovane
 
 class Dlg_Dumper : public QMainWindow, public MenuClient {
     Q_OBJECT
@@ -11,17 +64,326 @@ public:
     Dlg_Dumper();
     ~Dlg_Dumper() override;
 
+    // Settings snapshot: copied from the application at each idle activation, handed to every
+    // connection at a start or resume.
+    qint64 Prefs_DepthLevel = 0;
+    qint64 Prefs_AllowExternalURL = 0;
+    qint64 Prefs_OnlyDeeperURLs = 0;
+    // The highest connection number: one less than the number of connections.
+    qint64 Prefs_Connections = 0;
+    qint64 Prefs_TimeOut = 0;
+    QString Prefs_UserAgent;
+    QString Prefs_UserID;
+    QString Prefs_Password;
+    qint64 Prefs_UseProxy = 0;
+    QString Prefs_ProxyServer;
+    qint64 Prefs_ProxyPort = 0;
+    QString Prefs_ProxyUserID;
+    QString Prefs_ProxyPassword;
+    qint64 Prefs_LogTransactions = 0;
+    qint64 Prefs_LogAllContents = 0;
+    qint64 Prefs_LogLinks = 0;
+    qint64 Prefs_LogCookies = 0;
+    qint64 Prefs_LogEmails = 0;
+    qint64 Prefs_HeadBeforeGet = 0;
+    bool Prefs_SaveFile = false;
+    QString Prefs_Download_Path;
+    qint64 Prefs_RebuildHierarchy = 0;
+    qint64 Prefs_FileHandling = 0;
+    qint64 Prefs_Relink = 0;
+    qint64 Prefs_FileSize1 = 0;
+    qint64 Prefs_FileSize1Rule = 0;
+    qint64 Prefs_FileSize1Size = 0;
+    qint64 Prefs_FileSize1Unit = 0;
+    qint64 Prefs_FileSize2 = 0;
+    qint64 Prefs_FileSize2Rule = 0;
+    qint64 Prefs_FileSize2Size = 0;
+    qint64 Prefs_FileSize2Unit = 0;
+    ferrovane::StringTable etx_map{0, 0};
+    ferrovane::StringTable Prefs_URL_Skip{0, 3};
+
+    // The window's own crawl settings, untouched by the snapshot.
+    bool Prefs_Auth = false;
+    // Crawl mode: 1 the whole web site, 0 this page only.
+    qint64 Prefs_ExtractLinks = 0;
+
+    // Crawl status. Status_isPaused has a second meaning during a fresh start: the start-address
+    // expansion has queued the start rows itself.
+    bool Status_isPaused = false;
+    bool Status_isCancelled = false;
+    QString Status_StartURL;
+    QString Status_UserURL;
+    QString Status_List;
+    qint64 Status_CurrentIndex = 0;
+    bool Status_InvalidURL = false;
+    bool Status_FinishSound = true;
+
+    // Counters and timing. The three address counters run on across crawls.
+    qint64 Progress_Good = 0;
+    qint64 Progress_Bad = 0;
+    qint64 Progress_Dup = 0;
+    qint64 TotalFilesDumped = 0;
+    qint64 TotalDownloaded = 0;
+    qint64 HTTP_Errors = 0;
+    qint64 StartChrono = 0;
+    qint64 StopChrono = 0;
+    double Tiempo = 0;
+
+    // The pool of the running crawl, indexed by connection number; an empty slot is a closed or
+    // never-started connection. Copy a slot before calling into its connection.
+    ferrovane::Array1D<std::shared_ptr<HTTP_Socket>> HTTPSocket{0};
+    std::shared_ptr<HTTP_Timer> HTTPTimer;
+
+    // URLs queued in this crawl, and addresses filed as valid in this window; both created at
+    // opening, compared without regard to letter case.
+    std::unique_ptr<ferrovane::AddressRegister> gAddressBase;
+    std::unique_ptr<ferrovane::AddressRegister> gEmailBase;
+
+    // User-interface state.
+    QPointer<QComboBox> FocusedControl;
+    QString Undo_Buffer;
+    qint64 FullHeight = 0;
     qint64 WindowNumber = 0;
-    // Crawl mode: 1 whole web site, 0 this page only.
-    qint64 CrawlMode = 1;
 
-    bool menuAction(const QString& name) override;
-    void Event_MenuBarSelected() override;
+    // The activity that keeps the machine awake while a crawl runs.
+    std::shared_ptr<ferrovane::platform::Activity> gProcess_Activity;
+    ferrovane::platform::ProcessInfo gProcess_Info;
 
-    void Event_Opening();
-    void Event_Activated();
+    // The crawl state, carried by Push_Start's caption and Status_isPaused; every transition goes
+    // through setCrawlState. Running keeps Status_isPaused as it is (the pool start clears it),
+    // paused sets it, idle and cancelling clear it.
+    ferrovane::CrawlState crawlState() const;
+    void setCrawlState(ferrovane::CrawlState state);
+    static ferrovane::CrawlCaptions crawlCaptions();
+
+    // Window bounds. The form's sizes are those of the content below the menu bar and the
+    // toolbar; the window's bounds include both bars.
+    QSize contentSize() const;
+    void setContentHeight(int height);
+    // The bars' height above the content.
+    int barsHeight() const { return m_barsHeight; }
+    // The smallest bounds the user may give the window (only the fold goes below).
+    QSize minimumBounds() const;
+
+    // The title without Qt's "[*]" marker escape; setTitle shows any text as it stands.
+    QString title() const;
+    void setTitle(const QString& text);
+
+    // Form building.
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+
+    // Member accessors.
+    HTTP_InterfaceHandler& InterfaceHandler() const;
+    std::shared_ptr<HTTP_InterfaceHandler> interfaceHandlerPointer() const { return m_InterfaceHandler; }
+    QProgressBar* ProgressBar1() const { return m_ProgressBar1; }
+    QLabel* StaticCurrentRate() const { return m_StaticCurrentRate; }
+    QLabel* StaticTiempo() const { return m_StaticTiempo; }
+    QLabel* StaticRate() const { return m_StaticRate; }
+    QLabel* ST_ConnectionStatus() const { return m_ST_ConnectionStatus; }
+    QLabel* StaticText6() const { return m_StaticText6; }
+    QLabel* StaticText8() const { return m_StaticText8; }
+    QLabel* StaticText4() const { return m_StaticText4; }
+    QLabel* StaticText9() const { return m_StaticText9; }
+    QLabel* StaticText5() const { return m_StaticText5; }
+    QPushButton* Push_Start() const { return m_Push_Start; }
+    QLabel* ST_GeneralStatus() const { return m_ST_GeneralStatus; }
+    QLabel* StaticText1() const { return m_StaticText1; }
+    ferrovane::Canvas* Canvas1() const { return m_Canvas1; }
+    QLabel* ED_Errors() const { return m_ED_Errors; }
+    QTreeView* LB_Queue() const { return m_LB_Queue; }
+    QLabel* StaticText2() const { return m_StaticText2; }
+    QToolButton* DisclosureTriangle1() const { return m_DisclosureTriangle1; }
+    QLabel* StaticText3() const { return m_StaticText3; }
+    QCheckBox* CK_Auth() const { return m_CK_Auth; }
+    ferrovane::Canvas* CV_ConnectionStatus() const { return m_CV_ConnectionStatus; }
+    QTimer* Timer_DoEvents() const { return m_Timer_DoEvents; }
+    QLabel* ST_DownloadCount() const { return m_ST_DownloadCount; }
+    QComboBox* CB_URL() const;
+    Toolbar_Main* ToolbarMain() const { return m_ToolbarMain; }
+    ferrovane::Canvas* Canvas2() const { return m_Canvas2; }
+    ferrovane::Canvas* Canvas3() const { return m_Canvas3; }
+    QLabel* StaticText10() const { return m_StaticText10; }
+    ferrovane::Canvas* CV_Secure() const { return m_CV_Secure; }
+    QLabel* StaticText11() const { return m_StaticText11; }
+    QLabel* StaticText21() const { return m_StaticText21; }
+    QLabel* StaticText41() const { return m_StaticText41; }
+    ferrovane::Canvas* Canvas8() const { return m_Canvas8; }
+    ferrovane::Canvas* Canvas9() const { return m_Canvas9; }
+    QLabel* StaticText7() const { return m_StaticText7; }
+    QLabel* ST_Duplicates() const { return m_ST_Duplicates; }
+    QLabel* ST_BadMails() const { return m_ST_BadMails; }
+    QLabel* ST_GoodMails() const { return m_ST_GoodMails; }
+    ferrovane::Canvas* Canvas7() const { return m_Canvas7; }
+    QRadioButton* RB_Valid() const { return m_RB_Valid; }
+    QRadioButton* RB_Bad() const { return m_RB_Bad; }
+    QRadioButton* RB_Dup() const { return m_RB_Dup; }
+    QStackedWidget* PagePanel1() const { return m_PagePanel1; }
+    QTreeWidget* LB_AddrList_Bad() const { return m_LB_AddrList_Bad; }
+    QTreeWidget* LB_AddrList_Dup() const { return m_LB_AddrList_Dup; }
+    QTreeWidget* LB_AddrList() const { return m_LB_AddrList; }
+
+    // The work queue shown by LB_Queue.
+    ferrovane::QueueModel& queue() const { return *m_queue; }
+
+    // Handlers of the engine's events (crawl control), each receiving the raising interface first.
+    bool InterfaceHandler_isURLDuplicate(HTTP_InterfaceHandler& handler, const QString& url);
+    bool InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler& handler, const QString& email, const QString& url,
+                                           const QString& title);
+    void InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_CancelDump(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_UpdateTotalDownloaded(HTTP_InterfaceHandler& handler, qint64 bytes);
+    qint64 InterfaceHandler_AddRowToList(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler& handler, qint64 row, const ferrovane::Picture& icon);
+    void InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler& handler, const QString& type, const QString& file);
+    QString InterfaceHandler_GetListData(HTTP_InterfaceHandler& handler, qint64 row, qint64 column);
+    qint64 InterfaceHandler_GetListCount(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler& handler, qint64 row, qint64 column, const QString& text);
+    void InterfaceHandler_Finish(HTTP_InterfaceHandler& handler, const QString& message, const ferrovane::Picture& icon);
+    void InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler& handler, qint64 connection, qint64 row);
+    void InterfaceHandler_SelectionLock(HTTP_InterfaceHandler& handler, qint64 row, qint64 connection);
+    void InterfaceHandler_NewURL(HTTP_InterfaceHandler& handler, const QString& link, const QString& url,
+                                 const QString& host, const QString& referer, qint64 secure);
+    void InterfaceHandler_UpdateProgress(HTTP_InterfaceHandler& handler, const QString& text);
+    void InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler& handler, qint64 row, const QString& type,
+                                           const QString& file, qint64 bytes);
+    void InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler& handler, qint64 row, qint64 code,
+                                            const QString& text, qint64 kind);
+    qint64 InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler& handler);
+    bool InterfaceHandler_isPaused(HTTP_InterfaceHandler& handler);
+    bool InterfaceHandler_isCancelled(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler& handler, bool secure);
+    bool InterfaceHandler_isEmailValid(HTTP_InterfaceHandler& handler, const QString& email, const QString& url,
+                                       const QString& title, qint64 row);
+    // The engine's per-row retry count (counted by the window, reset with the queue).
+    qint64 InterfaceHandler_CountRetry(HTTP_InterfaceHandler& handler, qint64 row);
+
+    // Control handlers. Paint handlers get a painter whose origin is the cell's top-left corner.
+    void Push_Start_Pressed();
+    bool LB_Queue_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
+    bool LB_Queue_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
+    // The Command key is Ctrl here; the modifiers are those of the double-click.
+    void LB_Queue_DoublePressed(Qt::KeyboardModifiers modifiers);
+    void LB_Queue_Opening();
+    void DisclosureTriangle1_Opening();
+    void DisclosureTriangle1_ValueChanged();
+    void CK_Auth_ValueChanged();
+    bool CK_Auth_MouseDown(qint64 x, qint64 y);
+    void CK_Auth_MouseUp(qint64 x, qint64 y);
+    void CV_ConnectionStatus_Opening();
+    void Timer_DoEvents_Action();
+    void CB_URL_DropObject(const QMimeData* item, Qt::DropAction action);
+    void CB_URL_FocusReceived();
+    void CB_URL_FocusLost();
+    void CB_URL_SelectionChanged();
+    void CB_URL_Opening();
+    bool CB_URL_KeyDown(const QString& key);
+    void CB_URL_TextChanged();
+    void ToolbarMain_Pressed(QAction* item);
+    void Canvas2_Opening();
+    bool Canvas2_MouseDown(qint64 x, qint64 y);
+    void Canvas8_Paint(QPainter& g);
+    void Canvas8_Opening();
+    void Canvas9_Paint(QPainter& g);
+    void Canvas9_Opening();
+    void Canvas7_Paint(QPainter& g);
+    void Canvas7_Opening();
+    void RB_Valid_ValueChanged();
+    void RB_Bad_ValueChanged();
+    void RB_Dup_ValueChanged();
+    void PagePanel1_PanelChanged();
+    bool LB_AddrList_Bad_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
+    bool LB_AddrList_Bad_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
+    void LB_AddrList_Bad_Opening();
+    void LB_AddrList_Bad_SelectionChanged();
+    bool LB_AddrList_Dup_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
+    bool LB_AddrList_Dup_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
+    void LB_AddrList_Dup_SelectionChanged();
+    void LB_AddrList_Dup_Opening();
+    bool LB_AddrList_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
+    bool LB_AddrList_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
+    void LB_AddrList_Opening();
+    void LB_AddrList_SelectionChanged();
+
+    // Menu-item accessors: the item of the shared menu bar, or null when it has none of that name.
+    QAction* HelpMenu() const;
+    QAction* AppleCheckForUpdatesMenu() const;
+    QAction* AppleAboutMenu() const;
+    QAction* UntitledMenu0() const;
+    QAction* HelpSupportMenu() const;
+    QAction* HelpHomePageMenu() const;
+    QAction* UntitledMenu1() const;
+    QAction* HelpWhatsNewMenu() const;
+    QAction* HelpAppMenu() const;
+    QAction* WindowMenu() const;
+    // index -1: the template item itself.
+    cWindowMenuItem* WindowMenuUntitled(qint64 index) const;
+    QAction* ConnectMenu() const;
+    QAction* DumpStart() const;
+    QAction* DumpPause() const;
+    QAction* EditMenu() const;
+    QAction* EditPreferences() const;
+    QAction* UntitledMenu3() const;
+    QAction* EditSelectAllMenu() const;
+    QAction* UntitledMenu4() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* UntitledMenu5() const;
+    QAction* EditUndo() const;
+    QAction* FileMenu() const;
+    QAction* FileQuit() const;
+    QAction* UntitledMenu6() const;
+    QAction* FileClose() const;
+    QAction* FileNew() const;
+
+    // Binds object's handlers of its six menu items.
+    void AddMenuHandlers(Dlg_Dumper* object);
+
+    // Window events.
     void Event_Deactivated();
+    void Event_Activated();
+    void Event_Resized();
     void Event_Closing();
+    void Event_MenuBarSelected() override;
+    void Event_Opening();
+    void Event_DropObject(const QMimeData* item, Qt::DropAction action);
+
+    // Menu actions; each returns false, so the application's handlers run too.
+    bool _DumpStart_Action();
+    bool _FileClose_Action();
+    bool _EditSelectAllMenu_Action();
+    bool _EditUndo_Action();
+    bool _EditPreferences_Action();
+    bool _DumpPause_Action();
+
+    // Methods. The icon of Dump_Finish is shown as it is.
+    void ConnectToHost();
+    void Dump_Finish(const QString& message, const QPixmap& icon);
+    void Dump_Start();
+    void URLHistory_Add(const QString& url);
+    bool CheckStartURL();
+    void Interface_UpdateProgressBar();
+    void Interface_UpdateRateData();
+    void Mail_Init();
+    bool Mail_Duplicate(const QString& email);
+    void ShowList(bool show);
+    void URLHistory_Load();
+    void Dump_Cancel();
+    void Dump_Pause();
+    void ProcessURL(const QString& url);
+    bool List_IsValid(const QString& name);
+    QString List_GetFirstURL(const QString& name);
+    void List_AddAll(const QString& name);
+    bool URL_isSecure(const QString& url);
+    void List_Reset();
+    void List_Export();
+
+    // MenuClient: runs the handler bound to the item, if any.
+    bool menuAction(const QString& name) override;
 
     // The window's Window-menu item by its number: the template item for window 0.
     cWindowMenuItem* windowMenuItem() const;
@@ -29,7 +391,87 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMenu* createPopupMenu() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Interface_SelectDumpType();
+    // Stops a crawl that is still on when the window closes (see Event_Closing).
+    void stopCrawlForClosing();
+    // Measures the bars and applies the content size to the controls and the resize rule, also
+    // while the window is hidden (a hidden window gets no resize events).
+    void syncContent();
+    void measureBars();
+    // The first line of a drop's text, when the drop carries usable text.
+    static bool dropText(const QMimeData* item, QString* firstLine);
+    // The snapshot of the application's crawl settings, taken while idle.
+    void takeSettingsSnapshot();
+    void takeSettingsSnapshotWhileIdle();
+    // Push_Start's caption reads the idle state.
+    bool isIdleCaption() const;
+
+    // Members of the form.
+    std::shared_ptr<HTTP_InterfaceHandler> m_InterfaceHandler;
+    QProgressBar* m_ProgressBar1 = nullptr;
+    QLabel* m_StaticCurrentRate = nullptr;
+    QLabel* m_StaticTiempo = nullptr;
+    QLabel* m_StaticRate = nullptr;
+    QLabel* m_ST_ConnectionStatus = nullptr;
+    QLabel* m_StaticText6 = nullptr;
+    QLabel* m_StaticText8 = nullptr;
+    QLabel* m_StaticText4 = nullptr;
+    QLabel* m_StaticText9 = nullptr;
+    QLabel* m_StaticText5 = nullptr;
+    QPushButton* m_Push_Start = nullptr;
+    QLabel* m_ST_GeneralStatus = nullptr;
+    QLabel* m_StaticText1 = nullptr;
+    ferrovane::Canvas* m_Canvas1 = nullptr;
+    QLabel* m_ED_Errors = nullptr;
+    QTreeView* m_LB_Queue = nullptr;
+    QLabel* m_StaticText2 = nullptr;
+    QToolButton* m_DisclosureTriangle1 = nullptr;
+    QLabel* m_StaticText3 = nullptr;
+    QCheckBox* m_CK_Auth = nullptr;
+    ferrovane::Canvas* m_CV_ConnectionStatus = nullptr;
+    QTimer* m_Timer_DoEvents = nullptr;
+    QLabel* m_ST_DownloadCount = nullptr;
+    ferrovane::crawlwindow::StartURLBox* m_CB_URL = nullptr;
+    Toolbar_Main* m_ToolbarMain = nullptr;
+    ferrovane::Canvas* m_Canvas2 = nullptr;
+    ferrovane::Canvas* m_Canvas3 = nullptr;
+    QLabel* m_StaticText10 = nullptr;
+    ferrovane::Canvas* m_CV_Secure = nullptr;
+    QLabel* m_StaticText11 = nullptr;
+    QLabel* m_StaticText21 = nullptr;
+    QLabel* m_StaticText41 = nullptr;
+    ferrovane::Canvas* m_Canvas8 = nullptr;
+    ferrovane::Canvas* m_Canvas9 = nullptr;
+    QLabel* m_StaticText7 = nullptr;
+    QLabel* m_ST_Duplicates = nullptr;
+    QLabel* m_ST_BadMails = nullptr;
+    QLabel* m_ST_GoodMails = nullptr;
+    ferrovane::Canvas* m_Canvas7 = nullptr;
+    QRadioButton* m_RB_Valid = nullptr;
+    QRadioButton* m_RB_Bad = nullptr;
+    QRadioButton* m_RB_Dup = nullptr;
+    QStackedWidget* m_PagePanel1 = nullptr;
+    QTreeWidget* m_LB_AddrList_Bad = nullptr;
+    QTreeWidget* m_LB_AddrList_Dup = nullptr;
+    QTreeWidget* m_LB_AddrList = nullptr;
+
+    QButtonGroup* m_resultsGroup = nullptr;
+    ferrovane::QueueModel* m_queue = nullptr;
+    ferrovane::crawlwindow::QueueListModel* m_queueList = nullptr;
+    // Owned by the content widget and by the pages of PagePanel1.
+    ferrovane::Anchors* m_anchors = nullptr;
+    QList<ferrovane::Anchors*> m_pageAnchors;
+    QHash<QString, std::function<bool()>> m_menuHandlers;
+    int m_barsHeight = 0;
+    bool m_built = false;
     bool m_closed = false;
+    bool m_authPressed = false;
+    bool m_inResizeEvent = false;
 };

@@ -1,0 +1,129 @@
+// Page analysis against page size: each case reports its fitted complexity, which stays linear.
+#include <QGuiApplication>
+#include <QSet>
+#include <benchmark/benchmark.h>
+
+#include "analysis/MailParsingLib_v1_Lite.h"
+#include "analysis/PageText.h"
+#include "analysis/UrlParsing.h"
+#include "app/Main.h"
+#include "engine/HTTP_Socket.h"
+
+struct HTTP_SocketProbe {
+    static void parse(HTTP_Socket& s, const QString& html) { s.Link_Parse(html); }
+};
+
+namespace {
+
+// A page of about kilobytes KB: paragraphs with an address, page links, a directory link and
+// resources, each unique, with runs of blanks and line breaks for the cleaning to shrink.
+QString page(qint64 kilobytes)
+{
+    QString html = QStringLiteral("<html><head><title>Bench</title><base href=\"http://h/docs/\"></head><body>\r\n");
+    for (int i = 0; html.size() < kilobytes * 1024; ++i) {
+        html += QStringLiteral("<p>Item %1:   contact person%1@example.com, or sales%1@example.org\r\n\r\n"
+                               "<a href=\"page%1.html\">page</a> <a href=\"/docs/sec%1/\">section</a>"
+                               "<img src=\"img%1.gif\"> <link href=\"s%1.css\"></p>\r\n \r\n")
+                    .arg(i);
+    }
+    return html + QStringLiteral("</body></html>");
+}
+
+// The HTML, style-sheet and text rows of the file-type map.
+void factoryTypes(ferrovane::StringTable& map)
+{
+    const char* rows[][3] = {{".htm", "1", "1"}, {".html", "1", "1"}, {".css", "1", "1"}, {".txt", "1", "0"}};
+    map = ferrovane::StringTable(4, 9);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            map.at(r + 1, c == 0 ? 3 : c + 6) = QString::fromLatin1(rows[r][c]);
+}
+
+void setSize(benchmark::State& state, const QString& html)
+{
+    state.SetComplexityN(html.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * html.size() * 2);
+}
+
+void BM_CleanPageText(benchmark::State& state)
+{
+    const QString html = page(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ferrovane::analysis::cleanPageText(html, QStringLiteral("\r\n")));
+    setSize(state, html);
+}
+
+void BM_MailExtraction(benchmark::State& state)
+{
+    const QString html = page(state.range(0));
+    qint64 valid = 0;
+    for (auto _ : state)
+        ferrovane::analysis::extractMailAddresses(html, [&](const QString& a) {
+            valid += MailParsingLib_v1_Lite::ValidMailAddress(a) ? 1 : 0;
+        });
+    benchmark::DoNotOptimize(valid);
+    setSize(state, html);
+}
+
+// The connection's whole link discovery: twenty searches, the pipeline and the window's answers.
+void BM_LinkParse(benchmark::State& state)
+{
+    const QString html = page(state.range(0));
+    auto handler = std::make_shared<HTTP_InterfaceHandler>();
+    QSet<QString> known;
+    qint64 rows = 1;
+    handler->isURLDuplicate = [&](auto&, const QString& url) {
+        const QString key = url.toCaseFolded();
+        if (known.contains(key))
+            return true;
+        known.insert(key);
+        return false;
+    };
+    handler->NewURL = [&](auto&, const QString&, const QString&, const QString&, const QString&, qint64) { ++rows; };
+    handler->GetListCount = [&](auto&) { return rows; };
+    handler->isEmailValid = [](auto&, const QString& a, const QString&, const QString&, qint64) {
+        return MailParsingLib_v1_Lite::ValidMailAddress(a);
+    };
+    auto socket = HTTP_Socket::create(QStringLiteral("http://h/docs/index.html"), 0, handler);
+    factoryTypes(socket->Prefs_etx_map);
+    socket->Prefs_LogEmails = 1;
+    socket->Prefs_AllowExternalURL = 1;
+    for (auto _ : state) {
+        known.clear();
+        rows = 1;
+        HTTP_SocketProbe::parse(*socket, html);
+    }
+    state.counters["links"] = double(rows - 1);
+    setSize(state, html);
+}
+
+// Decoding a link whose escapes all read alike, the case where each escape's first match stands
+// far before it.
+void BM_DecodeLink(benchmark::State& state)
+{
+    QString link;
+    for (qint64 i = 0; i < state.range(0) * 1024 / 3; ++i)
+        link += QStringLiteral("%20");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ferrovane::analysis::decodeLink(link));
+    setSize(state, link);
+}
+
+} // namespace
+
+BENCHMARK(BM_CleanPageText)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_MailExtraction)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_LinkParse)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DecodeLink)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMicrosecond)->Complexity();
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qt(argc, argv);
+    // The application object, with the debug trace off as it is by default.
+    Main app;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

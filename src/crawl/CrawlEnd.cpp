@@ -1,0 +1,43 @@
+#include "crawl/CrawlEnd.h"
+
+#include "base/NumberFormat.h"
+#include "base/TextUtils.h"
+
+namespace ferrovane {
+
+CrawlState crawlStateOf(const QString& caption, bool isPaused, const CrawlCaptions& captions)
+{
+    if (caption.compare(captions.cancel, Qt::CaseInsensitive) == 0)
+        return CrawlState::Running;
+    if (isPaused)
+        return CrawlState::Paused;
+    if (caption.compare(captions.cancelling, Qt::CaseInsensitive) == 0)
+        return CrawlState::Cancelling;
+    return CrawlState::Idle;
+}
+
+FinishDecision decideFinish(CrawlState state, bool anyRowFree, bool anyConnectionHoldsRow, bool anyConnectionIdle)
+{
+    switch (state) {
+    case CrawlState::Paused:
+        return {true, EndMarks::Pause, false};
+    case CrawlState::Cancelling:
+        return {true, EndMarks::Cancel, false};
+    case CrawlState::Idle:
+        return {true, EndMarks::None, false};
+    case CrawlState::Running:
+        break;
+    }
+    if (!anyRowFree && !anyConnectionHoldsRow)
+        return {true, EndMarks::None, false};
+    return {false, EndMarks::None, anyRowFree && anyConnectionIdle};
+}
+
+QString finishMessage(const QString& message, const QString& completionText, qint64 rowCount)
+{
+    if (message.compare(completionText, Qt::CaseInsensitive) != 0)
+        return message;
+    return text::replaceFirst(message, u"%", formatNumber(double(rowCount), QStringLiteral("###,###,###")));
+}
+
+} // namespace ferrovane

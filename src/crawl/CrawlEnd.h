@@ -1,0 +1,43 @@
+// The decisions at the end of a crawl: the crawl state read from the start button's caption and
+// the paused flag, whether a finish ends the crawl and which marks the queue then gets, and the
+// completion message with its row count.
+#pragma once
+
+#include <QString>
+
+namespace ferrovane {
+
+enum class CrawlState { Idle, Running, Paused, Cancelling };
+
+// Fresh look-ups of the captions the crawl state is held in.
+struct CrawlCaptions {
+    QString start;      // kStandardButtons.kStartBtn
+    QString cancel;     // kStandardButtons.kCancelBtn
+    QString resume;     // kStandardButtons.kResumeBtn
+    QString cancelling; // Multilingua.kCancelling
+};
+
+// Running when the caption is the cancel caption (tested first: while a fresh start expands its
+// ranges the paused flag is set but the window runs), paused when the flag is set, cancelling
+// for the cancelling caption, idle otherwise. Captions compare without regard to case.
+CrawlState crawlStateOf(const QString& caption, bool isPaused, const CrawlCaptions& captions);
+
+enum class EndMarks { None, Pause, Cancel };
+
+struct FinishDecision {
+    bool over = false;      // the crawl ends: drop the pool, stop the timers, reset or pause the window
+    EndMarks marks = EndMarks::None;
+    bool wakeIdle = false;  // not over, and idle connections should claim the free rows
+    bool operator==(const FinishDecision&) const = default;
+};
+
+// A paused, cancelling or idle window is over at once. A running crawl is over only when no
+// queue row is free and no connection works on a claimed row; while rows are free and some
+// connection is idle, the idle ones are woken instead.
+FinishDecision decideFinish(CrawlState state, bool anyRowFree, bool anyConnectionHoldsRow, bool anyConnectionIdle);
+
+// The Finish event's message: the completion text (compared without regard to case) with its
+// first "%" replaced by the queue's row count formatted "###,###,###"; any other message as is.
+QString finishMessage(const QString& message, const QString& completionText, qint64 rowCount);
+
+} // namespace ferrovane

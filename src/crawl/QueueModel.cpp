@@ -1,0 +1,509 @@
+#include "crawl/QueueModel.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/Failure.h"
+#include "base/NumberFormat.h"
+#include "base/TextUtils.h"
+#include "crawl/StartExpansion.h"
+
+namespace ferrovane {
+
+namespace {
+const QString kCountPattern = QStringLiteral("###,###,###");
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+}
+
+QueueModel::QueueModel(QueueTexts texts, QObject* parent) : QAbstractTableModel(parent), m_texts(std::move(texts))
+{
+}
+
+int QueueModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int QueueModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : QueueRow::ColumnCount;
+}
+
+QVariant QueueModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count() || index.column() >= QueueRow::ColumnCount)
+        return {};
+    const QueueRow& r = m_rows[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return r.cells[size_t(index.column())];
+    case Qt::DecorationRole:
+        return index.column() == QueueRow::Picture ? r.picture : QVariant();
+    case FoundLinkRole:
+        return index.column() == QueueRow::ShownURL && r.foundLink ? QVariant(*r.foundLink) : QVariant();
+    case EmailCountRole:
+        return index.column() == QueueRow::StatusText && r.emailCount ? QVariant(*r.emailCount) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant QueueModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case QueueRow::Picture: return m_texts.statusHeader;
+    case QueueRow::ShownURL: return QStringLiteral("URL");
+    case QueueRow::TypeText: return m_texts.typeHeader;
+    case QueueRow::StatusText: return m_texts.resultsHeader;
+    default: return section >= 0 && section < QueueRow::ColumnCount ? QVariant(QString()) : QVariant();
+    }
+}
+
+Qt::ItemFlags QueueModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QueueRow& QueueModel::at(int row)
+{
+    if (row < 0 || row >= count())
+        throw OutOfBoundsException();
+    return m_rows[size_t(row)];
+}
+
+const QueueRow& QueueModel::at(int row) const
+{
+    if (row < 0 || row >= count())
+        throw OutOfBoundsException();
+    return m_rows[size_t(row)];
+}
+
+void QueueModel::checkColumn(int column) const
+{
+    if (column < 0 || column >= QueueRow::ColumnCount)
+        throw OutOfBoundsException();
+}
+
+const QueueRow& QueueModel::row(int row) const
+{
+    return at(row);
+}
+
+// --- Lock marks -------------------------------------------------------------------------------
+
+QueueRow::Lock QueueModel::classify(const QString& mark, int* holder) const
+{
+    *holder = -1;
+    if (mark.isEmpty())
+        return QueueRow::Lock::Free;
+    if (sameText(mark, m_texts.done))
+        return QueueRow::Lock::Done;
+    if (sameText(mark, m_texts.cancelled))
+        return QueueRow::Lock::Cancelled;
+    bool ok = false;
+    const int n = mark.toInt(&ok);
+    // Only the plain decimal text that a claim writes counts as a connection number.
+    if (ok && n >= 0 && mark == QString::number(n)) {
+        *holder = n;
+        return QueueRow::Lock::Claimed;
+    }
+    return QueueRow::Lock::Other;
+}
+
+bool QueueModel::writeLockMark(int row, const QString& mark)
+{
+    QueueRow& r = at(row);
+    const QueueRow::Lock before = r.lock;
+    if (before == QueueRow::Lock::Claimed) {
+        auto it = m_held.find(r.holder);
+        it->second.erase(row);
+        if (it->second.empty())
+            m_held.erase(it);
+    }
+    int holder = -1;
+    const QueueRow::Lock after = classify(mark, &holder);
+    r.cells[QueueRow::LockMark] = mark;
+    r.lock = after;
+    r.holder = holder;
+    if (after == QueueRow::Lock::Free)
+        m_free.insert(row);
+    else
+        m_free.erase(row);
+    if (after == QueueRow::Lock::Done)
+        m_notDone.erase(row);
+    else
+        m_notDone.insert(row);
+    if (after == QueueRow::Lock::Claimed)
+        m_held[holder].insert(row);
+    return after == QueueRow::Lock::Free && before != QueueRow::Lock::Free;
+}
+
+void QueueModel::writeCell(int row, int column, const QString& text)
+{
+    if (column == QueueRow::LockMark) {
+        if (writeLockMark(row, text))
+            emit rowsFreed();
+    } else {
+        at(row).cells[size_t(column)] = text;
+    }
+}
+
+void QueueModel::freeRow(int row)
+{
+    QueueRow& r = at(row);
+    r.cells[QueueRow::TypeText].clear();
+    r.cells[QueueRow::StatusText].clear();
+    writeLockMark(row, QString());
+}
+
+void QueueModel::announce(int row, int column, const QList<int>& roles)
+{
+    const QModelIndex i = index(row, column);
+    emit dataChanged(i, i, roles);
+}
+
+void QueueModel::announceRows(int first, int last, int firstColumn, int lastColumn)
+{
+    if (first <= last)
+        emit dataChanged(index(first, firstColumn), index(last, lastColumn));
+}
+
+// --- Plain list operations --------------------------------------------------------------------
+
+int QueueModel::appendRowUnannounced(QueueRow row)
+{
+    // Every appended row is free: its lock mark is empty.
+    const int i = count();
+    row.cells[QueueRow::LockMark].clear();
+    row.lock = QueueRow::Lock::Free;
+    row.holder = -1;
+    m_rows.push_back(std::move(row));
+    m_free.insert(i);
+    m_notDone.insert(i);
+    return i;
+}
+
+int QueueModel::appendRow()
+{
+    const int i = count();
+    beginInsertRows({}, i, i);
+    appendRowUnannounced(QueueRow{});
+    endInsertRows();
+    emit rowsFreed();
+    return i;
+}
+
+void QueueModel::setPicture(int row, const QVariant& picture)
+{
+    at(row).picture = picture;
+    announce(row, QueueRow::Picture, {Qt::DecorationRole});
+}
+
+QVariant QueueModel::picture(int row) const
+{
+    return at(row).picture;
+}
+
+QString QueueModel::cell(int row, int column) const
+{
+    checkColumn(column);
+    return at(row).cells[size_t(column)];
+}
+
+void QueueModel::setCell(int row, int column, const QString& text)
+{
+    checkColumn(column);
+    at(row);
+    writeCell(row, column, text);
+    announce(row, column, {Qt::DisplayRole});
+}
+
+void QueueModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_free.clear();
+    m_notDone.clear();
+    m_held.clear();
+    m_currentIndex = 0;
+    m_totalFilesDumped = 0;
+    endResetModel();
+}
+
+// --- Rows of a start and found links ----------------------------------------------------------
+
+void QueueModel::appendStartRows(const std::vector<StartRow>& rows,
+                                 const std::function<QVariant(const QString&)>& pictureFor)
+{
+    if (rows.empty())
+        return;
+    const int first = count();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (const StartRow& s : rows) {
+        QueueRow r;
+        r.picture = pictureFor ? pictureFor(s.url) : QVariant();
+        r.cells[QueueRow::URL] = s.url;
+        r.cells[QueueRow::ShownURL] = s.url;
+        r.cells[QueueRow::StatusText] = m_texts.queued;
+        r.cells[QueueRow::Secure] = s.secure ? QStringLiteral("1") : QStringLiteral("0");
+        r.cells[QueueRow::Referer] = s.url;
+        appendRowUnannounced(std::move(r));
+    }
+    endInsertRows();
+    emit rowsFreed();
+}
+
+int QueueModel::appendPoolStartRow(const QString& url, const QString& referer, bool secure, const QVariant& picture)
+{
+    QueueRow r;
+    r.picture = picture;
+    r.cells[QueueRow::URL] = url;
+    r.cells[QueueRow::ShownURL] = url;
+    r.cells[QueueRow::Secure] = secure ? QStringLiteral("1") : QStringLiteral("0");
+    r.cells[QueueRow::Referer] = referer;
+    const int i = count();
+    beginInsertRows({}, i, i);
+    appendRowUnannounced(std::move(r));
+    endInsertRows();
+    emit rowsFreed();
+    return i;
+}
+
+int QueueModel::newURL(const QString& link, const QString& url, const QString& referer, qint64 secure, int depth)
+{
+    QueueRow r;
+    r.cells[QueueRow::URL] = url;
+    r.cells[QueueRow::ShownURL] = url;
+    r.foundLink = link;
+    r.cells[QueueRow::StatusText] = m_texts.queued;
+    r.cells[QueueRow::Referer] = referer;
+    r.cells[QueueRow::Secure] = QString::number(secure);
+    if (depth != 0)
+        r.cells[QueueRow::Depth] = QString::number(depth);
+    const int i = count();
+    beginInsertRows({}, i, i);
+    appendRowUnannounced(std::move(r));
+    endInsertRows();
+    emit rowsFreed();
+    return i;
+}
+
+// --- Claims and releases ----------------------------------------------------------------------
+
+bool QueueModel::selectionLock(int row, int connection)
+{
+    QueueRow& r = at(row);
+    if (!r.cells[QueueRow::LockMark].isEmpty())
+        return false;
+    writeLockMark(row, QString::number(connection));
+    r.cells[QueueRow::TypeText].clear();
+    r.cells[QueueRow::StatusText] = QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated;
+    announceRows(row, row, QueueRow::TypeText, QueueRow::LockMark);
+    return true;
+}
+
+void QueueModel::selectionRelease(int connection, int row)
+{
+    const auto it = m_held.find(connection);
+    if (it == m_held.end())
+        return;
+    const qint64 first = std::max<qint64>(qint64(m_currentIndex) - SearchBack, 0);
+    const qint64 last = std::min<qint64>(qint64(row) + SearchBack, qint64(count()) - 1);
+    if (first > last)
+        return;
+    std::vector<int> rows;
+    for (auto r = it->second.lower_bound(int(first)); r != it->second.end() && *r <= last; ++r)
+        rows.push_back(*r);
+    for (int r : rows) {
+        freeRow(r);
+        announceRows(r, r, QueueRow::TypeText, QueueRow::LockMark);
+    }
+    if (!rows.empty())
+        emit rowsFreed();
+}
+
+void QueueModel::releaseRowsOf(int connection)
+{
+    const std::vector<int> rows = rowsHeldBy(connection);
+    for (int r : rows) {
+        freeRow(r);
+        announceRows(r, r, QueueRow::TypeText, QueueRow::LockMark);
+    }
+    if (!rows.empty())
+        emit rowsFreed();
+}
+
+std::vector<int> QueueModel::rowsHeldBy(int connection) const
+{
+    const auto it = m_held.find(connection);
+    if (it == m_held.end())
+        return {};
+    return {it->second.begin(), it->second.end()};
+}
+
+int QueueModel::claimNext(int connection)
+{
+    const int start = std::max(getLastIndex() - SearchBack, 0);
+    int chosen = -1;
+    const qint64 free = m_free.next(start);
+    qint64 own = -1;
+    const auto held = m_held.find(connection);
+    if (held != m_held.end()) {
+        // The first row of the search is not tested for a stale own mark.
+        const auto after = held->second.upper_bound(start);
+        if (after != held->second.end())
+            own = *after;
+    }
+    if (free >= 0 && (own < 0 || free < own))
+        chosen = int(free);
+    else if (own >= 0)
+        chosen = int(own);
+    else if (held != m_held.end())
+        chosen = *held->second.begin();
+    else if (!m_free.empty())
+        chosen = int(m_free.first());
+    releaseRowsOf(connection);
+    if (chosen >= 0)
+        selectionLock(chosen, connection);
+    return chosen;
+}
+
+// --- Outcomes ---------------------------------------------------------------------------------
+
+bool QueueModel::fileDownloadDone(int row, const QString& mimeType, const QVariant& picture)
+{
+    QueueRow& r = at(row);
+    if (r.lock == QueueRow::Lock::Done)
+        return false;
+    writeLockMark(row, m_texts.done);
+    r.picture = picture;
+    r.cells[QueueRow::TypeText] = mimeType;
+    r.cells[QueueRow::StatusText] = formatNumber(double(r.emailCount.value_or(0)), kCountPattern);
+    ++m_totalFilesDumped;
+    announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
+    return true;
+}
+
+bool QueueModel::fileDownloadError(int row, qint64 statusCode, const QString& reason, qint64 retries,
+                                   const QVariant& picture)
+{
+    QueueRow& r = at(row);
+    if (r.lock == QueueRow::Lock::Done)
+        return false;
+    writeLockMark(row, m_texts.done);
+    r.picture = picture;
+    r.cells[QueueRow::TypeText] = reason;
+    r.cells[QueueRow::StatusText] = QStringLiteral("[") + m_texts.error + QStringLiteral(" ") + QString::number(statusCode) + QStringLiteral("]");
+    r.cells[QueueRow::ErrorMark] = m_texts.error;
+    r.cells[QueueRow::RetryCount] = QString::number(retries);
+    ++m_totalFilesDumped;
+    announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
+    return true;
+}
+
+int QueueModel::rowToSelectAfter(int row) const
+{
+    return row + 1 <= count() - 1 ? row + 1 : row;
+}
+
+int QueueModel::getLastIndex()
+{
+    const qint64 i = m_notDone.next(m_currentIndex);
+    if (i >= 0 && i < count())
+        m_currentIndex = i == 0 ? 0 : int(i - 1);
+    return m_currentIndex;
+}
+
+qint64 QueueModel::countEmail(int row)
+{
+    QueueRow& r = at(row);
+    const qint64 n = r.emailCount.value_or(0) + 1;
+    r.emailCount = n;
+    r.cells[QueueRow::StatusText] = formatNumber(double(n), kCountPattern);
+    announce(row, QueueRow::StatusText, {Qt::DisplayRole, EmailCountRole});
+    return n;
+}
+
+// --- End marks --------------------------------------------------------------------------------
+
+void QueueModel::freeUnfinished()
+{
+    int first = -1;
+    int last = -1;
+    bool freed = false;
+    for (qint64 i = m_notDone.first(); i >= 0; i = m_notDone.next(i + 1)) {
+        const int r = int(i);
+        freed = at(r).lock != QueueRow::Lock::Free || freed;
+        freeRow(r);
+        if (first < 0)
+            first = r;
+        last = r;
+    }
+    announceRows(first, last, QueueRow::TypeText, QueueRow::LockMark);
+    if (freed)
+        emit rowsFreed();
+}
+
+void QueueModel::cancelUnfinished(const QVariant& stopPicture)
+{
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < count(); ++i) {
+        QueueRow& r = m_rows[size_t(i)];
+        bool touched = false;
+        if (r.lock != QueueRow::Lock::Done) {
+            r.cells[QueueRow::StatusText] = m_texts.cancelled;
+            writeLockMark(i, m_texts.cancelled);
+            r.picture = stopPicture;
+            touched = true;
+        }
+        if (r.lock == QueueRow::Lock::Done && sameText(r.cells[QueueRow::StatusText], m_texts.processing)) {
+            r.cells[QueueRow::StatusText] = m_texts.done;
+            touched = true;
+        }
+        if (touched) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    announceRows(first, last, QueueRow::Picture, QueueRow::LockMark);
+}
+
+// --- Per-row figures --------------------------------------------------------------------------
+
+QueueRow::Lock QueueModel::lockState(int row) const
+{
+    return at(row).lock;
+}
+
+int QueueModel::holder(int row) const
+{
+    return at(row).holder;
+}
+
+int QueueModel::depth(int row) const
+{
+    const qint64 d = text::leadingInteger(at(row).cells[QueueRow::Depth]);
+    return int(std::clamp<qint64>(d, 0, std::numeric_limits<int>::max()));
+}
+
+int QueueModel::transportRetries(int row) const
+{
+    return at(row).transportRetries;
+}
+
+int QueueModel::addTransportRetry(int row)
+{
+    return ++at(row).transportRetries;
+}
+
+} // namespace ferrovane

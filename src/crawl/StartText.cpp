@@ -1,0 +1,46 @@
+#include "crawl/StartText.h"
+
+namespace ferrovane {
+
+bool isUntitledTitle(const QString& title, const QString& untitledText)
+{
+    const QString t = title.trimmed();
+    if (untitledText.isEmpty())
+        return false;
+    if (t.compare(untitledText, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString numbered = untitledText + QStringLiteral(" ");
+    if (!t.startsWith(numbered, Qt::CaseInsensitive) || t.size() == numbered.size())
+        return false;
+    for (qsizetype i = numbered.size(); i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    return true;
+}
+
+StartTextCheck checkStartText(const QString& boxText, const QString& windowTitle, const QString& untitledText,
+                              const ListFirstURL& listFirstURL)
+{
+    StartTextCheck result;
+    QString s = boxText.trimmed();
+    if (s.isEmpty()) {
+        const QString title = windowTitle.trimmed();
+        if (!title.isEmpty() && !isUntitledTitle(title, untitledText))
+            s = title;
+    }
+    if (s.isEmpty())
+        return result;
+    if (const std::optional<QString> first = listFirstURL ? listFirstURL(s) : std::nullopt) {
+        if (first->isEmpty())
+            return result;
+        result.list = s;
+        result.startURL = *first;
+    } else {
+        result.userURL = s;
+        result.startURL = s;
+    }
+    result.accepted = true;
+    return result;
+}
+
+} // namespace ferrovane

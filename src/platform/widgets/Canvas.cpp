@@ -1,0 +1,38 @@
+#include "platform/widgets/Canvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ferrovane {
+
+Canvas::Canvas(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Canvas::setBackdrop(const QPixmap& picture)
+{
+    m_backdrop = picture;
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!m_backdrop.isNull())
+        painter.drawPixmap(0, 0, m_backdrop);
+    if (onPaint)
+        onPaint(painter);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event)
+{
+    if (onMouseDown && onMouseDown(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace ferrovane

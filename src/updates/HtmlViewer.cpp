@@ -1,0 +1,151 @@
+#include "updates/HtmlViewer.h"
+
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include "platform/Browser.h"
+#include "platform/HttpClient.h"
+#include "updates/ServiceEndpoint.h"
+
+namespace ferrovane::updates {
+
+namespace {
+
+constexpr qint64 kTimeoutSeconds = 60;
+constexpr int kMostRedirects = 5;
+// Enough for any page of the maker's; a page that asks for more gets no more.
+constexpr int kMostResources = 64;
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+std::unique_ptr<platform::HttpClient> newClient()
+{
+    auto client = std::make_unique<platform::HttpClient>();
+    client->setExtraCaCertificates(serviceEndpoint().extraAuthorities());
+    return client;
+}
+
+QString decodePage(const QByteArray& contentType, const QByteArray& body)
+{
+    const qsizetype at = contentType.toLower().indexOf("charset=");
+    if (at >= 0) {
+        QByteArray name = contentType.mid(at + 8);
+        const qsizetype end = name.indexOf(';');
+        name = name.left(end < 0 ? name.size() : end).trimmed();
+        if (name.startsWith('"'))
+            name = name.mid(1, name.size() - 2);
+        QStringDecoder decoder(name.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(body);
+}
+
+} // namespace
+
+HtmlViewer::HtmlViewer(QWidget* parent) : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &HtmlViewer::onLinkClicked);
+}
+
+HtmlViewer::~HtmlViewer() = default;
+
+void HtmlViewer::load(const QUrl& url)
+{
+    m_pageUrl = url;
+    m_pageRequests = 0;
+    m_resources.clear();
+    m_pending.clear();
+    m_resourceClients.clear();
+    fetchPage(url, kMostRedirects);
+}
+
+void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
+{
+    m_page = newClient();
+    if (!isWebAddress(url))
+        return;
+    ++m_pageRequests;
+    platform::HttpClient* client = m_page.get();
+    connect(client, &platform::HttpClient::contentReceived, this,
+            [this, client, url, redirectsLeft](const QString&, qint64 status, const QByteArray& body) {
+                const QUrl target = url.resolved(QUrl(QString::fromUtf8(client->ResponseHeader("Location").trimmed())));
+                if (status >= 300 && status <= 399 && redirectsLeft > 0 && target != url && isWebAddress(target)) {
+                    // Not from inside the client's own event: it is replaced here.
+                    QTimer::singleShot(0, this, [this, target, redirectsLeft] { fetchPage(target, redirectsLeft - 1); });
+                    return;
+                }
+                showPage(url, client->ResponseHeader("Content-Type"), body);
+            });
+    client->Send(QStringLiteral("GET"), url.toString(QUrl::FullyEncoded), kTimeoutSeconds);
+}
+
+void HtmlViewer::showPage(const QUrl& url, const QByteArray& contentType, const QByteArray& body)
+{
+    m_html = decodePage(contentType, body);
+    document()->setBaseUrl(url);
+    if (contentType.toLower().startsWith("text/plain"))
+        setPlainText(m_html);
+    else
+        setHtml(m_html);
+    emit documentComplete(url);
+}
+
+// Never a null answer: the document would then read the name as a local file itself.
+QVariant HtmlViewer::loadResource(int type, const QUrl& name)
+{
+    const QUrl url = m_pageUrl.resolved(name);
+    if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
+        return QByteArray();
+    if (const auto it = m_resources.constFind(url); it != m_resources.constEnd())
+        return *it;
+    if (isWebAddress(url))
+        fetchResource(url);
+    return QByteArray();
+}
+
+// Resources arrive after the page: each one shown redraws the page from the text kept.
+void HtmlViewer::fetchResource(const QUrl& url)
+{
+    if (m_pending.contains(url) || m_pending.size() >= kMostResources)
+        return;
+    m_pending.insert(url);
+    m_resourceClients.push_back(newClient());
+    platform::HttpClient* client = m_resourceClients.back().get();
+    connect(client, &platform::HttpClient::contentReceived, this,
+            [this, url](const QString&, qint64 status, const QByteArray& body) {
+                if (status < 200 || status > 299)
+                    return;
+                m_resources.insert(url, body);
+                QTimer::singleShot(0, this, [this] {
+                    const int scrolled = verticalScrollBar()->value();
+                    setHtml(m_html);
+                    verticalScrollBar()->setValue(scrolled);
+                });
+            });
+    client->Send(QStringLiteral("GET"), url.toString(QUrl::FullyEncoded), kTimeoutSeconds);
+}
+
+void HtmlViewer::onLinkClicked(const QUrl& link)
+{
+    const QUrl url = m_pageUrl.resolved(link);
+    if (link.toString().startsWith(u'#') || (url.adjusted(QUrl::RemoveFragment) == m_pageUrl.adjusted(QUrl::RemoveFragment)
+                                              && url.hasFragment())) {
+        scrollToAnchor(url.fragment());
+        return;
+    }
+    platform::openInBrowser(url);
+}
+
+} // namespace ferrovane::updates

@@ -1,0 +1,31 @@
+// Ending the program after a completed update download.
+#pragma once
+
+#include <QList>
+
+#include "platform/Seam.h"
+
+namespace ferrovane::updates {
+
+class Quitter {
+public:
+    virtual ~Quitter() = default;
+    // Closes every window (their closing handlers save) and ends the program with exitCode.
+    virtual void quit(int exitCode) = 0;
+};
+
+inline Quitter& quitter() { return platform::Seam<Quitter>::get(); }
+
+class RecordingQuitter : public Quitter {
+public:
+    void quit(int exitCode) override { exitCodes << exitCode; }
+    QList<int> exitCodes;
+};
+
+} // namespace ferrovane::updates
+
+namespace ferrovane::platform {
+// The application's own quit.
+template <>
+updates::Quitter& Seam<updates::Quitter>::defaultInstance();
+} // namespace ferrovane::platform

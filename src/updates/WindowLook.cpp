@@ -1,0 +1,56 @@
+#include "updates/WindowLook.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include "app/Main.h"
+#include "app/Pictures.h"
+#include "base/Failure.h"
+
+namespace ferrovane::updates {
+
+QFont smallSystemFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(std::max<qreal>(8.0, font.pointSizeF() * 0.85));
+    return font;
+}
+
+QFont systemFont(qreal pointSize, bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColour(QWidget* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::Text, colour);
+    }
+    label->setPalette(palette);
+}
+
+QString versionLineText()
+{
+    QString line = App().Prefs_AppVersion + QStringLiteral(" 64bit");
+    if (App().isSandBoxed)
+        line += QStringLiteral(" (SandBoxed)");
+    return line;
+}
+
+void drawApplicationIcon(QPainter& painter, const QRect& area)
+{
+    const QPixmap& set = App().Prefs_AppIcon;
+    const QPixmap& picture = set.isNull() ? Icon_App_Default() : set;
+    if (picture.isNull())
+        throw NilObjectException();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(area, picture, picture.rect());
+}
+
+} // namespace ferrovane::updates

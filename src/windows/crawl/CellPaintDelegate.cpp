@@ -1,0 +1,94 @@
+#include "windows/crawl/CellPaintDelegate.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+#include "windows/crawl/Unhandled.h"
+
+namespace ferrovane::crawlwindow {
+
+namespace {
+constexpr int kTextMargin = 3;
+
+QPixmap pictureOf(const QVariant& value)
+{
+    if (value.canConvert<QPixmap>() && value.typeId() == QMetaType::QPixmap)
+        return value.value<QPixmap>();
+    if (value.typeId() == QMetaType::QIcon)
+        return value.value<QIcon>().pixmap(16, 16);
+    return {};
+}
+} // namespace
+
+CellPaintDelegate::CellPaintDelegate(int rowHeight, Background background, Text text, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_rowHeight(rowHeight)
+    , m_background(std::move(background))
+    , m_text(std::move(text))
+{
+}
+
+void CellPaintDelegate::paintEmptyRow(QPainter* painter, const QRect& rect, int row) const
+{
+    painter->save();
+    painter->translate(rect.topLeft());
+    painter->setClipRect(QRect(QPoint(0, 0), rect.size()));
+    if (m_background)
+        m_background(*painter, rect.size(), row, 0);
+    painter->restore();
+}
+
+void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QSize size = option.rect.size();
+    const qint64 row = index.row();
+    const qint64 column = index.column();
+    painter->save();
+    painter->translate(option.rect.topLeft());
+    painter->setClipRect(QRect(QPoint(0, 0), size));
+
+    bool backgroundDone = false;
+    if (m_background)
+        backgroundDone = unhandled([&] { return m_background(*painter, size, row, column); });
+    if (!backgroundDone) {
+        QStyleOptionViewItem opt = option;
+        opt.rect = QRect(QPoint(0, 0), size);
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+    }
+
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    bool textDone = false;
+    if (m_text)
+        textDone = unhandled([&] { return m_text(*painter, size, row, column, kTextMargin, 0); });
+    if (!textDone) {
+        int x = kTextMargin;
+        const QPixmap picture = pictureOf(index.data(Qt::DecorationRole));
+        if (!picture.isNull()) {
+            const QSize p = picture.deviceIndependentSize().toSize();
+            painter->drawPixmap(x, (size.height() - p.height()) / 2, picture);
+            x += p.width() + kTextMargin;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const QVariant alignment = index.data(Qt::TextAlignmentRole);
+            const Qt::Alignment align = alignment.isValid() ? Qt::Alignment(alignment.toInt())
+                                                            : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+            const QRect area(x, 0, size.width() - x - kTextMargin, size.height());
+            painter->setFont(option.font);
+            const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width());
+            painter->drawText(area, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        }
+    }
+    painter->restore();
+}
+
+QSize CellPaintDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_rowHeight);
+}
+
+} // namespace ferrovane::crawlwindow

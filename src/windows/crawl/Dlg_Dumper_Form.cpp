@@ -1,0 +1,430 @@
+// The crawl window's form: the frame and its 47 members in creation order, each placed in content
+// coordinates and held by its anchors, with its handlers bound once its design values are set.
+#include "windows/crawl/Dlg_Dumper.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "crawl/CrawlCatalogue.h"
+#include "crawl/QueueModel.h"
+#include "engine/HTTP_InterfaceHandler.h"
+#include "text/Catalogue.h"
+#include "windows/crawl/Anchors.h"
+#include "platform/widgets/Canvas.h"
+#include "windows/crawl/CellPaintDelegate.h"
+#include "windows/crawl/QueueListModel.h"
+#include "windows/crawl/QueueListView.h"
+#include "windows/crawl/StartURLBox.h"
+#include "windows/crawl/Toolbar_Main.h"
+#include "windows/crawl/Unhandled.h"
+
+using ferrovane::Anchors;
+using ferrovane::Canvas;
+using ferrovane::crawlwindow::CellPaintDelegate;
+using ferrovane::crawlwindow::unhandled;
+
+namespace {
+
+constexpr Anchors::Edges LT = Anchors::Left | Anchors::Top;
+constexpr Anchors::Edges LTR = Anchors::Left | Anchors::Top | Anchors::Right;
+constexpr Anchors::Edges TR = Anchors::Top | Anchors::Right;
+constexpr Anchors::Edges LB = Anchors::Left | Anchors::Bottom;
+constexpr Anchors::Edges LTRB = Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom;
+
+const QSize kDesignContent(640, 437);
+const QSize kPanelPage(441, 153);
+
+// The system font, the small system font and Geneva 10, sized in pixels like the geometry.
+enum class Face { System, SmallSystem, Geneva10 };
+
+QFont fontOf(Face face, bool bold = false)
+{
+    QFont font = QApplication::font();
+    switch (face) {
+    case Face::System: font.setPixelSize(13); break;
+    case Face::SmallSystem: font.setPixelSize(11); break;
+    case Face::Geneva10:
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(10);
+        break;
+    }
+    font.setBold(bold);
+    return font;
+}
+
+QColor rgb(unsigned value)
+{
+    return QColor(QRgb(0xFF000000u | value));
+}
+
+} // namespace
+
+void Dlg_Dumper::Layout()
+{
+    setTitle(GenericStrings::kUntitled());
+    // The background colour is assigned with the own-background switch off: the standard
+    // window background shows.
+    setAutoFillBackground(false);
+    setMenuBar(Menu::instance().createMenuBar(this));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("Content"));
+    setCentralWidget(content);
+    content->installEventFilter(this);
+    // The window applies the content's anchors itself, before its resize rule.
+    m_anchors = new Anchors(content, kDesignContent, false);
+}
+
+void Dlg_Dumper::CreateControls()
+{
+    _CreateControls0();
+    _CreateControls1();
+    // The bars are in place now: give the content its design size and its limits.
+    measureBars();
+    setMinimumSize(minimumBounds());
+    setMaximumSize(32000, 32000 + m_barsHeight);
+    resize(kDesignContent.width(), kDesignContent.height() + m_barsHeight);
+    syncContent();
+}
+
+void Dlg_Dumper::_CreateControls0()
+{
+    QWidget* content = centralWidget();
+    const auto label = [&](QLabel*& member, const char* name, const QString& text, QRect rect, Anchors::Edges edges,
+                           Face face, unsigned colour, bool right = false, bool bold = false) {
+        member = new QLabel(content);
+        member->setObjectName(QLatin1String(name));
+        member->setText(text);
+        member->setTextFormat(Qt::PlainText);
+        member->setTextInteractionFlags(Qt::NoTextInteraction);
+        member->setWordWrap(false);
+        member->setAutoFillBackground(true);
+        QPalette palette = member->palette();
+        palette.setColor(QPalette::WindowText, rgb(colour));
+        member->setPalette(palette);
+        member->setFont(fontOf(face, bold));
+        member->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        m_anchors->add(member, rect, edges);
+    };
+    const auto canvas = [&](Canvas*& member, const char* name, QRect rect, Anchors::Edges edges) {
+        member = new Canvas(content);
+        member->setObjectName(QLatin1String(name));
+        m_anchors->add(member, rect, edges);
+    };
+
+    // 1: the engine's event interface; crawl control binds its events to the window's handlers.
+    m_InterfaceHandler = std::make_shared<HTTP_InterfaceHandler>();
+
+    // 2
+    m_ProgressBar1 = new QProgressBar(content);
+    m_ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_ProgressBar1->setRange(0, 100);
+    m_ProgressBar1->setValue(0);
+    m_ProgressBar1->setTextVisible(false);
+    m_anchors->add(m_ProgressBar1, QRect(523, 4, 110, 10), TR);
+    m_ProgressBar1->setVisible(false);
+
+    // 3 to 11
+    label(m_StaticCurrentRate, "StaticCurrentRate", QStringLiteral("0"), QRect(354, 423, 45, 12), LB, Face::Geneva10,
+          0x4C4C4C, true);
+    label(m_StaticTiempo, "StaticTiempo", QStringLiteral("0"), QRect(53, 423, 47, 12), LB, Face::Geneva10, 0x4C4C4C,
+          true);
+    label(m_StaticRate, "StaticRate", QStringLiteral("0"), QRect(211, 423, 45, 12), LB, Face::Geneva10, 0x4C4C4C, true);
+    label(m_ST_ConnectionStatus, "ST_ConnectionStatus", GenericStatus::kStatus_Idle(), QRect(31, 2, 488, 16), LTR,
+          Face::SmallSystem, 0x4C4C4C);
+    label(m_StaticText6, "StaticText6", Multilingua::kKBytesSecond(), QRect(263, 423, 31, 12), LB, Face::Geneva10,
+          0x4C4C4C);
+    label(m_StaticText8, "StaticText8", Multilingua::kTimeTitle(), QRect(0, 423, 50, 12), LB, Face::Geneva10, 0x4C4C4C,
+          true);
+    label(m_StaticText4, "StaticText4", Multilingua::kRateTitle(), QRect(156, 423, 52, 12), LB, Face::Geneva10,
+          0x4C4C4C, true);
+    label(m_StaticText9, "StaticText9", Dates::kDate_Seconds(), QRect(105, 423, 60, 12), LB, Face::Geneva10, 0x4C4C4C);
+    label(m_StaticText5, "StaticText5", GenericStrings::kBytes(), QRect(405, 423, 36, 12), LB, Face::Geneva10,
+          0x4C4C4C);
+
+    // 12: the hidden button whose caption holds the crawl state.
+    m_Push_Start = new QPushButton(content);
+    m_Push_Start->setObjectName(QStringLiteral("Push_Start"));
+    m_Push_Start->setText(kStandardButtons::kStartBtn());
+    m_Push_Start->setFont(fontOf(Face::System));
+    m_Push_Start->setAutoDefault(false);
+    m_Push_Start->setDefault(true);
+    m_anchors->add(m_Push_Start, QRect(1256, 136, 92, 20), TR);
+    connect(m_Push_Start, &QPushButton::clicked, this, [this] { unhandled([this] { Push_Start_Pressed(); }); });
+
+    // 13 to 16
+    label(m_ST_GeneralStatus, "ST_GeneralStatus", QString(), QRect(47, 220, 546, 16), LTR, Face::SmallSystem,
+          0x4C4C4C);
+    label(m_StaticText1, "StaticText1", Multilingua::kCurrentTitle(), QRect(302, 423, 47, 12), LB, Face::Geneva10,
+          0x4C4C4C, true);
+    canvas(m_Canvas1, "Canvas1", QRect(27, 220, 20, 16), LT);
+    label(m_ED_Errors, "ED_Errors", QStringLiteral("0"), QRect(506, 423, 20, 12), LB, Face::Geneva10, 0xC83400);
+
+    // 17: the work queue.
+    auto* queue = new ferrovane::crawlwindow::QueueListView(content);
+    m_LB_Queue = queue;
+    queue->setObjectName(QStringLiteral("LB_Queue"));
+    queue->setFont(fontOf(Face::SmallSystem));
+    queue->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_queue = new ferrovane::QueueModel(ferrovane::queueTextsFromCatalogue(), this);
+    m_queueList = new ferrovane::crawlwindow::QueueListModel(this);
+    m_queueList->setSourceModel(m_queue);
+    queue->setModel(m_queueList);
+    queue->setCellDelegate(new CellPaintDelegate(
+        20,
+        [this](QPainter& g, const QSize& cell, qint64 row, qint64 column) {
+            return LB_Queue_PaintCellBackground(g, cell, row, column);
+        },
+        [this](QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y) {
+            return LB_Queue_PaintCellText(g, cell, row, column, x, y);
+        },
+        queue));
+    QHeaderView* header = queue->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->resizeSection(0, 50);
+    header->resizeSection(3, 90);
+    header->resizeSection(4, 90);
+    for (int column : {1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})
+        header->setSectionHidden(column, true);
+    m_anchors->add(queue, QRect(-1, 244, 642, 179), LTRB);
+    queue->onDoublePressed = [this](Qt::KeyboardModifiers modifiers) {
+        unhandled([&] { LB_Queue_DoublePressed(modifiers); });
+    };
+
+    // 18
+    label(m_StaticText2, "StaticText2", Multilingua::kURLLabel(), QRect(3, 36, 47, 20), LT, Face::System, 0x000000,
+          true);
+
+    // 19: the disclosure triangle, open.
+    m_DisclosureTriangle1 = new QToolButton(content);
+    m_DisclosureTriangle1->setObjectName(QStringLiteral("DisclosureTriangle1"));
+    m_DisclosureTriangle1->setCheckable(true);
+    m_DisclosureTriangle1->setChecked(true);
+    m_DisclosureTriangle1->setArrowType(Qt::DownArrow);
+    m_DisclosureTriangle1->setAutoRaise(true);
+    m_DisclosureTriangle1->setFocusPolicy(Qt::NoFocus);
+    m_anchors->add(m_DisclosureTriangle1, QRect(6, 218, 20, 20), LT);
+    connect(m_DisclosureTriangle1, &QToolButton::toggled, this, [this](bool open) {
+        m_DisclosureTriangle1->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        unhandled([this] { DisclosureTriangle1_ValueChanged(); });
+    });
+
+    // 20
+    label(m_StaticText3, "StaticText3", GenericStrings::kRetriesLabel(), QRect(444, 423, 60, 12), LB, Face::Geneva10,
+          0x4C4C4C, true);
+
+    // 21: the authentication box, outside the content.
+    m_CK_Auth = new QCheckBox(content);
+    m_CK_Auth->setObjectName(QStringLiteral("CK_Auth"));
+    m_CK_Auth->setText(Multilingua::kAuthenticationOptional());
+    m_CK_Auth->setFont(fontOf(Face::System));
+    m_CK_Auth->setChecked(false);
+    m_anchors->add(m_CK_Auth, QRect(1249, 180, 256, 20), TR);
+    m_CK_Auth->installEventFilter(this);
+    connect(m_CK_Auth, &QCheckBox::toggled, this, [this] { unhandled([this] { CK_Auth_ValueChanged(); }); });
+
+    // 22
+    canvas(m_CV_ConnectionStatus, "CV_ConnectionStatus", QRect(6, 5, 22, 11), LT);
+
+    // 23: the idle timer, never started.
+    m_Timer_DoEvents = new QTimer(this);
+    m_Timer_DoEvents->setObjectName(QStringLiteral("Timer_DoEvents"));
+    m_Timer_DoEvents->setInterval(1000);
+    connect(m_Timer_DoEvents, &QTimer::timeout, this, [this] { unhandled([this] { Timer_DoEvents_Action(); }); });
+
+    // 24
+    label(m_ST_DownloadCount, "ST_DownloadCount", QStringLiteral("-/-"), QRect(534, 220, 100, 16), TR,
+          Face::SmallSystem, 0x4C4C4C, true);
+
+    // 25: the start-URL box.
+    m_CB_URL = new ferrovane::crawlwindow::StartURLBox(content);
+    m_CB_URL->setObjectName(QStringLiteral("CB_URL"));
+    m_CB_URL->setFont(fontOf(Face::System));
+    m_CB_URL->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_CB_URL->lineEdit()->setPlaceholderText(QString());
+    m_CB_URL->setEditText(QString());
+    m_anchors->add(m_CB_URL, QRect(53, 35, 452, 22), LTR);
+    m_CB_URL->installEventFilter(this);
+    m_CB_URL->lineEdit()->installEventFilter(this);
+    connect(m_CB_URL, &QComboBox::editTextChanged, this, [this] { unhandled([this] { CB_URL_TextChanged(); }); });
+    connect(m_CB_URL, &ferrovane::crawlwindow::StartURLBox::pickedFromList, this,
+            [this] { unhandled([this] { CB_URL_SelectionChanged(); }); });
+
+    // 26: the toolbar.
+    m_ToolbarMain = new Toolbar_Main(this);
+    addToolBar(Qt::TopToolBarArea, m_ToolbarMain);
+    connect(m_ToolbarMain, &QToolBar::actionTriggered, this,
+            [this](QAction* item) { unhandled([&] { ToolbarMain_Pressed(item); }); });
+
+    // 27, 28: the crawl-mode selector and picture.
+    canvas(m_Canvas2, "Canvas2", QRect(512, 40, 12, 14), TR);
+    m_Canvas2->onMouseDown = [this](QPoint p) { return unhandled([&] { return Canvas2_MouseDown(p.x(), p.y()); }); };
+    canvas(m_Canvas3, "Canvas3", QRect(523, 39, 16, 16), TR);
+}
+
+void Dlg_Dumper::_CreateControls1()
+{
+    QWidget* content = centralWidget();
+    const auto label = [&](QLabel*& member, const char* name, const QString& text, QRect rect, Face face,
+                           unsigned colour, bool bold = false, Anchors::Edges edges = LT) {
+        member = new QLabel(content);
+        member->setObjectName(QLatin1String(name));
+        member->setText(text);
+        member->setTextFormat(Qt::PlainText);
+        member->setTextInteractionFlags(Qt::NoTextInteraction);
+        member->setWordWrap(false);
+        member->setAutoFillBackground(true);
+        QPalette palette = member->palette();
+        palette.setColor(QPalette::WindowText, rgb(colour));
+        member->setPalette(palette);
+        member->setFont(fontOf(face, bold));
+        member->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_anchors->add(member, rect, edges);
+    };
+    const auto canvas = [&](Canvas*& member, const char* name, QRect rect, Anchors::Edges edges) {
+        member = new Canvas(content);
+        member->setObjectName(QLatin1String(name));
+        m_anchors->add(member, rect, edges);
+    };
+    const auto radio = [&](QRadioButton*& member, const char* name, QRect rect, bool selected) {
+        member = new QRadioButton(content);
+        member->setObjectName(QLatin1String(name));
+        member->setFont(fontOf(Face::System));
+        member->setChecked(selected);
+        m_resultsGroup->addButton(member);
+        m_anchors->add(member, rect, LT);
+    };
+
+    // 29, 30
+    label(m_StaticText10, "StaticText10", QStringLiteral("-"), QRect(542, 36, 99, 20), Face::System, 0x000000, false,
+          TR);
+    canvas(m_CV_Secure, "CV_Secure", QRect(640, 3, 16, 16), TR);
+
+    // 31 to 40: the results area's titles, pictures and counts.
+    label(m_StaticText11, "StaticText11", Multilingua::kDuplicates(), QRect(94, 166, 78, 20), Face::SmallSystem,
+          0x000000, true);
+    label(m_StaticText21, "StaticText21", Multilingua::kValidAddresses(), QRect(93, 90, 142, 20), Face::SmallSystem,
+          0x000000, true);
+    label(m_StaticText41, "StaticText41", Multilingua::kBadAddresses(), QRect(94, 128, 136, 19), Face::SmallSystem,
+          0x000000, true);
+    canvas(m_Canvas8, "Canvas8", QRect(76, 130, 16, 16), LT);
+    m_Canvas8->onPaint = [this](QPainter& g) { unhandled([&] { Canvas8_Paint(g); }); };
+    canvas(m_Canvas9, "Canvas9", QRect(76, 168, 16, 16), LT);
+    m_Canvas9->onPaint = [this](QPainter& g) { unhandled([&] { Canvas9_Paint(g); }); };
+    label(m_StaticText7, "StaticText7", Multilingua::kResults(), QRect(53, 67, 363, 20), Face::System, 0x000000, true);
+    label(m_ST_Duplicates, "ST_Duplicates", QStringLiteral("0"), QRect(94, 184, 87, 20), Face::SmallSystem, 0x3F3F3F);
+    label(m_ST_BadMails, "ST_BadMails", QStringLiteral("0"), QRect(94, 146, 86, 20), Face::SmallSystem, 0x3F3F3F);
+    label(m_ST_GoodMails, "ST_GoodMails", QStringLiteral("0"), QRect(94, 108, 86, 20), Face::SmallSystem, 0x3F3F3F);
+    canvas(m_Canvas7, "Canvas7", QRect(75, 92, 16, 16), LT);
+    m_Canvas7->onPaint = [this](QPainter& g) { unhandled([&] { Canvas7_Paint(g); }); };
+
+    // 41 to 43: one group of caption-less radio buttons, children of the window.
+    m_resultsGroup = new QButtonGroup(this);
+    m_resultsGroup->setExclusive(true);
+    radio(m_RB_Valid, "RB_Valid", QRect(53, 89, 22, 20), true);
+    connect(m_RB_Valid, &QRadioButton::toggled, this, [this] { unhandled([this] { RB_Valid_ValueChanged(); }); });
+    radio(m_RB_Bad, "RB_Bad", QRect(53, 127, 22, 20), false);
+    connect(m_RB_Bad, &QRadioButton::toggled, this, [this] { unhandled([this] { RB_Bad_ValueChanged(); }); });
+    radio(m_RB_Dup, "RB_Dup", QRect(53, 165, 22, 20), false);
+    connect(m_RB_Dup, &QRadioButton::toggled, this, [this] { unhandled([this] { RB_Dup_ValueChanged(); }); });
+
+    // 44: the page panel with its three pages.
+    m_PagePanel1 = new QStackedWidget(content);
+    m_PagePanel1->setObjectName(QStringLiteral("PagePanel1"));
+    for (int page = 0; page < 3; ++page) {
+        auto* widget = new QWidget(m_PagePanel1);
+        widget->setObjectName(QStringLiteral("PagePanel1_Page%1").arg(page));
+        m_PagePanel1->addWidget(widget);
+        m_pageAnchors << new Anchors(widget, kPanelPage);
+    }
+    m_PagePanel1->setCurrentIndex(0);
+    m_anchors->add(m_PagePanel1, QRect(193, 67, 441, 153), LTR);
+
+    // 45 to 47: the address lists, each on its page, placed in the page's coordinates.
+    const auto addressList = [&](QTreeWidget*& member, const char* name, int page, int rowHeight,
+                                 CellPaintDelegate::Background background, CellPaintDelegate::Text text) {
+        member = new QTreeWidget(m_PagePanel1->widget(page));
+        member->setObjectName(QLatin1String(name));
+        member->setFont(fontOf(Face::SmallSystem));
+        member->setColumnCount(2);
+        member->setHeaderLabels({QString(), QString()});
+        member->setRootIsDecorated(false);
+        member->setIndentation(0);
+        member->setUniformRowHeights(true);
+        member->setItemsExpandable(false);
+        member->setAllColumnsShowFocus(true);
+        member->setSelectionMode(QAbstractItemView::SingleSelection);
+        member->setSelectionBehavior(QAbstractItemView::SelectRows);
+        member->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        member->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        member->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        member->header()->setStretchLastSection(true);
+        member->header()->setSectionsMovable(false);
+        member->header()->resizeSection(0, 250);
+        member->setItemDelegate(new CellPaintDelegate(rowHeight, std::move(background), std::move(text), member));
+        m_pageAnchors[page]->add(member, QRect(6, 14, 429, 123), LTR);
+    };
+    addressList(
+        m_LB_AddrList_Bad, "LB_AddrList_Bad", 1, 16,
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Bad_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
+            return LB_AddrList_Bad_PaintCellText(g, c, r, col, x, y);
+        });
+    connect(m_LB_AddrList_Bad, &QTreeWidget::itemSelectionChanged, this,
+            [this] { unhandled([this] { LB_AddrList_Bad_SelectionChanged(); }); });
+    addressList(
+        m_LB_AddrList_Dup, "LB_AddrList_Dup", 2, 16,
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Dup_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
+            return LB_AddrList_Dup_PaintCellText(g, c, r, col, x, y);
+        });
+    connect(m_LB_AddrList_Dup, &QTreeWidget::itemSelectionChanged, this,
+            [this] { unhandled([this] { LB_AddrList_Dup_SelectionChanged(); }); });
+    addressList(
+        m_LB_AddrList, "LB_AddrList", 0, 18,
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
+            return LB_AddrList_PaintCellText(g, c, r, col, x, y);
+        });
+    connect(m_LB_AddrList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { unhandled([this] { LB_AddrList_SelectionChanged(); }); });
+    connect(m_PagePanel1, &QStackedWidget::currentChanged, this,
+            [this] { unhandled([this] { PagePanel1_PanelChanged(); }); });
+
+    // Tab order; Qt skips hidden controls and the lists of the pages not shown.
+    setTabOrder(m_Push_Start, m_LB_Queue);
+    setTabOrder(m_LB_Queue, m_CK_Auth);
+    setTabOrder(m_CK_Auth, m_CB_URL);
+    setTabOrder(m_CB_URL, m_RB_Valid);
+    setTabOrder(m_RB_Valid, m_RB_Bad);
+    setTabOrder(m_RB_Bad, m_RB_Dup);
+    setTabOrder(m_RB_Dup, m_LB_AddrList);
+    setTabOrder(m_LB_AddrList, m_LB_AddrList_Bad);
+    setTabOrder(m_LB_AddrList_Bad, m_LB_AddrList_Dup);
+}
+
+HTTP_InterfaceHandler& Dlg_Dumper::InterfaceHandler() const
+{
+    return *ferrovane::notNil(m_InterfaceHandler);
+}
+
+QComboBox* Dlg_Dumper::CB_URL() const
+{
+    return m_CB_URL;
+}

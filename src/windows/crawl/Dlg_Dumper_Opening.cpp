@@ -1,0 +1,140 @@
+// Opening and closing of a crawl window, and text dropped on it.
+#include "windows/crawl/Dlg_Dumper.h"
+
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "app/Main.h"
+#include "app/Pictures.h"
+#include "base/Failure.h"
+#include "crawl/AddressRegister.h"
+#include "crawl/HTTP_Timer.h"
+#include "engine/HTTP_InterfaceHandler.h"
+#include "engine/HTTP_Socket.h"
+#include "text/Catalogue.h"
+#include "text/moToolbox.h"
+#include "text/widgets/moToolboxWidgets.h"
+#include "windows/crawl/Anchors.h"
+#include "platform/widgets/Canvas.h"
+#include "windows/crawl/StartURLBox.h"
+#include "windows/crawl/Toolbar_Main.h"
+
+namespace {
+
+// The item, or a nil-object failure when there is none.
+template <class T>
+T* required(T* item)
+{
+    if (!item)
+        throw ferrovane::NilObjectException();
+    return item;
+}
+
+
+// A caption's width in its own font, measured as plain text (it is shown bold) and truncated.
+// The fonts are sized in pixels, so the toolbox's measure in points would not match them.
+qint64 plainTextWidth(const QLabel* label)
+{
+    QFont font = label->font();
+    font.setBold(false);
+    return qint64(QFontMetricsF(font).horizontalAdvance(label->text()));
+}
+
+} // namespace
+
+void Dlg_Dumper::Event_Opening()
+{
+    ferrovane::guarded(QStringLiteral("[Dlg_Dumper] Open (event)"), [this] {
+        App().MainWindowCount += 1;
+        m_ToolbarMain->PauseButton->setEnabled(false);
+        m_ToolbarMain->StopButton->setEnabled(false);
+        m_ToolbarMain->ExportButton->setEnabled(false);
+        setAcceptDrops(true);
+        App().Window_Count += 1;
+        m_ST_GeneralStatus->setText(kHelp::kHelp_Disclosure());
+        m_Canvas1->setBackdrop(IconNote());
+        moToolbox::Interface_SetButtonHeight(m_Push_Start);
+        Status_isPaused = false;
+        Status_isCancelled = false;
+        m_Push_Start->setVisible(false);
+
+        // The three result captions all take the widest one's width + 10.
+        qint64 widest = 0;
+        for (const QLabel* caption : {m_StaticText21, m_StaticText41, m_StaticText11})
+            widest = std::max(widest, plainTextWidth(caption));
+        for (QLabel* caption : {m_StaticText21, m_StaticText41, m_StaticText11}) {
+            QRect r = caption->geometry();
+            r.setWidth(int(widest + 10));
+            m_anchors->place(caption, r);
+        }
+        QRect panel = m_PagePanel1->geometry();
+        panel.moveLeft(m_StaticText21->geometry().left() + m_StaticText21->width() + 5);
+        panel.setWidth(contentSize().width() - panel.left() - 20);
+        m_anchors->place(m_PagePanel1, panel);
+
+        gAddressBase = std::make_unique<ferrovane::AddressRegister>();
+        gEmailBase = std::make_unique<ferrovane::AddressRegister>();
+        FullHeight = 437;
+        URLHistory_Load();
+        Prefs_ExtractLinks = App().Prefs_ExtractLinks;
+        Interface_SelectDumpType();
+    });
+}
+
+void Dlg_Dumper::stopCrawlForClosing()
+{
+    // A crawl still on would go on calling a window that is gone: it ends here, without a
+    // message or a sound.
+    if (crawlState() == ferrovane::CrawlState::Idle)
+        return;
+    Status_isCancelled = true;
+    if (HTTPTimer)
+        HTTPTimer->setMode(HTTP_Timer::ModeOff);
+    m_Timer_DoEvents->stop();
+    for (int i = 0; i <= HTTPSocket.upperBound(); ++i) {
+        const std::shared_ptr<HTTP_Socket> connection = HTTPSocket.at(i);
+        if (!connection)
+            continue;
+        HTTPSocket.at(i).reset();
+        connection->isCancelled = true;
+        if (connection->HTTPTimeOut)
+            static_cast<QTimer&>(*connection->HTTPTimeOut).stop();
+        connection->isConnected = false;
+        connection->HTTP_Buffer.clear();
+        connection->Disconnect();
+    }
+    *m_InterfaceHandler = HTTP_InterfaceHandler();
+    moToolbox::Application_SetAppNapStatus(true, gProcess_Activity, gProcess_Info);
+}
+
+void Dlg_Dumper::Event_Closing()
+{
+    stopCrawlForClosing();
+    Main& app = App();
+    app.MainWindowCount -= 1;
+    const QRect bounds = geometry();
+    app.Prefs_Window_Left = bounds.left();
+    app.Prefs_Window_Top = bounds.top();
+    app.Prefs_Window_Height = bounds.height();
+    app.Prefs_Window_Width = bounds.width();
+    app.Prefs_ExtractLinks = Prefs_ExtractLinks;
+    app.Prefs_Save();
+    if (cWindowMenuItem* item = app.WindowMenuItem.at(int(WindowNumber)))
+        Menu::instance().removeWindowItem(item);
+    else
+        required(WindowMenuUntitled(-1))->setVisible(false);
+    app.DumperDlg = nullptr;
+    app.Window_Count -= 1;
+}
+
+void Dlg_Dumper::Event_DropObject(const QMimeData* item, Qt::DropAction)
+{
+    QString firstLine;
+    if (!dropText(item, &firstLine))
+        return;
+    m_CB_URL->setEditText(firstLine);
+}

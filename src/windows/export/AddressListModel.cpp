@@ -1,0 +1,85 @@
+#include "windows/export/AddressListModel.h"
+
+#include "app/Pictures.h"
+#include "base/Failure.h"
+#include "text/Catalogue.h"
+
+namespace ferrovane {
+
+AddressListModel::AddressListModel(ResultList kind, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_kind(kind)
+{
+}
+
+int AddressListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int AddressListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant AddressListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const AddressRow& r = m_rows[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return index.column() == 0 ? r.address : r.pageUrl;
+    case Qt::DecorationRole:
+        if (index.column() != 0)
+            return {};
+        switch (m_kind) {
+        case ResultList::Valid: return Icon_Recipient_Verified();
+        case ResultList::Bad: return Icon_Recipient_Unsubscribed();
+        case ResultList::Duplicate: return Icon_Recipient_Duplicate();
+        }
+        return {};
+    case PageTitleRole:
+        return r.pageTitle;
+    default:
+        return {};
+    }
+}
+
+QVariant AddressListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    if (section == 0)
+        return GenericStrings::kEmailAddress();
+    if (section == 1)
+        return Multilingua::kURL();
+    return {};
+}
+
+int AddressListModel::append(AddressRow row)
+{
+    const int at = int(m_rows.size());
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.push_back(std::move(row));
+    endInsertRows();
+    return at;
+}
+
+void AddressListModel::clear()
+{
+    if (m_rows.empty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
+    m_rows.clear();
+    endRemoveRows();
+}
+
+const AddressRow& AddressListModel::row(int index) const
+{
+    if (index < 0 || index >= int(m_rows.size()))
+        throw OutOfBoundsException();
+    return m_rows[size_t(index)];
+}
+
+} // namespace ferrovane

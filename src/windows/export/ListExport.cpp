@@ -1,0 +1,101 @@
+#include "windows/export/ListExport.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+#include "app/Main.h"
+#include "base/Failure.h"
+#include "text/Catalogue.h"
+#include "windows/export/AddressListModel.h"
+#include "windows/export/CrawlWindowLink.h"
+#include "windows/export/Dlg_Export.h"
+#include "windows/export/core/ExportWriter.h"
+
+namespace ferrovane::exporting {
+
+namespace {
+
+const QString kPlace = QStringLiteral("[Dlg_Dumper] List_Export (method)");
+
+class FileDialogChooser : public SaveFileChooser {
+public:
+    QString choose(QWidget* parent, const QString& mimeTypeFilter, const QString& defaultName) override
+    {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setMimeTypeFilters({mimeTypeFilter});
+        dialog.selectFile(defaultName);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
+    }
+};
+
+QString baseNameOf(qint64 list)
+{
+    switch (list) {
+    case 1: return Multilingua::kResults();
+    case 2: return Multilingua::kBadAddresses();
+    case 3: return Multilingua::kDuplicates();
+    default: throw OutOfBoundsException();
+    }
+}
+
+void exportSteps(QWidget* window)
+{
+    // The window may close while a dialog is up; then nothing is written.
+    const QPointer<QWidget> guard(window);
+    Main& app = App();
+
+    QPointer<class Dlg_Export> dialog = Dlg_Export();
+    // Another window's export is waiting in the dialog: that export keeps it.
+    if (dialog->isVisible()) {
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
+    dialog->ParentWindow = window;
+    dialog->exec();
+    if (!guard)
+        return;
+
+    const qint64 list = app.Prefs_ExportResults;
+    if (list == 0)
+        return;
+    const QString baseName = baseNameOf(list);
+    const AddressListModel& model = crawlwindow::resultModel(window, list);
+    if (model.rowCount() == 0)
+        return;
+
+    const QString path = saveFileChooser().choose(window, QStringLiteral("text/plain"), baseName + QStringLiteral(".txt"));
+    if (path.isEmpty() || !guard)
+        return;
+    exportToFileOrAlert(path, crawlwindow::resultModel(window, list).rows(), ExportOptions::fromMain(app), kPlace);
+}
+
+} // namespace
+
+void List_Export(Dlg_Dumper* window)
+{
+    guarded(kPlace, [&] {
+        crawlwindow::setParentWindow(window);
+        exportSteps(crawlwindow::parentWindow());
+    });
+}
+
+void exportResultList(QWidget* window)
+{
+    guarded(kPlace, [&] { exportSteps(window); });
+}
+
+} // namespace ferrovane::exporting
+
+namespace ferrovane::platform {
+template <>
+exporting::SaveFileChooser& Seam<exporting::SaveFileChooser>::defaultInstance()
+{
+    static exporting::FileDialogChooser chooser;
+    return chooser;
+}
+} // namespace ferrovane::platform

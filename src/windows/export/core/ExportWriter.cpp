@@ -1,0 +1,223 @@
+#include "windows/export/core/ExportWriter.h"
+
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+
+#include <unicode/ucnv.h>
+
+#include "app/Main.h"
+#include "base/TextUtils.h"
+#include "text/Catalogue.h"
+#include "text/moToolbox.h"
+
+namespace ferrovane::exporting {
+
+ExportOptions ExportOptions::fromMain(const Main& app)
+{
+    const auto flag = [&](int n) {
+        return text::nthField(app.Prefs_ExportFields, u";", n) == QLatin1String("1");
+    };
+    ExportOptions o;
+    o.address = flag(1);
+    o.pageUrl = flag(2);
+    o.pageTitle = flag(3);
+    o.delimiter = app.Prefs_ExportDelimiter;
+    o.encoding = app.Exportation_Encoding;
+    o.headers = app.Exportation_Headers;
+    o.encloseAddress = app.Exportation_EncloseEmail;
+    return o;
+}
+
+namespace {
+
+void join(QString& line, const QString& field, const QString& delimiter)
+{
+    if (!line.isEmpty())
+        line += delimiter;
+    line += field;
+}
+
+// CR LF, CR and LF each become one blank.
+QString oneLine(const QString& field)
+{
+    if (!field.contains(u'\r') && !field.contains(u'\n'))
+        return field;
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c == u'\r') {
+            out += u' ';
+            if (i + 1 < field.size() && field.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString headerLine(const ExportOptions& options)
+{
+    QString line;
+    if (options.address)
+        join(line, GenericStrings::kEmailAddress(), options.delimiter);
+    if (options.pageUrl)
+        join(line, Multilingua::kURL(), options.delimiter);
+    if (options.pageTitle)
+        join(line, Multilingua::kPageTitle(), options.delimiter);
+    return line;
+}
+
+QString rowLine(const AddressRow& row, const ExportOptions& options)
+{
+    QString line;
+    if (options.address) {
+        const QString address = oneLine(row.address);
+        join(line, options.encloseAddress ? u'<' + address + u'>' : address, options.delimiter);
+    }
+    if (options.pageUrl)
+        join(line, oneLine(row.pageUrl), options.delimiter);
+    if (options.pageTitle)
+        join(line, oneLine(row.pageTitle), options.delimiter);
+    return line;
+}
+
+struct LineEncoder::Converter {
+    UConverter* handle = nullptr;
+    ~Converter()
+    {
+        if (handle)
+            ucnv_close(handle);
+    }
+};
+
+LineEncoder::LineEncoder(const TextEncoding& encoding)
+{
+    if (encoding.isNil()) {
+        m_utf8 = true;
+        m_valid = true;
+        return;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* handle = ucnv_open(encoding.name().toLatin1().constData(), &status);
+    if (!handle || U_FAILURE(status)) {
+        if (handle)
+            ucnv_close(handle);
+        m_error = QStringLiteral("No converter for %1").arg(encoding.name());
+        return;
+    }
+    // The generic UTF-16 converter writes a byte-order mark at every conversion.
+    status = U_ZERO_ERROR;
+    const char* name = ucnv_getName(handle, &status);
+    if (U_SUCCESS(status) && name && qstrcmp(name, "UTF-16") == 0) {
+        ucnv_close(handle);
+        status = U_ZERO_ERROR;
+        handle = ucnv_open("UTF-16BE", &status);
+        if (!handle || U_FAILURE(status)) {
+            m_error = QStringLiteral("No converter for UTF-16BE");
+            return;
+        }
+    }
+    status = U_ZERO_ERROR;
+    ucnv_setSubstString(handle, u"?", 1, &status); // not every converter takes it; its own then serves
+    m_converter = std::make_unique<Converter>();
+    m_converter->handle = handle;
+    m_valid = true;
+}
+
+LineEncoder::~LineEncoder() = default;
+
+QByteArray LineEncoder::encodeLine(const QString& line)
+{
+    const QString text = line + u'\n';
+    if (m_utf8)
+        return text.toUtf8();
+    if (!m_valid)
+        return {};
+    UConverter* c = m_converter->handle;
+    // Each line starts from the converter's initial state and returns to it before it ends.
+    ucnv_resetFromUnicode(c);
+    const auto* source = reinterpret_cast<const UChar*>(text.utf16());
+    const int32_t length = int32_t(text.size());
+    std::vector<char> out(size_t(UCNV_GET_MAX_BYTES_FOR_STRING(length, ucnv_getMaxCharSize(c))) + 16);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_fromUChars(c, out.data(), int32_t(out.size()), source, length, &status);
+    if (U_FAILURE(status)) {
+        m_error = QString::fromLatin1(u_errorName(status));
+        return {};
+    }
+    return QByteArray(out.data(), written);
+}
+
+namespace {
+
+ExportResult failed(const QString& reason)
+{
+    return {false, reason};
+}
+
+bool writeAll(QIODevice& out, const QByteArray& bytes)
+{
+    return out.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows, const ExportOptions& options)
+{
+    LineEncoder encoder(options.encoding);
+    if (!encoder.isValid())
+        return failed(encoder.error());
+    const auto writeLine = [&](const QString& line) -> ExportResult {
+        const QByteArray bytes = encoder.encodeLine(line);
+        if (bytes.isEmpty())
+            return failed(encoder.error());
+        if (!writeAll(out, bytes))
+            return failed(out.errorString());
+        return {};
+    };
+    if (options.headers)
+        if (ExportResult r = writeLine(headerLine(options)); !r.ok)
+            return r;
+    for (const AddressRow& row : rows)
+        if (ExportResult r = writeLine(rowLine(row, options)); !r.ok)
+            return r;
+    return {};
+}
+
+ExportResult exportToFile(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return failed(file.errorString());
+    ExportResult result = writeExport(file, rows, options);
+    if (result.ok && !file.flush())
+        result = failed(file.errorString());
+    file.close();
+    if (result.ok && file.error() != QFileDevice::NoError)
+        result = failed(file.errorString());
+    return result;
+}
+
+bool exportToFileOrAlert(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options,
+                         const QString& place)
+{
+    const ExportResult result = exportToFile(path, rows, options);
+    if (result.ok)
+        return true;
+    const QString name = QDir::toNativeSeparators(path);
+    App().Log_Exception(place, QStringLiteral("Export to \"%1\" failed: %2").arg(name, result.reason));
+    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(),
+                                   QStringLiteral("The file \"%1\" could not be written.").arg(name), result.reason,
+                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, false);
+    return false;
+}
+
+} // namespace ferrovane::exporting

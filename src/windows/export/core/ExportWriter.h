@@ -1,0 +1,80 @@
+// The export file of a result list: an optional header line, then one line per row with the
+// chosen fields joined by the delimiter, each line converted on its own to the chosen encoding.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include <QByteArray>
+#include <QString>
+
+#include "base/TextEncoding.h"
+#include "windows/export/core/AddressRow.h"
+
+class Main;
+class QIODevice;
+
+namespace ferrovane::exporting {
+
+struct ExportOptions {
+    bool address = false;
+    bool pageUrl = false;
+    bool pageTitle = false;
+    QString delimiter;
+    // Nil: the program's own text form, UTF-8.
+    TextEncoding encoding;
+    bool headers = false;
+    bool encloseAddress = false;
+
+    // The choices the export dialog left in the application object.
+    static ExportOptions fromMain(const Main& app);
+};
+
+// The header line: the header texts of the chosen fields, in the user's language.
+QString headerLine(const ExportOptions& options);
+// The line of one row. A field that follows only empty fields gets no delimiter in front of it;
+// line breaks inside a field become one blank each, so a record never spans two lines.
+QString rowLine(const AddressRow& row, const ExportOptions& options);
+
+// Converts whole lines, the line end included, to one encoding. UTF-16 is written big-endian
+// without a byte-order mark; characters the encoding lacks become "?".
+class LineEncoder {
+public:
+    explicit LineEncoder(const TextEncoding& encoding);
+    ~LineEncoder();
+    LineEncoder(const LineEncoder&) = delete;
+    LineEncoder& operator=(const LineEncoder&) = delete;
+
+    // False when the system has no converter; error() then says why.
+    bool isValid() const { return m_valid; }
+    QString error() const { return m_error; }
+    // The bytes of line followed by LF; empty after a conversion failure (error() says why).
+    QByteArray encodeLine(const QString& line);
+
+private:
+    struct Converter;
+    std::unique_ptr<Converter> m_converter;
+    bool m_utf8 = false;
+    bool m_valid = false;
+    QString m_error;
+};
+
+struct ExportResult {
+    bool ok = true;
+    // The system's reason when not ok.
+    QString reason;
+};
+
+// Writes the lines to out, stopping at the first failed write; the lines written stay.
+ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows, const ExportOptions& options);
+
+// Creates (or replaces) the file at path and writes the lines into it; every creation, write
+// and close is checked.
+ExportResult exportToFile(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options);
+
+// The same, and a failure is shown in an alert that names the file and the system's reason, and
+// logged under place. Returns whether the whole file was written.
+bool exportToFileOrAlert(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options,
+                         const QString& place);
+
+} // namespace ferrovane::exporting

@@ -1,0 +1,71 @@
+#include "crawl/AddressRegister.h"
+
+#include <gtest/gtest.h>
+
+using ferrovane::AddressRegister;
+using ferrovane::Filing;
+
+TEST(AddressRegister, TheFirstAskRegistersAndEveryLaterAskIsADuplicate)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"http://h/a.html", "http://h/a.html", true},
+        {"http://h/a.html", "HTTP://H/A.HTML", true},  // letter case is ignored in every part
+        {"http://h/a.html", "http://h/a.html ", false}, // nothing is trimmed
+        {"http://h/a.html", "http://h/a.htm", false},
+        {"ÉLAN@x.fr", "élan@x.fr", true},
+    };
+    for (const Case& c : cases) {
+        AddressRegister known;
+        EXPECT_FALSE(known.isDuplicate(QString::fromUtf8(c.first))) << c.first;
+        EXPECT_EQ(known.isDuplicate(QString::fromUtf8(c.second)), c.duplicate) << c.second;
+        EXPECT_EQ(known.size(), c.duplicate ? 1 : 2);
+    }
+}
+
+TEST(AddressRegister, KeepsTheLetterCaseFirstMet)
+{
+    AddressRegister emails;
+    EXPECT_FALSE(emails.isDuplicate(QStringLiteral("Info@Example.COM")));
+    EXPECT_TRUE(emails.isDuplicate(QStringLiteral("info@example.com")));
+    EXPECT_EQ(emails.firstText(QStringLiteral("INFO@EXAMPLE.COM")), "Info@Example.COM");
+    EXPECT_TRUE(emails.contains(QStringLiteral("info@EXAMPLE.com")));
+    EXPECT_EQ(emails.firstText(QStringLiteral("other@example.com")), "");
+}
+
+TEST(AddressRegister, ClearingForgetsAndEachRegisterIsItsOwn)
+{
+    AddressRegister window1;
+    AddressRegister window2;
+    window1.clear(); // clearing an empty register changes nothing
+    EXPECT_EQ(window1.size(), 0);
+    EXPECT_FALSE(window1.isDuplicate(QStringLiteral("a@b.cc")));
+    EXPECT_FALSE(window2.isDuplicate(QStringLiteral("a@b.cc")));
+    EXPECT_TRUE(window1.isDuplicate(QStringLiteral("a@b.cc"))); // a second crawl of the same window
+    window1.clear();
+    EXPECT_FALSE(window1.isDuplicate(QStringLiteral("a@b.cc")));
+}
+
+TEST(AddressRegister, FilesBadValidAndDuplicateAddresses)
+{
+    EXPECT_EQ(ferrovane::filingFor(false, false), Filing::Bad);
+    EXPECT_EQ(ferrovane::filingFor(false, true), Filing::Bad);
+    EXPECT_EQ(ferrovane::filingFor(true, false), Filing::Valid);
+    EXPECT_EQ(ferrovane::filingFor(true, true), Filing::Duplicate);
+
+    AddressRegister emails;
+    // A bad address is filed as bad every time and never recorded.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(emails.file(QStringLiteral("bad@@x"), false), Filing::Bad);
+    EXPECT_EQ(emails.size(), 0);
+    EXPECT_EQ(emails.file(QStringLiteral("Anna@Site.org"), true), Filing::Valid);
+    EXPECT_EQ(emails.file(QStringLiteral("anna@site.org"), true), Filing::Duplicate);
+    // The same text judged bad elsewhere does not disturb the register.
+    EXPECT_EQ(emails.file(QStringLiteral("anna@site.org"), false), Filing::Bad);
+    EXPECT_EQ(emails.size(), 1);
+    EXPECT_EQ(emails.firstText(QStringLiteral("ANNA@SITE.ORG")), "Anna@Site.org");
+}

@@ -1,0 +1,168 @@
+// Row claiming, going idle and closing.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+
+using namespace ferrovane;
+using namespace ferrovane::testing;
+using P = HTTP_SocketProbe;
+
+namespace {
+
+class QueueClaim : public EngineTest {
+protected:
+    QueueClaim() { server.route("/", route::silent()); }
+
+    void rowsWithMarks(const QStringList& marks)
+    {
+        window.rows.clear();
+        for (const QString& mark : marks) {
+            const qint64 r = window.addRow(server.url(QStringLiteral("/")));
+            window.rows[size_t(r)].cells[15] = mark;
+            window.rows[size_t(r)].cells[4] = mark.isEmpty() ? QString() : QStringLiteral("text of ") + mark;
+        }
+    }
+    void lastIndexIs(qint64 index)
+    {
+        window.handler->GetLastIndex = [this, index](auto&) {
+            ++lastIndexCalls;
+            return index;
+        };
+    }
+    int lastIndexCalls = 0;
+};
+
+} // namespace
+
+// The scan starts 25 rows before the window's index and takes the first free row, or a row of
+// its own stepped onto; the connection's previous row, still marked, is freed.
+TEST_F(QueueClaim, ScanFromTwentyFiveRowsBackTakesTheFirstFreeOrOwnRow)
+{
+    QStringList marks;
+    for (int i = 0; i < 75; ++i)
+        marks << QStringLiteral("Done");
+    marks << QStringLiteral("3") << QStringLiteral("Done") << QStringLiteral("3") << QString() << QString();
+    rowsWithMarks(marks);
+    lastIndexIs(100);
+    auto c = connection(server.url(), 3);
+    c->QueueIndex = 75;
+    c->GotoNextURLinList();
+    EXPECT_EQ(c->QueueIndex, 77);
+    EXPECT_EQ(window.lock(77), u"3");
+    EXPECT_EQ(window.cell(77, 4), u"[3] Activated");
+    EXPECT_EQ(window.lock(75), u"");
+    EXPECT_EQ(window.lock(76), u"Done");
+    EXPECT_EQ(window.lock(78), u"");
+    EXPECT_EQ(window.cell(78, 4), u"");
+    EXPECT_TRUE(c->isConnected);
+    c->Disconnect();
+
+    rowsWithMarks({"Done", "", "Done", ""});
+    lastIndexIs(10);
+    c = connection(server.url(), 4);
+    c->GotoNextURLinList();
+    EXPECT_EQ(c->QueueIndex, 1);
+    c->Disconnect();
+}
+
+TEST_F(QueueClaim, RowsHeldByOthersAreNeverTakenAndAConnectionWithNothingToClaimGoesIdle)
+{
+    rowsWithMarks({"Done", "1", "Cancelled", "2"});
+    auto c = connection(server.url(), 5);
+    c->isLocked = true;
+    c->GotoNextURLinList();
+    EXPECT_EQ(window.eventsStartingWith(QStringLiteral("lock ")), QStringList());
+    EXPECT_EQ(window.lock(3), u"2");
+    EXPECT_EQ(window.cell(3, 4), u"text of 2");
+    EXPECT_TRUE(c->isIdle);
+    EXPECT_FALSE(c->isConnected);
+    EXPECT_TRUE(c->isLocked); // still in the pool
+    EXPECT_FALSE(c->isClosed);
+    EXPECT_EQ(window.events.last(), u"finish Web site process complete. % file(s) processed! IconNote");
+
+    // Woken when a row is free again, it claims it.
+    window.addRow(server.url());
+    c->isIdle = false;
+    c->GotoNextURLinList();
+    EXPECT_EQ(c->QueueIndex, 4);
+    EXPECT_EQ(window.lock(4), u"5");
+    c->Disconnect();
+}
+
+TEST_F(QueueClaim, CancelledClosesAtOnceWithoutScanning)
+{
+    rowsWithMarks({""});
+    lastIndexIs(0);
+    auto c = connection(server.url(), 1);
+    c->isLocked = true;
+    c->isCancelled = true;
+    app->Prefs_LogDebugInfo = 1;
+    c->GotoNextURLinList();
+    EXPECT_EQ(lastIndexCalls, 0);
+    EXPECT_TRUE(c->isClosed);
+    EXPECT_FALSE(c->isLocked);
+    EXPECT_EQ(window.events, (QStringList{"release 1 0", "finish Web site process complete. % file(s) processed! IconNote"}));
+    EXPECT_TRUE(log("Error Logs", "Debug Info ").contains(u"[01] HTTP_Socket.GotoNextURLinList - OUT"));
+}
+
+TEST_F(QueueClaim, AClaimAfterAFailedRequestRestartsOnceAndClearsTheErrorNumber)
+{
+    rowsWithMarks({"Done", ""});
+    auto c = connection(server.url(), 2);
+    c->LastErrorCode = 7;
+    c->GotoNextURLinList();
+    EXPECT_EQ(c->LastErrorCode, 0);
+    EXPECT_EQ(window.eventsStartingWith(QStringLiteral("progress [02] Connected to host")).size(), 1);
+    EXPECT_EQ(window.lock(1), u"2");
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
+
+    window.events.clear();
+    window.rows[1].cells[15] = QStringLiteral("Done");
+    window.addRow(server.url());
+    c->GotoNextURLinList(); // no error number now: a plain request
+    EXPECT_TRUE(window.eventsStartingWith(QStringLiteral("progress [02] Connected to host")).isEmpty());
+    EXPECT_EQ(window.lock(2), u"2");
+    c->Disconnect();
+}
+
+TEST_F(QueueClaim, TheClaimChoosesTheMethodAndTakesTheRowsRefererAndDepth)
+{
+    rowsWithMarks({"Done", ""});
+    window.rows[1].cells[10] = QStringLiteral("http://ref.example/page.html");
+    window.rows[1].cells[5] = QStringLiteral("3");
+    window.rows[1].cells[1] = server.url(QStringLiteral("/dir/f.html"));
+    for (const auto& [setting, method] : {std::pair{1, "HEAD"}, {0, "GET"}}) {
+        window.rows[1].cells[15].clear();
+        auto c = connection(server.url(), 1);
+        c->Prefs_HeadBeforeGet = setting;
+        c->GotoNextURLinList();
+        EXPECT_EQ(P::command(*c), QLatin1String(method));
+        EXPECT_EQ(c->CurrentReferer, u"http://ref.example/page.html");
+        EXPECT_EQ(P::linkReferer(*c), u"http://127.0.0.1/dir/f.html");
+        EXPECT_EQ(P::depth(*c), 3);
+        c->Disconnect();
+    }
+}
+
+TEST_F(QueueClaim, CloseWithoutAWatchdogStillReleasesAndFinishes)
+{
+    rowsWithMarks({"1"});
+    auto c = connection(server.url(), 1);
+    c->HTTPTimeOut.reset();
+    c->HTTP_Buffer = "partial";
+    c->HTTP_Close();
+    EXPECT_TRUE(c->HTTP_Buffer.isEmpty());
+    EXPECT_EQ(window.lock(0), u"");
+    EXPECT_EQ(window.finishes, 1);
+}
+
+TEST_F(QueueClaim, AFailureFromTheWindowIsLoggedUnderTheClaimsPlace)
+{
+    rowsWithMarks({""});
+    window.handler->GetListCount = [](auto&) { return qint64(5); }; // more rows than the queue holds
+    auto c = connection(server.url(), 1);
+    c->QueueIndex = 4;
+    c->GotoNextURLinList();
+    EXPECT_TRUE(errorLog().contains(u"[HTTP_Socket] GotoNextURLinList (method) - Out of Bounds Exception"));
+    c->Disconnect();
+}

@@ -1,0 +1,110 @@
+// The request watchdog: three retries of a silent row, then the row is given up; a finished row
+// is never freed.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+
+using namespace ferrovane;
+using namespace ferrovane::testing;
+using P = HTTP_SocketProbe;
+
+namespace {
+
+class Watchdog : public EngineTest {
+protected:
+    Watchdog()
+    {
+        server.route("/silent", route::silent());
+        server.route("/next", route::silent());
+        window.addRow(QStringLiteral("http://start/"));
+        window.rows[0].cells[15] = QStringLiteral("Done");
+        window.addRow(server.url(QStringLiteral("/silent")));
+        window.addRow(server.url(QStringLiteral("/next")));
+        c = connection(server.url(), 2);
+        c->isLocked = true;
+        c->Connect(); // claims row 1
+        window.events.clear();
+    }
+    ~Watchdog() override { c->Disconnect(); }
+
+    QStringList rowChanges(qint64 row) const
+    {
+        QStringList out;
+        const QString cell = QStringLiteral("cell %1,").arg(row);
+        const QString picture = QStringLiteral("picture %1=").arg(row);
+        for (const QString& e : window.events)
+            if (e.startsWith(cell) || e.startsWith(picture) || e == u"errors+1" || e == u"progress Timeout")
+                out << e;
+        return out;
+    }
+
+    std::shared_ptr<HTTP_Socket> c;
+};
+
+} // namespace
+
+TEST_F(Watchdog, ThreeRetriesThenTheRowIsGivenUp)
+{
+    ASSERT_EQ(c->QueueIndex, 1);
+    for (int n = 1; n <= 3; ++n) {
+        window.events.clear();
+        c->HTTP_Buffer = "part of a reply";
+        c->HTTPTimeOut->Event_Action();
+        EXPECT_EQ(rowChanges(1), (QStringList{QStringLiteral("picture 1=IconAlert"), QStringLiteral("cell 1,14=%1").arg(n),
+                                             QStringLiteral("cell 1,3=Timeout"), QStringLiteral("cell 1,4=[Timeout]"),
+                                             QStringLiteral("cell 1,4=Retry #%1").arg(n), QStringLiteral("cell 1,15="),
+                                             QStringLiteral("cell 1,4=[2] connected")}))
+            << n;
+        EXPECT_EQ(c->QueueIndex, 1) << n; // claimed again: it is the first free row
+        EXPECT_EQ(window.lock(1), u"2");
+    }
+    window.events.clear();
+    c->HTTPTimeOut->Event_Action();
+    EXPECT_EQ(rowChanges(1), (QStringList{"picture 1=IconAlert", "cell 1,14=4", "cell 1,3=Timeout", "cell 1,4=[Timeout]",
+                                         "progress Timeout", "errors+1", "cell 1,15=Done"}));
+    EXPECT_TRUE(c->HTTP_Buffer.isEmpty());
+    EXPECT_EQ(c->QueueIndex, 2);
+    EXPECT_EQ(window.errorCount, 1);
+    EXPECT_EQ(connectionLog().count(QStringLiteral("+++ Socket #2 has timed out.")), 4);
+}
+
+TEST_F(Watchdog, AFinishedRowIsLeftAsItIsAndTheConnectionMovesOn)
+{
+    window.rows[1].cells[15] = QStringLiteral("Done");
+    window.rows[1].cells[3] = QStringLiteral("text/html");
+    c->HTTPTimeOut->Event_Action();
+    EXPECT_EQ(rowChanges(1), QStringList());
+    EXPECT_EQ(window.cell(1, 3), u"text/html");
+    EXPECT_EQ(c->QueueIndex, 2);
+}
+
+TEST_F(Watchdog, AnErrorMarkedRowKeepsItsTextsButIsRetried)
+{
+    window.rows[1].cells[13] = QStringLiteral("Error");
+    window.rows[1].cells[14] = QStringLiteral("1");
+    c->HTTPTimeOut->Event_Action();
+    EXPECT_EQ(rowChanges(1), (QStringList{"picture 1=IconAlert", "cell 1,14=2", "cell 1,4=Retry #2", "cell 1,15=",
+                                         "cell 1,4=[2] connected"}));
+}
+
+TEST_F(Watchdog, FiresOnlyAfterAPeriodWithoutProgressAndNeverAfterStop)
+{
+    auto fresh = connection(server.url(), 3);
+    EXPECT_FALSE(fresh->HTTPTimeOut->isActive()); // created, never connected
+    c->HTTPTimeOut->periodOverrideMs = 80;
+    c->HTTPTimeOut->Reset();
+    EXPECT_EQ(c->HTTPTimeOut->interval(), 80);
+    ASSERT_TRUE(waitUntil([&] { return window.cell(1, 14) == u"1"; }, 2000));
+    c->Disconnect(); // as a close does: the retried request would restart the countdown
+    c->HTTPTimeOut->stop();
+    spinFor(200);
+    EXPECT_EQ(window.cell(1, 14), u"1");
+
+    c->HTTPTimeOut->periodOverrideMs = 0;
+    c->Prefs_TimeOut = 30;
+    c->HTTPTimeOut->Reset();
+    EXPECT_EQ(c->HTTPTimeOut->interval(), 30000);
+    c->Prefs_TimeOut = 0; // below one second counts as one second
+    c->HTTPTimeOut->Reset();
+    EXPECT_EQ(c->HTTPTimeOut->interval(), 1000);
+}

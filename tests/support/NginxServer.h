@@ -1,0 +1,37 @@
+// nginx serving a folder on 127.0.0.1, started for a test and stopped with it.
+#pragma once
+
+#include <memory>
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace ferrovane::testing {
+
+class NginxServer {
+public:
+    // Path of the nginx program, or empty when it is not installed.
+    static QString program();
+
+    NginxServer() = default;
+    ~NginxServer();
+
+    // Serves root on a free port of 127.0.0.1; false (with error()) when nginx cannot start.
+    bool start(const QString& root);
+    void stop();
+
+    quint16 port() const { return m_port; }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QString error() const { return m_error; }
+    // Lines of the access log so far ("GET /f1/p1.html 200").
+    QStringList requests() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    quint16 m_port = 0;
+    QString m_error;
+};
+
+} // namespace ferrovane::testing

@@ -1,0 +1,187 @@
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "base/FileIO.h"
+#include "text/moToolbox.h"
+#include "windows/export/core/ExportFormats.h"
+#include "windows/export/core/ExportWriter.h"
+
+using namespace ferrovane;
+using namespace ferrovane::exporting;
+
+namespace {
+
+QString hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+// The encoding the dialog's OK takes from a row text of the encoding pop-up.
+TextEncoding encodingOfRow(const char* rowText)
+{
+    return moToolbox::Internet_CharsetToEncoding(charsetNameOf(QString::fromUtf8(rowText)));
+}
+
+struct BytesCase {
+    const char* name;
+    const char* fields; // "a" address, "u" page URL, "t" page title
+    const char* delimiter;
+    const char* encodingRow; // a row text of the encoding pop-up; "" for no conversion
+    bool headers;
+    bool brackets;
+    std::vector<AddressRow> rows;
+    QByteArray expected;
+};
+
+ExportOptions optionsOf(const BytesCase& c)
+{
+    ExportOptions o;
+    const QByteArray f(c.fields);
+    o.address = f.contains('a');
+    o.pageUrl = f.contains('u');
+    o.pageTitle = f.contains('t');
+    o.delimiter = QString::fromUtf8(c.delimiter);
+    if (*c.encodingRow)
+        o.encoding = encodingOfRow(c.encodingRow);
+    o.headers = c.headers;
+    o.encloseAddress = c.brackets;
+    return o;
+}
+
+const AddressRow kAnn{QStringLiteral("ann@example.com"), QStringLiteral("http://example.com/a"), QStringLiteral("Home")};
+const AddressRow kBob{QStringLiteral("bob@example.com"), QStringLiteral("http://example.com/b"), QString()};
+
+class ExportBytes : public ferrovane::testing::AppFixture, public ::testing::WithParamInterface<BytesCase> {};
+
+TEST_P(ExportBytes, FileHoldsExactlyTheseBytes)
+{
+    const BytesCase& c = GetParam();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const ExportResult r = writeExport(buffer, c.rows, optionsOf(c));
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(hex(buffer.data()), hex(c.expected)) << c.name;
+}
+
+const QByteArray kTwoAddresses = "ann@example.com\nbob@example.com\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExportBytes,
+    ::testing::Values(
+        BytesCase{"tab_header_address_only", "a", "\t", "", true, false, {kAnn, kBob}, "E-mail Address\n" + kTwoAddresses},
+        BytesCase{"no_header_first_line_is_row_0", "a", "\t", "", false, false, {kAnn, kBob}, kTwoAddresses},
+        BytesCase{"tab_all_fields", "aut", "\t", "", true, false, {kAnn},
+                  "E-mail Address\tURL\tPage Title\nann@example.com\thttp://example.com/a\tHome\n"},
+        BytesCase{"comma_empty_title_keeps_delimiter", "ut", ",", "", false, false, {kBob}, "http://example.com/b,\n"},
+        BytesCase{"colon", "au", ":", "", false, false, {kAnn}, "ann@example.com:http://example.com/a\n"},
+        BytesCase{"semicolon_header_and_brackets", "au", ";", "", true, true, {kAnn},
+                  "E-mail Address;URL\n<ann@example.com>;http://example.com/a\n"},
+        BytesCase{"space", "at", " ", "", false, false, {kAnn}, "ann@example.com Home\n"},
+        BytesCase{"empty_url_gets_no_delimiter_in_front_of_title", "ut", ",", "", false, false,
+                  {{QStringLiteral("x@y.z"), QString(), QStringLiteral("T")}}, "T\n"},
+        BytesCase{"brackets_around_an_empty_address", "au", ",", "", false, true,
+                  {{QString(), QStringLiteral("u"), QString()}}, "<>,u\n"},
+        BytesCase{"delimiter_inside_a_field_stays", "at", ",", "", false, false,
+                  {{QStringLiteral("a@b.c"), QString(), QStringLiteral("One, two")}}, "a@b.c,One, two\n"},
+        BytesCase{"no_field_gives_empty_lines", "", "\t", "", true, false, {kAnn, kBob}, "\n\n\n"},
+        BytesCase{"line_breaks_in_a_field_become_one_blank_each", "at", "\t", "", false, false,
+                  {{QStringLiteral("a@b.c"), QString(), QStringLiteral("One\r\nTwo\rThree\nFour\n\n")}},
+                  "a@b.c\tOne Two Three Four  \n"},
+        BytesCase{"none_row_is_utf8", "t", "\t", "None", false, false,
+                  {{QString(), QString(), QStringLiteral("J\u00f6rg \u20ac")}}, "J\xc3\xb6rg \xe2\x82\xac\n"},
+        BytesCase{"utf8_row", "t", "\t", "UTF-8 Universal Alphabet (Unicode UTF8)", false, false,
+                  {{QString(), QString(), QStringLiteral("\u00e9")}}, "\xc3\xa9\n"},
+        BytesCase{"latin1_with_unmappable_euro", "at", ";", "ISO-8859-1 Europe/America/Africa", true, false,
+                  {{QStringLiteral("j\u00f6rg@example.de"), QString(), QStringLiteral("5 \u20ac")}},
+                  QByteArray("E-mail Address;Page Title\nj\xf6rg@example.de;5 ?\n")},
+        BytesCase{"windows_1252_has_the_euro", "t", "\t", "Windows-1252 Windows Latin1", false, false,
+                  {{QString(), QString(), QStringLiteral("5 \u20ac")}}, "5 \x80\n"},
+        BytesCase{"utf16_big_endian_without_bom_and_a_two_byte_line_end", "au", ",",
+                  "UTF-16 Universal Alphabet (Unicode UTF16)", true, false, {{QStringLiteral("a"), QStringLiteral("\u00e9"), QString()}},
+                  QByteArray("\0E\0-\0m\0a\0i\0l\0 \0A\0d\0d\0r\0e\0s\0s\0,\0U\0R\0L\0\n\0a\0,\0\xe9\0\n", 46)},
+        BytesCase{"shift_jis", "at", "\t", "Shift-JIS Japanese", false, false,
+                  {{QStringLiteral("a@b.jp"), QString(), QStringLiteral("\u65e5\u672c")}}, "a@b.jp\t\x93\xfa\x96\x7b\n"},
+        BytesCase{"iso_2022_jp_returns_to_ascii_before_the_line_end", "t", "\t", "ISO-2022-JP Japanese", false,
+                  false, {{QString(), QString(), QStringLiteral("\u65e5\u672c")}, {QString(), QString(), QStringLiteral("\u65e5")}},
+                  "\x1b$BF|K\\\x1b(B\n\x1b$BF|\x1b(B\n"}),
+    [](const ::testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
+
+class ExportFile : public ferrovane::testing::AppFixture {
+protected:
+    ExportFile()
+    {
+        fileio::makePrivateFolder(logFolder());
+        app->Folder_ErrorLogs = FolderItem(logFolder());
+        options.address = true;
+        options.delimiter = QStringLiteral("\t");
+    }
+    QString logFolder() const { return root.path() + QStringLiteral("/logs"); }
+    QString errorLog() const { return readText(logFolder() + QStringLiteral("/Error Log 2026-03-07.log")); }
+
+    ExportOptions options;
+    std::vector<AddressRow> rows{kAnn, kBob};
+    const QString place = QStringLiteral("[Dlg_Dumper] List_Export (method)");
+};
+
+TEST_F(ExportFile, ReplacesAnExistingFile)
+{
+    const QString path = root.path() + QStringLiteral("/Results.txt");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(500, 'x'));
+    old.close();
+
+    ASSERT_TRUE(exportToFileOrAlert(path, rows, options, place));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kTwoAddresses);
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(ExportFile, FailuresToCreateOrWriteAreShownWithTheFileAndTheReasonAndLogged)
+{
+    struct Case {
+        QString path;
+        const char* reason; // a part of the system's reason
+    };
+    const Case cases[] = {
+        {root.path() + QStringLiteral("/no such folder/Results.txt"), "No such file or directory"},
+        {root.path(), "directory"},
+        {QStringLiteral("/dev/full"), "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        alerts.shown.clear();
+        EXPECT_FALSE(exportToFileOrAlert(c.path, rows, options, place)) << c.path.toStdString();
+        ASSERT_EQ(alerts.shown.size(), 1u) << c.path.toStdString();
+        const platform::AlertRequest& a = alerts.shown.front();
+        EXPECT_EQ(a.icon, platform::AlertIcon::Stop);
+        EXPECT_TRUE(a.message.contains(c.path)) << a.message.toStdString();
+        EXPECT_TRUE(a.explanation.contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << a.explanation.toStdString();
+        EXPECT_EQ(a.actionCaption, QStringLiteral("OK"));
+        EXPECT_FALSE(a.cancelVisible);
+        EXPECT_TRUE(errorLog().contains(place + QStringLiteral(" - Export to \"") + c.path))
+            << errorLog().toStdString();
+    }
+    EXPECT_EQ(rows.size(), 2u);
+}
+
+TEST_F(ExportFile, OptionsFromTheApplicationObject)
+{
+    struct Case {
+        const char* fields;
+        bool a, u, t;
+    };
+    for (const Case& c : {Case{"1;0;0", true, false, false}, Case{"0;1;1", false, true, true}, Case{"1", true, false, false},
+                          Case{"1;1 ;1", true, false, true}, Case{"", false, false, false}}) {
+        app->Prefs_ExportFields = QString::fromLatin1(c.fields);
+        const ExportOptions o = ExportOptions::fromMain(*app);
+        EXPECT_EQ(o.address, c.a) << c.fields;
+        EXPECT_EQ(o.pageUrl, c.u) << c.fields;
+        EXPECT_EQ(o.pageTitle, c.t) << c.fields;
+    }
+}
+
+} // namespace

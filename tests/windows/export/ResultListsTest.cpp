@@ -1,0 +1,174 @@
+#include <QAbstractItemModelTester>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QHeaderView>
+#include <gtest/gtest.h>
+
+#include "ExportFixture.h"
+#include "app/Pictures.h"
+#include "windows/export/ResultLists.h"
+
+using namespace ferrovane;
+using namespace ferrovane::results;
+
+namespace {
+
+using ResultLists = ferrovane::testing::ExportFixture;
+
+AddressRow row(int i)
+{
+    return {QStringLiteral("a%1@example.com").arg(i), QStringLiteral("http://e/%1").arg(i), QStringLiteral("Title %1").arg(i)};
+}
+
+TEST_F(ResultLists, ModelShowsTwoColumnsWithTheListsPictureAndKeepsTheTitle)
+{
+    AddressListModel model(ResultList::Bad);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.append(row(0)), 0);
+    EXPECT_EQ(model.append(row(1)), 1);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("E-mail Address"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("URL"));
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("a1@example.com"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("http://e/1"));
+    EXPECT_EQ(model.data(model.index(1, 1), AddressListModel::PageTitleRole).toString(), QStringLiteral("Title 1"));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DecorationRole).value<QPixmap>().cacheKey(),
+              Icon_Recipient_Unsubscribed().cacheKey());
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::DecorationRole).isValid());
+    EXPECT_EQ(model.rows()[1], row(1));
+    EXPECT_THROW(model.row(2), OutOfBoundsException);
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ResultLists, ViewAsDesigned)
+{
+    for (ResultList l : {ResultList::Valid, ResultList::Duplicate}) {
+        QTableView view;
+        AddressListModel model(l);
+        setUpResultList(&view, &model);
+        EXPECT_EQ(view.columnWidth(0), 250);
+        EXPECT_TRUE(view.horizontalHeader()->stretchLastSection());
+        EXPECT_EQ(view.selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_FALSE(view.dragEnabled());
+        model.append(row(0));
+        EXPECT_EQ(view.rowHeight(0), l == ResultList::Valid ? 18 : 16);
+    }
+}
+
+// The cell colours, read from a cell painted into a picture.
+TEST_F(ResultLists, CellsArePaintedInTheListsColours)
+{
+    struct Case {
+        ResultList list;
+        int row;
+        bool selected;
+        QRgb background;
+        QRgb text;
+    };
+    const Case cases[] = {
+        {ResultList::Valid, 0, false, 0xF5F5F5, 0x000000}, {ResultList::Valid, 1, false, 0xFFFFFF, 0x000000},
+        {ResultList::Valid, 2, true, 0x2E8AF7, 0xFFFFFF},  {ResultList::Bad, 0, false, 0xEDF3FE, 0x000000},
+        {ResultList::Bad, 3, false, 0xFFFFFF, 0x000000},   {ResultList::Duplicate, 2, false, 0xEDF3FE, 0x000000},
+        {ResultList::Duplicate, 1, true, 0x3D80DF, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        AddressListModel model(c.list);
+        for (int i = 0; i < 4; ++i)
+            model.append({QStringLiteral("WWWWWWWW"), QStringLiteral("WWWWWWWW"), {}});
+        AddressListDelegate delegate(c.list);
+        QImage picture(200, 18, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QPainter painter(&picture);
+        QStyleOptionViewItem option;
+        option.rect = picture.rect();
+        option.state = QStyle::State_Enabled | (c.selected ? QStyle::State_Selected : QStyle::State_None);
+        option.font = QFont();
+        option.palette.setColor(QPalette::Text, Qt::green);
+        option.palette.setColor(QPalette::HighlightedText, Qt::green);
+        delegate.paint(&painter, option, model.index(c.row, 1));
+        painter.end();
+        EXPECT_EQ(picture.pixel(199, 0) & 0xFFFFFF, c.background) << int(c.list) << "/" << c.row;
+        // The text's darkest (or lightest) pixel is the text colour.
+        const auto distance = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        };
+        int best = 1000;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < 100; ++x)
+                best = std::min(best, distance(picture.pixel(x, y), c.text));
+        EXPECT_LT(best, 40) << int(c.list) << "/" << c.row;
+    }
+}
+
+TEST_F(ResultLists, ExportButtonRules)
+{
+    EXPECT_EQ(exportEnabledOnPage(0, 3), std::optional<bool>(true));
+    EXPECT_EQ(exportEnabledOnPage(2, 0), std::optional<bool>(false));
+    EXPECT_EQ(exportEnabledOnPage(3, 5), std::nullopt);
+    EXPECT_EQ(exportEnabledOnPage(-1, 5), std::nullopt);
+
+    struct Case {
+        ResultList list;
+        int shownPage;
+        qint64 rows;
+        bool enabled;
+    };
+    for (const Case& c : {Case{ResultList::Valid, 0, 1, true}, Case{ResultList::Bad, 1, 4, true},
+                          Case{ResultList::Duplicate, 2, 1, true}, Case{ResultList::Duplicate, 2, 0, false},
+                          Case{ResultList::Bad, 0, 7, false}, Case{ResultList::Valid, 1, 1, false}})
+        EXPECT_EQ(exportEnabledOnSelectionChange(c.list, c.shownPage, c.rows), c.enabled)
+            << int(c.list) << " on page " << c.shownPage;
+}
+
+// Emptying a list reports its selection as changed, so the Export rule runs after a Reset.
+TEST_F(ResultLists, EmptyingAListReportsTheSelectionChange)
+{
+    QTableView view;
+    AddressListModel model(ResultList::Valid);
+    setUpResultList(&view, &model);
+    model.append(row(0));
+    view.selectRow(0);
+    QSignalSpy changed(view.selectionModel(), &QItemSelectionModel::selectionChanged);
+    model.clear();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_FALSE(view.selectionModel()->hasSelection());
+}
+
+TEST_F(ResultLists, ResetAsksAndCountLabelsShowTheirColours)
+{
+    alerts.answers = {platform::AlertAnswer::Cancel, platform::AlertAnswer::Action};
+    EXPECT_FALSE(confirmReset(nullptr));
+    EXPECT_TRUE(confirmReset(nullptr));
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    const platform::AlertRequest& a = alerts.shown[0];
+    EXPECT_EQ(a.icon, platform::AlertIcon::Question);
+    EXPECT_EQ(a.title, QStringLiteral("Warning"));
+    EXPECT_EQ(a.message, QStringLiteral("Are you sure you want to remove all the addresses?"));
+    EXPECT_EQ(a.actionCaption, QStringLiteral("OK"));
+    EXPECT_EQ(a.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_TRUE(a.cancelVisible);
+    EXPECT_FALSE(a.alternateVisible);
+    EXPECT_FALSE(a.beep);
+
+    QLabel label;
+    const auto colour = [&] { return label.palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; };
+    showCount(&label, ResultList::Valid, 1234);
+    EXPECT_EQ(label.text(), QStringLiteral("1,234"));
+    EXPECT_EQ(colour(), 0x0000FFu);
+    showCount(&label, ResultList::Bad, 1);
+    EXPECT_EQ(colour(), 0xFF0000u);
+    showCount(&label, ResultList::Duplicate, 0);
+    EXPECT_EQ(label.text(), QStringLiteral("0"));
+    EXPECT_EQ(colour(), 0x000000u);
+    showResetCount(&label);
+    EXPECT_EQ(label.text(), QStringLiteral("0"));
+    EXPECT_EQ(colour(), 0x3F3F3Fu);
+}
+
+} // namespace
