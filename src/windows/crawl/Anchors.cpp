@@ -4,7 +4,7 @@
 
 #include <QEvent>
 
-namespace ferrovane {
+namespace ferrovane::crawlwindow {
 
 Anchors::Anchors(QWidget* container, QSize designSize, bool followResize)
     : QObject(container)
@@ -97,4 +97,4 @@ QRect Anchors::rectFor(const Entry& entry, const QSize& size) const
     return r;
 }
 
-} // namespace ferrovane
+} // namespace ferrovane::crawlwindow

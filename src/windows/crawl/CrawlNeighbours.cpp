@@ -9,6 +9,8 @@
 
 #include "app/Main.h"
 #include "text/Catalogue.h"
+#include "windows/lists/Dlg_Lists.h"
+#include "windows/preferences/Dlg_Prefs.h"
 
 namespace ferrovane::crawlwindow {
 
@@ -26,12 +28,19 @@ void RecordingNeighbours::showAuthSettings(QWidget*, std::function<void()> finis
 
 namespace {
 
-// Until the preferences and the lists are built, their windows do not open. The sheet takes a
-// user name and a masked password, stored in Main on OK.
+// The preferences and the URL-lists windows, each its single instance. Until the
+// authentication sheet is built, this one takes a user name and a masked password, stored in
+// Main on OK.
 class DefaultNeighbours : public Neighbours {
 public:
-    void showPreferences() override {}
-    void showURLLists() override {}
+    void showPreferences() override { Dlg_Prefs::instance()->showPrefs(); }
+    void showURLLists() override
+    {
+        class Dlg_Lists* window = Dlg_Lists();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
     void showAuthSettings(QWidget* parent, std::function<void()> finished) override
     {
         auto* sheet = new QDialog(parent);

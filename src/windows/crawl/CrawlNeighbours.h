@@ -1,6 +1,6 @@
 // The windows a crawl window opens that belong to other parts of the program: the preferences
-// window, the URL-lists window and the site-authentication sheet. Until each is built its
-// default here does the least the crawl window needs; tests install a recording fake.
+// window, the URL-lists window and the site-authentication sheet; tests install a recording
+// fake.
 #pragma once
 
 #include <functional>

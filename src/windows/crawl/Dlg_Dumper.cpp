@@ -2,6 +2,7 @@
 // events it turns into its own handlers.
 #include "windows/crawl/Dlg_Dumper.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,6 +39,15 @@ bool isMenuEditingKey(const QKeyEvent* key)
         || key->matches(QKeySequence::SelectAll);
 }
 } // namespace
+
+bool Dlg_Dumper::isConnectMenuKey(const QKeyEvent* key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* item : {DumpStart(), DumpPause()})
+        if (item && item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed)
+            return true;
+    return false;
+}
 
 Dlg_Dumper::Dlg_Dumper()
 {
@@ -259,13 +269,16 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 unhandled([this] { CB_URL_FocusLost(); });
             break;
-        case QEvent::ShortcutOverride:
-            // Leaves Undo and Select All to the Edit menu, which knows the window's undo text.
-            if (isMenuEditingKey(static_cast<QKeyEvent*>(event))) {
+        case QEvent::ShortcutOverride: {
+            // Undo and Select All belong to the Edit menu, which knows the window's undo text;
+            // the Connect menu's keys win over the line edit's own (Ctrl+K deletes to the end).
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (isMenuEditingKey(key) || isConnectMenuKey(key)) {
                 event->ignore();
                 return true;
             }
             break;
+        }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (isMenuEditingKey(key))

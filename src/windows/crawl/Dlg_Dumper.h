@@ -30,6 +30,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QKeyEvent;
 class QMimeData;
 class QPainter;
 class QProgressBar;
@@ -48,11 +49,12 @@ class Toolbar_Main;
 
 namespace ferrovane {
 class AddressRegister;
-class Anchors;
 class Canvas;
 class QueueModel;
 struct Picture;
 namespace crawlwindow {
+class Anchors;
+using ferrovane::Canvas;
 class QueueListModel;
 class StartURLBox;
 } // namespace crawlwindow
@@ -191,32 +193,32 @@ public:
     QPushButton* Push_Start() const { return m_Push_Start; }
     QLabel* ST_GeneralStatus() const { return m_ST_GeneralStatus; }
     QLabel* StaticText1() const { return m_StaticText1; }
-    ferrovane::Canvas* Canvas1() const { return m_Canvas1; }
+    ferrovane::crawlwindow::Canvas* Canvas1() const { return m_Canvas1; }
     QLabel* ED_Errors() const { return m_ED_Errors; }
     QTreeView* LB_Queue() const { return m_LB_Queue; }
     QLabel* StaticText2() const { return m_StaticText2; }
     QToolButton* DisclosureTriangle1() const { return m_DisclosureTriangle1; }
     QLabel* StaticText3() const { return m_StaticText3; }
     QCheckBox* CK_Auth() const { return m_CK_Auth; }
-    ferrovane::Canvas* CV_ConnectionStatus() const { return m_CV_ConnectionStatus; }
+    ferrovane::crawlwindow::Canvas* CV_ConnectionStatus() const { return m_CV_ConnectionStatus; }
     QTimer* Timer_DoEvents() const { return m_Timer_DoEvents; }
     QLabel* ST_DownloadCount() const { return m_ST_DownloadCount; }
     QComboBox* CB_URL() const;
     Toolbar_Main* ToolbarMain() const { return m_ToolbarMain; }
-    ferrovane::Canvas* Canvas2() const { return m_Canvas2; }
-    ferrovane::Canvas* Canvas3() const { return m_Canvas3; }
+    ferrovane::crawlwindow::Canvas* Canvas2() const { return m_Canvas2; }
+    ferrovane::crawlwindow::Canvas* Canvas3() const { return m_Canvas3; }
     QLabel* StaticText10() const { return m_StaticText10; }
-    ferrovane::Canvas* CV_Secure() const { return m_CV_Secure; }
+    ferrovane::crawlwindow::Canvas* CV_Secure() const { return m_CV_Secure; }
     QLabel* StaticText11() const { return m_StaticText11; }
     QLabel* StaticText21() const { return m_StaticText21; }
     QLabel* StaticText41() const { return m_StaticText41; }
-    ferrovane::Canvas* Canvas8() const { return m_Canvas8; }
-    ferrovane::Canvas* Canvas9() const { return m_Canvas9; }
+    ferrovane::crawlwindow::Canvas* Canvas8() const { return m_Canvas8; }
+    ferrovane::crawlwindow::Canvas* Canvas9() const { return m_Canvas9; }
     QLabel* StaticText7() const { return m_StaticText7; }
     QLabel* ST_Duplicates() const { return m_ST_Duplicates; }
     QLabel* ST_BadMails() const { return m_ST_BadMails; }
     QLabel* ST_GoodMails() const { return m_ST_GoodMails; }
-    ferrovane::Canvas* Canvas7() const { return m_Canvas7; }
+    ferrovane::crawlwindow::Canvas* Canvas7() const { return m_Canvas7; }
     QRadioButton* RB_Valid() const { return m_RB_Valid; }
     QRadioButton* RB_Bad() const { return m_RB_Bad; }
     QRadioButton* RB_Dup() const { return m_RB_Dup; }
@@ -399,6 +401,8 @@ protected:
 
 private:
     void Interface_SelectDumpType();
+    // A key that is the shortcut of an enabled Connect-menu item.
+    bool isConnectMenuKey(const QKeyEvent* key) const;
     // Stops a crawl that is still on when the window closes (see Event_Closing).
     void stopCrawlForClosing();
     // Measures the bars and applies the content size to the controls and the resize rule, also
@@ -412,6 +416,18 @@ private:
     void takeSettingsSnapshotWhileIdle();
     // Push_Start's caption reads the idle state.
     bool isIdleCaption() const;
+
+    // Crawl control's own working state and helpers (crawl/Dlg_Dumper_*.cpp): the starter's view
+    // of the window, the progress bar as last set, the start's expansion budget, and the pool's
+    // wake-up of idle connections when queue rows become free.
+    struct CrawlControl;
+    CrawlControl& crawlControl();
+    void bindInterfaceHandler();
+    void Pool_RequestWake();
+    void Pool_WakeIdle();
+    void Pool_Drop(int index);
+    void Pool_DropAll();
+    std::shared_ptr<CrawlControl> m_crawlControl;
 
     // Members of the form.
     std::shared_ptr<HTTP_InterfaceHandler> m_InterfaceHandler;
@@ -428,32 +444,32 @@ private:
     QPushButton* m_Push_Start = nullptr;
     QLabel* m_ST_GeneralStatus = nullptr;
     QLabel* m_StaticText1 = nullptr;
-    ferrovane::Canvas* m_Canvas1 = nullptr;
+    ferrovane::crawlwindow::Canvas* m_Canvas1 = nullptr;
     QLabel* m_ED_Errors = nullptr;
     QTreeView* m_LB_Queue = nullptr;
     QLabel* m_StaticText2 = nullptr;
     QToolButton* m_DisclosureTriangle1 = nullptr;
     QLabel* m_StaticText3 = nullptr;
     QCheckBox* m_CK_Auth = nullptr;
-    ferrovane::Canvas* m_CV_ConnectionStatus = nullptr;
+    ferrovane::crawlwindow::Canvas* m_CV_ConnectionStatus = nullptr;
     QTimer* m_Timer_DoEvents = nullptr;
     QLabel* m_ST_DownloadCount = nullptr;
     ferrovane::crawlwindow::StartURLBox* m_CB_URL = nullptr;
     Toolbar_Main* m_ToolbarMain = nullptr;
-    ferrovane::Canvas* m_Canvas2 = nullptr;
-    ferrovane::Canvas* m_Canvas3 = nullptr;
+    ferrovane::crawlwindow::Canvas* m_Canvas2 = nullptr;
+    ferrovane::crawlwindow::Canvas* m_Canvas3 = nullptr;
     QLabel* m_StaticText10 = nullptr;
-    ferrovane::Canvas* m_CV_Secure = nullptr;
+    ferrovane::crawlwindow::Canvas* m_CV_Secure = nullptr;
     QLabel* m_StaticText11 = nullptr;
     QLabel* m_StaticText21 = nullptr;
     QLabel* m_StaticText41 = nullptr;
-    ferrovane::Canvas* m_Canvas8 = nullptr;
-    ferrovane::Canvas* m_Canvas9 = nullptr;
+    ferrovane::crawlwindow::Canvas* m_Canvas8 = nullptr;
+    ferrovane::crawlwindow::Canvas* m_Canvas9 = nullptr;
     QLabel* m_StaticText7 = nullptr;
     QLabel* m_ST_Duplicates = nullptr;
     QLabel* m_ST_BadMails = nullptr;
     QLabel* m_ST_GoodMails = nullptr;
-    ferrovane::Canvas* m_Canvas7 = nullptr;
+    ferrovane::crawlwindow::Canvas* m_Canvas7 = nullptr;
     QRadioButton* m_RB_Valid = nullptr;
     QRadioButton* m_RB_Bad = nullptr;
     QRadioButton* m_RB_Dup = nullptr;
@@ -466,8 +482,8 @@ private:
     ferrovane::QueueModel* m_queue = nullptr;
     ferrovane::crawlwindow::QueueListModel* m_queueList = nullptr;
     // Owned by the content widget and by the pages of PagePanel1.
-    ferrovane::Anchors* m_anchors = nullptr;
-    QList<ferrovane::Anchors*> m_pageAnchors;
+    ferrovane::crawlwindow::Anchors* m_anchors = nullptr;
+    QList<ferrovane::crawlwindow::Anchors*> m_pageAnchors;
     QHash<QString, std::function<bool()>> m_menuHandlers;
     int m_barsHeight = 0;
     bool m_built = false;

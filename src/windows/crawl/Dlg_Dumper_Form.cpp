@@ -30,8 +30,8 @@
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/crawl/Unhandled.h"
 
-using ferrovane::Anchors;
-using ferrovane::Canvas;
+using ferrovane::crawlwindow::Anchors;
+using ferrovane::crawlwindow::Canvas;
 using ferrovane::crawlwindow::CellPaintDelegate;
 using ferrovane::crawlwindow::unhandled;
 

@@ -1,0 +1,220 @@
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include "CrawlWindowFixture.h"
+#include "app/Pictures.h"
+#include "windows/crawl/Toolbar_Main.h"
+
+using ferrovane::CrawlState;
+using ferrovane::testing::crawlStubs;
+
+namespace {
+
+class Activation : public ferrovane::testing::CrawlWindowFixture {
+protected:
+    // Distinct values in every setting the snapshot reads.
+    void fillSettings()
+    {
+        Main& m = *app;
+        m.Map_Init();
+        m.Prefs_Download_Path = QStringLiteral("/downloads");
+        m.Prefs_LogTransactions = 1;
+        m.Prefs_LogAllContents = 2;
+        m.Prefs_LogURLs = 3;
+        m.Prefs_LogCookies = 4;
+        m.Prefs_LogEmails = 5;
+        m.Prefs_FileSize1 = 6;
+        m.Prefs_FileSize1Rule = 7;
+        m.Prefs_FileSize1Size = 8;
+        m.Prefs_FileSize1Unit = 9;
+        m.Prefs_FileSize2 = 10;
+        m.Prefs_FileSize2Rule = 11;
+        m.Prefs_FileSize2Size = 12;
+        m.Prefs_FileSize2Unit = 13;
+        m.Prefs_RebuildHierarchy = 14;
+        m.Prefs_FileHandling = 15;
+        m.Prefs_External_Links = 2;
+        m.Prefs_Relink = 16;
+        m.Prefs_UserID = QStringLiteral("ann");
+        m.Prefs_Password = QStringLiteral("secret");
+        m.Prefs_DephLevel = 500;
+        m.Prefs_OnlyDeeperURLs = 1;
+        m.Prefs_Connections = 6;
+        m.Prefs_UserAgent = QStringLiteral("agent/1");
+        m.Prefs_TimeOut = 25;
+        m.Prefs_UseProxy = 1;
+        m.Prefs_ProxyServer = QStringLiteral("proxy.example");
+        m.Prefs_ProxyPort = 3128;
+        m.Prefs_ProxyUserID = QStringLiteral("pu");
+        m.Prefs_ProxyPassword = QStringLiteral("pp");
+        m.Prefs_URL_Skip.redim(2, 3);
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 3; ++c)
+                m.Prefs_URL_Skip.at(r, c) = QStringLiteral("skip %1.%2").arg(r).arg(c);
+    }
+    static QStringList snapshot(const Dlg_Dumper* w)
+    {
+        const auto n = [](qint64 v) { return QString::number(v); };
+        return {w->Prefs_Download_Path, n(w->Prefs_HeadBeforeGet), n(w->Prefs_LogTransactions),
+                n(w->Prefs_LogAllContents), n(w->Prefs_LogLinks), n(w->Prefs_LogCookies), n(w->Prefs_LogEmails),
+                n(w->Prefs_FileSize1), n(w->Prefs_FileSize1Rule), n(w->Prefs_FileSize1Size),
+                n(w->Prefs_FileSize1Unit), n(w->Prefs_FileSize2), n(w->Prefs_FileSize2Rule),
+                n(w->Prefs_FileSize2Size), n(w->Prefs_FileSize2Unit), n(w->Prefs_RebuildHierarchy),
+                n(w->Prefs_FileHandling), n(w->Prefs_SaveFile), n(w->Prefs_AllowExternalURL), n(w->Prefs_Relink),
+                w->Prefs_UserID, w->Prefs_Password, n(w->Prefs_DepthLevel), n(w->Prefs_OnlyDeeperURLs),
+                n(w->Prefs_Connections), w->Prefs_UserAgent, n(w->Prefs_TimeOut), n(w->Prefs_UseProxy),
+                w->Prefs_ProxyServer, n(w->Prefs_ProxyPort), w->Prefs_ProxyUserID, w->Prefs_ProxyPassword};
+    }
+    static void reactivate(Dlg_Dumper* w)
+    {
+        QApplication::setActiveWindow(nullptr);
+        QCoreApplication::processEvents();
+        activate(w);
+    }
+};
+
+} // namespace
+
+TEST_F(Activation, AnIdleActivationTakesTheSnapshot)
+{
+    Dlg_Dumper* w = open();
+    fillSettings();
+    w->Prefs_HeadBeforeGet = 1;
+    w->Prefs_SaveFile = true;
+    w->Prefs_Auth = true;
+    w->Prefs_ExtractLinks = 0;
+    reactivate(w);
+    EXPECT_EQ(snapshot(w),
+              QStringList({"/downloads", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13",
+                           "14", "15", "0", "2", "16", "ann", "secret", "500", "1", "5", "agent/1", "25", "1",
+                           "proxy.example", "3128", "pu", "pp"}));
+    EXPECT_TRUE(w->Prefs_Auth) << "the window's own settings stay";
+    EXPECT_EQ(w->Prefs_ExtractLinks, 0);
+
+    const auto& map = app->etx_map;
+    ASSERT_GE(map.lastRow(), 1);
+    EXPECT_EQ(w->etx_map.lastRow(), map.lastRow());
+    EXPECT_EQ(w->etx_map.lastColumn(), 9);
+    for (int r = 1; r <= map.lastRow(); ++r)
+        for (int c = 1; c <= 9; ++c)
+            EXPECT_EQ(w->etx_map.at(r, c), map.at(r, c)) << r << "," << c;
+    EXPECT_EQ(w->Prefs_URL_Skip.lastRow(), 2);
+    EXPECT_EQ(w->Prefs_URL_Skip.at(2, 3), QStringLiteral("skip 2.3"));
+}
+
+TEST_F(Activation, ThePoolAlwaysHasConnectionZeroAndATimeOut)
+{
+    Dlg_Dumper* w = open();
+    const struct {
+        qint64 connections;
+        qint64 highest;
+        qint64 timeOut;
+        qint64 windowTimeOut;
+    } cases[] = {{6, 5, 10, 10}, {1, 0, 1, 1}, {0, 0, 0, 1}, {-3, 0, -5, 1}};
+    for (const auto& c : cases) {
+        app->Prefs_Connections = c.connections;
+        app->Prefs_TimeOut = c.timeOut;
+        reactivate(w);
+        EXPECT_EQ(w->Prefs_Connections, c.highest) << c.connections;
+        EXPECT_EQ(w->Prefs_TimeOut, c.windowTimeOut) << c.timeOut;
+    }
+    app->Prefs_URL_Skip.redim(0, 3);
+    reactivate(w);
+    EXPECT_EQ(w->Prefs_URL_Skip.lastRow(), 0);
+    EXPECT_EQ(w->Prefs_URL_Skip.lastColumn(), 3);
+}
+
+TEST_F(Activation, ActivationOutsideIdleCopiesNothing)
+{
+    Dlg_Dumper* w = open();
+    for (CrawlState state : {CrawlState::Running, CrawlState::Paused, CrawlState::Cancelling}) {
+        app->Prefs_Connections = 4;
+        app->Prefs_UserAgent = QStringLiteral("before");
+        w->setCrawlState(CrawlState::Idle);
+        reactivate(w);
+        w->setCrawlState(state);
+        w->ToolbarMain()->PauseButton->setEnabled(true);
+        w->ToolbarMain()->PreferencesButton->setEnabled(false);
+        app->Prefs_Connections = 9;
+        app->Prefs_UserAgent = QStringLiteral("changed");
+        reactivate(w);
+        EXPECT_EQ(w->Prefs_Connections, 3);
+        EXPECT_EQ(w->Prefs_UserAgent, QStringLiteral("before"));
+        EXPECT_TRUE(w->ToolbarMain()->PauseButton->isEnabled()) << "the toolbar keeps its crawl states";
+        EXPECT_FALSE(w->ToolbarMain()->PreferencesButton->isEnabled());
+        EXPECT_TRUE(WindowMenuUntitled(-1)->isChecked());
+    }
+}
+
+TEST_F(Activation, AnIdleActivationResetsTheCrawlButtons)
+{
+    Dlg_Dumper* w = open();
+    Toolbar_Main* bar = w->ToolbarMain();
+    bar->DumpButton->setEnabled(false);
+    bar->PauseButton->setEnabled(true);
+    bar->StopButton->setEnabled(true);
+    bar->PreferencesButton->setEnabled(false);
+    bar->ExportButton->setEnabled(true);
+    reactivate(w);
+    EXPECT_TRUE(bar->DumpButton->isEnabled());
+    EXPECT_FALSE(bar->PauseButton->isEnabled());
+    EXPECT_FALSE(bar->StopButton->isEnabled());
+    EXPECT_TRUE(bar->PreferencesButton->isEnabled());
+    EXPECT_TRUE(bar->ExportButton->isEnabled()) << "Export follows the result lists only";
+}
+
+TEST_F(Activation, TheCheckMarkFollowsTheActiveWindow)
+{
+    Dlg_Dumper* w0 = open();
+    EXPECT_TRUE(WindowMenuUntitled(-1)->isChecked()) << "window 0 uses the template item";
+    Dlg_Dumper* w1 = open();
+    EXPECT_TRUE(app->WindowMenuItem.at(1)->isChecked());
+    EXPECT_FALSE(WindowMenuUntitled(-1)->isChecked());
+    activate(w0);
+    EXPECT_TRUE(WindowMenuUntitled(-1)->isChecked());
+    EXPECT_FALSE(app->WindowMenuItem.at(1)->isChecked());
+    (void)w1;
+}
+
+namespace {
+class ToolbarActions : public ferrovane::testing::CrawlWindowFixture {};
+} // namespace
+
+TEST_F(ToolbarActions, EachItemRunsItsAction)
+{
+    Dlg_Dumper* w = open();
+    Toolbar_Main* bar = w->ToolbarMain();
+    for (QAction* a : bar->actions())
+        a->setEnabled(true);
+    const struct {
+        QAction* item;
+        QStringList stubCalls;
+        QStringList windows;
+    } cases[] = {
+        {bar->DumpButton, {"Dump_Start"}, {}},
+        {bar->PauseButton, {"Dump_Pause"}, {}},
+        {bar->StopButton, {"Dump_Cancel", "Dump_Finish:Process canceled by user."}, {}},
+        {bar->ListsButton, {}, {"Lists"}},
+        {bar->ResetButton, {"List_Reset"}, {}},
+        {bar->ExportButton, {"List_Export"}, {}},
+        {bar->HelpButton, {}, {}},
+        {bar->PreferencesButton, {}, {"Preferences"}},
+    };
+    for (const auto& c : cases) {
+        crawlStubs().clear();
+        neighbours.calls.clear();
+        app->ParentWindow = nullptr;
+        c.item->trigger();
+        EXPECT_EQ(crawlStubs().calls, c.stubCalls) << c.item->objectName().toStdString();
+        EXPECT_EQ(neighbours.calls, c.windows) << c.item->objectName().toStdString();
+        EXPECT_EQ(app->ParentWindow == w, c.item == bar->ListsButton) << "only Lists names the parent window";
+    }
+    crawlStubs().clear();
+    bar->StopButton->trigger();
+    EXPECT_EQ(crawlStubs().lastFinishIcon.cacheKey(), IconStop().cacheKey());
+    QAction stranger(QStringLiteral("Stranger"));
+    stranger.setObjectName(QStringLiteral("Stranger"));
+    crawlStubs().clear();
+    w->ToolbarMain_Pressed(&stranger);
+    EXPECT_TRUE(crawlStubs().calls.isEmpty());
+}
