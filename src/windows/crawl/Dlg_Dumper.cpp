@@ -21,7 +21,7 @@
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
-#include "windows/crawl/Anchors.h"
+#include "platform/widgets/Anchors.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Unhandled.h"
 

@@ -8,7 +8,7 @@
 #include "app/Main.h"
 #include "text/Catalogue.h"
 #include "text/widgets/moToolboxWidgets.h"
-#include "windows/crawl/Anchors.h"
+#include "platform/widgets/Anchors.h"
 #include "windows/export/CrawlWindowLink.h"
 #include "windows/export/EventGuard.h"
 #include "windows/export/Fonts.h"
