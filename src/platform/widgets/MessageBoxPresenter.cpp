@@ -7,7 +7,6 @@
 #include <QTextDocument>
 
 #include "platform/Beep.h"
-#include "platform/widgets/ProgressWindow.h"
 #include "platform/widgets/WindowAttentionLayer.h"
 
 namespace ferrovane::platform {
@@ -64,8 +63,6 @@ void installWidgetServices()
     Seam<AlertPresenter>::set(&presenter);
     static WidgetBeeper beeper;
     Seam<Beeper>::set(&beeper);
-    static ProgressWindow progress;
-    Seam<ProgressIndicator>::set(&progress);
 }
 
 } // namespace ferrovane::platform
