@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStyle>
 
@@ -42,13 +43,20 @@ QString sampleName(const QString& mimeType, const QString& u, const ferrovane::S
     return sample;
 }
 
-// The system gives no icon without an icon theme: the style's own ones stand in.
+// The system gives no icon without an icon theme: the style's own ones stand in. Each is drawn
+// once, as every queued and fetched row asks for one.
 QPixmap standIn(bool folder, int size)
 {
     const QStyle* style = QApplication::style();
     if (!style)
         return {};
-    return style->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon).pixmap(size, size);
+    static QHash<std::pair<bool, int>, QPixmap> drawn;
+    const auto key = std::pair(folder, size);
+    if (const auto hit = drawn.constFind(key); hit != drawn.cend())
+        return *hit;
+    const QPixmap picture = style->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon).pixmap(size, size);
+    drawn.insert(key, picture);
+    return picture;
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include "platform/SystemChecks.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
-#include "app/Neighbours.h"
 #include "app/Application.h"
 #include "review/moReview_State.h"
 #include "updates/Dlg_About.h"

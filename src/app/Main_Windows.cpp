@@ -3,8 +3,8 @@
 
 #include "app/Menu.h"
 #include "base/Failure.h"
-#include "app/Neighbours.h"
 #include "platform/Screens.h"
+#include "review/moReview.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "windows/crawl/Dlg_Dumper.h"
@@ -21,7 +21,7 @@ void Main::Document_Create()
     DumperDlg->activateWindow();
     if (Startingup) {
         if (DumperDlg)
-            ferrovane::neighbours::askForReview(DumperDlg);
+            moReview::Ask_For_Review(DumperDlg);
         Startingup = false;
     }
 }

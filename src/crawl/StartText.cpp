@@ -1,5 +1,7 @@
 #include "crawl/StartText.h"
 
+#include <QRegularExpression>
+
 namespace ferrovane {
 
 bool isUntitledTitle(const QString& title, const QString& untitledText)
@@ -16,6 +18,22 @@ bool isUntitledTitle(const QString& title, const QString& untitledText)
         if (t[i] < u'0' || t[i] > u'9')
             return false;
     return true;
+}
+
+bool isWebStartAddress(const QString& url)
+{
+    const QString t = url.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (t.startsWith(u"http://", Qt::CaseInsensitive) || t.startsWith(u"https://", Qt::CaseInsensitive))
+        return true;
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    const QRegularExpressionMatch m = scheme.match(t);
+    if (!m.hasMatch())
+        return true;
+    // After a host name the colon introduces its port.
+    static const QRegularExpression port(QStringLiteral("^[0-9]+(/|$)"));
+    return port.match(QStringView(t).mid(m.capturedLength())).hasMatch();
 }
 
 StartTextCheck checkStartText(const QString& boxText, const QString& windowTitle, const QString& untitledText,

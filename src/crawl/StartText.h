@@ -28,6 +28,11 @@ using ListFirstURL = std::function<std::optional<QString>(const QString& name)>;
 // The box text trimmed, or else the trimmed window title unless it is a default title. A list
 // name starts a list crawl from the list's first enabled URL; a list without one is refused,
 // since an empty address is never queued. Any other text is the start address as typed.
+// An address a crawl may queue as a start row: http or https, or one written without a scheme
+// ("www.example.com", "localhost:8080/a"), which is fetched over http. Other schemes
+// ("ftp://", "file:", "mailto:") are never queued.
+bool isWebStartAddress(const QString& url);
+
 StartTextCheck checkStartText(const QString& boxText, const QString& windowTitle, const QString& untitledText,
                               const ListFirstURL& listFirstURL);
 

@@ -1,6 +1,9 @@
 #include "platform/HttpClient.h"
 
+#include <utility>
+
 #include <QAuthenticator>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -8,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 
 namespace ferrovane::platform {
 
@@ -91,7 +95,7 @@ qint64 HttpClient::errorNumberFor(int qtError)
     return qtError;
 }
 
-void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutSeconds)
+QNetworkReply* HttpClient::startRequest(const QString& method, const QString& url, qint64 timeoutSeconds)
 {
     detachReply();
     m_url = QUrl(url, QUrl::TolerantMode);
@@ -118,10 +122,26 @@ void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutS
     request.setSslConfiguration(tls);
 
     const QByteArray verb = method.toLatin1().toUpper();
-    QNetworkReply* reply = verb == "GET"    ? m_manager->get(request)
-                           : verb == "HEAD" ? m_manager->head(request)
-                                            : m_manager->sendCustomRequest(request, verb);
+    QNetworkReply* reply = nullptr;
+    if (m_hasContent) {
+        request.setRawHeader("Content-Type", m_contentType);
+        const QByteArray content = std::exchange(m_content, {});
+        m_hasContent = false;
+        reply = verb == "POST" ? m_manager->post(request, content)
+                : verb == "PUT" ? m_manager->put(request, content)
+                                : m_manager->sendCustomRequest(request, verb, content);
+    } else {
+        reply = verb == "GET"    ? m_manager->get(request)
+                : verb == "HEAD" ? m_manager->head(request)
+                                 : m_manager->sendCustomRequest(request, verb);
+    }
     m_reply = reply;
+    return reply;
+}
+
+void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutSeconds)
+{
+    QNetworkReply* reply = startRequest(method, url, timeoutSeconds);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     connect(reply, &QNetworkReply::requestSent, this, [this, reply] { onRequestSent(reply); });
     if (m_streaming)
@@ -136,6 +156,55 @@ void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& valu
             return;
         }
     m_requestHeaders.append({name, value});
+}
+
+HttpSyncReply HttpClient::SendSync(const QString& method, const QString& url, qint64 timeoutSeconds)
+{
+    QPointer<QNetworkReply> reply = startRequest(method, url, timeoutSeconds);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    timer.start(int(qBound<qint64>(0, timeoutSeconds, qint64(24 * 3600)) * 1000));
+    if (reply && !reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    HttpSyncReply result;
+    if (!reply || reply != m_reply) {
+        // Dropped while waiting, by a newer request of this client.
+        result.error = {HttpErrorNumber::TimedOut, QStringLiteral("Request dropped")};
+        return result;
+    }
+    m_reply = nullptr;
+    m_url.clear();
+    reply->disconnect(&loop);
+    if (timedOut) {
+        reply->abort();
+        reply->deleteLater();
+        result.error = {HttpErrorNumber::TimedOut, QStringLiteral("No reply in time")};
+        return result;
+    }
+    reply->deleteLater();
+    if (isReply(*reply)) {
+        result.received = true;
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
+        result.content = reply->readAll();
+        return result;
+    }
+    result.error = {errorNumberFor(reply->error()), reply->errorString()};
+    return result;
+}
+
+void HttpClient::SetRequestContent(const QByteArray& content, const QString& contentType)
+{
+    m_content = content;
+    m_contentType = contentType.toUtf8();
+    m_hasContent = true;
 }
 
 void HttpClient::Disconnect()

@@ -37,6 +37,14 @@ struct HttpError {
     QString Message;
 };
 
+// What a synchronous request ends with: the reply (any status) or the failure.
+struct HttpSyncReply {
+    bool received = false;
+    qint64 status = 0;
+    QByteArray content;
+    HttpError error;
+};
+
 // The numbers the error event uses. Callers classify failures by these alone.
 namespace HttpErrorNumber {
 constexpr qint64 TimedOut = 22;
@@ -59,6 +67,11 @@ public:
     // Starts a request and returns at once. A request still in flight is dropped first and
     // raises no further event.
     void Send(const QString& method, const QString& url, qint64 timeoutSeconds);
+    // Sends the request and waits for its whole reply, at most timeoutSeconds, in a local event
+    // loop that handles no user input; raises no event. A request in flight is dropped first.
+    HttpSyncReply SendSync(const QString& method, const QString& url, qint64 timeoutSeconds);
+    // The body and its content type for the next request, Send or SendSync; used once.
+    void SetRequestContent(const QByteArray& content, const QString& contentType);
     // Ends the request in flight, if any; it raises no further event.
     void Disconnect();
     bool isBusy() const { return !m_reply.isNull(); }
@@ -113,6 +126,7 @@ protected:
     virtual std::shared_ptr<void> keepAlive() { return {}; }
 
 private:
+    QNetworkReply* startRequest(const QString& method, const QString& url, qint64 timeoutSeconds);
     void detachReply();
     void onFinished(QNetworkReply* reply);
     void onRequestSent(QNetworkReply* reply);
@@ -132,6 +146,9 @@ private:
     bool m_streamsBody = false;
     bool m_streaming = false;
     qint64 m_bytesReceived = 0;
+    QByteArray m_content;
+    QByteArray m_contentType;
+    bool m_hasContent = false;
 };
 
 } // namespace ferrovane::platform

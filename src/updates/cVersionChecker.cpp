@@ -25,11 +25,23 @@ const char* const kUserAgent = "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2
                                "(KHTML, like Gecko) Version/4.0.4 Safari/531.21.10";
 const QString kOs = QStringLiteral("mac");
 const QString kMaker = QStringLiteral("Talvenor");
+int g_liveCount = 0;
 } // namespace
 
-cVersionChecker::cVersionChecker() = default;
+cVersionChecker::cVersionChecker()
+{
+    ++g_liveCount;
+}
 
-cVersionChecker::~cVersionChecker() = default;
+cVersionChecker::~cVersionChecker()
+{
+    --g_liveCount;
+}
+
+int cVersionChecker::liveCount()
+{
+    return g_liveCount;
+}
 
 bool cVersionChecker::isValidURL(const QString& text)
 {

@@ -26,9 +26,10 @@ public:
     // the user cancels.
     QString GetSaveFolder(const QString& suggestedName);
 
-    // Read by tests.
     qint64 stage() const { return mStage; }
     bool hasEnded() const { return m_ended; }
+    // Checkers that exist: checks under way, and ended ones not yet released.
+    static int liveCount();
 
 protected:
     void Event_Error(const ferrovane::platform::HttpError& error) override;

@@ -36,7 +36,7 @@ bool cVersionChecker::OpenDestination(const QString& chosen)
         return false;
     }
     mOutputStream.setFileName(chosen);
-    if (!mOutputStream.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!mOutputStream.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         DownloadFailed(chosen + QStringLiteral(": ") + mOutputStream.errorString());
         return false;
     }
@@ -94,7 +94,7 @@ void cVersionChecker::Redirected(const QByteArray& body)
     }
     mOutputStream.close();
     mOutputStream.setFileName(mFile.path());
-    if (!mOutputStream.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!mOutputStream.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         DownloadFailed(mFile.path() + QStringLiteral(": ") + mOutputStream.errorString());
         return;
     }

@@ -73,3 +73,19 @@ TEST(StartText, WorksWithoutAnyStoredLists)
     EXPECT_EQ(r.list, "");
     EXPECT_EQ(r.startURL, QStringLiteral("Clients"));
 }
+
+TEST(StartText, OnlyWebAddressesAreStartAddresses)
+{
+    struct Case {
+        const char* url;
+        bool web;
+    };
+    const Case cases[] = {
+        {"http://example.com/", true}, {"HTTPS://example.com/a", true}, {"www.example.com", true},
+        {"localhost:8080/a", true},    {"127.0.0.1:8080", true},        {"http://h/p[1-3].html", true},
+        {"ftp://example.com/", false}, {"file:///etc/passwd", false},  {"mailto:a@example.com", false},
+        {"javascript:alert(1)", false}, {"localhost:80a", false},      {"", false}, {"   ", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isWebStartAddress(QString::fromUtf8(c.url)), c.web) << c.url;
+}

@@ -1,10 +1,12 @@
 // The HTTP client against the local test servers: each test settles one Qt behaviour that the
 // client corrects or relies on.
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "TestHttpServer.h"
 #include "platform/HttpClient.h"
+#include "platform/ServiceUrl.h"
 
 using namespace ferrovane;
 using namespace ferrovane::testing;
@@ -340,4 +342,77 @@ TEST(HttpClientTls, TrustedTestAuthorityServesAndOthersFailTheHandshake)
         EXPECT_EQ(client.last().number, platform::HttpErrorNumber::TlsHandshakeFailed);
     }
     flushDeferredDeletes();
+}
+
+TEST_F(HttpClientTest, SendSyncPostsItsContentOnceAndReturnsTheReplyOfAnyStatus)
+{
+    server.route("/form", route::page("1", "text/plain"));
+    server.route("/busy", route::status(503, "busy"));
+    const QByteArray body = "--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n\xC3\xA9\r\n--B--";
+    client.SetRequestContent(body, QStringLiteral("multipart/form-data; boundary=B"));
+    const platform::HttpSyncReply accepted = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/form")), 5);
+    EXPECT_TRUE(accepted.received);
+    EXPECT_EQ(accepted.status, 200);
+    EXPECT_EQ(accepted.content, "1");
+    ASSERT_EQ(server.requests().size(), 1);
+    const RecordedRequest& post = server.requests()[0];
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.target, "/form");
+    EXPECT_EQ(post.header("Content-Type"), "multipart/form-data; boundary=B");
+    EXPECT_EQ(post.header("Content-Length"), QByteArray::number(body.size()));
+    EXPECT_EQ(post.body(), body);
+    EXPECT_TRUE(client.events.isEmpty()) << "a synchronous request raises no event";
+    EXPECT_FALSE(client.isBusy());
+
+    const platform::HttpSyncReply busy = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/busy")), 5);
+    EXPECT_TRUE(busy.received);
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.content, "busy");
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_FALSE(server.requests()[1].hasHeader("Content-Type")) << "the content went with the first request only";
+    EXPECT_EQ(server.requests()[1].body(), "");
+}
+
+TEST_F(HttpClientTest, SendSyncWaitsWithoutStoppingTimersAndEndsAtItsTimeOut)
+{
+    server.route("/slow", route::slow(200, reply::page("late")));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    const platform::HttpSyncReply slow = client.SendSync(QStringLiteral("GET"), server.url(QStringLiteral("/slow")), 5);
+    EXPECT_EQ(slow.content, "late");
+    EXPECT_GT(ticks, 0) << "other events are handled while it waits";
+    ticker.stop();
+
+    server.route("/silent", route::silent());
+    const platform::HttpSyncReply silent = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/silent")), 1);
+    EXPECT_FALSE(silent.received);
+    EXPECT_EQ(silent.error.ErrorNumber, platform::HttpErrorNumber::TimedOut);
+    EXPECT_FALSE(client.isBusy());
+
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    const platform::HttpSyncReply refused =
+        client.SendSync(QStringLiteral("POST"), QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), 5);
+    EXPECT_FALSE(refused.received);
+    EXPECT_EQ(refused.error.ErrorNumber, platform::HttpErrorNumber::ConnectionRefused);
+    spinFor(50);
+    EXPECT_TRUE(client.events.isEmpty());
+}
+
+TEST(ServiceUrl, TheBuildsBaseUrlIsReplacedForAScope)
+{
+    const QString built = platform::serviceBaseUrl();
+    EXPECT_EQ(built, QStringLiteral(FERROVANE_SERVICE_URL));
+    {
+        platform::ScopedServiceUrl local(QStringLiteral("http://127.0.0.1:8080/"));
+        EXPECT_EQ(platform::serviceUrl(QStringLiteral("/store/a.php?sku=12")),
+                  QUrl(QStringLiteral("http://127.0.0.1:8080/store/a.php?sku=12")));
+        platform::ScopedServiceUrl inner(QStringLiteral("http://127.0.0.1:9"));
+        EXPECT_EQ(platform::serviceBaseUrl(), QStringLiteral("http://127.0.0.1:9"));
+    }
+    EXPECT_EQ(platform::serviceBaseUrl(), built);
 }

@@ -1,6 +1,7 @@
 // A fresh application object over a temporary home: every folder under one root, a fixed clock,
-// a scripted alert presenter, a recording system log and a credential store in memory (so no
-// test reaches the user's own store).
+// a scripted alert presenter, a recording system log, a credential store in memory (so no
+// test reaches the user's own store) and a scripted runner for the review window (so no test
+// waits in its modal loop).
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
+#include "review/ModalRunner.h"
 
 namespace ferrovane::testing {
 
@@ -27,6 +29,7 @@ protected:
         , alertSeam(alerts)
         , syslogSeam(syslog)
         , credentialSeam(credentials)
+        , reviewRunnerSeam(reviewRunner)
         , app(std::make_unique<Main>())
     {
     }
@@ -40,11 +43,13 @@ protected:
     platform::ScriptedAlertPresenter alerts;
     platform::RecordingSystemLog syslog;
     platform::MemoryCredentialStore credentials;
+    review::ScriptedModalRunner reviewRunner;
     platform::ScopedSeam<platform::Folders> foldersSeam;
     platform::ScopedSeam<platform::Clock> clockSeam;
     platform::ScopedSeam<platform::AlertPresenter> alertSeam;
     platform::ScopedSeam<platform::SystemLog> syslogSeam;
     platform::ScopedSeam<platform::CredentialStore> credentialSeam;
+    platform::ScopedSeam<review::ModalRunner> reviewRunnerSeam;
     std::unique_ptr<Main> app;
 };
 

@@ -42,7 +42,7 @@ bool NginxServer::start(const QString& root)
         "http {\n  access_log %1/access.log;\n  client_body_temp_path %1/body;\n  proxy_temp_path %1/proxy;\n"
         "  fastcgi_temp_path %1/fastcgi;\n  uwsgi_temp_path %1/uwsgi;\n  scgi_temp_path %1/scgi;\n"
         "  types { text/html html htm; image/png png; text/plain txt; }\n  default_type application/octet-stream;\n"
-        "  log_format plain '$request_method $uri $status';\n"
+        "  log_format plain '$request_method $request_uri $status';\n"
         "  server {\n    listen 127.0.0.1:%2;\n    root %3;\n    access_log %1/access.log plain;\n  }\n}\n")
                              .arg(dir)
                              .arg(m_port)

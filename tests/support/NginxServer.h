@@ -24,7 +24,7 @@ public:
     quint16 port() const { return m_port; }
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
     QString error() const { return m_error; }
-    // Lines of the access log so far ("GET /f1/p1.html 200").
+    // Lines of the access log so far, each request as it was asked for ("GET /f1/p1.html 200").
     QStringList requests() const;
 
 private:

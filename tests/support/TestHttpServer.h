@@ -27,6 +27,8 @@ struct RecordedRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     quint16 localPort = 0;
 
+    // The bytes after the head.
+    QByteArray body() const { return raw.mid(raw.indexOf("\r\n\r\n") + 4); }
     QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
     // The first header of that name (case ignored); empty when none.
     QByteArray header(const QByteArray& name) const;

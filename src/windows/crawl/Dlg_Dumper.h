@@ -49,11 +49,12 @@ class Toolbar_Main;
 
 namespace ferrovane {
 class AddressRegister;
+class Canvas;
 class QueueModel;
 struct Picture;
 namespace crawlwindow {
 class Anchors;
-class Canvas;
+using ferrovane::Canvas;
 class QueueListModel;
 class StartURLBox;
 } // namespace crawlwindow
@@ -415,6 +416,18 @@ private:
     void takeSettingsSnapshotWhileIdle();
     // Push_Start's caption reads the idle state.
     bool isIdleCaption() const;
+
+    // Crawl control's own working state and helpers (crawl/Dlg_Dumper_*.cpp): the starter's view
+    // of the window, the progress bar as last set, the start's expansion budget, and the pool's
+    // wake-up of idle connections when queue rows become free.
+    struct CrawlControl;
+    CrawlControl& crawlControl();
+    void bindInterfaceHandler();
+    void Pool_RequestWake();
+    void Pool_WakeIdle();
+    void Pool_Drop(int index);
+    void Pool_DropAll();
+    std::shared_ptr<CrawlControl> m_crawlControl;
 
     // Members of the form.
     std::shared_ptr<HTTP_InterfaceHandler> m_InterfaceHandler;

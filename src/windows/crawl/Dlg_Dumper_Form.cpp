@@ -22,7 +22,7 @@
 #include "engine/HTTP_InterfaceHandler.h"
 #include "text/Catalogue.h"
 #include "windows/crawl/Anchors.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/CellPaintDelegate.h"
 #include "windows/crawl/QueueListModel.h"
 #include "windows/crawl/QueueListView.h"

@@ -19,7 +19,7 @@
 #include "text/moToolbox.h"
 #include "text/widgets/moToolboxWidgets.h"
 #include "windows/crawl/Anchors.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
 

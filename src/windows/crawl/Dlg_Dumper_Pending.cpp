@@ -1,17 +1,14 @@
-// Members of the crawl window that other parts of the program define: crawl control (start,
-// pause, cancel, finish) and the result lists with the URL history. Until those land, the program
-// links these, which do nothing; each group goes when its real definitions arrive. Tests define
-// the same members themselves, so this file is never linked into them.
+// Members of the crawl window that other parts of the program define: the result lists with the
+// URL history and the URL-list crawl. Until those land, the program links these, which do
+// nothing; each group goes when its real definitions arrive.
 #include "windows/crawl/Dlg_Dumper.h"
 
-// Crawl control.
-void Dlg_Dumper::Dump_Start() {}
-void Dlg_Dumper::Dump_Pause() {}
-void Dlg_Dumper::Dump_Cancel() {}
-void Dlg_Dumper::Dump_Finish(const QString&, const QPixmap&) {}
-
-// Results, export and the URL history.
+// Results, export, the URL history and the URL-list crawl.
 void Dlg_Dumper::URLHistory_Load() {}
+void Dlg_Dumper::URLHistory_Add(const QString&) {}
+bool Dlg_Dumper::List_IsValid(const QString&) { return false; }
+QString Dlg_Dumper::List_GetFirstURL(const QString&) { return {}; }
+void Dlg_Dumper::List_AddAll(const QString&) {}
 void Dlg_Dumper::CB_URL_SelectionChanged() {}
 void Dlg_Dumper::RB_Valid_ValueChanged() {}
 void Dlg_Dumper::RB_Bad_ValueChanged() {}

@@ -10,7 +10,7 @@
 
 #include "app/Pictures.h"
 #include "text/Catalogue.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/StartURLBox.h"
 
 void Dlg_Dumper::CB_URL_Opening()

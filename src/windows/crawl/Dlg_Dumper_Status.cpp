@@ -6,7 +6,7 @@
 
 #include "app/Main.h"
 #include "app/Pictures.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/CrawlNeighbours.h"
 
 void Dlg_Dumper::CV_ConnectionStatus_Opening()

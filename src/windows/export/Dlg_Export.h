@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "windows/export/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 class Dlg_Export : public QDialog {
     Q_OBJECT

@@ -16,7 +16,7 @@
 #include "CrawlWindowFixture.h"
 #include "app/Pictures.h"
 #include "engine/HTTP_InterfaceHandler.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/Toolbar_Main.h"
 
 using ferrovane::CrawlState;

@@ -11,7 +11,7 @@
 
 #include "CrawlWindowFixture.h"
 #include "app/Pictures.h"
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 using ferrovane::testing::crawlStubs;
 

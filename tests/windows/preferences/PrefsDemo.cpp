@@ -1,5 +1,5 @@
-// Shows the preferences window on one page over a throw-away home,
-// to look at them as a user would: prefs_demo [general|files|skip|network].
+// Shows the preferences window on one page, or the authentication sheet, over a throw-away home,
+// to look at them as a user would: prefs_demo [general|files|skip|network|auth].
 #include <QApplication>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -9,6 +9,7 @@
 #include "app/Menu.h"
 #include "platform/CredentialStore.h"
 #include "platform/Folders.h"
+#include "windows/preferences/Dlg_AuthSettings.h"
 #include "windows/preferences/Dlg_Prefs.h"
 
 using namespace ferrovane;
@@ -41,7 +42,14 @@ int main(int argc, char** argv)
     Menu::instance();
 
     QMainWindow crawl;
-    {
+    if (page == QLatin1String("auth")) {
+        crawl.setWindowTitle(QStringLiteral("untitled"));
+        crawl.resize(640, 437);
+        crawl.move(40, 40);
+        crawl.show();
+        main.Prefs_UserID = QStringLiteral("jane");
+        Dlg_AuthSettings::showSheet(&crawl, [] { QCoreApplication::quit(); });
+    } else {
         Dlg_Prefs* prefs = Dlg_Prefs::instance();
         prefs->move(60, 60);
         const QStringList pages = {"general", "files", "", "skip", "network"};

@@ -9,6 +9,7 @@
 
 #include "AppFixture.h"
 #include "app/Menu.h"
+#include "windows/preferences/Dlg_AuthSettings.h"
 #include "windows/preferences/Dlg_Prefs.h"
 #include "windows/preferences/PrefsPlatform.h"
 
@@ -28,6 +29,9 @@ protected:
     {
         if (Dlg_Prefs* open = Dlg_Prefs::openInstance())
             open->Close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sheet = qobject_cast<Dlg_AuthSettings*>(w))
+                sheet->Close();
         flushDeletes();
         Menu::reset();
     }

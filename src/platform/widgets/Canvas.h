@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-namespace ferrovane::crawlwindow {
+namespace ferrovane {
 
 class Canvas : public QWidget {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     QPixmap m_backdrop;
 };
 
-} // namespace ferrovane::crawlwindow
+} // namespace ferrovane

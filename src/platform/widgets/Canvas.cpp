@@ -1,9 +1,9 @@
-#include "windows/crawl/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace ferrovane::crawlwindow {
+namespace ferrovane {
 
 Canvas::Canvas(QWidget* parent)
     : QWidget(parent)
@@ -35,4 +35,4 @@ void Canvas::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-} // namespace ferrovane::crawlwindow
+} // namespace ferrovane

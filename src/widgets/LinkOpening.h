@@ -1,0 +1,11 @@
+// Opening an HTML label's links in the user's browser, for owners that want it. Only http and
+// https links are opened: an href can hold any text.
+#pragma once
+
+class VedudizaHTMLLabel;
+
+namespace ferrovane::widgets {
+
+void openLinksInBrowser(VedudizaHTMLLabel& label);
+
+} // namespace ferrovane::widgets

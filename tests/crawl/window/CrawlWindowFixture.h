@@ -1,0 +1,150 @@
+// Whole crawls in a real crawl window, offscreen: an application object over a temporary home,
+// a crawl window opened as the program opens it, fakes for the beep, the keyboard, the activity
+// token and the attention request, and helpers to start a crawl by typing and Return and to
+// wait for its end.
+#pragma once
+
+#include <set>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "AppFixture.h"
+#include "QtPrinters.h"
+#include "TestHttpServer.h"
+#include "app/Menu.h"
+#include "app/moNotifierModule.h"
+#include "crawl/QueueModel.h"
+#include "platform/Activity.h"
+#include "platform/Attention.h"
+#include "platform/Beep.h"
+#include "platform/Keyboard.h"
+#include "platform/Screens.h"
+#include "windows/crawl/Dlg_Dumper.h"
+#include "windows/crawl/Toolbar_Main.h"
+
+namespace ferrovane::testing {
+
+class CrawlWindowTest : public AppFixture {
+protected:
+    CrawlWindowTest()
+        : screens{{QRect(0, 0, 1280, 1024), QRect(0, 25, 1280, 999)}}
+        , screensSeam(screens)
+        , beepSeam(beeper)
+        , keyboardSeam(keyboard)
+        , activitySeam(activities)
+        , attentionSeam(attention)
+    {
+        app->Prefs_CreateFolders();
+        app->Prefs_SetDefaults();
+        app->Map_Init();
+        app->Startingup = false;
+        app->Activated = true;
+        app->Window_Number = -1;
+        app->Prefs_Connections = 2;
+        app->Prefs_Bandwidth = 20;
+        app->Prefs_TimeOut = 5;
+        app->Prefs_LogTransactions = 0;
+    }
+
+    ~CrawlWindowTest() override
+    {
+        for (int i = 0; i <= app->WindowPtr.upperBound(); ++i)
+            if (Dlg_Dumper* w = app->WindowPtr.at(i))
+                delete w;
+        moNotifierModule::KillNotifiers();
+        flushDeferredDeletes();
+        Menu::reset();
+    }
+
+    // A crawl window as the program opens one, activated so that it takes its settings snapshot.
+    Dlg_Dumper* open()
+    {
+        app->Document_Create();
+        Dlg_Dumper* w = app->WindowPtr.at(int(app->Window_Number));
+        w->Event_Activated();
+        return w;
+    }
+
+    // Types text into the start box and presses Return, as the user starts a crawl.
+    static void typeAndReturn(Dlg_Dumper* w, const QString& text)
+    {
+        w->CB_URL()->setEditText(QString());
+        QTest::keyClicks(w->CB_URL(), text);
+        QTest::keyClick(w->CB_URL(), Qt::Key_Return);
+    }
+
+    static bool waitIdle(Dlg_Dumper* w, int timeoutMs = 20000)
+    {
+        return waitUntil([w] { return w->crawlState() == CrawlState::Idle; }, timeoutMs);
+    }
+
+    static QString status(Dlg_Dumper* w) { return w->ST_GeneralStatus()->text(); }
+
+    static QStringList column(Dlg_Dumper* w, int column)
+    {
+        QStringList cells;
+        for (int r = 0; r < w->queue().count(); ++r)
+            cells << w->queue().cell(r, column);
+        return cells;
+    }
+
+    // The paths of the queue rows whose lock mark is done.
+    QSet<QString> donePaths(Dlg_Dumper* w) const
+    {
+        QSet<QString> paths;
+        for (int r = 0; r < w->queue().count(); ++r)
+            if (w->queue().lockState(r) == QueueRow::Lock::Done)
+                paths.insert(QUrl(w->queue().cell(r, QueueRow::URL)).path());
+        return paths;
+    }
+
+    // How often the server was asked for each path.
+    std::map<QString, int> requestCounts() const
+    {
+        std::map<QString, int> counts;
+        for (const RecordedRequest& r : server.requests())
+            counts[QString::fromLatin1(r.path())] += 1;
+        return counts;
+    }
+
+    static QStringList listTexts(QTreeWidget* list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(0);
+        return texts;
+    }
+
+    // Records every connection number that claimed a queue row.
+    void watchClaims(Dlg_Dumper* w)
+    {
+        QObject::connect(&w->queue(), &QAbstractItemModel::dataChanged, w,
+                         [this, w](const QModelIndex& from, const QModelIndex& to) {
+                             for (int r = from.row(); r <= to.row(); ++r)
+                                 if (w->queue().lockState(r) == QueueRow::Lock::Claimed)
+                                     claimers.insert(w->queue().holder(r));
+                         });
+    }
+
+    platform::FixedScreens screens;
+    platform::ScopedSeam<platform::Screens> screensSeam;
+    platform::CountingBeeper beeper;
+    platform::ScopedSeam<platform::Beeper> beepSeam;
+    platform::FixedKeyboard keyboard;
+    platform::ScopedSeam<platform::Keyboard> keyboardSeam;
+    platform::RecordingActivityService activities;
+    platform::ScopedSeam<platform::ActivityService> activitySeam;
+    platform::RecordingAttentionLayer attention;
+    platform::ScopedSeam<platform::AttentionLayer> attentionSeam;
+    TestHttpServer server;
+    std::set<int> claimers;
+};
+
+} // namespace ferrovane::testing

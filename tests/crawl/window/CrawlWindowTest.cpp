@@ -1,0 +1,295 @@
+// Whole crawls in a crawl window against the local test server: started by typing a start URL
+// and Return, run over several connections to the completion message, with every path requested
+// once; the end under the pool rules; pause and resume; stop; refused start texts; ranges; the
+// address register across crawls; the end signal in front and in the background.
+#include <gtest/gtest.h>
+
+#include "CrawlWindowFixture.h"
+#include "engine/HTTP_Socket.h"
+
+using namespace ferrovane;
+using namespace ferrovane::testing;
+
+namespace {
+
+QByteArray html(const QByteArray& title, const QByteArray& body)
+{
+    return "<html><head><title>" + title + "</title></head><body>\n" + body + "</body></html>\n";
+}
+
+// A small site: an index, twelve pages linking on to each other and back, a redirect, a missing
+// page; valid addresses (one met again on every page, first in other letter
+// case) and one invalid address.
+struct FixtureSite {
+    QStringList paths;
+    int pages = 12;
+};
+
+FixtureSite serveFixtureSite(TestHttpServer& server)
+{
+    FixtureSite site;
+    QByteArray index;
+    for (int i = 1; i <= site.pages; ++i)
+        index += "<a href=\"pages/p" + QByteArray::number(i) + ".html\">page " + QByteArray::number(i) + "</a>\n";
+    index += "<a href=\"/old.html\">old</a>\n<a href=\"missing.html\">missing</a>\n";
+    index += "<p>Sales@Example.com</p>\n<p>bad@example</p>\n";
+    server.route("/", route::page(html("Home", index)));
+    site.paths << QStringLiteral("/");
+    const QByteArray host = server.url(QStringLiteral("")).toLatin1();
+    for (int i = 1; i <= site.pages; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        QByteArray body;
+        if (i < site.pages)
+            body += "<a href=\"p" + QByteArray::number(i + 1) + ".html\">next</a>\n";
+        body += "<a href=\"../pages/p1.html\">first</a>\n<a href=\"p" + n + ".html#top\">top</a>\n";
+        body += "<a href=\"" + host + "/pages/p2.html\">second</a>\n";
+        body += "<p>person" + n + "@example.com</p>\n<p>sales@example.com</p>\n";
+        const QByteArray page = reply::page(html("Page " + n, body));
+        server.route("/pages/p" + n + ".html", i % 3 == 0 ? route::slow(40, page) : route::fixed(page));
+        site.paths << QStringLiteral("/pages/p%1.html").arg(i);
+    }
+    server.route("/old.html", route::redirect(301, "/new.html"));
+    server.route("/new.html", route::page(html("New", "<a href=\"pages/p4.html\">known</a>\n")));
+    server.route("/missing.html", route::status(404));
+    site.paths << QStringLiteral("/old.html") << QStringLiteral("/missing.html") << QStringLiteral("/new.html");
+    return site;
+}
+
+class WholeCrawl : public CrawlWindowTest, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(WholeCrawl, ReturnCrawlsTheSiteToItsEndWithEveryPathRequestedOnce)
+{
+    app->Prefs_Connections = GetParam();
+    const FixtureSite site = serveFixtureSite(server);
+    Dlg_Dumper* w = open();
+    watchClaims(w);
+
+    typeAndReturn(w, server.url());
+    EXPECT_EQ(w->crawlState(), CrawlState::Running);
+    EXPECT_EQ(w->Push_Start()->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(w->ToolbarMain()->DumpButton->isEnabled());
+    EXPECT_TRUE(w->ToolbarMain()->PauseButton->isEnabled());
+    EXPECT_EQ(activities.alive(), 1) << "the activity token is held while the crawl runs";
+    ASSERT_TRUE(waitIdle(w));
+
+    const int rows = int(site.paths.size());
+    EXPECT_EQ(status(w), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(rows));
+    ASSERT_EQ(w->queue().count(), rows) << column(w, QueueRow::URL).join(u' ').toStdString();
+    EXPECT_EQ(column(w, QueueRow::LockMark), QStringList(rows, QStringLiteral("Done")));
+    std::map<QString, int> expected;
+    for (const QString& p : site.paths)
+        expected[p] = 1;
+    EXPECT_EQ(requestCounts(), expected);
+    EXPECT_GT(claimers.size(), 1u) << "the starter brought further connections in";
+
+    EXPECT_EQ(w->ST_DownloadCount()->text(), QStringLiteral("%1/%1").arg(rows));
+    EXPECT_EQ(w->TotalFilesDumped, rows);
+    EXPECT_GT(w->TotalDownloaded, 0);
+    EXPECT_TRUE(column(w, QueueRow::StatusText).contains(QStringLiteral("[Error 404]")));
+    EXPECT_EQ(w->Progress_Good, site.pages + 1);
+    EXPECT_EQ(w->Progress_Dup, site.pages);
+    EXPECT_EQ(w->Progress_Bad, 1);
+    EXPECT_EQ(listTexts(w->LB_AddrList()).first(), QStringLiteral("Sales@Example.com"));
+    EXPECT_EQ(listTexts(w->LB_AddrList_Bad()), QStringList{QStringLiteral("bad@example")});
+    EXPECT_EQ(w->ST_GoodMails()->text(), QString::number(site.pages + 1));
+
+    // The idle look, the end beep once, the activity released, the pool dropped.
+    EXPECT_EQ(w->Push_Start()->text(), QStringLiteral("Start"));
+    EXPECT_TRUE(w->ToolbarMain()->DumpButton->isEnabled());
+    EXPECT_FALSE(w->ToolbarMain()->StopButton->isEnabled());
+    EXPECT_TRUE(w->CB_URL()->isEnabled());
+    EXPECT_FALSE(w->ProgressBar1()->isVisible());
+    EXPECT_EQ(w->ST_ConnectionStatus()->text(), QStringLiteral("Idle..."));
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(activities.alive(), 0);
+    EXPECT_EQ(activities.reasons.size(), 1);
+    for (int i = 0; i <= w->HTTPSocket.upperBound(); ++i)
+        EXPECT_FALSE(w->HTTPSocket.at(i)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, WholeCrawl, ::testing::Values(2, 6));
+
+TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRows)
+{
+    app->Prefs_Connections = 2;
+    server.route("/", route::page(html("Home", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
+                                              "<a href=\"slow.html\">slow</a>")));
+    server.route("/a.html", route::page(html("A", "a")));
+    server.route("/b.html", route::page(html("B", "b")));
+    server.route("/slow.html", route::slow(600, reply::page(html("Slow", "<a href=\"late1.html\">1</a>"
+                                                                          "<a href=\"late2.html\">2</a>"))));
+    server.route("/late1.html", route::page(html("Late 1", "1")));
+    server.route("/late2.html", route::page(html("Late 2", "2")));
+    Dlg_Dumper* w = open();
+
+    typeAndReturn(w, server.url());
+    // While the slow page is out, a connection with nothing left goes idle: that is no end.
+    const auto anyIdle = [w] {
+        for (int i = 0; i <= w->HTTPSocket.upperBound(); ++i)
+            if (w->HTTPSocket.at(i) && w->HTTPSocket.at(i)->isIdle)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/slow.html").isEmpty() && anyIdle(); }));
+    EXPECT_EQ(w->crawlState(), CrawlState::Running);
+    EXPECT_FALSE(w->queue().anyRowFree());
+    EXPECT_TRUE(w->queue().anyRowClaimed());
+
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(status(w), QStringLiteral("Web site process complete. 6 file(s) processed!"));
+    EXPECT_EQ(column(w, QueueRow::LockMark), QStringList(6, QStringLiteral("Done")));
+    for (const char* path : {"/", "/a.html", "/b.html", "/slow.html", "/late1.html", "/late2.html"})
+        EXPECT_EQ(server.requestsFor(path).size(), 1) << path;
+}
+
+TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPageAgain)
+{
+    const FixtureSite site = serveFixtureSite(server);
+    server.route("/pages/p5.html", route::slow(800, reply::page(html("Slow", "<p>slow@example.com</p>"))));
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/pages/p5.html").isEmpty(); }));
+
+    w->ToolbarMain()->PauseButton->trigger();
+    EXPECT_EQ(w->crawlState(), CrawlState::Paused);
+    EXPECT_EQ(status(w), QStringLiteral("Process paused!"));
+    EXPECT_EQ(w->Push_Start()->text(), QStringLiteral("Resume"));
+    EXPECT_EQ(w->ToolbarMain()->DumpButton->text(), QStringLiteral("Resume"));
+    EXPECT_TRUE(w->ToolbarMain()->DumpButton->isEnabled());
+    EXPECT_TRUE(w->ToolbarMain()->StopButton->isEnabled());
+    EXPECT_FALSE(w->ToolbarMain()->PauseButton->isEnabled());
+    EXPECT_EQ(activities.alive(), 0);
+    const QSet<QString> doneAtPause = donePaths(w);
+    const std::map<QString, int> countsAtPause = requestCounts();
+    EXPECT_FALSE(doneAtPause.contains(QStringLiteral("/pages/p5.html")));
+    for (int r = 0; r < w->queue().count(); ++r) {
+        if (w->queue().lockState(r) == QueueRow::Lock::Done)
+            continue;
+        EXPECT_EQ(w->queue().cell(r, QueueRow::LockMark), QString()) << r;
+        EXPECT_EQ(w->queue().cell(r, QueueRow::StatusText), QString()) << r;
+        EXPECT_EQ(w->queue().cell(r, QueueRow::TypeText), QString()) << r;
+    }
+    // A reply of the dropped connections never reaches the paused window.
+    spinFor(900);
+    EXPECT_EQ(donePaths(w), doneAtPause);
+
+    w->ToolbarMain()->DumpButton->trigger();
+    EXPECT_EQ(w->crawlState(), CrawlState::Running);
+    EXPECT_EQ(w->ToolbarMain()->DumpButton->text(), QStringLiteral("Start"));
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(status(w), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(site.paths.size()));
+    for (const QString& p : site.paths) {
+        const int before = countsAtPause.count(p) ? countsAtPause.at(p) : 0;
+        const int expected = doneAtPause.contains(p) ? 1 : before + 1;
+        EXPECT_EQ(requestCounts()[p], expected) << p.toStdString();
+    }
+    EXPECT_EQ(server.requestsFor("/").size(), 1) << "the start page is not fetched again";
+}
+
+TEST_F(CrawlWindowTest, StopMarksTheUnfinishedRowsCancelledWithoutTheEndBeep)
+{
+    serveFixtureSite(server);
+    server.route("/pages/p2.html", route::silent());
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/pages/p2.html").isEmpty(); }));
+    const QSet<QString> doneAtStop = donePaths(w);
+
+    w->ToolbarMain()->StopButton->trigger();
+    EXPECT_EQ(w->crawlState(), CrawlState::Idle);
+    EXPECT_EQ(status(w), QStringLiteral("Process canceled by user."));
+    EXPECT_EQ(donePaths(w), doneAtStop);
+    for (int r = 0; r < w->queue().count(); ++r) {
+        if (w->queue().lockState(r) == QueueRow::Lock::Done)
+            continue;
+        EXPECT_EQ(w->queue().cell(r, QueueRow::LockMark), QStringLiteral("Cancelled")) << r;
+        EXPECT_EQ(w->queue().cell(r, QueueRow::StatusText), QStringLiteral("Cancelled")) << r;
+    }
+    EXPECT_EQ(beeper.count, 0);
+    EXPECT_EQ(activities.alive(), 0);
+    EXPECT_TRUE(w->ToolbarMain()->DumpButton->isEnabled());
+    EXPECT_FALSE(w->ToolbarMain()->StopButton->isEnabled());
+    for (int i = 0; i <= w->HTTPSocket.upperBound(); ++i)
+        EXPECT_FALSE(w->HTTPSocket.at(i)) << i;
+    const QStringList marks = column(w, QueueRow::LockMark);
+    spinFor(200);
+    EXPECT_EQ(column(w, QueueRow::LockMark), marks) << "no connection works on after the stop";
+}
+
+TEST_F(CrawlWindowTest, RefusedStartTextsBeepAndLeaveTheWindowIdle)
+{
+    struct Case {
+        const char* text;
+        int window; // 0: titled "untitled", 1: "untitled 1"
+    };
+    const Case cases[] = {{"", 0}, {"   ", 0}, {"", 1}, {"ftp://127.0.0.1/", 0}, {"mailto:a@example.com", 0}};
+    Dlg_Dumper* windows[] = {open(), open()};
+    int beeps = 0;
+    for (const Case& c : cases) {
+        Dlg_Dumper* w = windows[c.window];
+        typeAndReturn(w, QString::fromUtf8(c.text));
+        EXPECT_EQ(beeper.count, ++beeps) << c.text;
+        EXPECT_EQ(w->crawlState(), CrawlState::Idle) << c.text;
+        EXPECT_EQ(status(w), QStringLiteral("Your URL address is not valid!")) << c.text;
+        EXPECT_EQ(w->queue().count(), 0) << c.text;
+        EXPECT_TRUE(w->CB_URL()->isEnabled()) << c.text;
+    }
+    spinFor(50);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(activities.alive(), 0);
+}
+
+TEST_F(CrawlWindowTest, ARangeQueuesItsAddressesAndAHugeOneStopsAtTheBound)
+{
+    for (const char* path : {"/r1.html", "/r2.html", "/r3.html"})
+        server.route(path, route::page(html("R", "r")));
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, server.url(QStringLiteral("/r[1-3].html")));
+    EXPECT_EQ(column(w, QueueRow::URL),
+              QStringList({server.url(QStringLiteral("/r1.html")), server.url(QStringLiteral("/r2.html")),
+                           server.url(QStringLiteral("/r3.html"))}));
+    EXPECT_EQ(w->Status_StartURL, server.url(QStringLiteral("/r1.html")));
+    ASSERT_TRUE(waitIdle(w));
+    for (const char* path : {"/r1.html", "/r2.html", "/r3.html"})
+        EXPECT_EQ(server.requestsFor(path).size(), 1) << path;
+    EXPECT_EQ(status(w), QStringLiteral("Web site process complete. 3 file(s) processed!"));
+
+    typeAndReturn(w, server.url(QStringLiteral("/n[1-100001].html")));
+    EXPECT_EQ(w->queue().count(), 100000);
+    EXPECT_EQ(status(w), QStringLiteral("Too many start addresses: only the first 100,000 were queued."));
+    w->ToolbarMain()->StopButton->trigger();
+    EXPECT_EQ(w->crawlState(), CrawlState::Idle);
+}
+
+TEST_F(CrawlWindowTest, AddressesOfEarlierCrawlsAreDuplicatesUntilAStartWithCtrlHeld)
+{
+    server.route("/", route::page(html("Home", "<p>a@example.com</p>\n<p>b@example.com</p>\n")));
+    Dlg_Dumper* w = open();
+    const auto crawl = [&] {
+        typeAndReturn(w, server.url());
+        ASSERT_TRUE(waitIdle(w));
+    };
+    crawl();
+    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Dup), std::tuple(2, 0));
+    crawl();
+    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Dup), std::tuple(2, 2));
+    keyboard.held = Qt::ControlModifier;
+    crawl();
+    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Dup), std::tuple(4, 2));
+    EXPECT_EQ(server.requestsFor("/").size(), 3) << "each fresh start forgets the crawl's links";
+    EXPECT_EQ(beeper.count, 3);
+}
+
+TEST_F(CrawlWindowTest, AnEndInTheBackgroundAsksForAttentionInsteadOfBeeping)
+{
+    app->Activated = false;
+    server.route("/", route::page(html("Home", "home")));
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(beeper.count, 0);
+    EXPECT_EQ(attention.installed.size(), 1u);
+    EXPECT_EQ(moNotifierModule::Notifier.size(), 1u);
+}

@@ -1,0 +1,179 @@
+// The what's-new and licence windows' common design, and their web view: layout and anchoring,
+// the version line and icon, the keys, links and resources.
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Pictures.h"
+#include "QtPrinters.h"
+#include "UpdateFixture.h"
+#include "updates/Dlg_LicenseAgreement.h"
+#include "updates/Dlg_VersionHistory.h"
+#include "updates/HtmlViewer.h"
+#include "updates/ProgressWheel.h"
+#include "updates/cCanvas.h"
+
+using namespace ferrovane;
+using namespace ferrovane::testing;
+
+namespace {
+
+class InfoWindows : public UpdateFixture {
+protected:
+    InfoWindows() { picturesSeam.emplace(pictures); }
+    ~InfoWindows() override { picturesSeam.reset(); }
+
+    Dlg_VersionHistory* newsWindow()
+    {
+        return new Dlg_VersionHistory(QStringLiteral("What's new?"), QStringLiteral("12"), QStringLiteral("1.3.5"),
+                                      QStringLiteral("2.0.0"));
+    }
+
+    SolidPictures pictures;
+    std::optional<platform::ScopedSeam<PictureLoader>> picturesSeam;
+};
+
+QRect geometryOf(QWidget* w)
+{
+    return w->geometry();
+}
+
+// The picture a document holds for a name, whether kept as bytes or as an image.
+QImage pictureIn(QTextDocument* document, const QUrl& name)
+{
+    const QVariant held = document->resource(QTextDocument::ImageResource, name);
+    if (held.metaType().id() == QMetaType::QImage)
+        return held.value<QImage>();
+    if (held.metaType().id() == QMetaType::QPixmap)
+        return held.value<QPixmap>().toImage();
+    return QImage::fromData(held.toByteArray());
+}
+
+} // namespace
+
+TEST_F(InfoWindows, TheStripKeepsItsPlaceAsTheWindowResizes)
+{
+    Dlg_VersionHistory* news = newsWindow();
+    news->show();
+    EXPECT_EQ(news->size(), QSize(900, 500));
+    EXPECT_EQ(news->minimumSize(), QSize(600, 300));
+    struct Case {
+        QSize size;
+        QRect viewer, close, wheel, icon, name, version;
+    };
+    const Case cases[] = {
+        {{900, 500}, {0, 0, 900, 443}, {780, 460, 100, 20}, {752, 463, 16, 16}, {9, 456, 32, 32}, {50, 454, 420, 20},
+         {50, 472, 420, 20}},
+        {{400, 200}, {0, 0, 600, 243}, {480, 260, 100, 20}, {452, 263, 16, 16}, {9, 256, 32, 32}, {50, 254, 420, 20},
+         {50, 272, 420, 20}},
+        {{1000, 600}, {0, 0, 1000, 543}, {880, 560, 100, 20}, {852, 563, 16, 16}, {9, 556, 32, 32}, {50, 554, 420, 20},
+         {50, 572, 420, 20}},
+    };
+    for (const Case& c : cases) {
+        news->resize(c.size);
+        EXPECT_EQ(geometryOf(news->HTML_Viewer()), c.viewer) << c.size.width();
+        EXPECT_EQ(geometryOf(news->PB_Close()), c.close) << c.size.width();
+        EXPECT_EQ(geometryOf(news->Progress_Wheel()), c.wheel) << c.size.width();
+        EXPECT_EQ(geometryOf(news->Canvas1()), c.icon) << c.size.width();
+        EXPECT_EQ(geometryOf(news->StaticText7()), c.name) << c.size.width();
+        EXPECT_EQ(geometryOf(news->StaticText4()), c.version) << c.size.width();
+    }
+}
+
+TEST_F(InfoWindows, NameVersionLineAndIconFollowTheApplication)
+{
+    pictures.pictures[QStringLiteral("Icon_App_Default")] = {Qt::red, {128, 128}};
+    for (const bool sandboxed : {false, true}) {
+        app->isSandBoxed = sandboxed;
+        auto* licence = new Dlg_LicenseAgreement(QStringLiteral("License Agreement"), QStringLiteral("--"));
+        EXPECT_EQ(licence->StaticText7()->text(), QStringLiteral("Ferrovane"));
+        EXPECT_TRUE(licence->StaticText7()->font().bold());
+        EXPECT_EQ(licence->StaticText4()->text(),
+                  sandboxed ? QStringLiteral("1.3.5-US (8) 64bit (SandBoxed)") : QStringLiteral("1.3.5-US (8) 64bit"));
+        EXPECT_EQ(licence->StaticText4()->palette().color(QPalette::WindowText), QColor(0x2D, 0x53, 0x82));
+        EXPECT_EQ(licence->StaticText7()->palette().color(QPalette::WindowText), QColor(0x4F, 0x4F, 0x4F));
+        delete licence;
+    }
+    auto* news = newsWindow();
+    // No application icon yet: the default one, scaled into the whole 32 by 32 canvas.
+    EXPECT_EQ(shownColour(news->Canvas1(), {0, 0}), QColor(Qt::red));
+    EXPECT_EQ(shownColour(news->Canvas1(), {31, 31}), QColor(Qt::red));
+    QPixmap icon(128, 64);
+    icon.fill(Qt::blue);
+    app->Prefs_AppIcon = icon;
+    EXPECT_EQ(shownColour(news->Canvas1(), {0, 0}), QColor(Qt::blue));
+    EXPECT_EQ(shownColour(news->Canvas1(), {31, 31}), QColor(Qt::blue)) << "each direction scaled by itself";
+    delete news;
+}
+
+TEST_F(InfoWindows, ReturnClosesAndEscapeDoesNot)
+{
+    QPointer<Dlg_VersionHistory> news = newsWindow();
+    EXPECT_TRUE(news->PB_Close()->isDefault());
+    news->show();
+    news->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(news));
+    QTest::keyClick(news, Qt::Key_Escape);
+    EXPECT_TRUE(news && news->isVisible());
+    QTest::keyClick(news, Qt::Key_Return);
+    flushDeferredDeletes();
+    EXPECT_TRUE(news.isNull()) << "closed and released";
+}
+
+TEST_F(InfoWindows, LinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
+{
+    auto* news = newsWindow();
+    updates::HtmlViewer* viewer = news->HTML_Viewer();
+    viewer->load(QUrl(standIn.server.url(QStringLiteral("/store/getnews.php"))));
+    ASSERT_TRUE(waitUntil([&] { return viewer->toPlainText().contains(QStringLiteral("News")); }));
+    for (const char* link : {"https://example.com/a", "/relative/page", "mailto:someone@example.com", "file:///etc/passwd",
+                             "javascript:alert(1)", "#top"})
+        emit viewer->anchorClicked(QUrl(QString::fromLatin1(link)));
+    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.com/a")),
+                                           QUrl(standIn.server.url(QStringLiteral("/relative/page")))}));
+    delete news;
+}
+
+TEST_F(InfoWindows, PicturesComeFromTheWebAndNeverFromLocalFiles)
+{
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    QTemporaryFile local(root.path() + QStringLiteral("/XXXXXX.png"));
+    ASSERT_TRUE(local.open());
+    red.save(&local, "PNG");
+    local.close();
+    QByteArray png;
+    {
+        QFile f(local.fileName());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        png = f.readAll();
+    }
+    const QUrl fileUrl = QUrl::fromLocalFile(local.fileName());
+    standIn.server.route("/pic.png", route::page(png, "image/png"));
+    standIn.server.route("/store/getnews.php", route::page("<html><body><img src=\"/pic.png\"><img src=\"" + fileUrl.toEncoded()
+                                              + "\"></body></html>"));
+    auto* news = newsWindow();
+    news->show();
+    news->Event_Activated();
+    updates::HtmlViewer* viewer = news->HTML_Viewer();
+    ASSERT_TRUE(waitUntil([&] { return !standIn.server.requestsFor("/pic.png").isEmpty(); }));
+    const QUrl webPicture(standIn.server.url(QStringLiteral("/pic.png")));
+    ASSERT_TRUE(waitUntil([&] { return !pictureIn(viewer->document(), webPicture).isNull(); }));
+    EXPECT_EQ(pictureIn(viewer->document(), webPicture).pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_TRUE(pictureIn(viewer->document(), fileUrl).isNull()) << "a local file is never read";
+    delete news;
+}
+
+TEST_F(InfoWindows, TheWheelSpinsUntilAPageArrivesAndAnErrorPageCounts)
+{
+    standIn.server.route("/store/getnews.php", route::status(404, "<html><body>No news here</body></html>"));
+    auto* news = newsWindow();
+    news->show();
+    EXPECT_TRUE(news->Progress_Wheel()->isVisible());
+    news->Event_Activated();
+    ASSERT_TRUE(waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("No news here")); }));
+    EXPECT_FALSE(news->Progress_Wheel()->isVisible());
+    delete news;
+}
