@@ -9,6 +9,7 @@
 #include "base/Failure.h"
 #include "base/TextUtils.h"
 #include "platform/Browser.h"
+#include "platform/ServiceUrl.h"
 #include "platform/SystemChecks.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
@@ -22,10 +23,6 @@ namespace {
 const QString kProduct = QStringLiteral("Ferrovane");
 const QString kMaker = QStringLiteral("Talvenor");
 
-QUrl serviceUrl(const QString& path)
-{
-    return QUrl(QStringLiteral(FERROVANE_SERVICE_URL) + path);
-}
 } // namespace
 
 void Main::AddMenuHandlers()
@@ -164,13 +161,13 @@ bool Main::_HelpAppMenu_Action()
 
 bool Main::_HelpHomePageMenu_Action()
 {
-    ferrovane::platform::openInBrowser(serviceUrl(QStringLiteral("/")));
+    ferrovane::platform::openInBrowser(ferrovane::platform::serviceUrl(QStringLiteral("/")));
     return false;
 }
 
 bool Main::_HelpSupportMenu_Action()
 {
-    ferrovane::platform::openInBrowser(serviceUrl(QStringLiteral("/site/support/dashboard.php")));
+    ferrovane::platform::openInBrowser(ferrovane::platform::serviceUrl(QStringLiteral("/site/support/dashboard.php")));
     return false;
 }
 

@@ -12,13 +12,13 @@
 #include <QPushButton>
 
 #include "platform/HttpClient.h"
-#include "review/PaintCanvas.h"
+#include "platform/widgets/Canvas.h"
 #include "review/ReviewEvents.h"
 #include "text/Catalogue.h"
 #include "widgets/VedudizaHTMLLabel.h"
 
 using ferrovane::review::asEvent;
-using ferrovane::review::PaintCanvas;
+using ferrovane::Canvas;
 
 namespace {
 
@@ -97,19 +97,23 @@ void Dlg_Review::buildForm()
         control->setGeometry(left, top, width, height);
     };
 
-    Canvas1 = new PaintCanvas(this);
+    Canvas1 = new Canvas(this);
     place(Canvas1, "Canvas1", 20, 18, 60, 60);
-    Canvas1->onPaint = [this](QPainter& g) { Canvas1_Paint(g); };
+    Canvas1->onPaint = [this](QPainter& g) { asEvent([&] { Canvas1_Paint(g); }); };
 
     const char* starNames[] = {"CV_Star_1", "CV_Star_2", "CV_Star_3", "CV_Star_4", "CV_Star_5"};
-    PaintCanvas** stars[] = {&CV_Star_1, &CV_Star_2, &CV_Star_3, &CV_Star_4, &CV_Star_5};
+    Canvas** stars[] = {&CV_Star_1, &CV_Star_2, &CV_Star_3, &CV_Star_4, &CV_Star_5};
     for (qint64 n = 1; n <= 5; ++n) {
-        PaintCanvas* canvas = new PaintCanvas(this);
+        Canvas* canvas = new Canvas(this);
         *stars[n - 1] = canvas;
         place(canvas, starNames[n - 1], int(101 + 27 * (n - 1)), 21, 23, 23);
-        canvas->onPaint = [this, n](QPainter& g) { CV_Star_Paint(n, g); };
-        canvas->onMouseEnter = [this, n] { CV_Star_MouseEnter(n); };
-        canvas->onMouseDown = [this, n](int, int) { return CV_Star_MouseDown(n); };
+        canvas->onPaint = [this, n](QPainter& g) { asEvent([&] { CV_Star_Paint(n, g); }); };
+        canvas->onMouseEnter = [this, n] { asEvent([&] { CV_Star_MouseEnter(n); }); };
+        canvas->onMouseDown = [this, n](QPoint) {
+            bool claimed = false;
+            asEvent([&] { claimed = CV_Star_MouseDown(n); });
+            return claimed;
+        };
     }
 
     ED_Title = new QLineEdit(this);
@@ -209,9 +213,9 @@ void Dlg_Review::buildForm()
     setTabOrder(ED_Name, ED_Email);
 }
 
-PaintCanvas* Dlg_Review::star(qint64 n) const
+Canvas* Dlg_Review::star(qint64 n) const
 {
-    PaintCanvas* const stars[] = {CV_Star_1, CV_Star_2, CV_Star_3, CV_Star_4, CV_Star_5};
+    Canvas* const stars[] = {CV_Star_1, CV_Star_2, CV_Star_3, CV_Star_4, CV_Star_5};
     return n >= 1 && n <= 5 ? stars[n - 1] : nullptr;
 }
 

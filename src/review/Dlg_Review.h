@@ -21,11 +21,11 @@ class QPlainTextEdit;
 class QPushButton;
 class VedudizaHTMLLabel;
 
+namespace ferrovane {
+class Canvas;
+}
 namespace ferrovane::platform {
 class HttpClient;
-}
-namespace ferrovane::review {
-class PaintCanvas;
 }
 
 class Dlg_Review : public QDialog {
@@ -41,12 +41,12 @@ public:
     qint64 Status_FinalRating = 0;
     qint64 Status_PreSelected_Rating = 0;
 
-    ferrovane::review::PaintCanvas* Canvas1 = nullptr;
-    ferrovane::review::PaintCanvas* CV_Star_1 = nullptr;
-    ferrovane::review::PaintCanvas* CV_Star_2 = nullptr;
-    ferrovane::review::PaintCanvas* CV_Star_3 = nullptr;
-    ferrovane::review::PaintCanvas* CV_Star_4 = nullptr;
-    ferrovane::review::PaintCanvas* CV_Star_5 = nullptr;
+    ferrovane::Canvas* Canvas1 = nullptr;
+    ferrovane::Canvas* CV_Star_1 = nullptr;
+    ferrovane::Canvas* CV_Star_2 = nullptr;
+    ferrovane::Canvas* CV_Star_3 = nullptr;
+    ferrovane::Canvas* CV_Star_4 = nullptr;
+    ferrovane::Canvas* CV_Star_5 = nullptr;
     QLineEdit* ED_Title = nullptr;
     QPlainTextEdit* ED_Review = nullptr;
     QPushButton* PB_Cancel = nullptr;
@@ -83,7 +83,7 @@ protected:
 
 private:
     void buildForm();
-    ferrovane::review::PaintCanvas* star(qint64 n) const;
+    ferrovane::Canvas* star(qint64 n) const;
     void refreshStars();
 
     std::unique_ptr<ferrovane::platform::HttpClient> m_getUserData;

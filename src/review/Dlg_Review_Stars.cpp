@@ -6,9 +6,18 @@
 
 #include "app/Main.h"
 #include "app/Pictures.h"
-#include "review/PaintCanvas.h"
+#include "platform/widgets/Canvas.h"
 
-using ferrovane::review::drawStretched;
+namespace {
+
+// The whole picture stretched to the canvas, whatever its size and proportions.
+void drawStretched(QPainter& painter, const QWidget& canvas, const QPixmap& picture)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(0, 0, canvas.width(), canvas.height()), picture, QRectF(picture.rect()));
+}
+
+} // namespace
 
 void Dlg_Review::Canvas1_Paint(QPainter& g)
 {

@@ -9,11 +9,12 @@
 
 #include "app/Pictures.h"
 #include "base/Failure.h"
+#include "platform/widgets/Canvas.h"
 #include "text/Catalogue.h"
 #include "updates/Unhandled.h"
 #include "updates/WindowLook.h"
-#include "updates/cCanvas.h"
 
+using namespace ferrovane;
 using namespace ferrovane::updates;
 
 namespace {
@@ -33,9 +34,9 @@ QLabel* newLabel(QWidget* parent, const char* name, const QRect& geometry, const
     return label;
 }
 
-cCanvas* newCanvas(QWidget* parent, const char* name, const QRect& geometry)
+Canvas* newCanvas(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* canvas = new cCanvas(parent);
+    auto* canvas = new Canvas(parent);
     canvas->setObjectName(QLatin1String(name));
     canvas->setGeometry(geometry);
     return canvas;
@@ -69,14 +70,18 @@ Dlg_About::Dlg_About()
     QLabel* name = newLabel(this, "StaticText7", QRect(0, 81, 420, 25), systemFont(18, true), kNameColour);
     name->setText(QStringLiteral("Ferrovane"));
 
-    cCanvas* icon = newCanvas(this, "Canvas1", QRect(178, 16, 64, 64));
-    icon->setPaintHandler([this](cCanvas& c, QPainter& g) { Canvas1_Paint(c, g); });
-    cCanvas* tools = newCanvas(this, "CV_Tools", QRect(386, 11, 26, 18));
+    Canvas* icon = newCanvas(this, "Canvas1", QRect(178, 16, 64, 64));
+    icon->onPaint = [this, icon](QPainter& g) { asUnhandled([&] { Canvas1_Paint(*icon, g); }); };
+    Canvas* tools = newCanvas(this, "CV_Tools", QRect(386, 11, 26, 18));
     tools->setBackdrop(Btn_small_others());
     tools->setCursor(Qt::PointingHandCursor);
-    tools->setMouseDownHandler([this](cCanvas& c, qint64 x, qint64 y) { return CV_Tools_MouseDown(c, x, y); });
-    cCanvas* logo = newCanvas(this, "Canvas4", QRect(165, 147, 90, 20));
-    logo->setPaintHandler([this](cCanvas& c, QPainter& g) { Canvas4_Paint(c, g); });
+    tools->onMouseDown = [this, tools](QPoint at) {
+        bool claimed = false;
+        asUnhandled([&] { claimed = CV_Tools_MouseDown(*tools, at.x(), at.y()); });
+        return claimed;
+    };
+    Canvas* logo = newCanvas(this, "Canvas4", QRect(165, 147, 90, 20));
+    logo->onPaint = [this, logo](QPainter& g) { asUnhandled([&] { Canvas4_Paint(*logo, g); }); };
     newSeparator(this, "Separator1", QRect(8, 191, 405, 4));
     newSeparator(this, "Separator2", QRect(8, 135, 405, 4));
 
@@ -98,9 +103,9 @@ T* Dlg_About::control(const char* name) const
 QLabel* Dlg_About::ST_Version() const { return control<QLabel>("ST_Version"); }
 QLabel* Dlg_About::StaticText1() const { return control<QLabel>("StaticText1"); }
 QLabel* Dlg_About::StaticText7() const { return control<QLabel>("StaticText7"); }
-cCanvas* Dlg_About::Canvas1() const { return control<cCanvas>("Canvas1"); }
-cCanvas* Dlg_About::CV_Tools() const { return control<cCanvas>("CV_Tools"); }
-cCanvas* Dlg_About::Canvas4() const { return control<cCanvas>("Canvas4"); }
+Canvas* Dlg_About::Canvas1() const { return control<Canvas>("Canvas1"); }
+Canvas* Dlg_About::CV_Tools() const { return control<Canvas>("CV_Tools"); }
+Canvas* Dlg_About::Canvas4() const { return control<Canvas>("Canvas4"); }
 QFrame* Dlg_About::Separator1() const { return control<QFrame>("Separator1"); }
 QFrame* Dlg_About::Separator2() const { return control<QFrame>("Separator2"); }
 
@@ -115,12 +120,12 @@ void Dlg_About::StaticText1_Opening(QLabel& label)
     label.setText(Version::kAppCopyright().replace(lineBreak, QStringLiteral(" - ")));
 }
 
-void Dlg_About::Canvas1_Paint(cCanvas& canvas, QPainter& g)
+void Dlg_About::Canvas1_Paint(Canvas& canvas, QPainter& g)
 {
     drawApplicationIcon(g, canvas.rect());
 }
 
-void Dlg_About::Canvas4_Paint(cCanvas&, QPainter& g)
+void Dlg_About::Canvas4_Paint(Canvas&, QPainter& g)
 {
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
     const QPixmap& logo = dark ? LogoTalvenor_Inverted() : LogoTalvenor();

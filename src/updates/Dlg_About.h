@@ -13,8 +13,8 @@
 class QFrame;
 class QLabel;
 
-namespace ferrovane::updates {
-class cCanvas;
+namespace ferrovane {
+class Canvas;
 }
 
 class Dlg_About : public QWidget, public MenuClient {
@@ -25,15 +25,15 @@ public:
     QLabel* ST_Version() const;
     QLabel* StaticText1() const;
     QLabel* StaticText7() const;
-    ferrovane::updates::cCanvas* Canvas1() const;
-    ferrovane::updates::cCanvas* CV_Tools() const;
-    ferrovane::updates::cCanvas* Canvas4() const;
+    ferrovane::Canvas* Canvas1() const;
+    ferrovane::Canvas* CV_Tools() const;
+    ferrovane::Canvas* Canvas4() const;
     QFrame* Separator1() const;
     QFrame* Separator2() const;
 
     // The tools menu at the mouse pointer: the licence agreement, or the factory reset after
     // the user confirms it. Always false.
-    bool CV_Tools_MouseDown(ferrovane::updates::cCanvas& canvas, qint64 x, qint64 y);
+    bool CV_Tools_MouseDown(ferrovane::Canvas& canvas, qint64 x, qint64 y);
     // Closes the about box; false.
     bool _FileClose_Action();
 
@@ -49,8 +49,8 @@ protected:
 private:
     void ST_Version_Opening(QLabel& label);
     void StaticText1_Opening(QLabel& label);
-    void Canvas1_Paint(ferrovane::updates::cCanvas& canvas, QPainter& g);
-    void Canvas4_Paint(ferrovane::updates::cCanvas& canvas, QPainter& g);
+    void Canvas1_Paint(ferrovane::Canvas& canvas, QPainter& g);
+    void Canvas4_Paint(ferrovane::Canvas& canvas, QPainter& g);
     void AddMenuHandlers();
     void Event_Opening();
 

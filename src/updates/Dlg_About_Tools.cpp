@@ -18,7 +18,7 @@
 
 using namespace ferrovane;
 
-bool Dlg_About::CV_Tools_MouseDown(updates::cCanvas&, qint64, qint64)
+bool Dlg_About::CV_Tools_MouseDown(Canvas&, qint64, qint64)
 {
     const QString licenseCaption = escapeMenuText(GenericStrings::kLicenseAgreement());
     const QString resetCaption = escapeMenuText(kStandardButtons::kRestoreFactorySettingsBtn());

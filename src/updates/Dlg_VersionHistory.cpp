@@ -1,6 +1,6 @@
 #include "updates/Dlg_VersionHistory.h"
 
-#include "updates/ServiceEndpoint.h"
+#include "updates/ServiceTrust.h"
 #include "updates/UpdateRules.h"
 
 using namespace ferrovane::updates;

@@ -6,7 +6,7 @@
 
 #include "platform/Browser.h"
 #include "platform/HttpClient.h"
-#include "updates/ServiceEndpoint.h"
+#include "updates/ServiceTrust.h"
 
 namespace ferrovane::updates {
 
@@ -16,6 +16,8 @@ constexpr qint64 kTimeoutSeconds = 60;
 constexpr int kMostRedirects = 5;
 // Enough for any page of the maker's; a page that asks for more gets no more.
 constexpr int kMostResources = 64;
+// Room between the page and the view's frame.
+constexpr qreal kPageMargin = 12;
 
 bool isWebAddress(const QUrl& url)
 {
@@ -26,7 +28,7 @@ bool isWebAddress(const QUrl& url)
 std::unique_ptr<platform::HttpClient> newClient()
 {
     auto client = std::make_unique<platform::HttpClient>();
-    client->setExtraCaCertificates(serviceEndpoint().extraAuthorities());
+    client->setExtraCaCertificates(serviceTrust().extraAuthorities());
     return client;
 }
 
@@ -83,7 +85,8 @@ void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
                 const QUrl target = url.resolved(QUrl(QString::fromUtf8(client->ResponseHeader("Location").trimmed())));
                 if (status >= 300 && status <= 399 && redirectsLeft > 0 && target != url && isWebAddress(target)) {
                     // Not from inside the client's own event: it is replaced here.
-                    QTimer::singleShot(0, this, [this, target, redirectsLeft] { fetchPage(target, redirectsLeft - 1); });
+                    QTimer::singleShot(
+                        0, this, [this, target, redirectsLeft] { fetchPage(target, redirectsLeft - 1); });
                     return;
                 }
                 showPage(url, client->ResponseHeader("Content-Type"), body);
@@ -99,6 +102,7 @@ void HtmlViewer::showPage(const QUrl& url, const QByteArray& contentType, const 
         setPlainText(m_html);
     else
         setHtml(m_html);
+    document()->setDocumentMargin(kPageMargin);
     emit documentComplete(url);
 }
 
@@ -131,6 +135,7 @@ void HtmlViewer::fetchResource(const QUrl& url)
                 QTimer::singleShot(0, this, [this] {
                     const int scrolled = verticalScrollBar()->value();
                     setHtml(m_html);
+                    document()->setDocumentMargin(kPageMargin);
                     verticalScrollBar()->setValue(scrolled);
                 });
             });
@@ -140,8 +145,8 @@ void HtmlViewer::fetchResource(const QUrl& url)
 void HtmlViewer::onLinkClicked(const QUrl& link)
 {
     const QUrl url = m_pageUrl.resolved(link);
-    if (link.toString().startsWith(u'#') || (url.adjusted(QUrl::RemoveFragment) == m_pageUrl.adjusted(QUrl::RemoveFragment)
-                                              && url.hasFragment())) {
+    if (link.toString().startsWith(u'#')
+        || (url.adjusted(QUrl::RemoveFragment) == m_pageUrl.adjusted(QUrl::RemoveFragment) && url.hasFragment())) {
         scrollToAnchor(url.fragment());
         return;
     }

@@ -13,7 +13,7 @@
 #include "updates/Dlg_Progress.h"
 #include "updates/Dlg_VersionHistory.h"
 #include "updates/SaveDialog.h"
-#include "updates/ServiceEndpoint.h"
+#include "updates/ServiceTrust.h"
 #include "updates/UpdateRules.h"
 
 using namespace ferrovane;
@@ -64,7 +64,7 @@ void cVersionChecker::Check(const QString& sku, const QString& appName, bool man
         progress.ShowCancelButton(true);
     }
     SetRequestHeader("User-Agent", kUserAgent);
-    setExtraCaCertificates(serviceEndpoint().extraAuthorities());
+    setExtraCaCertificates(serviceTrust().extraAuthorities());
     Send(QStringLiteral("GET"), url, kTimeoutSeconds);
 }
 
@@ -81,9 +81,9 @@ void cVersionChecker::Event_ContentReceived(const QString&, qint64 httpStatus, c
     if (m_ended)
         return;
     const bool streamed = mStage == 2 && httpStatus >= 200 && httpStatus <= 299;
-    const bool failed = streamed ? httpStatus >= 400 || m_streamedBlank
-                                       || (m_streamedBytes == 5 && m_streamedHead.compare("ERROR", Qt::CaseInsensitive) == 0)
-                                 : isFailedReply(httpStatus, content);
+    // A streamed body was not kept: the test uses what was seen of it.
+    const bool streamedError = m_streamedBytes == 5 && m_streamedHead.compare("ERROR", Qt::CaseInsensitive) == 0;
+    const bool failed = streamed ? m_streamedBlank || streamedError : isFailedReply(httpStatus, content);
     if (failed) {
         if (mManual || m_accepted) {
             CloseProgress();
@@ -120,9 +120,9 @@ void cVersionChecker::VersionReceived(const QByteArray& body)
     if (isUpToDate(App().AppVersion, parseVersion(offered))) {
         if (mManual)
             moToolbox::Interface_ShowAlert(0, GenericStrings::kCaution(),
-                                           text::replaceFirst(kCheckForUpdates::kVersionUpToDate(), u"%1", mAppName),
-                                           text::replaceFirst(kCheckForUpdates::kVersionUpToDateCommentShort(), u"%1", mAppName),
-                                           kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, false);
+                text::replaceFirst(kCheckForUpdates::kVersionUpToDate(), u"%1", mAppName),
+                text::replaceFirst(kCheckForUpdates::kVersionUpToDateCommentShort(), u"%1", mAppName),
+                kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, false);
         End();
         return;
     }
@@ -202,9 +202,9 @@ void cVersionChecker::Event_Error(const platform::HttpError& error)
     if (mManual || mStage > 0) {
         CloseProgress();
         moToolbox::Interface_ShowAlert(2, GenericStrings::kError(),
-                                       text::replaceFirst(kCheckForUpdates::kErrorContactingServer(), u"%1", kMaker),
-                                       GenericStrings::kError() + QStringLiteral(" #") + QString::number(error.ErrorNumber),
-                                       kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
+            text::replaceFirst(kCheckForUpdates::kErrorContactingServer(), u"%1", kMaker),
+            GenericStrings::kError() + QStringLiteral(" #") + QString::number(error.ErrorNumber),
+            kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
     }
     End();
 }

@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 #include "app/Menu.h"
+#include "platform/widgets/Canvas.h"
 #include "text/Catalogue.h"
 #include "updates/HtmlViewer.h"
 #include "updates/ProgressWheel.h"
 #include "updates/Unhandled.h"
 #include "updates/WindowLook.h"
-#include "updates/cCanvas.h"
 
 namespace ferrovane::updates {
 
@@ -63,12 +63,12 @@ void cWebInfoWindow::CreateControls()
     m_wheel = new ProgressWheel(this);
     m_wheel->setObjectName(QStringLiteral("Progress_Wheel"));
 
-    m_icon = new cCanvas(this);
+    m_icon = new Canvas(this);
     m_icon->setObjectName(QStringLiteral("Canvas1"));
-    m_icon->setPaintHandler([](cCanvas& canvas, QPainter& painter) { drawApplicationIcon(painter, canvas.rect()); });
+    m_icon->onPaint = [this](QPainter& painter) { asUnhandled([&] { drawApplicationIcon(painter, m_icon->rect()); }); };
 
-    m_name = newLabel(this, "StaticText7", QStringLiteral("Ferrovane"), systemFont(QApplication::font().pointSizeF(), true),
-                      kNameColour);
+    m_name = newLabel(this, "StaticText7", QStringLiteral("Ferrovane"),
+        systemFont(QApplication::font().pointSizeF(), true), kNameColour);
     m_version = newLabel(this, "StaticText4", QStringLiteral("-"), systemFont(10), kVersionColour);
     asUnhandled([this] { StaticText4_Opening(); });
 

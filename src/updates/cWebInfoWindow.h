@@ -9,11 +9,14 @@
 class QLabel;
 class QPushButton;
 
+namespace ferrovane {
+class Canvas;
+}
+
 namespace ferrovane::updates {
 
 class HtmlViewer;
 class ProgressWheel;
-class cCanvas;
 
 class cWebInfoWindow : public QDialog {
     Q_OBJECT
@@ -21,7 +24,7 @@ public:
     HtmlViewer* HTML_Viewer() const { return m_viewer; }
     QPushButton* PB_Close() const { return m_close; }
     ProgressWheel* Progress_Wheel() const { return m_wheel; }
-    cCanvas* Canvas1() const { return m_icon; }
+    Canvas* Canvas1() const { return m_icon; }
     QLabel* StaticText7() const { return m_name; }
     QLabel* StaticText4() const { return m_version; }
 
@@ -49,7 +52,7 @@ private:
     HtmlViewer* m_viewer = nullptr;
     QPushButton* m_close = nullptr;
     ProgressWheel* m_wheel = nullptr;
-    cCanvas* m_icon = nullptr;
+    Canvas* m_icon = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_version = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "widgets/MaskedPicture.h"
 #include "widgets/TextFacility.h"
 
 class QWindow;
@@ -57,6 +58,19 @@ public:
     static void RemoveFromArray(QStringList& stack, const QString& name);
     // "#RRGGBB" (every "#" ignored, missing parts 0) as an opaque colour.
     static QColor HexToRGB(const QString& value);
+
+    // Picture effects of the same family; the label's own drawing uses none of them. An
+    // operation that would need a picture with a side of 0 or less returns its source.
+    using PicturePtr = ferrovane::widgets::PicturePtr;
+    static PicturePtr Blur(const PicturePtr& source, qint64 radius, qint64 scaleMode, qint64 axisShifts,
+                           bool blendOriginal);
+    static PicturePtr Resize(const PicturePtr& source, qint64 percent);
+    static PicturePtr Resize(const PicturePtr& source, qint64 percent, qint64 scaling);
+    static PicturePtr Resize(const PicturePtr& source, qint64 width, qint64 height, qint64 sizeMode);
+    static PicturePtr MaskOfMask(const PicturePtr& source);
+    // 0 for no values; opaque black for no colours.
+    static qint64 Average(const QList<qint64>& values);
+    static QColor AverageColors(const QList<QColor>& colors);
 
 signals:
     // A press on a link; url is the link's href.

@@ -15,8 +15,8 @@
 #include "TestHttpServer.h"
 #include "app/Pictures.h"
 #include "platform/ServiceUrl.h"
+#include "platform/widgets/Canvas.h"
 #include "review/Dlg_Review.h"
-#include "review/PaintCanvas.h"
 #include "review/moReview.h"
 #include "widgets/VedudizaHTMLLabel.h"
 

@@ -1,10 +1,14 @@
 // The review window's buttons: the posted form's exact bytes, the service's answers, a failed
 // send, and "Not yet".
+#include <QApplication>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include "ReviewFixture.h"
+#include "platform/widgets/MessageBoxPresenter.h"
 
 using namespace ferrovane;
 using namespace ferrovane::testing;
@@ -182,4 +186,31 @@ TEST_F(ReviewSubmit, NotYetKeepsTheTextsAndPostsNothing)
     EXPECT_TRUE(server.requestsFor(kSubmitPath).isEmpty());
     EXPECT_TRUE(alerts.shown.empty());
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
+{
+    platform::MessageBoxPresenter presenter;
+    platform::ScopedSeam<platform::AlertPresenter> seam(presenter);
+    server.route(kSubmitPath, route::page("1", "text/plain"));
+    Dlg_Review* w = filled(5, QStringLiteral("<b>Bold</b>"), QStringLiteral("<a href=\"file:///etc\">link</a>\nnext"));
+    QStringList shown;
+    QTimer::singleShot(50, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (!label->text().isEmpty() && label->pixmap().isNull()) {
+                QTextDocument rendered;
+                if (label->textFormat() == Qt::PlainText)
+                    rendered.setPlainText(label->text());
+                else
+                    rendered.setHtml(label->text());
+                shown << rendered.toPlainText();
+            }
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            button->click();
+    });
+    w->PB_Submit->click();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("\u2605\u2605\u2605\u2605\u2605 - <b>Bold</b>"),
+                                  QStringLiteral("<a href=\"file:///etc\">link</a>\nnext")}));
 }

@@ -87,15 +87,18 @@ TEST_F(Download, AnAcceptedOfferEndsWithTheInstallerUnderItsOwnNameAndAQuit)
         EXPECT_EQ(saves.asked[0].title, QStringLiteral("Save"));
         EXPECT_EQ(saves.asked[0].prompt, QStringLiteral("Save As..."));
         ASSERT_EQ(standIn.server.requestsFor("/pads/download.php").size(), 1);
-        EXPECT_EQ(standIn.server.requestsFor("/pads/download.php")[0].target, "/pads/download.php?sku=12&lang=US&os=mac");
+        EXPECT_EQ(
+            standIn.server.requestsFor("/pads/download.php")[0].target, "/pads/download.php?sku=12&lang=US&os=mac");
 
         ASSERT_EQ(alerts.shown.size(), 2u);
         const platform::AlertRequest& done = alerts.shown[1];
         EXPECT_EQ(done.icon, platform::AlertIcon::Note);
         EXPECT_EQ(done.title, QStringLiteral("Warning"));
-        EXPECT_EQ(done.message, QStringLiteral("Download successful. Press 'Ok' to quit Ferrovane and complete the update process."));
-        EXPECT_EQ(done.explanation, QStringLiteral("To finish the installation, exit the application, double-click on the "
-                                                   "Ferrovane disk image you just have downloaded and follow the instructions."));
+        EXPECT_EQ(done.message,
+            QStringLiteral("Download successful. Press 'Ok' to quit Ferrovane and complete the update process."));
+        EXPECT_EQ(done.explanation,
+            QStringLiteral("To finish the installation, exit the application, double-click on the "
+                           "Ferrovane disk image you just have downloaded and follow the instructions."));
         EXPECT_FALSE(done.beep);
     }
 }
@@ -136,7 +139,8 @@ TEST_F(Download, CancelDuringTheDownloadLeavesNoFile)
 
 TEST_F(Download, AReplyWithoutALengthIsCompleteWhenItEnds)
 {
-    standIn.server.route("/files/Ferrovane-2.0.0.dmg", route::streamed({"part one, ", "part two, ", "the end"}, 20, false));
+    standIn.server.route(
+        "/files/Ferrovane-2.0.0.dmg", route::streamed({ "part one, ", "part two, ", "the end" }, 20, false));
     ASSERT_TRUE(run());
     EXPECT_EQ(readBytes(desktop(kInstaller)), "part one, part two, the end");
     EXPECT_EQ(quits.exitCodes, QList<int>{0});
@@ -144,8 +148,8 @@ TEST_F(Download, AReplyWithoutALengthIsCompleteWhenItEnds)
 
 TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOnly)
 {
-    const QByteArray moved = "<html><BODY>Moved to <A HREF=\"" + installerUrl(QStringLiteral("/files/real.dmg")).toUtf8()
-                           + "\">here</A></BODY></html>";
+    const QByteArray moved = "<html><BODY>Moved to <A HREF=\""
+        + installerUrl(QStringLiteral("/files/real.dmg")).toUtf8() + "\">here</A></BODY></html>";
     struct Case {
         const char* what;
         Handler installer;
@@ -154,13 +158,13 @@ TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOn
         QByteArray left = {};
     };
     const Case cases[] = {
-        {"404 with a body", route::status(404, "<html>not here</html>"), false},
-        {"200 saying ERROR", route::page("ERROR", "text/plain"), false, "ERROR"},
-        {"Location redirect", route::redirect(302, installerUrl(QStringLiteral("/files/real.dmg")).toUtf8()), true},
-        {"body link redirect", route::fixed(reply::raw(302, {{"Content-Type", "text/html"}}, moved)), true},
-        {"redirect to http", route::redirect(302, "http://127.0.0.1:1/files/real.dmg"), false},
-        {"redirect without a target", route::fixed(reply::raw(302, {{"Content-Type", "text/html"}}, "<html>gone</html>")),
-         false},
+        { "404 with a body", route::status(404, "<html>not here</html>"), false },
+        { "200 saying ERROR", route::page("ERROR", "text/plain"), false, "ERROR" },
+        { "Location redirect", route::redirect(302, installerUrl(QStringLiteral("/files/real.dmg")).toUtf8()), true },
+        { "body link redirect", route::fixed(reply::raw(302, { { "Content-Type", "text/html" } }, moved)), true },
+        { "redirect to http", route::redirect(302, "http://127.0.0.1:1/files/real.dmg"), false },
+        { "redirect without a target",
+            route::fixed(reply::raw(302, { { "Content-Type", "text/html" } }, "<html>gone</html>")), false },
     };
     standIn.server.route("/files/real.dmg", route::streamed({"REAL-", "INSTALLER"}, 10));
     for (const Case& c : cases) {
@@ -190,7 +194,8 @@ TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOn
 
 TEST_F(Download, AnInstallerAddressOverPlainHttpIsRefusedBeforeAnythingIsAsked)
 {
-    standIn.installerAddress = "http://127.0.0.1:" + QByteArray::number(standIn.server.port()) + "/files/Ferrovane-2.0.0.dmg";
+    standIn.installerAddress
+        = "http://127.0.0.1:" + QByteArray::number(standIn.server.port()) + "/files/Ferrovane-2.0.0.dmg";
     for (const bool manual : {true, false}) {
         alerts.shown.clear();
         alerts.answers = {AlertAnswer::Action};
@@ -211,11 +216,13 @@ TEST_F(Download, AFailureAfterTheOfferIsShownInASilentCheckToo)
 
     alerts.shown.clear();
     alerts.answers = {AlertAnswer::Action};
-    standIn.server.route("/pads/download.php", route::page(installerUrl(QStringLiteral("/files/cut.dmg")).toUtf8(), "text/plain"));
+    standIn.server.route(
+        "/pads/download.php", route::page(installerUrl(QStringLiteral("/files/cut.dmg")).toUtf8(), "text/plain"));
     standIn.server.route("/files/cut.dmg", route::cutOff("application/octet-stream", 5000, "only a part"));
     ASSERT_TRUE(run(/*manual=*/false));
     EXPECT_EQ(alerts.shown.size(), 2u);
-    EXPECT_TRUE(alertMessages().value(1).startsWith(QStringLiteral("The Talvenor update server could not be contacted.")));
+    EXPECT_TRUE(
+        alertMessages().value(1).startsWith(QStringLiteral("The Talvenor update server could not be contacted.")));
     EXPECT_EQ(Dlg_Progress::openWindow(), nullptr);
     EXPECT_TRUE(quits.exitCodes.isEmpty());
 }
@@ -242,7 +249,8 @@ TEST_F(Download, TheFinalNameIsPlainAndNeverReplacesAnotherFile)
         quits.exitCodes.clear();
         standIn.installerAddress = installerUrl(QString::fromLatin1(c.path)).toUtf8();
         const QByteArray path(c.path);
-        standIn.server.route(path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?')), route::streamed({"NEW"}, 5));
+        standIn.server.route(
+            path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?')), route::streamed({ "NEW" }, 5));
         if (*c.existing) {
             QFile old(desktop(QString::fromLatin1(c.existing)));
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -277,7 +285,8 @@ TEST_F(Download, WhenNoNameIsFreeTheFileKeepsItsDownloadNameAndTheFailureIsRepor
     EXPECT_TRUE(quits.exitCodes.isEmpty());
     const QStringList logs = QDir(app->Folder_ErrorLogs.path()).entryList(QDir::Files);
     ASSERT_EQ(logs.size(), 1);
-    EXPECT_TRUE(AppFixture::readText(app->Folder_ErrorLogs.child(logs[0]).path()).contains(QStringLiteral("Chosen.dmg.download")));
+    EXPECT_TRUE(AppFixture::readText(app->Folder_ErrorLogs.child(logs[0]).path())
+                    .contains(QStringLiteral("Chosen.dmg.download")));
 }
 
 TEST_F(Download, AnExistingDownloadFileIsNeverEmptied)

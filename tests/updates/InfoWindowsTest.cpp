@@ -13,7 +13,7 @@
 #include "updates/Dlg_VersionHistory.h"
 #include "updates/HtmlViewer.h"
 #include "updates/ProgressWheel.h"
-#include "updates/cCanvas.h"
+#include "platform/widgets/Canvas.h"
 
 using namespace ferrovane;
 using namespace ferrovane::testing;
@@ -128,8 +128,8 @@ TEST_F(InfoWindows, LinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
     updates::HtmlViewer* viewer = news->HTML_Viewer();
     viewer->load(QUrl(standIn.server.url(QStringLiteral("/store/getnews.php"))));
     ASSERT_TRUE(waitUntil([&] { return viewer->toPlainText().contains(QStringLiteral("News")); }));
-    for (const char* link : {"https://example.com/a", "/relative/page", "mailto:someone@example.com", "file:///etc/passwd",
-                             "javascript:alert(1)", "#top"})
+    for (const char* link : { "https://example.com/a", "/relative/page", "mailto:someone@example.com",
+             "file:///etc/passwd", "javascript:alert(1)", "#top" })
         emit viewer->anchorClicked(QUrl(QString::fromLatin1(link)));
     EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.com/a")),
                                            QUrl(standIn.server.url(QStringLiteral("/relative/page")))}));
@@ -152,8 +152,8 @@ TEST_F(InfoWindows, PicturesComeFromTheWebAndNeverFromLocalFiles)
     }
     const QUrl fileUrl = QUrl::fromLocalFile(local.fileName());
     standIn.server.route("/pic.png", route::page(png, "image/png"));
-    standIn.server.route("/store/getnews.php", route::page("<html><body><img src=\"/pic.png\"><img src=\"" + fileUrl.toEncoded()
-                                              + "\"></body></html>"));
+    standIn.server.route("/store/getnews.php",
+        route::page("<html><body><img src=\"/pic.png\"><img src=\"" + fileUrl.toEncoded() + "\"></body></html>"));
     auto* news = newsWindow();
     news->show();
     news->Event_Activated();

@@ -82,8 +82,9 @@ TEST_F(Triggers, TheLaunchCheckRunsOnceADayAndAsksUntilAnswered)
             EXPECT_EQ(q.icon, platform::AlertIcon::Question);
             EXPECT_EQ(q.title, QStringLiteral("Software Update"));
             EXPECT_EQ(q.message, QStringLiteral("Ferrovane can inform you when new versions are available."));
-            EXPECT_EQ(q.explanation, QStringLiteral("This helps make sure that you always have the latest version. This "
-                                                    "check may be turned off in the General preferences."));
+            EXPECT_EQ(q.explanation,
+                QStringLiteral("This helps make sure that you always have the latest version. This "
+                               "check may be turned off in the General preferences."));
             EXPECT_EQ(q.actionCaption, QStringLiteral("Activate"));
             EXPECT_EQ(q.cancelCaption, QStringLiteral("Deactivate"));
             EXPECT_EQ(q.alternateCaption, QStringLiteral("Check Now"));
@@ -166,7 +167,8 @@ TEST_F(Triggers, WhatsNewOpensAWindowPerCallThatLoadsOnEachActivation)
     windows[1]->close();
     news->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(news));
-    ASSERT_TRUE(waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Faster crawls.")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Faster crawls.")); }));
     EXPECT_FALSE(news->Progress_Wheel()->isVisible());
     const auto requests = standIn.server.requestsFor("/store/getnews.php");
     ASSERT_GE(requests.size(), 1);

@@ -17,7 +17,8 @@
 #include "updates/PopupMenu.h"
 #include "updates/Quitter.h"
 #include "updates/SaveDialog.h"
-#include "updates/ServiceEndpoint.h"
+#include "platform/ServiceUrl.h"
+#include "updates/ServiceTrust.h"
 
 namespace ferrovane::testing {
 
@@ -29,9 +30,10 @@ public:
     {
         setVersion("1.3.5");
         server.route("/pads/download.php", [this](const RecordedRequest&, Responder& r) {
-            r.send(reply::page(installerAddress.isEmpty() ? server.url(QStringLiteral("/files/Ferrovane-2.0.0.dmg")).toUtf8()
-                                                          : installerAddress,
-                               "text/plain"));
+            r.send(reply::page(installerAddress.isEmpty()
+                    ? server.url(QStringLiteral("/files/Ferrovane-2.0.0.dmg")).toUtf8()
+                    : installerAddress,
+                "text/plain"));
         });
         server.route("/files/Ferrovane-2.0.0.dmg", route::streamed(installerPieces(), 10));
         server.route("/store/getnews.php", route::page("<html><body><h1>News</h1><p>Faster crawls.</p></body></html>"));
@@ -77,8 +79,9 @@ struct HeldReply {
 class UpdateFixture : public AppFixture {
 protected:
     UpdateFixture()
-        : endpoint(standIn.server.url(QString()), TestCertificates::authority())
-        , endpointSeam(endpoint)
+        : serviceUrl(standIn.server.url(QString()))
+        , trust(TestCertificates::authority())
+        , trustSeam(trust)
         , saveSeam(saves)
         , popupSeam(popups)
         , quitSeam(quits)
@@ -108,8 +111,9 @@ protected:
     }
 
     ServiceStandIn standIn;
-    updates::FixedServiceEndpoint endpoint;
-    platform::ScopedSeam<updates::ServiceEndpoint> endpointSeam;
+    platform::ScopedServiceUrl serviceUrl;
+    updates::FixedServiceTrust trust;
+    platform::ScopedSeam<updates::ServiceTrust> trustSeam;
     updates::ScriptedSaveDialog saves;
     platform::ScopedSeam<updates::SaveDialog> saveSeam;
     updates::ScriptedPopupMenu popups;

@@ -64,7 +64,8 @@ TEST(UpdateRules, TemplatesComeOverHttpsAndValuesStayOneQueryValue)
     for (const auto& [in, out] : templates)
         EXPECT_EQ(normaliseTemplate(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 
-    EXPECT_EQ(fillQueryValue(QStringLiteral("a?sku=%1&v=%1"), u"%1", QStringLiteral("12")), QStringLiteral("a?sku=12&v=%1"));
+    EXPECT_EQ(fillQueryValue(QStringLiteral("a?sku=%1&v=%1"), u"%1", QStringLiteral("12")),
+        QStringLiteral("a?sku=12&v=%1"));
     EXPECT_EQ(fillQueryValue(QStringLiteral("?t=%1"), u"%1", QStringLiteral("--")), QStringLiteral("?t=--"));
     EXPECT_EQ(fillQueryValue(QStringLiteral("?t=%1"), u"%1", QStringLiteral("1.3.5")), QStringLiteral("?t=1.3.5"));
     EXPECT_EQ(fillQueryValue(QStringLiteral("?t=%1&o=html"), u"%1", QStringLiteral("2.0&x=1 #\n")),

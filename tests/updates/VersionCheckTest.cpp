@@ -62,8 +62,9 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
     const char* corrupt = "Could not retrieve version Data. Corrupt data.";
     const char* noServer =
         "The Talvenor update server could not be contacted. Please check your Internet connection or try again later.";
-    const char* newer = "Version 2.0.0 is now available. You are using version 1.3.5. This is a free upgrade. Would you "
-                        "like to automatically download this update?";
+    const char* newer
+        = "Version 2.0.0 is now available. You are using version 1.3.5. This is a free upgrade. Would you "
+          "like to automatically download this update?";
     const Case cases[] = {
         {"manual, up to date", true, "1.3.5", 200, false, "Caution", AlertIcon::Note, upToDate, noUpdate, false},
         {"silent, up to date", false, "1.3.5", 200, false, "", AlertIcon::None, "", "", false},
@@ -79,16 +80,15 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
     closed.listen(QHostAddress::LocalHost, 0);
     const QString downUrl = QStringLiteral("https://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
-    updates::FixedServiceEndpoint down(downUrl);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         alerts.shown.clear();
         standIn.server.clearRequests();
         standIn.setVersion(c.body, c.status);
-        std::optional<platform::ScopedSeam<updates::ServiceEndpoint>> downSeam;
+        std::optional<platform::ScopedServiceUrl> down;
         if (c.serverDown)
-            downSeam.emplace(down);
+            down.emplace(downUrl);
         ASSERT_TRUE(runCheck(c.manual));
         EXPECT_EQ(progressShown, c.manual);
         if (c.manual) {
@@ -110,8 +110,9 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
             ASSERT_EQ(standIn.server.requests().size(), 1);
             const RecordedRequest& r = standIn.server.requests()[0];
             EXPECT_EQ(r.target, "/pads/getversion.php?sku=12&os=mac");
-            EXPECT_EQ(r.header("User-Agent"), "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2; en-us) "
-                                              "AppleWebKit/531.21.8 (KHTML, like Gecko) Version/4.0.4 Safari/531.21.10");
+            EXPECT_EQ(r.header("User-Agent"),
+                "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2; en-us) "
+                "AppleWebKit/531.21.8 (KHTML, like Gecko) Version/4.0.4 Safari/531.21.10");
         }
     }
 }

@@ -35,4 +35,11 @@ void Canvas::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
+void Canvas::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (onMouseEnter)
+        onMouseEnter();
+}
+
 } // namespace ferrovane

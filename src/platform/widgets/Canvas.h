@@ -1,5 +1,5 @@
 // A canvas control: it shows a backdrop picture at its top-left corner, unscaled, over a
-// transparent background, and passes paints and mouse presses to handlers.
+// transparent background, and passes paints, mouse presses and the pointer's entry to handlers.
 #pragma once
 
 #include <functional>
@@ -22,10 +22,13 @@ public:
     std::function<void(QPainter&)> onPaint;
     // A press at a point of the canvas; true takes the press over.
     std::function<bool(QPoint)> onMouseDown;
+    // The pointer has entered the canvas.
+    std::function<void()> onMouseEnter;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
 
 private:
     QPixmap m_backdrop;

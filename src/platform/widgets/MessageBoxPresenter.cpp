@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "platform/Beep.h"
-#include "platform/widgets/ProgressWindow.h"
 #include "platform/widgets/WindowAttentionLayer.h"
 
 namespace ferrovane::platform {
@@ -25,7 +25,10 @@ AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(r.title);
     box.setText(r.message);
-    box.setInformativeText(r.explanation);
+    // The text format does not reach the explanation (Qt 6.4), which would render markup and open
+    // its links: it goes in escaped instead.
+    if (!r.explanation.isEmpty())
+        box.setInformativeText(Qt::convertFromPlainText(r.explanation, Qt::WhiteSpaceNormal));
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* action = box.addButton(r.actionCaption, QMessageBox::AcceptRole);
     QPushButton* cancel = r.cancelVisible ? box.addButton(r.cancelCaption, QMessageBox::RejectRole) : nullptr;
@@ -60,8 +63,6 @@ void installWidgetServices()
     Seam<AlertPresenter>::set(&presenter);
     static WidgetBeeper beeper;
     Seam<Beeper>::set(&beeper);
-    static ProgressWindow progress;
-    Seam<ProgressIndicator>::set(&progress);
 }
 
 } // namespace ferrovane::platform

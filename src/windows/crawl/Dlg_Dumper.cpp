@@ -21,7 +21,7 @@
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
-#include "windows/crawl/Anchors.h"
+#include "platform/widgets/Anchors.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Unhandled.h"
 
@@ -314,11 +314,10 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_CK_Auth) {
         // A click only ticks the box: the press is taken over, the release sets the value.
-        auto* mouse = static_cast<QMouseEvent*>(event);
         switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (mouse->button() == Qt::LeftButton) {
+            if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::LeftButton) {
                 const QPoint p = mouse->position().toPoint();
                 m_authPressed = unhandled([&] { return CK_Auth_MouseDown(p.x(), p.y()); });
                 if (m_authPressed)
@@ -328,7 +327,7 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseMove:
             return m_authPressed;
         case QEvent::MouseButtonRelease:
-            if (m_authPressed && mouse->button() == Qt::LeftButton) {
+            if (auto* mouse = static_cast<QMouseEvent*>(event); m_authPressed && mouse->button() == Qt::LeftButton) {
                 m_authPressed = false;
                 const QPoint p = mouse->position().toPoint();
                 unhandled([&] { CK_Auth_MouseUp(p.x(), p.y()); });

@@ -49,11 +49,12 @@ class Toolbar_Main;
 
 namespace ferrovane {
 class AddressRegister;
+class Anchors;
 class Canvas;
 class QueueModel;
 struct Picture;
 namespace crawlwindow {
-class Anchors;
+using ferrovane::Anchors;
 using ferrovane::Canvas;
 class QueueListModel;
 class StartURLBox;

@@ -21,7 +21,7 @@
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "text/Catalogue.h"
-#include "windows/crawl/Anchors.h"
+#include "platform/widgets/Anchors.h"
 #include "platform/widgets/Canvas.h"
 #include "windows/crawl/CellPaintDelegate.h"
 #include "windows/crawl/QueueListModel.h"

@@ -18,7 +18,7 @@
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "text/widgets/moToolboxWidgets.h"
-#include "windows/crawl/Anchors.h"
+#include "platform/widgets/Anchors.h"
 #include "platform/widgets/Canvas.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"

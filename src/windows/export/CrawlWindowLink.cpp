@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
+#include <QTreeWidget>
 
 #include "app/Main.h"
 #include "base/Failure.h"
@@ -45,12 +47,33 @@ qint64 resultRowCount(const QWidget* window, qint64 list)
     return resultList(window, list)->model()->rowCount();
 }
 
-const AddressListModel& resultModel(const QWidget* window, qint64 list)
+exporting::RowSource resultRows(const QWidget* window, qint64 list)
 {
-    const auto* model = qobject_cast<const AddressListModel*>(resultList(window, list)->model());
-    if (!model)
-        throw IllegalCastException();
-    return *model;
+    QAbstractItemView* view = resultList(window, list);
+    if (const auto* model = qobject_cast<const AddressListModel*>(view->model()))
+        return exporting::RowSource::of(model->rows());
+    const QPointer<QAbstractItemView> guard(view);
+    const auto alive = [guard] {
+        if (!guard || !guard->model())
+            throw NilObjectException();
+        return guard.data();
+    };
+    if (qobject_cast<QTreeWidget*>(view)) {
+        return {[alive] { return qsizetype(static_cast<QTreeWidget*>(alive())->topLevelItemCount()); },
+                [alive](qsizetype i) {
+                    const QTreeWidgetItem* item = static_cast<QTreeWidget*>(alive())->topLevelItem(int(i));
+                    if (!item)
+                        throw OutOfBoundsException();
+                    return AddressRow{item->text(0), item->text(1), item->text(2)};
+                }};
+    }
+    return {[alive] { return qsizetype(alive()->model()->rowCount()); },
+            [alive](qsizetype i) {
+                const QAbstractItemModel* m = alive()->model();
+                const int r = int(i);
+                return AddressRow{m->index(r, 0).data().toString(), m->index(r, 1).data().toString(),
+                                  m->index(r, 0).data(AddressListModel::PageTitleRole).toString()};
+            }};
 }
 
 QComboBox* startBox(const QWidget* window)

@@ -4,14 +4,12 @@
 
 #include <QString>
 
+#include "windows/export/core/ExportWriter.h"
+
 class Dlg_Dumper;
 class QAbstractItemView;
 class QComboBox;
 class QWidget;
-
-namespace ferrovane {
-class AddressListModel;
-}
 
 namespace ferrovane::crawlwindow {
 
@@ -25,8 +23,10 @@ QString resultListName(qint64 list);
 QAbstractItemView* resultList(const QWidget* window, qint64 list);
 // Its row count.
 qint64 resultRowCount(const QWidget* window, qint64 list);
-// The rows behind it; throws IllegalCastException when the list shows some other model.
-const AddressListModel& resultModel(const QWidget* window, qint64 list);
+// Its rows for the export: a tree widget's items with their cells 0, 1 and 2 (the page title,
+// kept in the item, not shown), or the rows of an address list model. The source reads the
+// list itself; it must not outlive the window.
+exporting::RowSource resultRows(const QWidget* window, qint64 list);
 
 // The window's start-URL box CB_URL; null when there is none.
 QComboBox* startBox(const QWidget* window);

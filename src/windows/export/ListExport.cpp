@@ -6,7 +6,6 @@
 #include "app/Main.h"
 #include "base/Failure.h"
 #include "text/Catalogue.h"
-#include "windows/export/AddressListModel.h"
 #include "windows/export/CrawlWindowLink.h"
 #include "windows/export/Dlg_Export.h"
 #include "windows/export/core/ExportWriter.h"
@@ -64,14 +63,13 @@ void exportSteps(QWidget* window)
     if (list == 0)
         return;
     const QString baseName = baseNameOf(list);
-    const AddressListModel& model = crawlwindow::resultModel(window, list);
-    if (model.rowCount() == 0)
+    if (crawlwindow::resultRowCount(window, list) == 0)
         return;
 
     const QString path = saveFileChooser().choose(window, QStringLiteral("text/plain"), baseName + QStringLiteral(".txt"));
     if (path.isEmpty() || !guard)
         return;
-    exportToFileOrAlert(path, crawlwindow::resultModel(window, list).rows(), ExportOptions::fromMain(app), kPlace);
+    exportToFileOrAlert(path, crawlwindow::resultRows(window, list), ExportOptions::fromMain(app), kPlace);
 }
 
 } // namespace

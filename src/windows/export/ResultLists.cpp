@@ -4,10 +4,15 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
+#include <QTreeWidget>
 
+#include "app/Pictures.h"
+
+#include "base/Failure.h"
 #include "base/NumberFormat.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
+#include "windows/export/CrawlWindowLink.h"
 #include "windows/export/Fonts.h"
 
 namespace ferrovane {
@@ -18,9 +23,23 @@ AddressListDelegate::AddressListDelegate(ResultList kind, QObject* parent)
 {
 }
 
-QColor AddressListDelegate::backgroundColour(ResultList kind, int row, bool selected)
+void AddressListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const bool valid = kind == ResultList::Valid;
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(option.rect, results::backgroundColour(m_kind, index.row(), selected));
+    QStyleOptionViewItem opt = option;
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    const QColor text = results::textColour(selected);
+    opt.palette.setColor(QPalette::Text, text);
+    opt.palette.setColor(QPalette::HighlightedText, text);
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
+namespace results {
+
+QColor backgroundColour(ResultList list, qint64 row, bool selected)
+{
+    const bool valid = list == ResultList::Valid;
     if (selected)
         return valid ? QColor(QRgb(0x2E8AF7)) : QColor(QRgb(0x3D80DF));
     if (row % 2 == 0)
@@ -28,24 +47,51 @@ QColor AddressListDelegate::backgroundColour(ResultList kind, int row, bool sele
     return QColor(QRgb(0xFFFFFF));
 }
 
-QColor AddressListDelegate::textColour(bool selected)
+QColor textColour(bool selected)
 {
     return selected ? QColor(QRgb(0xFFFFFF)) : QColor(QRgb(0x000000));
 }
 
-void AddressListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+bool paintCellBackground(QPainter& g, const QSize& cell, ResultList list, qint64 row, bool selected)
 {
-    const bool selected = option.state & QStyle::State_Selected;
-    painter->fillRect(option.rect, backgroundColour(m_kind, index.row(), selected));
-    QStyleOptionViewItem opt = option;
-    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    const QColor text = textColour(selected);
-    opt.palette.setColor(QPalette::Text, text);
-    opt.palette.setColor(QPalette::HighlightedText, text);
-    QStyledItemDelegate::paint(painter, opt, index);
+    g.fillRect(QRect(QPoint(0, 0), cell), backgroundColour(list, row, selected));
+    return true;
 }
 
-namespace results {
+bool setCellTextColour(QPainter& g, bool selected)
+{
+    g.setPen(textColour(selected));
+    return false;
+}
+
+bool isRowSelected(const QAbstractItemView* list, qint64 row)
+{
+    if (!list || !list->model() || !list->selectionModel())
+        return false;
+    return list->selectionModel()->isRowSelected(int(row), list->rootIndex());
+}
+
+void setColumnHeaders(QTreeWidget* list)
+{
+    list->setHeaderLabels({GenericStrings::kEmailAddress(), Multilingua::kURL()});
+}
+
+int appendRow(QTreeWidget* list, ResultList kind, const AddressRow& row)
+{
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, row.address);
+    item->setText(1, row.pageUrl);
+    // Cell 2, the page title, is kept in the item; the list shows two columns.
+    item->setText(2, row.pageTitle);
+    switch (kind) {
+    case ResultList::Valid: item->setIcon(0, QIcon(Icon_Recipient_Verified())); break;
+    case ResultList::Bad: item->setIcon(0, QIcon(Icon_Recipient_Unsubscribed())); break;
+    case ResultList::Duplicate: item->setIcon(0, QIcon(Icon_Recipient_Duplicate())); break;
+    }
+    list->addTopLevelItem(item);
+    list->setCurrentItem(item);
+    return list->topLevelItemCount() - 1;
+}
 
 void setUpResultList(QTableView* view, AddressListModel* model)
 {
@@ -79,16 +125,48 @@ void setUpResultList(QTableView* view, AddressListModel* model)
     rows->setDefaultSectionSize(model->kind() == ResultList::Valid ? 18 : 16);
 }
 
-std::optional<bool> exportEnabledOnPage(int page, qint64 rowsOnPage)
+std::optional<bool> exportEnabledForRows(int page, qint64 rowsOnPage)
 {
     if (page < 0 || page > 2)
         return std::nullopt;
     return rowsOnPage > 0;
 }
 
-bool exportEnabledOnSelectionChange(ResultList list, int shownPage, qint64 listRows)
+bool exportEnabledForSelection(ResultList list, int shownPage, qint64 listRows)
 {
     return shownPage == pageOf(list) && listRows > 0;
+}
+
+std::optional<bool> exportEnabledOnPage(const QWidget* window, int page)
+{
+    if (page < 0 || page > 2)
+        return std::nullopt;
+    return exportEnabledForRows(page, crawlwindow::resultRowCount(window, page + 1));
+}
+
+bool exportEnabledOnSelectionChange(const QWidget* window, ResultList list, int shownPage)
+{
+    return exportEnabledForSelection(list, shownPage, crawlwindow::resultRowCount(window, qint64(list)));
+}
+
+bool List_Reset(QWidget* window)
+{
+    if (!confirmReset(window))
+        return false;
+    for (qint64 list = 1; list <= 3; ++list) {
+        QAbstractItemView* view = crawlwindow::resultList(window, list);
+        if (auto* tree = qobject_cast<QTreeWidget*>(view))
+            tree->clear();
+        else if (auto* model = qobject_cast<AddressListModel*>(view->model()))
+            model->clear();
+        else
+            view->model()->removeRows(0, view->model()->rowCount());
+    }
+    for (const char* name : {"ST_GoodMails", "ST_BadMails", "ST_Duplicates"}) {
+        QLabel* label = window->findChild<QLabel*>(QLatin1String(name));
+        showResetCount(notNil(label));
+    }
+    return true;
 }
 
 bool confirmReset(QWidget* window)

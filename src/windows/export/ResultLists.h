@@ -9,8 +9,10 @@
 
 #include "windows/export/AddressListModel.h"
 
+class QAbstractItemView;
 class QLabel;
 class QTableView;
+class QTreeWidget;
 class QWidget;
 
 namespace ferrovane {
@@ -21,8 +23,6 @@ class AddressListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit AddressListDelegate(ResultList kind, QObject* parent = nullptr);
-    static QColor backgroundColour(ResultList kind, int row, bool selected);
-    static QColor textColour(bool selected);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
@@ -34,19 +34,44 @@ namespace results {
 // The page of the page panel that shows a list: 0, 1 or 2.
 inline int pageOf(ResultList list) { return int(list) - 1; }
 
+// A cell's colours: the selected row, the even rows and the odd rows of each list; the text white
+// on a selected row and black on the others.
+QColor backgroundColour(ResultList list, qint64 row, bool selected);
+QColor textColour(bool selected);
+// The two paint handlers of a result list, for a painter whose origin is the cell's corner: the
+// background fills the whole cell (true: the list draws none); the text handler sets the pen's
+// colour (false: the list draws the picture and the text in it).
+bool paintCellBackground(QPainter& g, const QSize& cell, ResultList list, qint64 row, bool selected);
+bool setCellTextColour(QPainter& g, bool selected);
+bool isRowSelected(const QAbstractItemView* list, qint64 row);
+
+// A result list shown as a tree widget (the crawl window's): the two column headers, and a row
+// appended with its cells 0 to 2 and the list's picture, then selected. Returns its index.
+void setColumnHeaders(QTreeWidget* list);
+int appendRow(QTreeWidget* list, ResultList kind, const AddressRow& row);
+
 // Shows model in view as the list's design has it: two columns 250 pixels and the rest, a header,
 // one row selected at most, the small system font, rows 18 pixels high in the valid list and 16
 // in the others, no horizontal scroll bar, no dragging.
 void setUpResultList(QTableView* view, AddressListModel* model);
 
 // The Export button after the page panel shows page; nothing when page shows no list.
-std::optional<bool> exportEnabledOnPage(int page, qint64 rowsOnPage);
+std::optional<bool> exportEnabledForRows(int page, qint64 rowsOnPage);
 // The Export button after a selection change in list: on only while that list is on view and
 // has rows, whatever the list on view holds.
-bool exportEnabledOnSelectionChange(ResultList list, int shownPage, qint64 listRows);
+bool exportEnabledForSelection(ResultList list, int shownPage, qint64 listRows);
+
+// The same rules over a crawl window's lists, found by their names.
+std::optional<bool> exportEnabledOnPage(const QWidget* window, int page);
+bool exportEnabledOnSelectionChange(const QWidget* window, ResultList list, int shownPage);
 
 // The Reset question; true when the user confirms.
 bool confirmReset(QWidget* window);
+// Dlg_Dumper::List_Reset up to the caller's own state: asks, and on OK empties the three lists
+// (each reports its selection change) and shows "0" in dark grey in ST_GoodMails, ST_BadMails
+// and ST_Duplicates. True when the user confirmed: the caller then empties its address register
+// and sets its three counters to 0.
+bool List_Reset(QWidget* window);
 // A count label's text and colour: the valid count blue from 1 on, the other two red, else black.
 void showCount(QLabel* label, ResultList list, qint64 count);
 // A count label after Reset: "0" in dark grey.

@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "text/Catalogue.h"
 #include "text/widgets/moToolboxWidgets.h"
+#include "platform/widgets/Anchors.h"
 #include "windows/export/CrawlWindowLink.h"
 #include "windows/export/EventGuard.h"
 #include "windows/export/Fonts.h"
@@ -17,32 +18,6 @@ using ferrovane::asEvent;
 namespace {
 
 QPointer<class Dlg_Lists> g_instance;
-
-// Keeps a child at its distances to all four edges of its parent.
-class EdgeAnchor : public QObject {
-public:
-    EdgeAnchor(QWidget* child)
-        : QObject(child)
-        , m_child(child)
-    {
-        const QWidget* parent = child->parentWidget();
-        const QRect g = child->geometry();
-        m_margins = QMargins(g.left(), g.top(), parent->width() - g.right() - 1, parent->height() - g.bottom() - 1);
-        child->parentWidget()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize && watched == m_child->parentWidget())
-            m_child->setGeometry(m_child->parentWidget()->rect().marginsRemoved(m_margins));
-        return false;
-    }
-
-private:
-    QWidget* m_child;
-    QMargins m_margins;
-};
 
 } // namespace
 
@@ -101,8 +76,9 @@ void Dlg_Lists::_CreateControls0()
     m_rows = new ferrovane::UrlListModel(this);
     auto* list = new ferrovane::UrlListView(content);
     list->setObjectName(QStringLiteral("LB_Addresses"));
-    list->setGeometry(0, 0, 450, 336);
-    new EdgeAnchor(list);
+    auto* anchors = new ferrovane::Anchors(content, QSize(450, 350));
+    using Edge = ferrovane::Anchors::Edge;
+    anchors->add(list, QRect(0, 0, 450, 336), Edge::Left | Edge::Top | Edge::Right | Edge::Bottom);
     list->setModel(m_rows);
     list->setFont(ferrovane::smallSystemFont());
     list->verticalHeader()->setVisible(false);
@@ -244,9 +220,8 @@ class Dlg_Lists* Dlg_Lists()
 
 namespace ferrovane::urllists {
 
-void showListsWindow(Dlg_Dumper* from)
+void showListsWindow()
 {
-    crawlwindow::setParentWindow(from);
     class Dlg_Lists* window = Dlg_Lists();
     window->show();
     window->raise();

@@ -16,7 +16,6 @@
 #include "windows/lists/UrlListModel.h"
 #include "windows/lists/UrlListView.h"
 
-class Dlg_Dumper;
 class QMimeData;
 
 class Dlg_Lists : public QMainWindow, public MenuClient {
@@ -91,7 +90,7 @@ private:
 Dlg_Lists* Dlg_Lists();
 
 namespace ferrovane::urllists {
-// The crawl window's Lists button: the window becomes Main.ParentWindow, then the URL-lists
-// window is shown and brought to the front.
-void showListsWindow(Dlg_Dumper* from);
+// The crawl window's Lists button, once it has made itself Main.ParentWindow: shows the URL-lists
+// window and brings it to the front.
+void showListsWindow();
 } // namespace ferrovane::urllists

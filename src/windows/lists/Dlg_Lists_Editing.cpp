@@ -178,9 +178,9 @@ void Dlg_Lists::DeleteSelection()
     QString joined;
     for (int r : selected)
         joined += m_rows->row(r).url.trimmed();
-    const QString message = selected.size() == 1
-                                ? ferrovane::text::replaceFirst(kAlerts::kAlert_Remove(), u"%1", m_rows->row(selected.first()).url)
-                                : kAlerts::kAlertDeleteSelectedItems();
+    const QString& firstUrl = m_rows->row(selected.first()).url;
+    const QString message = selected.size() == 1 ? ferrovane::text::replaceFirst(kAlerts::kAlert_Remove(), u"%1", firstUrl)
+                                                 : kAlerts::kAlertDeleteSelectedItems();
     if (!joined.trimmed().isEmpty()) {
         const QPointer<Dlg_Lists> alive(this);
         const qint64 answer = moToolbox::Interface_ShowAlert(3, GenericStrings::kCaution(), message, QString(),

@@ -103,10 +103,11 @@ void Dlg_AuthSettings::_CreateControls0()
     m_password->setEchoMode(QLineEdit::Password);
     m_name = label("ST_Name", {20, 18, 127, 22}, Multilingua::kUserAccountID());
     m_passwordLabel = label("ST_Password", {20, 54, 127, 22}, GenericStrings::kPasswordLabel());
-    // Tab order: OK, Cancel, the user ID, the password; the user ID is the first field to focus.
-    QWidget::setTabOrder(m_ok, m_cancel);
-    QWidget::setTabOrder(m_cancel, m_userID);
+    // Push buttons take the focus here too: the two fields come first, then the buttons in their
+    // own order.
     QWidget::setTabOrder(m_userID, m_password);
+    QWidget::setTabOrder(m_password, m_ok);
+    QWidget::setTabOrder(m_ok, m_cancel);
 }
 
 void Dlg_AuthSettings::AddMenuHandlers()
@@ -122,6 +123,8 @@ void Dlg_AuthSettings::Event_Opening()
     m_userID->setText(app.Prefs_UserID);
     m_password->setText(app.Prefs_Password);
     m_userID->setSelection(0, int(m_userID->text().size()));
+    // The dialog would give its first focus to the default button; the sheet is for typing.
+    m_userID->setFocus(Qt::OtherFocusReason);
 
     ferrovane::prefs::PrefsPlatform& platform = ferrovane::prefs::prefsPlatform();
     const QString font = QStringLiteral("System");

@@ -134,6 +134,9 @@ TEST_F(ExportDialog, PopupsHoldTheirRowsAndTagsAndAreNotDoubled)
             EXPECT_EQ(enc->itemText(i), rows[i].text) << i;
             const bool separator = enc->itemData(i, Qt::AccessibleDescriptionRole).toString() == u"separator";
             EXPECT_EQ(separator, rows[i].isSeparator()) << i;
+            // A separator cannot be chosen.
+            const Qt::ItemFlags flags = enc->model()->flags(enc->model()->index(i, 0));
+            EXPECT_EQ(bool(flags & Qt::ItemIsEnabled), !rows[i].isSeparator()) << i;
         }
         EXPECT_EQ(enc->currentIndex(), 0);
         QComboBox* del = d->Popup_FieldDelimiter();

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QHeaderView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
@@ -106,12 +107,97 @@ TEST_F(ResultLists, CellsArePaintedInTheListsColours)
     }
 }
 
+// The crawl window's lists are tree widgets painted through its handlers.
+TEST_F(ResultLists, TreeWidgetListsAndTheirPaintHandlers)
+{
+    QTreeWidget list;
+    list.setColumnCount(2);
+    setColumnHeaders(&list);
+    EXPECT_EQ(list.headerItem()->text(0), QStringLiteral("E-mail Address"));
+    EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("URL"));
+    QSignalSpy selection(&list, &QTreeWidget::itemSelectionChanged);
+    EXPECT_EQ(appendRow(&list, ResultList::Valid, row(0)), 0);
+    EXPECT_EQ(appendRow(&list, ResultList::Valid, row(1)), 1);
+    EXPECT_EQ(list.columnCount(), 2);
+    EXPECT_EQ(list.topLevelItem(1)->text(2), QStringLiteral("Title 1")) << "the title is kept, not shown";
+    EXPECT_TRUE(isRowSelected(&list, 1));
+    EXPECT_FALSE(isRowSelected(&list, 0));
+    EXPECT_GE(selection.count(), 2) << "each new row is selected, which runs the Export rule";
+    selection.clear();
+    list.clear();
+    EXPECT_GE(selection.count(), 1) << "emptying the list runs it too";
+
+    QImage cell(40, 18, QImage::Format_RGB32);
+    QPainter g(&cell);
+    EXPECT_TRUE(paintCellBackground(g, cell.size(), ResultList::Bad, 2, false));
+    EXPECT_FALSE(setCellTextColour(g, true));
+    EXPECT_EQ(g.pen().color(), QColor(Qt::white));
+    g.end();
+    EXPECT_EQ(cell.pixel(0, 0) & 0xFFFFFF, 0xEDF3FEu);
+    EXPECT_EQ(cell.pixel(39, 17) & 0xFFFFFF, 0xEDF3FEu);
+}
+
+// A crawl window as the real one holds its lists: tree widgets on the pages, the count labels.
+class TreeLists : public QWidget {
+public:
+    TreeLists()
+    {
+        const char* const lists[] = {"LB_AddrList", "LB_AddrList_Bad", "LB_AddrList_Dup"};
+        const char* const labels[] = {"ST_GoodMails", "ST_BadMails", "ST_Duplicates"};
+        for (int i = 0; i < 3; ++i) {
+            trees[i] = new QTreeWidget(this);
+            trees[i]->setObjectName(QLatin1String(lists[i]));
+            trees[i]->setColumnCount(2);
+            counts[i] = new QLabel(this);
+            counts[i]->setObjectName(QLatin1String(labels[i]));
+        }
+    }
+    QTreeWidget* trees[3] = {};
+    QLabel* counts[3] = {};
+};
+
+TEST_F(ResultLists, ResetEmptiesTheListsAndTheLabelsOnlyWhenConfirmed)
+{
+    TreeLists window;
+    for (int i = 0; i < 3; ++i) {
+        appendRow(window.trees[i], ResultList(i + 1), row(i));
+        showCount(window.counts[i], ResultList(i + 1), 5);
+    }
+    EXPECT_FALSE(List_Reset(&window));
+    EXPECT_EQ(window.trees[1]->topLevelItemCount(), 1);
+    EXPECT_EQ(window.counts[1]->text(), QStringLiteral("5"));
+
+    alerts.answers = {platform::AlertAnswer::Action};
+    QSignalSpy shown(window.trees[0], &QTreeWidget::itemSelectionChanged);
+    EXPECT_TRUE(List_Reset(&window));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window.trees[i]->topLevelItemCount(), 0) << i;
+        EXPECT_EQ(window.counts[i]->text(), QStringLiteral("0")) << i;
+        EXPECT_EQ(window.counts[i]->palette().color(QPalette::WindowText), QColor(QRgb(0x3F3F3F))) << i;
+    }
+    EXPECT_GE(shown.count(), 1) << "the Export rule runs again";
+    // Selection changes after the Reset keep Export off on every page.
+    for (int page = 0; page < 3; ++page)
+        EXPECT_FALSE(exportEnabledOnSelectionChange(&window, ResultList(page + 1), page));
+}
+
+TEST_F(ResultLists, ExportRuleOverTheWindowsLists)
+{
+    TreeLists window;
+    appendRow(window.trees[1], ResultList::Bad, row(0));
+    EXPECT_EQ(exportEnabledOnPage(&window, 1), std::optional<bool>(true));
+    EXPECT_EQ(exportEnabledOnPage(&window, 0), std::optional<bool>(false));
+    EXPECT_EQ(exportEnabledOnPage(&window, 3), std::nullopt);
+    EXPECT_TRUE(exportEnabledOnSelectionChange(&window, ResultList::Bad, 1));
+    EXPECT_FALSE(exportEnabledOnSelectionChange(&window, ResultList::Bad, 0)) << "a list not on view";
+}
+
 TEST_F(ResultLists, ExportButtonRules)
 {
-    EXPECT_EQ(exportEnabledOnPage(0, 3), std::optional<bool>(true));
-    EXPECT_EQ(exportEnabledOnPage(2, 0), std::optional<bool>(false));
-    EXPECT_EQ(exportEnabledOnPage(3, 5), std::nullopt);
-    EXPECT_EQ(exportEnabledOnPage(-1, 5), std::nullopt);
+    EXPECT_EQ(exportEnabledForRows(0, 3), std::optional<bool>(true));
+    EXPECT_EQ(exportEnabledForRows(2, 0), std::optional<bool>(false));
+    EXPECT_EQ(exportEnabledForRows(3, 5), std::nullopt);
+    EXPECT_EQ(exportEnabledForRows(-1, 5), std::nullopt);
 
     struct Case {
         ResultList list;
@@ -122,7 +208,7 @@ TEST_F(ResultLists, ExportButtonRules)
     for (const Case& c : {Case{ResultList::Valid, 0, 1, true}, Case{ResultList::Bad, 1, 4, true},
                           Case{ResultList::Duplicate, 2, 1, true}, Case{ResultList::Duplicate, 2, 0, false},
                           Case{ResultList::Bad, 0, 7, false}, Case{ResultList::Valid, 1, 1, false}})
-        EXPECT_EQ(exportEnabledOnSelectionChange(c.list, c.shownPage, c.rows), c.enabled)
+        EXPECT_EQ(exportEnabledForSelection(c.list, c.shownPage, c.rows), c.enabled)
             << int(c.list) << " on page " << c.shownPage;
 }
 

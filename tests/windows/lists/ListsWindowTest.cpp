@@ -59,6 +59,15 @@ TEST_F(ListsWindow, OneWindowAtATimeAndAFreshOneAfterClosing)
     EXPECT_EQ(shown(), QStringList{"http://later/|L|1"});
 }
 
+TEST_F(ListsWindow, TheListsButtonShowsTheWindowInFront)
+{
+    urllists::showListsWindow();
+    window = Dlg_Lists();
+    EXPECT_TRUE(window->isVisible());
+    urllists::showListsWindow();
+    EXPECT_EQ(Dlg_Lists(), window.data());
+}
+
 TEST_F(ListsWindow, ToolbarFollowsTheSelection)
 {
     addStored("http://a/", "A", "1");

@@ -56,6 +56,18 @@ TEST_F(AuthSheet, OkStoresTheTextsAsTypedAndReopeningShowsThem)
     EXPECT_EQ(sheet->ED_Password()->echoMode(), QLineEdit::Password);
 }
 
+TEST_F(AuthSheet, TheSheetOpensInTheUserIdWithItSelected)
+{
+    app->Prefs_UserID = QStringLiteral("jane");
+    crawlWindow.show();
+    Dlg_AuthSettings* sheet = show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    EXPECT_EQ(QApplication::focusWidget(), sheet->ED_UserID());
+    EXPECT_EQ(sheet->ED_UserID()->selectedText(), "jane");
+    QTest::keyClick(sheet->ED_UserID(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->ED_Password());
+}
+
 TEST_F(AuthSheet, CancelStoresNothing)
 {
     app->Prefs_UserID = QStringLiteral("jane");

@@ -277,6 +277,16 @@ TEST_F(PrefsSettings, OkStoresTheChoicesAndReopeningShowsThem)
     EXPECT_EQ(app->Prefs_DephLevel, 500) << "a checked box stores unlimited wherever the slider stands";
 }
 
+TEST_F(PrefsSettings, OkClosesAndKeepsTheValuesWhenTheFileCannotBeWritten)
+{
+    app->Folder_Prefs = ferrovane::FolderItem();
+    Dlg_Prefs* w = open();
+    w->CK_LogCookies()->setChecked(true);
+    w->Push_Ok()->click();
+    EXPECT_EQ(Dlg_Prefs::openInstance(), nullptr);
+    EXPECT_EQ(app->Prefs_LogCookies, 1);
+}
+
 TEST_F(PrefsSettings, TheProxyPasswordNeverLandsInTheSettingsFile)
 {
     app->Prefs_UseProxy = 1;

@@ -207,6 +207,18 @@ TEST_F(PrefsWindow, ReturnPressesOkAndEscapePressesCancelOnEveryPage)
         EXPECT_EQ(app->Prefs_LogURLs, 1);
         EXPECT_FALSE(settingsWritten());
     }
+    flushDeletes();
+    {
+        // Return on a focused button of the skip editor is still OK, not that button.
+        Dlg_Prefs* w = open();
+        w->Toolbar_Prefs1()->SkipButton->trigger();
+        w->ED_SkipURL()->setText(QStringLiteral("ads"));
+        w->Push_SkipAdd()->setFocus();
+        QTest::keyClick(w->Push_SkipAdd(), Qt::Key_Return);
+        EXPECT_EQ(Dlg_Prefs::openInstance(), nullptr);
+        EXPECT_EQ(w->LB_SkipList()->topLevelItemCount(), 0);
+        EXPECT_TRUE(settingsWritten());
+    }
 }
 
 TEST_F(PrefsWindow, AWindowManagerCloseIsACancel)

@@ -1,6 +1,7 @@
 // The skip-rule editor: its buttons' states, Add, Replace and Delete, the selection loading the
 // editor, the rules' painting, and rules in and out of the stored table.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -257,4 +258,17 @@ TEST_F(SkipEditor, TheStripesRunOnBelowTheLastRule)
     EXPECT_EQ(image.pixelColor(x, first.bottom() + 1 + 2), QColor(0xFF, 0xFF, 0xFF)) << "row 1, past the rules";
     EXPECT_EQ(image.pixelColor(x, first.bottom() + 21 + 2), QColor(0xF5, 0xF5, 0xF5)) << "row 2";
     EXPECT_EQ(first.height(), 20);
+}
+
+TEST_F(SkipEditor, TabGoesFromTheListToThePatternAndThenToTheCondition)
+{
+    Dlg_Prefs* w = openWith({{"0", "one", "1"}});
+    EXPECT_EQ(w->LB_SkipList()->header()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(w->LB_SkipList()->header()->sectionResizeMode(1), QHeaderView::Stretch);
+    EXPECT_EQ(w->LB_Map()->header()->sectionResizeMode(0), QHeaderView::Interactive);
+    w->LB_SkipList()->setFocus();
+    QTest::keyClick(w->LB_SkipList(), Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), w->ED_SkipURL());
+    QTest::keyClick(w->ED_SkipURL(), Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), w->Popup_SkipCondition());
 }

@@ -170,7 +170,12 @@ bool writeAll(QIODevice& out, const QByteArray& bytes)
 
 } // namespace
 
-ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows, const ExportOptions& options)
+RowSource RowSource::of(std::span<const AddressRow> rows)
+{
+    return {[rows] { return qsizetype(rows.size()); }, [rows](qsizetype i) { return rows[size_t(i)]; }};
+}
+
+ExportResult writeExport(QIODevice& out, const RowSource& rows, const ExportOptions& options)
 {
     LineEncoder encoder(options.encoding);
     if (!encoder.isValid())
@@ -186,13 +191,13 @@ ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows, const
     if (options.headers)
         if (ExportResult r = writeLine(headerLine(options)); !r.ok)
             return r;
-    for (const AddressRow& row : rows)
-        if (ExportResult r = writeLine(rowLine(row, options)); !r.ok)
+    for (qsizetype i = 0; i < rows.count(); ++i)
+        if (ExportResult r = writeLine(rowLine(rows.at(i), options)); !r.ok)
             return r;
     return {};
 }
 
-ExportResult exportToFile(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options)
+ExportResult exportToFile(const QString& path, const RowSource& rows, const ExportOptions& options)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -206,8 +211,7 @@ ExportResult exportToFile(const QString& path, std::span<const AddressRow> rows,
     return result;
 }
 
-bool exportToFileOrAlert(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options,
-                         const QString& place)
+bool exportToFileOrAlert(const QString& path, const RowSource& rows, const ExportOptions& options, const QString& place)
 {
     const ExportResult result = exportToFile(path, rows, options);
     if (result.ok)

@@ -2,6 +2,7 @@
 // chosen fields joined by the delimiter, each line converted on its own to the chosen encoding.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -59,6 +60,15 @@ private:
     QString m_error;
 };
 
+// The rows of a result list as the writer reads them, one at a time, the count asked again
+// before every row: no copy of the list is made.
+struct RowSource {
+    std::function<qsizetype()> count;
+    std::function<AddressRow(qsizetype index)> at;
+
+    static RowSource of(std::span<const AddressRow> rows);
+};
+
 struct ExportResult {
     bool ok = true;
     // The system's reason when not ok.
@@ -66,15 +76,23 @@ struct ExportResult {
 };
 
 // Writes the lines to out, stopping at the first failed write; the lines written stay.
-ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows, const ExportOptions& options);
+ExportResult writeExport(QIODevice& out, const RowSource& rows, const ExportOptions& options);
+inline ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows, const ExportOptions& options)
+{
+    return writeExport(out, RowSource::of(rows), options);
+}
 
 // Creates (or replaces) the file at path and writes the lines into it; every creation, write
 // and close is checked.
-ExportResult exportToFile(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options);
+ExportResult exportToFile(const QString& path, const RowSource& rows, const ExportOptions& options);
 
 // The same, and a failure is shown in an alert that names the file and the system's reason, and
 // logged under place. Returns whether the whole file was written.
-bool exportToFileOrAlert(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options,
-                         const QString& place);
+bool exportToFileOrAlert(const QString& path, const RowSource& rows, const ExportOptions& options, const QString& place);
+inline bool exportToFileOrAlert(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options,
+                                const QString& place)
+{
+    return exportToFileOrAlert(path, RowSource::of(rows), options, place);
+}
 
 } // namespace ferrovane::exporting

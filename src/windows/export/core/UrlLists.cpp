@@ -41,7 +41,8 @@ QStringList List_EnabledURLs(const StringTable& urlLists, const QString& name)
     return urls;
 }
 
-void List_AddAll(const StringTable& urlLists, const QString& name, const std::function<void(const QString&)>& processURL)
+void List_AddAll(const StringTable& urlLists, const QString& name,
+                 const std::function<void(const QString&)>& processURL)
 {
     for (const QString& url : List_EnabledURLs(urlLists, name))
         processURL(url);

@@ -18,6 +18,7 @@ QString List_GetFirstURL(const StringTable& urlLists, const QString& name);
 // The URLs of the list's enabled rows in table order, as stored, repeats included.
 QStringList List_EnabledURLs(const StringTable& urlLists, const QString& name);
 // Hands each of those URLs to processURL, one call per row.
-void List_AddAll(const StringTable& urlLists, const QString& name, const std::function<void(const QString&)>& processURL);
+void List_AddAll(const StringTable& urlLists, const QString& name,
+                 const std::function<void(const QString&)>& processURL);
 
 } // namespace ferrovane::urllists

@@ -11,7 +11,7 @@
 #include <QRect>
 #include <QWidget>
 
-namespace ferrovane::crawlwindow {
+namespace ferrovane {
 
 class Anchors : public QObject {
     Q_OBJECT
@@ -51,6 +51,6 @@ private:
     std::vector<Entry> m_entries;
 };
 
-} // namespace ferrovane::crawlwindow
+} // namespace ferrovane
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(ferrovane::crawlwindow::Anchors::Edges)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ferrovane::Anchors::Edges)

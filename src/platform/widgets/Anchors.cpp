@@ -1,10 +1,10 @@
-#include "windows/crawl/Anchors.h"
+#include "platform/widgets/Anchors.h"
 
 #include <algorithm>
 
 #include <QEvent>
 
-namespace ferrovane::crawlwindow {
+namespace ferrovane {
 
 Anchors::Anchors(QWidget* container, QSize designSize, bool followResize)
     : QObject(container)
@@ -97,4 +97,4 @@ QRect Anchors::rectFor(const Entry& entry, const QSize& size) const
     return r;
 }
 
-} // namespace ferrovane::crawlwindow
+} // namespace ferrovane
