@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Runs every benchmark of a build folder (default: build).
+# Runs every benchmark of a build folder (default: build): the page-analysis benchmarks, then
+# the whole-crawl benchmark against wget2. Extra arguments go to the crawl benchmark.
 set -euo pipefail
 build=${1:-build}
+shift || true
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] && "$b"
 done
+crawl="$build/bench/ferrovane_crawl_bench"
+if [ -x "$crawl" ]; then
+  echo
+  echo "== Whole crawl: Ferrovane against wget2 =="
+  QT_QPA_PLATFORM=offscreen "$crawl" "$@"
+fi

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
+#include <QTreeWidget>
 
 #include "crawl/CrawlFigures.h"
 #include "crawl/HTTP_Timer.h"
@@ -37,6 +38,18 @@ struct Dlg_Dumper::CrawlControl : HTTP_Timer::Target {
     // long range or site asks for the same few.
     QIcon fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2);
     QHash<QString, QIcon> icons;
+
+    // Selecting a row scrolls its list, which lays out every row: the rows the events select are
+    // selected a moment later, once for all the events of that moment.
+    void selectQueueRow(int row);
+    void selectListRow(QTreeWidget* list, int row);
+    void applySelections();
+    int queueSelection = -1;
+    QHash<QTreeWidget*, int> listSelections;
+    bool selectionPosted = false;
+
+private:
+    void postSelections();
 };
 
 namespace ferrovane::crawlcontrol {

@@ -13,16 +13,17 @@
 
 namespace {
 
-// Appends an address row (address, page URL, page title) with its picture and selects it.
-void fileAddress(QTreeWidget* list, const QPixmap& picture, const QString& email, const QString& url,
-                 const QString& title)
+// Appends an address row (address, page URL, page title) with its picture; the row is selected.
+template <class Control>
+void fileAddress(Control& control, QTreeWidget* list, const QPixmap& picture, const QString& email,
+                 const QString& url, const QString& title)
 {
     auto* item = new QTreeWidgetItem(ferrovane::notNil(list));
     item->setText(0, email);
     item->setIcon(0, QIcon(picture));
     item->setText(1, url);
     item->setText(2, title);
-    list->setCurrentItem(item);
+    control.selectListRow(list, list->topLevelItemCount() - 1);
 }
 
 } // namespace
@@ -39,7 +40,7 @@ bool Dlg_Dumper::InterfaceHandler_isEmailValid(HTTP_InterfaceHandler&, const QSt
         m_queue->countEmail(ferrovane::crawlcontrol::rowIndex(row));
         return true;
     }
-    fileAddress(m_LB_AddrList_Bad, Icon_Recipient_Unsubscribed(), email, url, title);
+    fileAddress(crawlControl(), m_LB_AddrList_Bad, Icon_Recipient_Unsubscribed(), email, url, title);
     Progress_Bad += 1;
     return false;
 }
@@ -48,11 +49,11 @@ bool Dlg_Dumper::InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler&, const
                                                    const QString& title)
 {
     if (Mail_Duplicate(email)) {
-        fileAddress(m_LB_AddrList_Dup, Icon_Recipient_Duplicate(), email, url, title);
+        fileAddress(crawlControl(), m_LB_AddrList_Dup, Icon_Recipient_Duplicate(), email, url, title);
         Progress_Dup += 1;
         return true;
     }
-    fileAddress(m_LB_AddrList, Icon_Recipient_Verified(), email, url, title);
+    fileAddress(crawlControl(), m_LB_AddrList, Icon_Recipient_Verified(), email, url, title);
     Progress_Good += 1;
     return false;
 }

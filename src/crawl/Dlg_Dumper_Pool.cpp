@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
+#include <QTreeView>
 
 #include "app/Main.h"
 #include "app/Pictures.h"
@@ -16,9 +17,16 @@
 #include "crawl/StartText.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
+#include "windows/crawl/QueueListModel.h"
 
 using ferrovane::CrawlState;
 using ferrovane::StarterSlot;
+
+namespace {
+// How long the lists wait before they show the rows the last events selected: soon enough for
+// the eye, seldom enough that a fast crawl does not spend its time laying out long lists.
+constexpr int kSelectionDelayMs = 100;
+} // namespace
 
 namespace ferrovane::crawlcontrol {
 
@@ -119,6 +127,38 @@ QIcon Dlg_Dumper::CrawlControl::fileIcon(const QString& mimeType, const QString&
     const QIcon icon = App().Map_SetIcon(mimeType, url, mode, size1, size2);
     icons.insert(key, icon);
     return icon;
+}
+
+void Dlg_Dumper::CrawlControl::selectQueueRow(int row)
+{
+    queueSelection = row;
+    postSelections();
+}
+
+void Dlg_Dumper::CrawlControl::selectListRow(QTreeWidget* list, int row)
+{
+    listSelections.insert(list, row);
+    postSelections();
+}
+
+void Dlg_Dumper::CrawlControl::postSelections()
+{
+    if (selectionPosted)
+        return;
+    selectionPosted = true;
+    QTimer::singleShot(kSelectionDelayMs, &window, [this] { applySelections(); });
+}
+
+void Dlg_Dumper::CrawlControl::applySelections()
+{
+    selectionPosted = false;
+    if (queueSelection >= 0 && queueSelection < window.m_queue->count())
+        window.m_LB_Queue->setCurrentIndex(window.m_queueList->index(queueSelection, 0));
+    queueSelection = -1;
+    for (auto it = listSelections.cbegin(); it != listSelections.cend(); ++it)
+        if (it.value() < it.key()->topLevelItemCount())
+            it.key()->setCurrentItem(it.key()->topLevelItem(it.value()));
+    listSelections.clear();
 }
 
 Dlg_Dumper::CrawlControl& Dlg_Dumper::crawlControl()

@@ -77,12 +77,15 @@ void Dlg_Dumper::Interface_UpdateProgressBar()
 {
     ferrovane::guarded(QStringLiteral("[Dlg_Dumper] UpdateProgressBar (method)"), [this] {
         CrawlControl& control = crawlControl();
-        control.bar = ferrovane::nextProgressBar(control.bar, TotalFilesDumped, m_queue->count());
-        if (control.bar.maximum == 0) {
+        const ferrovane::ProgressBarState next = ferrovane::nextProgressBar(control.bar, TotalFilesDumped, m_queue->count());
+        if (next == control.bar)
+            return;
+        control.bar = next;
+        if (next.maximum == 0) {
             m_ProgressBar1->setRange(0, 0);
         } else {
-            m_ProgressBar1->setRange(0, int(control.bar.maximum));
-            m_ProgressBar1->setValue(int(control.bar.value));
+            m_ProgressBar1->setRange(0, int(next.maximum));
+            m_ProgressBar1->setValue(int(next.value));
         }
     });
 }

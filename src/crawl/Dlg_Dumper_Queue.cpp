@@ -2,15 +2,12 @@
 // events over its QueueModel, and the binding of every event to its handler.
 #include "crawl/CrawlControl.h"
 
-#include <QTreeView>
-
 #include "app/Main.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "platform/widgets/Canvas.h"
-#include "windows/crawl/QueueListModel.h"
 
 using ferrovane::crawlcontrol::pixmapOf;
 using ferrovane::crawlcontrol::rowIndex;
@@ -127,7 +124,7 @@ void Dlg_Dumper::InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler&, qint6
         m_queue->fileDownloadDone(r, type, QVariant(App().Map_SetIcon(type, file, 2, 16, 32)));
         TotalFilesDumped += 1;
         Interface_UpdateProgressBar();
-        m_LB_Queue->setCurrentIndex(m_queueList->index(m_queue->rowToSelectAfter(r), 0));
+        crawlControl().selectQueueRow(m_queue->rowToSelectAfter(r));
     });
 }
 
@@ -140,7 +137,7 @@ void Dlg_Dumper::InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler&, qint
             return;
         TotalFilesDumped += 1;
         Interface_UpdateProgressBar();
-        m_LB_Queue->setCurrentIndex(m_queueList->index(m_queue->rowToSelectAfter(r), 0));
+        crawlControl().selectQueueRow(m_queue->rowToSelectAfter(r));
     });
 }
 

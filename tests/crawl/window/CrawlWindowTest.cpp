@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CrawlWindowFixture.h"
+#include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
 
 using namespace ferrovane;
@@ -82,7 +83,10 @@ TEST_P(WholeCrawl, ReturnCrawlsTheSiteToItsEndWithEveryPathRequestedOnce)
     for (const QString& p : site.paths)
         expected[p] = 1;
     EXPECT_EQ(requestCounts(), expected);
-    EXPECT_GT(claimers.size(), 1u) << "the starter brought further connections in";
+    if (GetParam() > 1)
+        EXPECT_GT(claimers.size(), 1u) << "the starter brought further connections in";
+    else
+        EXPECT_EQ(claimers, std::set<int>{0}) << "a setting below 1 counts as one connection";
 
     EXPECT_EQ(w->ST_DownloadCount()->text(), QStringLiteral("%1/%1").arg(rows));
     EXPECT_EQ(w->TotalFilesDumped, rows);
@@ -109,7 +113,7 @@ TEST_P(WholeCrawl, ReturnCrawlsTheSiteToItsEndWithEveryPathRequestedOnce)
         EXPECT_FALSE(w->HTTPSocket.at(i)) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Connections, WholeCrawl, ::testing::Values(2, 6));
+INSTANTIATE_TEST_SUITE_P(Connections, WholeCrawl, ::testing::Values(0, 2, 6));
 
 TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRows)
 {
@@ -292,4 +296,62 @@ TEST_F(CrawlWindowTest, AnEndInTheBackgroundAsksForAttentionInsteadOfBeeping)
     EXPECT_EQ(beeper.count, 0);
     EXPECT_EQ(attention.installed.size(), 1u);
     EXPECT_EQ(moNotifierModule::Notifier.size(), 1u);
+}
+
+TEST_F(CrawlWindowTest, ProgressLinesSetTheStatusLabelsAndTheCountersTakeTheirColours)
+{
+    server.route("/", route::page(html("Home", "home")));
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitIdle(w));
+    HTTP_InterfaceHandler& h = w->InterfaceHandler();
+    const struct {
+        const char* line;
+        const char* general;
+    } lines[] = {
+        {"[03] Receiving: h:8080/docs/a.html", "a.html"},
+        {"[03] Receiving: h/docs/", "/"},
+        {"Timeout", "/"},
+        {"[01] x/ spaced name ", "spaced name"},
+    };
+    for (const auto& l : lines) {
+        h.Send_UpdateProgress(QString::fromUtf8(l.line));
+        EXPECT_EQ(w->ST_ConnectionStatus()->text(), QString::fromUtf8(l.line));
+        EXPECT_EQ(w->ST_GeneralStatus()->text(), QString::fromUtf8(l.general)) << l.line;
+        EXPECT_EQ(w->ST_DownloadCount()->text(), QStringLiteral("1/1"));
+    }
+    const auto colour = [](QLabel* label) { return label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; };
+    EXPECT_EQ(colour(w->ST_GoodMails()), 0x000000u);
+    EXPECT_EQ(colour(w->ST_BadMails()), 0x000000u);
+    EXPECT_FALSE(h.Send_isEmailValid(QStringLiteral("no-address"), server.url(), QStringLiteral("Home"), 0));
+    EXPECT_TRUE(h.Send_isEmailValid(QStringLiteral("a@example.com"), server.url(), QStringLiteral("Home"), 0));
+    EXPECT_FALSE(h.Send_isEmailDuplicate(QStringLiteral("a@example.com"), server.url(), QStringLiteral("Home")));
+    EXPECT_TRUE(h.Send_isEmailDuplicate(QStringLiteral("A@Example.com"), server.url(), QStringLiteral("Home")));
+    EXPECT_EQ(w->queue().cell(0, QueueRow::StatusText), QStringLiteral("1"));
+    h.Send_UpdateProgress(QStringLiteral("Timeout"));
+    EXPECT_EQ(colour(w->ST_GoodMails()), 0x0000FFu);
+    EXPECT_EQ(colour(w->ST_Duplicates()), 0xFF0000u);
+    EXPECT_EQ(colour(w->ST_BadMails()), 0xFF0000u);
+    EXPECT_EQ(std::tuple(w->ST_GoodMails()->text(), w->ST_Duplicates()->text(), w->ST_BadMails()->text()),
+              std::tuple(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
+    h.Send_IncrementErrorCount();
+    h.Send_IncrementErrorCount();
+    EXPECT_EQ(w->ED_Errors()->text(), QStringLiteral("2"));
+}
+
+TEST_F(CrawlWindowTest, ClosingTheWindowMidCrawlEndsItQuietly)
+{
+    serveFixtureSite(server);
+    server.route("/pages/p2.html", route::slow(300, reply::page(html("Slow", "slow"))));
+    Dlg_Dumper* w = open();
+    QPointer<Dlg_Dumper> window(w);
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/pages/p2.html").isEmpty(); }));
+    EXPECT_EQ(activities.alive(), 1);
+    w->close();
+    flushDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+    spinFor(400);
+    EXPECT_EQ(activities.alive(), 0);
+    EXPECT_EQ(beeper.count, 0);
 }
