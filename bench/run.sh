@@ -5,7 +5,7 @@ set -euo pipefail
 build=${1:-build}
 shift || true
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] && "$b"
+  if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
 done
 crawl="$build/bench/ferrovane_crawl_bench"
 if [ -x "$crawl" ]; then
