@@ -7,6 +7,9 @@ function(ferrovane_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  # Some libraries define members of one class together (the crawl window, the connection), so
+  # they depend on each other; the linker is given such a cycle several times over.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   set_property(GLOBAL APPEND PROPERTY FERROVANE_LIBRARIES ${name})
 endfunction()
 

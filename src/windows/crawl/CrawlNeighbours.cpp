@@ -1,15 +1,10 @@
 #include "windows/crawl/CrawlNeighbours.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QPointer>
+#include <utility>
 
 #include "app/Main.h"
-#include "text/Catalogue.h"
 #include "windows/lists/Dlg_Lists.h"
+#include "windows/preferences/Dlg_AuthSettings.h"
 #include "windows/preferences/Dlg_Prefs.h"
 
 namespace ferrovane::crawlwindow {
@@ -28,9 +23,8 @@ void RecordingNeighbours::showAuthSettings(QWidget*, std::function<void()> finis
 
 namespace {
 
-// The preferences and the URL-lists windows, each its single instance. Until the
-// authentication sheet is built, this one takes a user name and a masked password, stored in
-// Main on OK.
+// The preferences and the URL-lists windows, each its single instance, and the authentication
+// sheet.
 class DefaultNeighbours : public Neighbours {
 public:
     void showPreferences() override { Dlg_Prefs::instance()->showPrefs(); }
@@ -43,31 +37,7 @@ public:
     }
     void showAuthSettings(QWidget* parent, std::function<void()> finished) override
     {
-        auto* sheet = new QDialog(parent);
-        sheet->setObjectName(QStringLiteral("Dlg_AuthSettings"));
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        auto* form = new QFormLayout(sheet);
-        auto* user = new QLineEdit(App().Prefs_UserID, sheet);
-        auto* password = new QLineEdit(App().Prefs_Password, sheet);
-        password->setEchoMode(QLineEdit::Password);
-        form->addRow(Multilingua::kUserAccountID(), user);
-        form->addRow(GenericStrings::kPasswordLabel(), password);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
-        buttons->button(QDialogButtonBox::Ok)->setText(kStandardButtons::kOkBtn());
-        buttons->button(QDialogButtonBox::Cancel)->setText(kStandardButtons::kCancelBtn());
-        form->addRow(buttons);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, sheet, [sheet, user, password] {
-            App().Prefs_UserID = user->text();
-            App().Prefs_Password = password->text();
-            sheet->accept();
-        });
-        QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-        QObject::connect(sheet, &QDialog::finished, sheet, [finished] {
-            if (finished)
-                finished();
-        });
-        sheet->open();
+        Dlg_AuthSettings::showSheet(parent, std::move(finished));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "app/Main.h"
 #include "crawl/AddressRegister.h"
@@ -74,7 +75,11 @@ Dlg_Dumper::Dlg_Dumper()
 
 Dlg_Dumper::~Dlg_Dumper()
 {
-    // Nothing that outlives the window may call back into it.
+    // Nothing that outlives the window may call back into it; the lists' models report their
+    // clearing while the window's children go.
+    for (QTreeWidget* list : {m_LB_AddrList, m_LB_AddrList_Bad, m_LB_AddrList_Dup})
+        if (list)
+            QObject::disconnect(list->model(), nullptr, this, nullptr);
     if (m_InterfaceHandler)
         *m_InterfaceHandler = HTTP_InterfaceHandler();
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i)

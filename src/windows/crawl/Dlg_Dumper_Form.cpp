@@ -334,15 +334,25 @@ void Dlg_Dumper::_CreateControls1()
     canvas(m_Canvas7, "Canvas7", QRect(75, 92, 16, 16), LT);
     m_Canvas7->onPaint = [this](QPainter& g) { unhandled([&] { Canvas7_Paint(g); }); };
 
-    // 41 to 43: one group of caption-less radio buttons, children of the window.
+    // 41 to 43: one group of caption-less radio buttons, children of the window. The button
+    // that loses the check reports too; only the one that gains it switches the page.
     m_resultsGroup = new QButtonGroup(this);
     m_resultsGroup->setExclusive(true);
     radio(m_RB_Valid, "RB_Valid", QRect(53, 89, 22, 20), true);
-    connect(m_RB_Valid, &QRadioButton::toggled, this, [this] { unhandled([this] { RB_Valid_ValueChanged(); }); });
+    connect(m_RB_Valid, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            unhandled([this] { RB_Valid_ValueChanged(); });
+    });
     radio(m_RB_Bad, "RB_Bad", QRect(53, 127, 22, 20), false);
-    connect(m_RB_Bad, &QRadioButton::toggled, this, [this] { unhandled([this] { RB_Bad_ValueChanged(); }); });
+    connect(m_RB_Bad, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            unhandled([this] { RB_Bad_ValueChanged(); });
+    });
     radio(m_RB_Dup, "RB_Dup", QRect(53, 165, 22, 20), false);
-    connect(m_RB_Dup, &QRadioButton::toggled, this, [this] { unhandled([this] { RB_Dup_ValueChanged(); }); });
+    connect(m_RB_Dup, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            unhandled([this] { RB_Dup_ValueChanged(); });
+    });
 
     // 44: the page panel with its three pages.
     m_PagePanel1 = new QStackedWidget(content);
@@ -355,6 +365,15 @@ void Dlg_Dumper::_CreateControls1()
     }
     m_PagePanel1->setCurrentIndex(0);
     m_anchors->add(m_PagePanel1, QRect(193, 67, 441, 153), LTR);
+
+    // A list's selection changes, and the removal of its rows as one too: the rows go after Qt
+    // has reported the selection cleared, and the Export button must see the list empty.
+    const auto reportSelectionChanges = [this](QTreeWidget* list, std::function<void()> handler) {
+        const auto report = [handler] { unhandled(handler); };
+        connect(list, &QTreeWidget::itemSelectionChanged, this, report);
+        connect(list->model(), &QAbstractItemModel::rowsRemoved, this, report);
+        connect(list->model(), &QAbstractItemModel::modelReset, this, report);
+    };
 
     // 45 to 47: the address lists, each on its page, placed in the page's coordinates.
     const auto addressList = [&](QTreeWidget*& member, const char* name, int page, int rowHeight,
@@ -386,24 +405,21 @@ void Dlg_Dumper::_CreateControls1()
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_Bad_PaintCellText(g, c, r, col, x, y);
         });
-    connect(m_LB_AddrList_Bad, &QTreeWidget::itemSelectionChanged, this,
-            [this] { unhandled([this] { LB_AddrList_Bad_SelectionChanged(); }); });
+    reportSelectionChanges(m_LB_AddrList_Bad, [this] { LB_AddrList_Bad_SelectionChanged(); });
     addressList(
         m_LB_AddrList_Dup, "LB_AddrList_Dup", 2, 16,
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Dup_PaintCellBackground(g, c, r, col); },
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_Dup_PaintCellText(g, c, r, col, x, y);
         });
-    connect(m_LB_AddrList_Dup, &QTreeWidget::itemSelectionChanged, this,
-            [this] { unhandled([this] { LB_AddrList_Dup_SelectionChanged(); }); });
+    reportSelectionChanges(m_LB_AddrList_Dup, [this] { LB_AddrList_Dup_SelectionChanged(); });
     addressList(
         m_LB_AddrList, "LB_AddrList", 0, 18,
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_PaintCellBackground(g, c, r, col); },
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_PaintCellText(g, c, r, col, x, y);
         });
-    connect(m_LB_AddrList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { unhandled([this] { LB_AddrList_SelectionChanged(); }); });
+    reportSelectionChanges(m_LB_AddrList, [this] { LB_AddrList_SelectionChanged(); });
     connect(m_PagePanel1, &QStackedWidget::currentChanged, this,
             [this] { unhandled([this] { PagePanel1_PanelChanged(); }); });
 

@@ -19,8 +19,11 @@ StartURLBox::StartURLBox(QWidget* parent)
 
 void StartURLBox::showPopup()
 {
-    m_popupOpened = true;
+    // Opening the list takes the focus from the line edit, which reports a text equal to a row
+    // as activated: that is no choice yet.
+    m_popupOpened = false;
     QComboBox::showPopup();
+    m_popupOpened = true;
 }
 
 void StartURLBox::keyPressEvent(QKeyEvent* event)

@@ -1,14 +1,16 @@
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "CrawlWindowFixture.h"
 #include "app/Pictures.h"
 #include "platform/widgets/Canvas.h"
 #include "windows/crawl/Toolbar_Main.h"
+#include "windows/export/Dlg_Export.h"
 
 using ferrovane::CrawlState;
-using ferrovane::testing::crawlStubs;
 
 namespace {
 
@@ -188,42 +190,56 @@ TEST_F(ToolbarActions, EachItemRunsItsAction)
     Toolbar_Main* bar = w->ToolbarMain();
     QLabel* status = control<QLabel>(w, "ST_GeneralStatus");
     // The crawl items, each told by the state and status line its action leaves: a start with an
-    // empty box is refused, a pause pauses, a stop cancels.
+    // empty box is refused, a pause pauses, a stop cancels. Reset asks first; Export opens the
+    // export dialog, cancelled here.
     const struct {
         QAction* item;
         CrawlState state;
         QString status;
-        QStringList stubCalls;
+        QStringList asked;
         QStringList windows;
     } cases[] = {
         {bar->DumpButton, CrawlState::Idle, "Your URL address is not valid!", {}, {}},
         {bar->PauseButton, CrawlState::Paused, "Process paused!", {}, {}},
         {bar->StopButton, CrawlState::Idle, "Process canceled by user.", {}, {}},
         {bar->ListsButton, CrawlState::Idle, "Process canceled by user.", {}, {"Lists"}},
-        {bar->ResetButton, CrawlState::Idle, "Process canceled by user.", {"List_Reset"}, {}},
-        {bar->ExportButton, CrawlState::Idle, "Process canceled by user.", {"List_Export"}, {}},
+        {bar->ResetButton, CrawlState::Idle, "Process canceled by user.", {"Are you sure you want to remove all the addresses?"}, {}},
+        {bar->ExportButton, CrawlState::Idle, "Process canceled by user.", {"Export dialog"}, {}},
         {bar->HelpButton, CrawlState::Idle, "Process canceled by user.", {}, {}},
         {bar->PreferencesButton, CrawlState::Idle, "Process canceled by user.", {}, {"Preferences"}},
     };
     for (const auto& c : cases) {
         for (QAction* a : bar->actions())
             a->setEnabled(true);
-        crawlStubs().clear();
+        alerts.shown.clear();
         neighbours.calls.clear();
         app->ParentWindow = nullptr;
+        QStringList asked;
+        if (c.item == bar->ExportButton)
+            QTimer::singleShot(0, [&asked] {
+                class Dlg_Export* d = Dlg_Export();
+                if (d->isVisible()) {
+                    asked << QStringLiteral("Export dialog");
+                    d->PB_Cancel()->click();
+                }
+            });
         c.item->trigger();
+        QCoreApplication::processEvents();
+        for (const auto& alert : alerts.shown)
+            asked << alert.message;
         EXPECT_EQ(w->crawlState(), c.state) << c.item->objectName().toStdString();
         EXPECT_EQ(status->text(), c.status) << c.item->objectName().toStdString();
-        EXPECT_EQ(crawlStubs().calls, c.stubCalls) << c.item->objectName().toStdString();
+        EXPECT_EQ(asked, c.asked) << c.item->objectName().toStdString();
         EXPECT_EQ(neighbours.calls, c.windows) << c.item->objectName().toStdString();
-        EXPECT_EQ(app->ParentWindow == w, c.item == bar->ListsButton) << "only Lists names the parent window";
+        EXPECT_EQ(app->ParentWindow == w, c.item == bar->ListsButton || c.item == bar->ExportButton)
+            << "Lists and Export name the parent window";
     }
     EXPECT_EQ(w->Canvas1()->backdrop().cacheKey(), IconStop().cacheKey());
     QAction stranger(QStringLiteral("Stranger"));
     stranger.setObjectName(QStringLiteral("Stranger"));
     status->clear();
-    crawlStubs().clear();
+    alerts.shown.clear();
     w->ToolbarMain_Pressed(&stranger);
-    EXPECT_TRUE(crawlStubs().calls.isEmpty());
+    EXPECT_TRUE(alerts.shown.empty());
     EXPECT_EQ(status->text(), QString());
 }

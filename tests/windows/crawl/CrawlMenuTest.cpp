@@ -12,7 +12,6 @@
 #include "platform/widgets/Canvas.h"
 
 using ferrovane::CrawlState;
-using ferrovane::testing::crawlStubs;
 
 namespace {
 
@@ -112,8 +111,8 @@ TEST_F(CrawlMenus, ShortcutsStartPauseResumeAndCancel)
     EXPECT_EQ(w->crawlState(), CrawlState::Idle);
     EXPECT_EQ(control<QLabel>(w, "ST_GeneralStatus")->text(), QStringLiteral("Process canceled by user."));
     EXPECT_EQ(w->Canvas1()->backdrop().cacheKey(), IconStop().cacheKey());
-    EXPECT_EQ(crawlStubs().calls, QStringList({"URLHistory_Load", "URLHistory_Add:" + server.url()}))
-        << "one fresh start";
+    ASSERT_EQ(app->Url_History.upperBound(), 1) << "one fresh start";
+    EXPECT_EQ(app->Url_History.at(1), server.url());
 }
 
 TEST_F(CrawlMenus, StartWhileRunningCancelsAndStartsNothing)

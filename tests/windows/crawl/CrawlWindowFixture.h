@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include "AppFixture.h"
-#include "CrawlStubs.h"
 #include "TestHttpServer.h"
 #include "app/Menu.h"
 #include "platform/Activity.h"
@@ -38,7 +37,6 @@ protected:
         app->Prefs_Window_Left = 40;
         app->Prefs_Window_Top = 60;
         WindowMenuUntitled(-1)->setVisible(false);
-        crawlStubs().clear();
         server.setFallback(route::silent());
     }
     ~CrawlWindowFixture() override

@@ -244,7 +244,12 @@ TEST_F(Form, ANewWindowHoldsTheInitialState)
     EXPECT_NE(w->gAddressBase, nullptr);
     EXPECT_NE(w->gEmailBase, nullptr);
     EXPECT_EQ(w->Prefs_ExtractLinks, app->Prefs_ExtractLinks);
-    EXPECT_TRUE(ferrovane::testing::crawlStubs().calls.contains(QStringLiteral("URLHistory_Load")));
+    EXPECT_EQ(w->CB_URL()->count(), 0) << "no history, no lists: no rows";
+    app->Url_History.append(QStringLiteral("http://a.example/"));
+    Dlg_Dumper* second = open();
+    ASSERT_EQ(second->CB_URL()->count(), 3) << "the box is filled from the history";
+    EXPECT_EQ(second->CB_URL()->itemText(0), QStringLiteral("http://a.example/"));
+    EXPECT_EQ(second->CB_URL()->itemText(2), QStringLiteral("Clear Menu"));
 }
 
 TEST_F(Form, WindowCountersAndClosingStoreTheBoundsAndTheMode)

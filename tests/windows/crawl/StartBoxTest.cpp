@@ -16,16 +16,10 @@
 #include "windows/crawl/Toolbar_Main.h"
 
 using ferrovane::CrawlState;
-using ferrovane::testing::crawlStubs;
 
 namespace {
 
 class StartBox : public ferrovane::testing::CrawlWindowFixture {};
-
-int count(const QString& call)
-{
-    return int(crawlStubs().calls.count(call));
-}
 
 } // namespace
 
@@ -72,27 +66,36 @@ TEST_F(StartBox, ReturnOrEnterStartsTheCrawlAndTheKeyGoesOn)
     QTest::keyClick(w->CB_URL(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(w->crawlState(), CrawlState::Running);
     EXPECT_EQ(w->CB_URL()->currentText(), server.url());
-    EXPECT_EQ(count("URLHistory_Add:" + server.url()), 2) << "two fresh starts";
+    ASSERT_EQ(app->Url_History.upperBound(), 1) << "two fresh starts of one URL, one entry";
+    EXPECT_EQ(app->Url_History.at(1), server.url());
 }
 
 TEST_F(StartBox, ReturnOnATextEqualToARowIsNoChoiceFromTheList)
 {
+    app->Url_History.append(QStringLiteral("http://a.example/"));
     Dlg_Dumper* w = open();
-    w->CB_URL()->addItems({QStringLiteral("http://a.example/"), QStringLiteral("Clear Menu")});
+    ASSERT_EQ(w->CB_URL()->itemText(2), QStringLiteral("Clear Menu"));
     w->CB_URL()->setEditText(QString());
     w->CB_URL()->setFocus();
     QTest::keyClicks(w->CB_URL(), QStringLiteral("Clear Menu"));
     QTest::keyClick(w->CB_URL(), Qt::Key_Return);
-    EXPECT_EQ(count(QStringLiteral("CB_URL_SelectionChanged")), 0);
+    // The text was crawled, so it joined the history.
+    EXPECT_EQ(app->Url_History.at(1), QStringLiteral("Clear Menu")) << "the history is cleared only from the list";
+    EXPECT_EQ(app->Url_History.at(2), QStringLiteral("http://a.example/"));
     // Return started a crawl of that text; stopped, the box takes choices again.
     w->ToolbarMain()->StopButton->trigger();
 
+    // Opening the list with that text in the box is no choice of the clear row either.
     w->CB_URL()->showPopup();
+    EXPECT_EQ(app->Url_History.upperBound(), 2);
     QAbstractItemView* list = w->CB_URL()->view();
-    list->setCurrentIndex(list->model()->index(0, 0));
+    const int clearRow = w->CB_URL()->count() - 1;
+    ASSERT_EQ(w->CB_URL()->itemText(clearRow), QStringLiteral("Clear Menu"));
+    list->setCurrentIndex(list->model()->index(clearRow, 0));
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(count(QStringLiteral("CB_URL_SelectionChanged")), 1);
-    EXPECT_EQ(w->CB_URL()->currentText(), QStringLiteral("http://a.example/"));
+    EXPECT_EQ(app->Url_History.upperBound(), 0);
+    EXPECT_EQ(w->CB_URL()->count(), 0);
+    EXPECT_EQ(w->CB_URL()->currentText(), QString());
 }
 
 TEST_F(StartBox, ADropPutsTheFirstLineIntoTheBoxAndStartsNothing)

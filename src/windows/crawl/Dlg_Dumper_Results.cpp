@@ -1,0 +1,167 @@
+// The result lists and their page panel, Reset and Export, the URL history of the start box and
+// the URL-list crawl: the window's side of them, over the result-list and export modules.
+#include "windows/crawl/Dlg_Dumper.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include "app/Main.h"
+#include "base/Failure.h"
+#include "crawl/AddressRegister.h"
+#include "windows/crawl/Toolbar_Main.h"
+#include "windows/export/ListExport.h"
+#include "windows/export/ResultLists.h"
+#include "windows/export/StartBox.h"
+#include "windows/export/core/UrlLists.h"
+
+using ferrovane::ResultList;
+namespace results = ferrovane::results;
+
+// URL history and start box.
+
+void Dlg_Dumper::URLHistory_Load()
+{
+    ferrovane::startbox::URLHistory_Load(CB_URL());
+}
+
+void Dlg_Dumper::URLHistory_Add(const QString& url)
+{
+    ferrovane::startbox::URLHistory_Add(CB_URL(), url, Status_UserURL);
+}
+
+void Dlg_Dumper::CB_URL_SelectionChanged()
+{
+    ferrovane::startbox::CB_URL_SelectionChanged(CB_URL());
+}
+
+// URL-list crawl. ProcessURL queues web addresses only, whatever a list holds.
+
+bool Dlg_Dumper::List_IsValid(const QString& name)
+{
+    return ferrovane::urllists::List_IsValid(App().Prefs_URL_List, name);
+}
+
+QString Dlg_Dumper::List_GetFirstURL(const QString& name)
+{
+    return ferrovane::urllists::List_GetFirstURL(App().Prefs_URL_List, name);
+}
+
+void Dlg_Dumper::List_AddAll(const QString& name)
+{
+    ferrovane::urllists::List_AddAll(App().Prefs_URL_List, name, [this](const QString& url) { ProcessURL(url); });
+}
+
+// Reset and Export.
+
+void Dlg_Dumper::List_Reset()
+{
+    if (!results::List_Reset(this))
+        return;
+    ferrovane::notNil(gEmailBase)->clear();
+    Progress_Good = 0;
+    Progress_Dup = 0;
+    Progress_Bad = 0;
+}
+
+void Dlg_Dumper::List_Export()
+{
+    ferrovane::exporting::List_Export(this);
+}
+
+// Page switching and the Export button.
+
+void Dlg_Dumper::RB_Valid_ValueChanged()
+{
+    m_PagePanel1->setCurrentIndex(results::pageOf(ResultList::Valid));
+}
+
+void Dlg_Dumper::RB_Bad_ValueChanged()
+{
+    m_PagePanel1->setCurrentIndex(results::pageOf(ResultList::Bad));
+}
+
+void Dlg_Dumper::RB_Dup_ValueChanged()
+{
+    m_PagePanel1->setCurrentIndex(results::pageOf(ResultList::Duplicate));
+}
+
+void Dlg_Dumper::PagePanel1_PanelChanged()
+{
+    if (const std::optional<bool> on = results::exportEnabledOnPage(this, m_PagePanel1->currentIndex()))
+        m_ToolbarMain->ExportButton->setEnabled(*on);
+}
+
+namespace {
+
+void setExportForSelection(Dlg_Dumper& w, ResultList list)
+{
+    w.ToolbarMain()->ExportButton->setEnabled(
+        results::exportEnabledOnSelectionChange(&w, list, w.PagePanel1()->currentIndex()));
+}
+
+} // namespace
+
+void Dlg_Dumper::LB_AddrList_SelectionChanged()
+{
+    setExportForSelection(*this, ResultList::Valid);
+}
+
+void Dlg_Dumper::LB_AddrList_Bad_SelectionChanged()
+{
+    setExportForSelection(*this, ResultList::Bad);
+}
+
+void Dlg_Dumper::LB_AddrList_Dup_SelectionChanged()
+{
+    setExportForSelection(*this, ResultList::Duplicate);
+}
+
+// The lists' headers and cells.
+
+void Dlg_Dumper::LB_AddrList_Opening()
+{
+    results::setColumnHeaders(m_LB_AddrList);
+}
+
+void Dlg_Dumper::LB_AddrList_Bad_Opening()
+{
+    results::setColumnHeaders(m_LB_AddrList_Bad);
+}
+
+void Dlg_Dumper::LB_AddrList_Dup_Opening()
+{
+    results::setColumnHeaders(m_LB_AddrList_Dup);
+}
+
+bool Dlg_Dumper::LB_AddrList_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)
+{
+    return results::paintCellBackground(g, cell, ResultList::Valid, row, results::isRowSelected(m_LB_AddrList, row));
+}
+
+bool Dlg_Dumper::LB_AddrList_Bad_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)
+{
+    return results::paintCellBackground(g, cell, ResultList::Bad, row, results::isRowSelected(m_LB_AddrList_Bad, row));
+}
+
+bool Dlg_Dumper::LB_AddrList_Dup_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)
+{
+    return results::paintCellBackground(g, cell, ResultList::Duplicate, row,
+                                        results::isRowSelected(m_LB_AddrList_Dup, row));
+}
+
+bool Dlg_Dumper::LB_AddrList_PaintCellText(QPainter& g, const QSize&, qint64 row, qint64, qint64, qint64)
+{
+    return results::setCellTextColour(g, results::isRowSelected(m_LB_AddrList, row));
+}
+
+bool Dlg_Dumper::LB_AddrList_Bad_PaintCellText(QPainter& g, const QSize&, qint64 row, qint64, qint64, qint64)
+{
+    return results::setCellTextColour(g, results::isRowSelected(m_LB_AddrList_Bad, row));
+}
+
+bool Dlg_Dumper::LB_AddrList_Dup_PaintCellText(QPainter& g, const QSize&, qint64 row, qint64, qint64, qint64)
+{
+    return results::setCellTextColour(g, results::isRowSelected(m_LB_AddrList_Dup, row));
+}
