@@ -10,7 +10,8 @@
 // controls (Dlg_Dumper_Status.cpp), activation and the snapshot (Dlg_Dumper_Activation.cpp).
 // Crawl control defines the start, pause, cancel and finish, the pool, the engine's event
 // handlers, the address register and the progress figures in crawl/Dlg_Dumper_*.cpp; the result
-// lists, the URL history and the list crawl belong to the results and export files.
+// lists, Reset and Export, the URL history and the list crawl are in Dlg_Dumper_Results.cpp, over
+// the modules of windows/export/.
 #pragma once
 
 #include <functional>

@@ -1,0 +1,219 @@
+// The result lists after whole crawls of the local test server: page switching and the Export
+// button, the export file, Reset, the URL history of the start box, and the crawl of a stored
+// URL list.
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "CrawlWindowFixture.h"
+#include "windows/export/Dlg_Export.h"
+#include "windows/export/ListExport.h"
+
+using namespace ferrovane;
+using namespace ferrovane::testing;
+
+namespace {
+
+QByteArray html(const QByteArray& title, const QByteArray& body)
+{
+    return "<html><head><title>" + title + "</title></head><body>\n" + body + "</body></html>\n";
+}
+
+class ResultsCrawl : public CrawlWindowTest {
+protected:
+    ResultsCrawl()
+        : chooserSeam(chooser)
+    {
+        server.route("/", route::page(html("Home", "<a href=\"more.html\">more</a>\n<p>ann@example.com</p>\n"
+                                                    "<p>bad@example</p>\n")));
+        server.route("/more.html", route::page(html("More", "<p>bob@example.com</p>\n<p>ann@example.com</p>\n")));
+        chooser.answer = exportPath;
+    }
+    ~ResultsCrawl() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    Dlg_Dumper* crawled()
+    {
+        Dlg_Dumper* w = open();
+        typeAndReturn(w, server.url());
+        EXPECT_TRUE(waitIdle(w));
+        return w;
+    }
+    QByteArray exported() const
+    {
+        QFile f(exportPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static bool exportEnabled(Dlg_Dumper* w) { return w->ToolbarMain()->ExportButton->isEnabled(); }
+
+    exporting::ScriptedSaveFileChooser chooser;
+    platform::ScopedSeam<exporting::SaveFileChooser> chooserSeam;
+    const QString exportPath = root.path() + QStringLiteral("/export.txt");
+};
+
+} // namespace
+
+TEST_F(ResultsCrawl, TheRadioButtonsShowEachListAndExportFollowsThePageShown)
+{
+    Dlg_Dumper* w = crawled();
+    EXPECT_EQ(listTexts(w->LB_AddrList()).size(), 2);
+    EXPECT_EQ(w->LB_AddrList()->headerItem()->text(0), QStringLiteral("E-mail Address"));
+    EXPECT_EQ(w->LB_AddrList_Dup()->headerItem()->text(1), QStringLiteral("URL"));
+    const struct {
+        QRadioButton* button;
+        int page;
+        bool exportOn;
+    } cases[] = {
+        {w->RB_Bad(), 1, true},
+        {w->RB_Dup(), 2, true},
+        {w->RB_Valid(), 0, true},
+    };
+    for (const auto& c : cases) {
+        c.button->click();
+        EXPECT_EQ(w->PagePanel1()->currentIndex(), c.page) << c.button->objectName().toStdString();
+        EXPECT_EQ(exportEnabled(w), c.exportOn) << c.button->objectName().toStdString();
+    }
+    // A selection change in a list not on view turns Export off.
+    w->LB_AddrList_Bad()->clearSelection();
+    w->LB_AddrList_Bad()->setCurrentItem(w->LB_AddrList_Bad()->topLevelItem(0));
+    EXPECT_FALSE(exportEnabled(w));
+    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
+    EXPECT_TRUE(exportEnabled(w));
+}
+
+TEST_F(ResultsCrawl, RowsArePaintedInTheListsColours)
+{
+    Dlg_Dumper* w = crawled();
+    const struct {
+        QTreeWidget* list;
+        QRadioButton* button;
+        QRgb unselected;
+        QRgb selected;
+    } cases[] = {
+        {w->LB_AddrList(), w->RB_Valid(), 0xF5F5F5, 0x2E8AF7},
+        {w->LB_AddrList_Dup(), w->RB_Dup(), 0xEDF3FE, 0x3D80DF},
+    };
+    for (const auto& c : cases) {
+        c.button->click();
+        c.list->clearSelection();
+        const QImage unselected = c.list->viewport()->grab().toImage();
+        c.list->setCurrentItem(c.list->topLevelItem(0));
+        const QImage selected = c.list->viewport()->grab().toImage();
+        const QPoint inRow0(c.list->columnWidth(0) + 40, 2);
+        EXPECT_EQ(unselected.pixelColor(inRow0).rgb() & 0xFFFFFF, c.unselected) << c.list->objectName().toStdString();
+        EXPECT_EQ(selected.pixelColor(inRow0).rgb() & 0xFFFFFF, c.selected) << c.list->objectName().toStdString();
+    }
+}
+
+TEST_F(ResultsCrawl, ExportWritesTheFoundAddressesToTheChosenFile)
+{
+    Dlg_Dumper* w = crawled();
+    // The last address filed was a duplicate, not on view: a click on a valid row turns Export on.
+    EXPECT_FALSE(exportEnabled(w));
+    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
+    ASSERT_TRUE(exportEnabled(w));
+    QTimer::singleShot(0, [] {
+        class Dlg_Export* d = Dlg_Export();
+        ASSERT_TRUE(d->isVisible());
+        d->RB_Valid()->click();
+        d->PB_Ok()->click();
+    });
+    w->ToolbarMain()->ExportButton->trigger();
+    EXPECT_EQ(chooser.calls, 1);
+    EXPECT_EQ(chooser.askedName, QStringLiteral("Results.txt"));
+    const QByteArray bytes = exported();
+    EXPECT_TRUE(bytes.contains("ann@example.com")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("bob@example.com")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("bad@example\n")) << "the bad address is in another list";
+    EXPECT_EQ(app->ParentWindow, w);
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
+{
+    Dlg_Dumper* w = crawled();
+    ASSERT_EQ(std::tuple(w->Progress_Good, w->Progress_Bad, w->Progress_Dup), std::tuple(2, 1, 1));
+
+    alerts.answers = {platform::AlertAnswer::Cancel};
+    w->ToolbarMain()->ResetButton->trigger();
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("Are you sure you want to remove all the addresses?"));
+    EXPECT_EQ(listTexts(w->LB_AddrList()).size(), 2) << "Cancel changes nothing";
+    EXPECT_EQ(w->Progress_Good, 2);
+
+    // The last list that Reset empties on view, a row selected.
+    w->RB_Dup()->click();
+    w->LB_AddrList_Dup()->clearSelection();
+    w->LB_AddrList_Dup()->setCurrentItem(w->LB_AddrList_Dup()->topLevelItem(0));
+    ASSERT_TRUE(exportEnabled(w));
+    alerts.answers = {platform::AlertAnswer::Action};
+    w->ToolbarMain()->ResetButton->trigger();
+    EXPECT_EQ(w->LB_AddrList()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LB_AddrList_Bad()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LB_AddrList_Dup()->topLevelItemCount(), 0);
+    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Bad, w->Progress_Dup), std::tuple(0, 0, 0));
+    for (QLabel* label : {w->ST_GoodMails(), w->ST_BadMails(), w->ST_Duplicates()}) {
+        EXPECT_EQ(label->text(), QStringLiteral("0"));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(QRgb(0x3F3F3F)));
+    }
+    EXPECT_FALSE(exportEnabled(w)) << "the list on view is empty";
+
+    // The addresses filed before are new again.
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Dup), std::tuple(2, 1));
+}
+
+TEST_F(ResultsCrawl, EachStartURLJoinsTheHistoryNewestFirstOnce)
+{
+    server.route("/other.html", route::page(html("Other", "other")));
+    Dlg_Dumper* w = crawled();
+    const QString other = server.url(QStringLiteral("/other.html"));
+    typeAndReturn(w, other);
+    ASSERT_TRUE(waitIdle(w));
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitIdle(w));
+
+    ASSERT_EQ(app->Url_History.upperBound(), 2) << "a URL crawled again is no new entry";
+    EXPECT_EQ(app->Url_History.at(1), other);
+    EXPECT_EQ(app->Url_History.at(2), server.url());
+    EXPECT_EQ(w->CB_URL()->itemText(0), other);
+    EXPECT_EQ(w->CB_URL()->itemText(1), server.url());
+    EXPECT_EQ(w->CB_URL()->itemText(3), QStringLiteral("Clear Menu"));
+}
+
+TEST_F(ResultsCrawl, AStartTextNamingAStoredListCrawlsItsEnabledWebURLsOnly)
+{
+    for (const char* p : {"/a.html", "/b.html", "/c.html", "/d.html"})
+        server.route(p, route::page(html("P", "p")));
+    const QString a = server.url(QStringLiteral("/a.html"));
+    struct Row {
+        QString url, name, enabled;
+    };
+    const Row rows[] = {
+        {a, "Team", "1"},
+        {server.url(QStringLiteral("/c.html")), "Team", "0"},
+        {server.url(QStringLiteral("/d.html")), "Other", "1"},
+        {"ftp://127.0.0.1/x", "TEAM", "1"},
+        {server.url(QStringLiteral("/b.html")), "team", "1"},
+    };
+    app->Prefs_URL_List.redim(int(std::size(rows)), 5);
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        app->Prefs_URL_List.at(i + 1, 1) = rows[i].url;
+        app->Prefs_URL_List.at(i + 1, 2) = rows[i].name;
+        app->Prefs_URL_List.at(i + 1, 3) = rows[i].enabled;
+    }
+    Dlg_Dumper* w = open();
+    EXPECT_EQ(w->CB_URL()->itemText(0), QStringLiteral("Team")) << "the lists are offered in the box";
+
+    typeAndReturn(w, QStringLiteral("tEAm"));
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(column(w, QueueRow::URL), QStringList({a, server.url(QStringLiteral("/b.html"))}));
+    EXPECT_EQ(server.requestsFor("/a.html").size(), 1);
+    EXPECT_EQ(server.requestsFor("/b.html").size(), 1);
+    EXPECT_TRUE(server.requestsFor("/c.html").empty()) << "a disabled row";
+    EXPECT_TRUE(server.requestsFor("/d.html").empty()) << "another list";
+    EXPECT_EQ(app->Url_History.upperBound(), 0) << "a list crawl adds nothing to the history";
+}
