@@ -1,6 +1,8 @@
 // Opening and closing of a crawl window, and text dropped on it.
 #include "windows/crawl/Dlg_Dumper.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -35,13 +37,12 @@ T* required(T* item)
 }
 
 
-// A caption's width in its own font, measured as plain text (it is shown bold) and truncated.
+// A caption's width in the bold font it is shown in, rounded up. Measured as plain text, as the
+// rule was first written, a bold caption such as "Valid Addresses" comes out clipped.
 // The fonts are sized in pixels, so the toolbox's measure in points would not match them.
-qint64 plainTextWidth(const QLabel* label)
+qint64 captionTextWidth(const QLabel* label)
 {
-    QFont font = label->font();
-    font.setBold(false);
-    return qint64(QFontMetricsF(font).horizontalAdvance(label->text()));
+    return qint64(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
 }
 
 } // namespace
@@ -65,7 +66,7 @@ void Dlg_Dumper::Event_Opening()
         // The three result captions all take the widest one's width + 10.
         qint64 widest = 0;
         for (const QLabel* caption : {m_StaticText21, m_StaticText41, m_StaticText11})
-            widest = std::max(widest, plainTextWidth(caption));
+            widest = std::max(widest, captionTextWidth(caption));
         for (QLabel* caption : {m_StaticText21, m_StaticText41, m_StaticText11}) {
             QRect r = caption->geometry();
             r.setWidth(int(widest + 10));

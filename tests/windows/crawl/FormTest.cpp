@@ -1,3 +1,4 @@
+#include <cmath>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,15 +192,14 @@ TEST_F(Form, TheToolbarsItemsInOrder)
     EXPECT_TRUE(w->ToolbarMain()->Separator1->isSeparator());
 }
 
-TEST_F(Form, TheResultCaptionsTakeTheWidestPlainWidthPlusTen)
+TEST_F(Form, TheResultCaptionsTakeTheWidestBoldWidthPlusTen)
 {
     Dlg_Dumper* w = open();
     setContentSize(w, QSize(640, 437));
     qint64 widest = 0;
     for (const QLabel* caption : {w->StaticText21(), w->StaticText41(), w->StaticText11()}) {
-        QFont plain = caption->font();
-        plain.setBold(false);
-        widest = std::max(widest, qint64(QFontMetricsF(plain).horizontalAdvance(caption->text())));
+        EXPECT_TRUE(caption->font().bold());
+        widest = std::max(widest, qint64(std::ceil(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()))));
     }
     for (const QLabel* caption : {w->StaticText21(), w->StaticText41(), w->StaticText11()})
         EXPECT_EQ(caption->width(), widest + 10) << caption->objectName().toStdString();
