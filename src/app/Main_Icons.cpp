@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStyle>
 
 #include "app/Pictures.h"
@@ -18,7 +17,9 @@ QString sampleName(const QString& mimeType, const QString& u, const ferrovane::S
 {
     // The query and the fragment are no part of the name (a "/" in them would pick a wrong one).
     QString path = u;
-    const qsizetype cut = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    qsizetype cut = path.indexOf(u'?');
+    if (const qsizetype hash = path.indexOf(u'#'); hash >= 0 && (cut < 0 || hash < cut))
+        cut = hash;
     if (cut >= 0)
         path.truncate(cut);
     const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
