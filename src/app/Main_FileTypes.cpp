@@ -38,9 +38,10 @@ void Main::Map_Init()
         row(dynamic, textHtml, ".php", "html", none, none, on, icon_htm);
         row(dynamic, textHtml, ".php3", "html", none, none, on, icon_htm);
         row(dynamic, textHtml, ".lasso", "html", none, none, on, icon_htm);
-        row(QStringLiteral("Plain Text File"), QStringLiteral("text/plain"), ".txt", "txt", text, ttxt, off, icon_txt);
-        row(QStringLiteral("Rich Text File"), QStringLiteral("text/rtf"), ".rtf", "rtf", text, QStringLiteral("R*ch"), off,
-            icon_doc);
+        row(QStringLiteral("Plain Text File"), QStringLiteral("text/plain"), ".txt", "txt", text, ttxt, off,
+            icon_txt);
+        row(QStringLiteral("Rich Text File"), QStringLiteral("text/rtf"), ".rtf", "rtf", text,
+            QStringLiteral("R*ch"), off, icon_doc);
         row(QStringLiteral("Comma-Separated Variables"), QStringLiteral("text/csv"), ".csv", "csv", text,
             QStringLiteral("XCEL"), off, icon_txt);
     });

@@ -172,8 +172,8 @@ CredentialStore::Status SecretServiceStore::write(const QString& secret)
         return Status::Unavailable;
     GError* error = nullptr;
     const QByteArray bytes = secret.toUtf8();
-    secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Ferrovane proxy password", bytes.constData(),
-                               nullptr, &error, FERROVANE_ITEM_ATTRIBUTES);
+    secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Ferrovane proxy password",
+                               bytes.constData(), nullptr, &error, FERROVANE_ITEM_ATTRIBUTES);
     return finish(error);
 }
 

@@ -87,9 +87,11 @@ void Main::Prefs_Save()
         const Status stored = Prefs_ProxyPassword.isEmpty() ? store.remove() : store.write(Prefs_ProxyPassword);
         if (stored != Status::Ok && !Prefs_ProxyPassword.isEmpty() && !m_proxyPasswordNotStoredLogged) {
             m_proxyPasswordNotStoredLogged = true;
-            Log_Exception(kSavePlace, stored == Status::Unavailable
-                                          ? QStringLiteral("No credential store: the proxy password is kept for this run only")
-                                          : QStringLiteral("The credential store refused the proxy password: it is kept for this run only"));
+            Log_Exception(kSavePlace,
+                          stored == Status::Unavailable
+                              ? QStringLiteral("No credential store: the proxy password is kept for this run only")
+                              : QStringLiteral("The credential store refused the proxy password: "
+                                               "it is kept for this run only"));
         }
 
         // The folder is made at start-up; make it again if it has gone since.

@@ -99,7 +99,8 @@ void OldFilesMigration::steps()
 
 void OldFilesMigration::copySettingsFile()
 {
-    const FolderItem oldFile = rootFolder(platform::folders().preferences()).child(QStringLiteral("Ferrovane Preferences"));
+    const FolderItem preferences = rootFolder(platform::folders().preferences());
+    const FolderItem oldFile = preferences.child(QStringLiteral("Ferrovane Preferences"));
     const FolderItem newFile = required(m_app.Folder_Prefs).child(QString::fromLatin1(kSettingsFileName));
     if (!oldFile.exists() || itemExists(newFile.path()))
         return;
@@ -119,9 +120,8 @@ void OldFilesMigration::copyLogFolder(const char* oldName, const FolderItem& des
     const FolderItem& target = required(destination);
     const QSet<QString> hidden = hiddenNames(oldFolder.path());
     // Sub-folders are neither copied nor entered; they go to "Old files" with their folder.
-    const QFileInfoList items = QDir(oldFolder.path())
-                                    .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                   QDir::Name);
+    const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QFileInfoList items = QDir(oldFolder.path()).entryInfoList(filter, QDir::Name);
     for (const QFileInfo& item : items) {
         if (item.isDir())
             continue;
