@@ -13,11 +13,11 @@
 
 #include "platform/HttpClient.h"
 #include "platform/widgets/Canvas.h"
-#include "review/ReviewEvents.h"
+#include "app/AsEvent.h"
 #include "text/Catalogue.h"
 #include "widgets/VedudizaHTMLLabel.h"
 
-using ferrovane::review::asEvent;
+using ferrovane::asEvent;
 using ferrovane::Canvas;
 
 namespace {

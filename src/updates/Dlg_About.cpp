@@ -11,7 +11,7 @@
 #include "base/Failure.h"
 #include "platform/widgets/Canvas.h"
 #include "text/Catalogue.h"
-#include "updates/Unhandled.h"
+#include "app/AsEvent.h"
 #include "updates/WindowLook.h"
 
 using namespace ferrovane;
@@ -71,23 +71,23 @@ Dlg_About::Dlg_About()
     name->setText(QStringLiteral("Ferrovane"));
 
     Canvas* icon = newCanvas(this, "Canvas1", QRect(178, 16, 64, 64));
-    icon->onPaint = [this, icon](QPainter& g) { asUnhandled([&] { Canvas1_Paint(*icon, g); }); };
+    icon->onPaint = [this, icon](QPainter& g) { asEvent([&] { Canvas1_Paint(*icon, g); }); };
     Canvas* tools = newCanvas(this, "CV_Tools", QRect(386, 11, 26, 18));
     tools->setBackdrop(Btn_small_others());
     tools->setCursor(Qt::PointingHandCursor);
     tools->onMouseDown = [this, tools](QPoint at) {
         bool claimed = false;
-        asUnhandled([&] { claimed = CV_Tools_MouseDown(*tools, at.x(), at.y()); });
+        asEvent([&] { claimed = CV_Tools_MouseDown(*tools, at.x(), at.y()); });
         return claimed;
     };
     Canvas* logo = newCanvas(this, "Canvas4", QRect(165, 147, 90, 20));
-    logo->onPaint = [this, logo](QPainter& g) { asUnhandled([&] { Canvas4_Paint(*logo, g); }); };
+    logo->onPaint = [this, logo](QPainter& g) { asEvent([&] { Canvas4_Paint(*logo, g); }); };
     newSeparator(this, "Separator1", QRect(8, 191, 405, 4));
     newSeparator(this, "Separator2", QRect(8, 135, 405, 4));
 
     AddMenuHandlers();
-    asUnhandled([&] { ST_Version_Opening(*version); });
-    asUnhandled([&] { StaticText1_Opening(*copyright); });
+    asEvent([&] { ST_Version_Opening(*version); });
+    asEvent([&] { StaticText1_Opening(*copyright); });
     Event_Opening();
 }
 

@@ -10,7 +10,7 @@
 #include "text/Catalogue.h"
 #include "updates/HtmlViewer.h"
 #include "updates/ProgressWheel.h"
-#include "updates/Unhandled.h"
+#include "app/AsEvent.h"
 #include "updates/WindowLook.h"
 
 namespace ferrovane::updates {
@@ -53,24 +53,24 @@ void cWebInfoWindow::CreateControls()
     m_viewer = new HtmlViewer(this);
     m_viewer->setObjectName(QStringLiteral("HTML_Viewer"));
     connect(m_viewer, &HtmlViewer::documentComplete, this,
-            [this](const QUrl& url) { asUnhandled([&] { HTML_Viewer_DocumentComplete(url); }); });
+            [this](const QUrl& url) { asEvent([&] { HTML_Viewer_DocumentComplete(url); }); });
 
     m_close = new QPushButton(kStandardButtons::kCloseBtn(), this);
     m_close->setObjectName(QStringLiteral("PB_Close"));
     m_close->setDefault(true);
-    connect(m_close, &QPushButton::clicked, this, [this] { asUnhandled([&] { PB_Close_Pressed(); }); });
+    connect(m_close, &QPushButton::clicked, this, [this] { asEvent([&] { PB_Close_Pressed(); }); });
 
     m_wheel = new ProgressWheel(this);
     m_wheel->setObjectName(QStringLiteral("Progress_Wheel"));
 
     m_icon = new Canvas(this);
     m_icon->setObjectName(QStringLiteral("Canvas1"));
-    m_icon->onPaint = [this](QPainter& painter) { asUnhandled([&] { drawApplicationIcon(painter, m_icon->rect()); }); };
+    m_icon->onPaint = [this](QPainter& painter) { asEvent([&] { drawApplicationIcon(painter, m_icon->rect()); }); };
 
     m_name = newLabel(this, "StaticText7", QStringLiteral("Ferrovane"),
         systemFont(QApplication::font().pointSizeF(), true), kNameColour);
     m_version = newLabel(this, "StaticText4", QStringLiteral("-"), systemFont(10), kVersionColour);
-    asUnhandled([this] { StaticText4_Opening(); });
+    asEvent([this] { StaticText4_Opening(); });
 
     // The program's shortcuts (Quit, the window list) reach this window too.
     Menu::instance().addShortcutsTo(this);
@@ -102,7 +102,7 @@ void cWebInfoWindow::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        asUnhandled([this] { Event_Activated(); });
+        asEvent([this] { Event_Activated(); });
 }
 
 // Return presses Close, the default button; Escape, which would reject a dialog, does nothing.

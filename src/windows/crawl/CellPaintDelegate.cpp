@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "windows/crawl/Unhandled.h"
+#include "app/AsEvent.h"
 
 namespace ferrovane::crawlwindow {
 
@@ -51,7 +51,7 @@ void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     bool backgroundDone = false;
     if (m_background)
-        backgroundDone = unhandled([&] { return m_background(*painter, size, row, column); });
+        backgroundDone = asEvent([&] { return m_background(*painter, size, row, column); });
     if (!backgroundDone) {
         QStyleOptionViewItem opt = option;
         opt.rect = QRect(QPoint(0, 0), size);
@@ -63,7 +63,7 @@ void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     bool textDone = false;
     if (m_text)
-        textDone = unhandled([&] { return m_text(*painter, size, row, column, kTextMargin, 0); });
+        textDone = asEvent([&] { return m_text(*painter, size, row, column, kTextMargin, 0); });
     if (!textDone) {
         int x = kTextMargin;
         const QPixmap picture = pictureOf(index.data(Qt::DecorationRole));

@@ -24,10 +24,10 @@
 #include "text/Catalogue.h"
 #include "platform/widgets/Anchors.h"
 #include "windows/crawl/StartURLBox.h"
-#include "windows/crawl/Unhandled.h"
+#include "app/AsEvent.h"
 
 using ferrovane::CrawlState;
-using ferrovane::crawlwindow::unhandled;
+using ferrovane::asEvent;
 
 namespace {
 const QString kTitleMarker = QStringLiteral("[*]");
@@ -59,17 +59,17 @@ Dlg_Dumper::Dlg_Dumper()
     AddMenuHandlers(this);
     m_built = true;
     // The members' Opening handlers, in creation order, then the window's.
-    unhandled([this] { LB_Queue_Opening(); });
-    unhandled([this] { DisclosureTriangle1_Opening(); });
-    unhandled([this] { CV_ConnectionStatus_Opening(); });
-    unhandled([this] { CB_URL_Opening(); });
-    unhandled([this] { Canvas2_Opening(); });
-    unhandled([this] { Canvas8_Opening(); });
-    unhandled([this] { Canvas9_Opening(); });
-    unhandled([this] { Canvas7_Opening(); });
-    unhandled([this] { LB_AddrList_Bad_Opening(); });
-    unhandled([this] { LB_AddrList_Dup_Opening(); });
-    unhandled([this] { LB_AddrList_Opening(); });
+    asEvent([this] { LB_Queue_Opening(); });
+    asEvent([this] { DisclosureTriangle1_Opening(); });
+    asEvent([this] { CV_ConnectionStatus_Opening(); });
+    asEvent([this] { CB_URL_Opening(); });
+    asEvent([this] { Canvas2_Opening(); });
+    asEvent([this] { Canvas8_Opening(); });
+    asEvent([this] { Canvas9_Opening(); });
+    asEvent([this] { Canvas7_Opening(); });
+    asEvent([this] { LB_AddrList_Bad_Opening(); });
+    asEvent([this] { LB_AddrList_Dup_Opening(); });
+    asEvent([this] { LB_AddrList_Opening(); });
     Event_Opening();
 }
 
@@ -193,7 +193,7 @@ void Dlg_Dumper::changeEvent(QEvent* event)
             Event_Activated();
         else
             Event_Deactivated();
-        unhandled([] { Menu::instance().evaluate(); });
+        asEvent([] { Menu::instance().evaluate(); });
     }
     QMainWindow::changeEvent(event);
 }
@@ -202,7 +202,7 @@ void Dlg_Dumper::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
-        unhandled([this] { Event_Closing(); });
+        asEvent([this] { Event_Closing(); });
     }
     event->accept();
 }
@@ -242,7 +242,7 @@ void Dlg_Dumper::dragMoveEvent(QDragMoveEvent* event)
 
 void Dlg_Dumper::dropEvent(QDropEvent* event)
 {
-    unhandled([&] { Event_DropObject(event->mimeData(), event->dropAction()); });
+    asEvent([&] { Event_DropObject(event->mimeData(), event->dropAction()); });
     event->acceptProposedAction();
 }
 
@@ -259,7 +259,7 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::Resize && m_built) {
             const bool nested = m_inResizeEvent;
             m_inResizeEvent = true;
-            unhandled([this] { syncContent(); });
+            asEvent([this] { syncContent(); });
             m_inResizeEvent = nested;
         }
         return false;
@@ -268,11 +268,11 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
         switch (type) {
         case QEvent::FocusIn:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                unhandled([this] { CB_URL_FocusReceived(); });
+                asEvent([this] { CB_URL_FocusReceived(); });
             break;
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                unhandled([this] { CB_URL_FocusLost(); });
+                asEvent([this] { CB_URL_FocusLost(); });
             break;
         case QEvent::ShortcutOverride: {
             // Undo and Select All belong to the Edit menu, which knows the window's undo text;
@@ -291,7 +291,7 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
             QString text = key->text();
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 text = QString(QChar(13));
-            if (!text.isEmpty() && unhandled([&] { return CB_URL_KeyDown(text); }))
+            if (!text.isEmpty() && asEvent([&] { return CB_URL_KeyDown(text); }))
                 return true;
             break;
         }
@@ -311,7 +311,7 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
         }
         if (type == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            unhandled([&] { CB_URL_DropObject(drop->mimeData(), drop->dropAction()); });
+            asEvent([&] { CB_URL_DropObject(drop->mimeData(), drop->dropAction()); });
             drop->acceptProposedAction();
             return true;
         }
@@ -324,7 +324,7 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonDblClick:
             if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::LeftButton) {
                 const QPoint p = mouse->position().toPoint();
-                m_authPressed = unhandled([&] { return CK_Auth_MouseDown(p.x(), p.y()); });
+                m_authPressed = asEvent([&] { return CK_Auth_MouseDown(p.x(), p.y()); });
                 if (m_authPressed)
                     return true;
             }
@@ -335,7 +335,7 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
             if (auto* mouse = static_cast<QMouseEvent*>(event); m_authPressed && mouse->button() == Qt::LeftButton) {
                 m_authPressed = false;
                 const QPoint p = mouse->position().toPoint();
-                unhandled([&] { CK_Auth_MouseUp(p.x(), p.y()); });
+                asEvent([&] { CK_Auth_MouseUp(p.x(), p.y()); });
                 return true;
             }
             break;

@@ -28,12 +28,12 @@
 #include "windows/crawl/QueueListView.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
-#include "windows/crawl/Unhandled.h"
+#include "app/AsEvent.h"
 
 using ferrovane::crawlwindow::Anchors;
 using ferrovane::crawlwindow::Canvas;
 using ferrovane::crawlwindow::CellPaintDelegate;
-using ferrovane::crawlwindow::unhandled;
+using ferrovane::asEvent;
 
 namespace {
 
@@ -163,7 +163,7 @@ void Dlg_Dumper::_CreateControls0()
     m_Push_Start->setAutoDefault(false);
     m_Push_Start->setDefault(true);
     m_anchors->add(m_Push_Start, QRect(1256, 136, 92, 20), TR);
-    connect(m_Push_Start, &QPushButton::clicked, this, [this] { unhandled([this] { Push_Start_Pressed(); }); });
+    connect(m_Push_Start, &QPushButton::clicked, this, [this] { asEvent([this] { Push_Start_Pressed(); }); });
 
     // 13 to 16
     label(m_ST_GeneralStatus, "ST_GeneralStatus", QString(), QRect(47, 220, 546, 16), LTR, Face::SmallSystem,
@@ -204,7 +204,7 @@ void Dlg_Dumper::_CreateControls0()
         header->setSectionHidden(column, true);
     m_anchors->add(queue, QRect(-1, 244, 642, 179), LTRB);
     queue->onDoublePressed = [this](Qt::KeyboardModifiers modifiers) {
-        unhandled([&] { LB_Queue_DoublePressed(modifiers); });
+        asEvent([&] { LB_Queue_DoublePressed(modifiers); });
     };
 
     // 18
@@ -222,7 +222,7 @@ void Dlg_Dumper::_CreateControls0()
     m_anchors->add(m_DisclosureTriangle1, QRect(6, 218, 20, 20), LT);
     connect(m_DisclosureTriangle1, &QToolButton::toggled, this, [this](bool open) {
         m_DisclosureTriangle1->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        unhandled([this] { DisclosureTriangle1_ValueChanged(); });
+        asEvent([this] { DisclosureTriangle1_ValueChanged(); });
     });
 
     // 20
@@ -237,7 +237,7 @@ void Dlg_Dumper::_CreateControls0()
     m_CK_Auth->setChecked(false);
     m_anchors->add(m_CK_Auth, QRect(1249, 180, 256, 20), TR);
     m_CK_Auth->installEventFilter(this);
-    connect(m_CK_Auth, &QCheckBox::toggled, this, [this] { unhandled([this] { CK_Auth_ValueChanged(); }); });
+    connect(m_CK_Auth, &QCheckBox::toggled, this, [this] { asEvent([this] { CK_Auth_ValueChanged(); }); });
 
     // 22
     canvas(m_CV_ConnectionStatus, "CV_ConnectionStatus", QRect(6, 5, 22, 11), LT);
@@ -246,7 +246,7 @@ void Dlg_Dumper::_CreateControls0()
     m_Timer_DoEvents = new QTimer(this);
     m_Timer_DoEvents->setObjectName(QStringLiteral("Timer_DoEvents"));
     m_Timer_DoEvents->setInterval(1000);
-    connect(m_Timer_DoEvents, &QTimer::timeout, this, [this] { unhandled([this] { Timer_DoEvents_Action(); }); });
+    connect(m_Timer_DoEvents, &QTimer::timeout, this, [this] { asEvent([this] { Timer_DoEvents_Action(); }); });
 
     // 24
     label(m_ST_DownloadCount, "ST_DownloadCount", QStringLiteral("-/-"), QRect(534, 220, 100, 16), TR,
@@ -262,19 +262,19 @@ void Dlg_Dumper::_CreateControls0()
     m_anchors->add(m_CB_URL, QRect(53, 35, 452, 22), LTR);
     m_CB_URL->installEventFilter(this);
     m_CB_URL->lineEdit()->installEventFilter(this);
-    connect(m_CB_URL, &QComboBox::editTextChanged, this, [this] { unhandled([this] { CB_URL_TextChanged(); }); });
+    connect(m_CB_URL, &QComboBox::editTextChanged, this, [this] { asEvent([this] { CB_URL_TextChanged(); }); });
     connect(m_CB_URL, &ferrovane::crawlwindow::StartURLBox::pickedFromList, this,
-            [this] { unhandled([this] { CB_URL_SelectionChanged(); }); });
+            [this] { asEvent([this] { CB_URL_SelectionChanged(); }); });
 
     // 26: the toolbar.
     m_ToolbarMain = new Toolbar_Main(this);
     addToolBar(Qt::TopToolBarArea, m_ToolbarMain);
     connect(m_ToolbarMain, &QToolBar::actionTriggered, this,
-            [this](QAction* item) { unhandled([&] { ToolbarMain_Pressed(item); }); });
+            [this](QAction* item) { asEvent([&] { ToolbarMain_Pressed(item); }); });
 
     // 27, 28: the crawl-mode selector and picture.
     canvas(m_Canvas2, "Canvas2", QRect(512, 40, 12, 14), TR);
-    m_Canvas2->onMouseDown = [this](QPoint p) { return unhandled([&] { return Canvas2_MouseDown(p.x(), p.y()); }); };
+    m_Canvas2->onMouseDown = [this](QPoint p) { return asEvent([&] { return Canvas2_MouseDown(p.x(), p.y()); }); };
     canvas(m_Canvas3, "Canvas3", QRect(523, 39, 16, 16), TR);
 }
 
@@ -324,15 +324,15 @@ void Dlg_Dumper::_CreateControls1()
     label(m_StaticText41, "StaticText41", Multilingua::kBadAddresses(), QRect(94, 128, 136, 19), Face::SmallSystem,
           0x000000, true);
     canvas(m_Canvas8, "Canvas8", QRect(76, 130, 16, 16), LT);
-    m_Canvas8->onPaint = [this](QPainter& g) { unhandled([&] { Canvas8_Paint(g); }); };
+    m_Canvas8->onPaint = [this](QPainter& g) { asEvent([&] { Canvas8_Paint(g); }); };
     canvas(m_Canvas9, "Canvas9", QRect(76, 168, 16, 16), LT);
-    m_Canvas9->onPaint = [this](QPainter& g) { unhandled([&] { Canvas9_Paint(g); }); };
+    m_Canvas9->onPaint = [this](QPainter& g) { asEvent([&] { Canvas9_Paint(g); }); };
     label(m_StaticText7, "StaticText7", Multilingua::kResults(), QRect(53, 67, 363, 20), Face::System, 0x000000, true);
     label(m_ST_Duplicates, "ST_Duplicates", QStringLiteral("0"), QRect(94, 184, 87, 20), Face::SmallSystem, 0x3F3F3F);
     label(m_ST_BadMails, "ST_BadMails", QStringLiteral("0"), QRect(94, 146, 86, 20), Face::SmallSystem, 0x3F3F3F);
     label(m_ST_GoodMails, "ST_GoodMails", QStringLiteral("0"), QRect(94, 108, 86, 20), Face::SmallSystem, 0x3F3F3F);
     canvas(m_Canvas7, "Canvas7", QRect(75, 92, 16, 16), LT);
-    m_Canvas7->onPaint = [this](QPainter& g) { unhandled([&] { Canvas7_Paint(g); }); };
+    m_Canvas7->onPaint = [this](QPainter& g) { asEvent([&] { Canvas7_Paint(g); }); };
 
     // 41 to 43: one group of caption-less radio buttons, children of the window. The button
     // that loses the check reports too; only the one that gains it switches the page.
@@ -341,17 +341,17 @@ void Dlg_Dumper::_CreateControls1()
     radio(m_RB_Valid, "RB_Valid", QRect(53, 89, 22, 20), true);
     connect(m_RB_Valid, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            unhandled([this] { RB_Valid_ValueChanged(); });
+            asEvent([this] { RB_Valid_ValueChanged(); });
     });
     radio(m_RB_Bad, "RB_Bad", QRect(53, 127, 22, 20), false);
     connect(m_RB_Bad, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            unhandled([this] { RB_Bad_ValueChanged(); });
+            asEvent([this] { RB_Bad_ValueChanged(); });
     });
     radio(m_RB_Dup, "RB_Dup", QRect(53, 165, 22, 20), false);
     connect(m_RB_Dup, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            unhandled([this] { RB_Dup_ValueChanged(); });
+            asEvent([this] { RB_Dup_ValueChanged(); });
     });
 
     // 44: the page panel with its three pages.
@@ -369,7 +369,7 @@ void Dlg_Dumper::_CreateControls1()
     // A list's selection changes, and the removal of its rows as one too: the rows go after Qt
     // has reported the selection cleared, and the Export button must see the list empty.
     const auto reportSelectionChanges = [this](QTreeWidget* list, std::function<void()> handler) {
-        const auto report = [handler] { unhandled(handler); };
+        const auto report = [handler] { asEvent(handler); };
         connect(list, &QTreeWidget::itemSelectionChanged, this, report);
         connect(list->model(), &QAbstractItemModel::rowsRemoved, this, report);
         connect(list->model(), &QAbstractItemModel::modelReset, this, report);
@@ -421,7 +421,7 @@ void Dlg_Dumper::_CreateControls1()
         });
     reportSelectionChanges(m_LB_AddrList, [this] { LB_AddrList_SelectionChanged(); });
     connect(m_PagePanel1, &QStackedWidget::currentChanged, this,
-            [this] { unhandled([this] { PagePanel1_PanelChanged(); }); });
+            [this] { asEvent([this] { PagePanel1_PanelChanged(); }); });
 
     // Tab order; Qt skips hidden controls and the lists of the pages not shown.
     setTabOrder(m_Push_Start, m_LB_Queue);

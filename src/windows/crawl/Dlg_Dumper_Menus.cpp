@@ -10,7 +10,7 @@
 #include "base/Failure.h"
 #include "text/Catalogue.h"
 #include "windows/crawl/CrawlNeighbours.h"
-#include "windows/crawl/Unhandled.h"
+#include "app/AsEvent.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void Dlg_Dumper::AddMenuHandlers(Dlg_Dumper* object)
 bool Dlg_Dumper::menuAction(const QString& name)
 {
     const auto handler = m_menuHandlers.value(name);
-    return handler ? ferrovane::crawlwindow::unhandled(handler) : false;
+    return handler ? ferrovane::asEvent(handler) : false;
 }
 
 bool Dlg_Dumper::_DumpStart_Action()

@@ -8,7 +8,7 @@
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "windows/export/CrawlWindowLink.h"
-#include "windows/export/EventGuard.h"
+#include "app/AsEvent.h"
 
 using ferrovane::asEvent;
 

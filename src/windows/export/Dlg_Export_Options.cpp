@@ -10,7 +10,7 @@
 #include "text/moToolbox.h"
 #include "text/widgets/moToolboxWidgets.h"
 #include "windows/export/CrawlWindowLink.h"
-#include "windows/export/EventGuard.h"
+#include "app/AsEvent.h"
 #include "windows/export/core/ExportFormats.h"
 
 void Dlg_Export::Event_Opening()

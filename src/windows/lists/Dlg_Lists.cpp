@@ -10,7 +10,7 @@
 #include "text/widgets/moToolboxWidgets.h"
 #include "platform/widgets/Anchors.h"
 #include "windows/export/CrawlWindowLink.h"
-#include "windows/export/EventGuard.h"
+#include "app/AsEvent.h"
 #include "windows/export/Fonts.h"
 
 using ferrovane::asEvent;

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "windows/export/EventGuard.h"
+#include "app/AsEvent.h"
 
 namespace ferrovane {
 

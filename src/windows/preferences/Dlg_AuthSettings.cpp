@@ -11,7 +11,7 @@
 #include "windows/preferences/FormControls.h"
 #include "windows/preferences/PrefsPlatform.h"
 
-using ferrovane::prefs::runHandler;
+using ferrovane::asEvent;
 
 namespace {
 constexpr int kDesignWidth = 373;
@@ -43,7 +43,7 @@ Dlg_AuthSettings::Dlg_AuthSettings(QWidget* parent)
     Layout();
     CreateControls();
     AddMenuHandlers();
-    runHandler([this] { Event_Opening(); });
+    asEvent([this] { Event_Opening(); });
 }
 
 Dlg_AuthSettings::~Dlg_AuthSettings() = default;
@@ -60,10 +60,10 @@ void Dlg_AuthSettings::Layout()
 void Dlg_AuthSettings::CreateControls()
 {
     _CreateControls0();
-    connect(m_ok, &QPushButton::clicked, this, [this] { runHandler([this] { Push_OK_Pressed(); }); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { runHandler([this] { Push_Cancel_Pressed(); }); });
-    connect(m_userID, &QLineEdit::textChanged, this, [this] { runHandler([this] { ED_UserID_TextChanged(); }); });
-    connect(m_password, &QLineEdit::textChanged, this, [this] { runHandler([this] { ED_Password_TextChanged(); }); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { asEvent([this] { Push_OK_Pressed(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { asEvent([this] { Push_Cancel_Pressed(); }); });
+    connect(m_userID, &QLineEdit::textChanged, this, [this] { asEvent([this] { ED_UserID_TextChanged(); }); });
+    connect(m_password, &QLineEdit::textChanged, this, [this] { asEvent([this] { ED_Password_TextChanged(); }); });
 }
 
 void Dlg_AuthSettings::_CreateControls0()
@@ -180,7 +180,7 @@ bool Dlg_AuthSettings::menuAction(const QString& name)
 {
     bool handled = false;
     if (name == QLatin1String("EditSelectAllMenu"))
-        runHandler([&] { handled = _EditSelectAllMenu_Action(); });
+        asEvent([&] { handled = _EditSelectAllMenu_Action(); });
     return handled;
 }
 
@@ -193,13 +193,13 @@ void Dlg_AuthSettings::Close()
         s_instance = nullptr;
     hide();
     if (std::function<void()> finished = std::move(m_finished))
-        runHandler(finished);
+        asEvent(finished);
     deleteLater();
 }
 
 void Dlg_AuthSettings::reject()
 {
-    runHandler([this] { Push_Cancel_Pressed(); });
+    asEvent([this] { Push_Cancel_Pressed(); });
 }
 
 void Dlg_AuthSettings::closeEvent(QCloseEvent* event)
@@ -207,5 +207,5 @@ void Dlg_AuthSettings::closeEvent(QCloseEvent* event)
     // No close box; a window manager's close stores nothing, as Cancel.
     event->ignore();
     if (!m_closed)
-        runHandler([this] { Push_Cancel_Pressed(); });
+        asEvent([this] { Push_Cancel_Pressed(); });
 }

@@ -22,7 +22,7 @@
 #include "windows/preferences/PrefsPlatform.h"
 
 using ferrovane::prefs::ListBox;
-using ferrovane::prefs::runHandler;
+using ferrovane::asEvent;
 
 namespace {
 constexpr int kContentWidth = 466;
@@ -52,7 +52,7 @@ Dlg_Prefs::Dlg_Prefs()
     OrderTabs();
     AddMenuHandlers();
     RunOpeningHandlers();
-    runHandler([this] { Event_Opening(); });
+    asEvent([this] { Event_Opening(); });
 }
 
 Dlg_Prefs::~Dlg_Prefs() = default;
@@ -108,7 +108,7 @@ void Dlg_Prefs::Close()
 
 void Dlg_Prefs::reject()
 {
-    runHandler([this] { Push_Cancel_Pressed(); });
+    asEvent([this] { Push_Cancel_Pressed(); });
 }
 
 void Dlg_Prefs::closeEvent(QCloseEvent* event)
@@ -116,7 +116,7 @@ void Dlg_Prefs::closeEvent(QCloseEvent* event)
     // The window has no close box; a window manager that closes it all the same cancels.
     event->ignore();
     if (!m_closed)
-        runHandler([this] { Push_Cancel_Pressed(); });
+        asEvent([this] { Push_Cancel_Pressed(); });
 }
 
 bool Dlg_Prefs::IsEventImplemented(const QString& eventName)
@@ -262,20 +262,20 @@ void Dlg_Prefs::Push_FactorSettings_Opening()
 void Dlg_Prefs::RunOpeningHandlers()
 {
     // In creation order, after every control exists and before the window's own opening.
-    runHandler([this] { LB_Map_Opening(); });
-    runHandler([this] { CK_DephLevel_Opening(); });
-    runHandler([this] { ST_DephValue_Opening(); });
-    runHandler([this] { StaticText11_Opening(); });
-    runHandler([this] { CK_UseProxy_Opening(); });
-    runHandler([this] { LB_SkipList_Opening(); });
-    runHandler([this] { ED_UserAgent_Opening(); });
-    runHandler([this] { Push_FactorSettings_Opening(); });
-    runHandler([this] { Toolbar_Prefs1_Opening(); });
-    runHandler([this] { BevelButton1_Opening(); });
-    runHandler([this] { StaticText13_Opening(); });
-    runHandler([this] { CK_Size2_Opening(); });
-    runHandler([this] { StaticText18_Opening(); });
-    runHandler([this] { CK_Size1_Opening(); });
+    asEvent([this] { LB_Map_Opening(); });
+    asEvent([this] { CK_DephLevel_Opening(); });
+    asEvent([this] { ST_DephValue_Opening(); });
+    asEvent([this] { StaticText11_Opening(); });
+    asEvent([this] { CK_UseProxy_Opening(); });
+    asEvent([this] { LB_SkipList_Opening(); });
+    asEvent([this] { ED_UserAgent_Opening(); });
+    asEvent([this] { Push_FactorSettings_Opening(); });
+    asEvent([this] { Toolbar_Prefs1_Opening(); });
+    asEvent([this] { BevelButton1_Opening(); });
+    asEvent([this] { StaticText13_Opening(); });
+    asEvent([this] { CK_Size2_Opening(); });
+    asEvent([this] { StaticText18_Opening(); });
+    asEvent([this] { CK_Size1_Opening(); });
 }
 
 void Dlg_Prefs::AddMenuHandlers()
@@ -288,7 +288,7 @@ bool Dlg_Prefs::menuAction(const QString& name)
 {
     bool handled = false;
     if (name == QLatin1String("EditSelectAllMenu"))
-        runHandler([&] { handled = _EditSelectAllMenu_Action(); });
+        asEvent([&] { handled = _EditSelectAllMenu_Action(); });
     return handled;
 }
 
@@ -310,10 +310,10 @@ bool Dlg_Prefs::eventFilter(QObject* watched, QEvent* event)
         const QPoint at = press->position().toPoint();
         bool consumed = false;
         if (watched == m_controls.value(QStringLiteral("BevelButton1")))
-            runHandler([&] { consumed = BevelButton1_MouseDown(at.x(), at.y()); });
+            asEvent([&] { consumed = BevelButton1_MouseDown(at.x(), at.y()); });
         else if (auto* agent = qobject_cast<QComboBox*>(m_controls.value(QStringLiteral("ED_UserAgent")));
                  agent && (watched == agent || watched == agent->lineEdit()))
-            runHandler([&] { consumed = ED_UserAgent_MouseDown(at.x(), at.y()); });
+            asEvent([&] { consumed = ED_UserAgent_MouseDown(at.x(), at.y()); });
         if (consumed)
             return true;
     }

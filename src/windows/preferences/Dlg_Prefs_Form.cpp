@@ -22,7 +22,7 @@
 
 using ferrovane::prefs::boldFont;
 using ferrovane::prefs::ListBox;
-using ferrovane::prefs::runHandler;
+using ferrovane::asEvent;
 using ferrovane::prefs::setFieldColours;
 using ferrovane::prefs::setTextColour;
 using ferrovane::prefs::smallSystemFont;
@@ -352,17 +352,17 @@ void Dlg_Prefs::CreateControls()
 void Dlg_Prefs::AttachHandlers()
 {
     const auto on = [](auto* sender, auto signal, auto body) {
-        QObject::connect(sender, signal, sender, [body] { runHandler(body); });
+        QObject::connect(sender, signal, sender, [body] { asEvent(body); });
     };
 
     // File-type list: a check-box click; the program's own changes are not the user's.
     QObject::connect(LB_Map(), &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (m_fillingMap)
             return;
-        runHandler([&] { LB_Map_CellAction(LB_Map()->indexOfTopLevelItem(item), column); });
+        asEvent([&] { LB_Map_CellAction(LB_Map()->indexOfTopLevelItem(item), column); });
     });
     QObject::connect(LB_Map(), &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        runHandler([&] { LB_Map_RowExpanded(LB_Map()->indexOfTopLevelItem(item)); });
+        asEvent([&] { LB_Map_RowExpanded(LB_Map()->indexOfTopLevelItem(item)); });
     });
     LB_Map()->paintCellBackground = [this](QPainter& g, const QRect& cell, int row, int column) {
         return LB_Map_PaintCellBackground(g, cell, row, column);
@@ -390,7 +390,7 @@ void Dlg_Prefs::AttachHandlers()
     on(Push_SkipRemove(), &QPushButton::clicked, [this] { Push_SkipRemove_Pressed(); });
 
     QObject::connect(ED_UserAgent(), &QComboBox::activated, this,
-                     [this](int item) { runHandler([&] { ED_UserAgent_SelectionChanged(item); }); });
+                     [this](int item) { asEvent([&] { ED_UserAgent_SelectionChanged(item); }); });
     ED_UserAgent()->installEventFilter(this);
     if (QLineEdit* edit = ED_UserAgent()->lineEdit())
         edit->installEventFilter(this);
@@ -400,7 +400,7 @@ void Dlg_Prefs::AttachHandlers()
     on(Push_FactorSettings(), &QPushButton::clicked, [this] { Push_FactorSettings_Pressed(); });
 
     QObject::connect(Toolbar_Prefs1(), &QToolBar::actionTriggered, this,
-                     [this](QAction* item) { runHandler([&] { Toolbar_Prefs1_Pressed(item); }); });
+                     [this](QAction* item) { asEvent([&] { Toolbar_Prefs1_Pressed(item); }); });
 
     on(BevelButton1(), &QToolButton::clicked, [this] { BevelButton1_Pressed(); });
     BevelButton1()->installEventFilter(this);

@@ -3,12 +3,11 @@
 // unwinds through the toolkit's event dispatch.
 #pragma once
 
-#include <exception>
-
 #include <QColor>
 #include <QFont>
 #include <QRect>
 
+#include "app/AsEvent.h"
 #include "app/Main.h"
 
 class QWidget;
@@ -29,16 +28,5 @@ QFont boldFont(QFont font);
 // dimmed look.
 void setTextColour(QWidget* control, const QColor& colour);
 void setFieldColours(QWidget* field, const QColor& background, const QColor& text);
-
-// Runs a handler; a failure it raises goes to the application's unhandled-exception handler.
-template <class F>
-void runHandler(F&& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        App().Event_UnhandledException(e);
-    }
-}
 
 } // namespace ferrovane::prefs

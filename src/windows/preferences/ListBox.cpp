@@ -26,7 +26,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         bool backgroundDrawn = false;
-        runHandler([&] {
+        asEvent([&] {
             if (m_list->paintCellBackground) {
                 painter->save();
                 painter->translate(option.rect.topLeft());
@@ -40,7 +40,7 @@ public:
         initStyleOption(&cell, index);
         CellTextStyle textStyle{cell.palette.color(QPalette::Text), cell.font.underline()};
         bool contentDrawn = false;
-        runHandler([&] {
+        asEvent([&] {
             if (m_list->paintCellText)
                 contentDrawn = m_list->paintCellText(textStyle, index.row(), index.column());
         });
@@ -142,7 +142,7 @@ void ListBox::paintEvent(QPaintEvent* event)
                 if (isColumnHidden(column) || columnWidth(column) <= 0)
                     continue;
                 const QRect cell(columnViewportPosition(column), y, columnWidth(column), kRowHeight);
-                runHandler([&] {
+                asEvent([&] {
                     painter.save();
                     painter.translate(cell.topLeft());
                     paintCellBackground(painter, QRect(0, 0, cell.width(), cell.height()), row, column);

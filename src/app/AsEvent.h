@@ -1,16 +1,17 @@
-// Runs a handler that catches nothing of its own: an exception it raises goes to the
-// application's handler of last resort here, so that none unwinds through Qt's event dispatch.
+// Runs a window's event handler the way the event loop would: a failure no handler caught goes
+// to the application's unhandled-exception handler, and the program goes on.
 #pragma once
 
 #include <exception>
 #include <type_traits>
+#include <utility>
 
 #include "app/Main.h"
 
-namespace ferrovane::crawlwindow {
+namespace ferrovane {
 
 template <class F>
-auto unhandled(F&& body) -> std::invoke_result_t<F>
+auto asEvent(F&& body) -> std::invoke_result_t<F>
 {
     using R = std::invoke_result_t<F>;
     try {
@@ -22,4 +23,4 @@ auto unhandled(F&& body) -> std::invoke_result_t<F>
     }
 }
 
-} // namespace ferrovane::crawlwindow
+} // namespace ferrovane
