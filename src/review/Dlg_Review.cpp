@@ -14,10 +14,12 @@
 #include "platform/HttpClient.h"
 #include "platform/widgets/Canvas.h"
 #include "app/AsEvent.h"
+#include "platform/widgets/Fonts.h"
 #include "text/Catalogue.h"
 #include "widgets/VedudizaHTMLLabel.h"
 
 using ferrovane::asEvent;
+using ferrovane::smallSystemFont;
 using ferrovane::Canvas;
 
 namespace {
@@ -38,14 +40,6 @@ void fixFieldColours(QWidget* field)
         palette.setColor(group, QPalette::PlaceholderText, QColor(0x8c, 0x8c, 0x8c));
     }
     field->setPalette(palette);
-}
-
-QFont smallSystemFont()
-{
-    QFont font = QGuiApplication::font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() - 1);
-    return font;
 }
 
 void greyLabel(QLabel* label)

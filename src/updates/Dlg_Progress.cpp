@@ -69,7 +69,7 @@ Dlg_Progress::Dlg_Progress()
     m_status->setObjectName(QStringLiteral("ST_Status"));
     m_status->setGeometry(16, 39, 364, 16);
     m_status->setTextFormat(Qt::PlainText);
-    m_status->setFont(ferrovane::updates::smallSystemFont());
+    m_status->setFont(ferrovane::smallSystemFont());
     ferrovane::updates::setTextColour(m_status, QColor(0x4C, 0x4C, 0x4C));
 
     m_cancel = new QPushButton(kStandardButtons::kCancelBtn(), this);

@@ -10,21 +10,6 @@
 
 namespace ferrovane::updates {
 
-QFont smallSystemFont()
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(std::max<qreal>(8.0, font.pointSizeF() * 0.85));
-    return font;
-}
-
-QFont systemFont(qreal pointSize, bool bold)
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
 void setTextColour(QWidget* label, const QColor& colour)
 {
     QPalette palette = label->palette();

@@ -1,10 +1,11 @@
-// What the information windows and the progress window share of their look: the small system
-// font, fixed text colours, the version line and the application icon.
+// What the information windows and the progress window share of their look: fixed text colours, the version line and the application icon.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include "platform/widgets/Fonts.h"
 
 class QPainter;
 class QRect;
@@ -17,9 +18,7 @@ inline const QColor kNameColour{0x4F, 0x4F, 0x4F};
 inline const QColor kVersionColour{0x2D, 0x53, 0x82};
 
 // The application font at the size the system uses for small labels.
-QFont smallSystemFont();
 // The application font at pointSize points, bold or plain.
-QFont systemFont(qreal pointSize, bool bold = false);
 // Gives a label one fixed text colour in every appearance.
 void setTextColour(QWidget* label, const QColor& colour);
 

@@ -13,7 +13,7 @@
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "windows/export/CrawlWindowLink.h"
-#include "windows/export/Fonts.h"
+#include "platform/widgets/Fonts.h"
 
 namespace ferrovane {
 

@@ -11,7 +11,7 @@
 #include "platform/widgets/Anchors.h"
 #include "windows/export/CrawlWindowLink.h"
 #include "app/AsEvent.h"
-#include "windows/export/Fonts.h"
+#include "platform/widgets/Fonts.h"
 
 using ferrovane::asEvent;
 

@@ -71,7 +71,7 @@ void Dlg_AuthSettings::_CreateControls0()
     const auto button = [this](const char* name, QRect r, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        b->setFont(ferrovane::prefs::systemFont());
+        b->setFont(ferrovane::systemFont());
         b->setGeometry(r);
         b->setAutoDefault(false);
         return b;
@@ -79,7 +79,7 @@ void Dlg_AuthSettings::_CreateControls0()
     const auto field = [this](const char* name, QRect r) {
         auto* f = new QLineEdit(this);
         f->setObjectName(QLatin1String(name));
-        f->setFont(ferrovane::prefs::systemFont());
+        f->setFont(ferrovane::systemFont());
         f->setGeometry(r);
         ferrovane::prefs::setFieldColours(f, Qt::white, Qt::black);
         return f;
@@ -89,7 +89,7 @@ void Dlg_AuthSettings::_CreateControls0()
         l->setObjectName(QLatin1String(name));
         l->setTextFormat(Qt::PlainText);
         l->setText(text);
-        l->setFont(ferrovane::prefs::systemFont());
+        l->setFont(ferrovane::systemFont());
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setGeometry(r);
         ferrovane::prefs::setTextColour(l, Qt::black);

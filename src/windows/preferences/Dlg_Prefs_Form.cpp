@@ -25,8 +25,8 @@ using ferrovane::prefs::ListBox;
 using ferrovane::asEvent;
 using ferrovane::prefs::setFieldColours;
 using ferrovane::prefs::setTextColour;
-using ferrovane::prefs::smallSystemFont;
-using ferrovane::prefs::systemFont;
+using ferrovane::smallSystemFont;
+using ferrovane::systemFont;
 
 namespace {
 
@@ -68,7 +68,7 @@ T* Dlg_Prefs::make(const char* name, QWidget* container, int left, int top, int 
     m_controls.insert(control->objectName(), control);
     m_order << control->objectName();
     m_tabIndex.insert(control, tab);
-    control->setFont(ferrovane::prefs::systemFont());
+    control->setFont(ferrovane::systemFont());
     ferrovane::prefs::placeInContent(control, m_content, QRect(left, top, qMax(0, width), height));
     return control;
 }

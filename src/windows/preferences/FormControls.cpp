@@ -19,23 +19,6 @@ QRect contentRect(const QWidget* control, const QWidget* content)
     return QRect(control->mapTo(content, QPoint(0, 0)), control->size());
 }
 
-QFont systemFont(qreal pointSize)
-{
-    QFont font = QApplication::font();
-    if (pointSize > 0)
-        font.setPointSizeF(pointSize);
-    return font;
-}
-
-QFont smallSystemFont()
-{
-    // The small system font stands to the system font as 11 to 13 points.
-    QFont font = QApplication::font();
-    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
-    font.setPointSizeF(qMax(7.0, qRound(size * 11.0 / 13.0 * 2.0) / 2.0));
-    return font;
-}
-
 QFont boldFont(QFont font)
 {
     font.setBold(true);

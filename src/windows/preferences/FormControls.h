@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include "app/AsEvent.h"
+#include "platform/widgets/Fonts.h"
 #include "app/Main.h"
 
 class QWidget;
@@ -20,8 +21,6 @@ void placeInContent(QWidget* control, QWidget* content, const QRect& rect);
 QRect contentRect(const QWidget* control, const QWidget* content);
 
 // The platform's user-interface font, its small variant, and the bold variant of a font.
-QFont systemFont(qreal pointSize = 0);
-QFont smallSystemFont();
 QFont boldFont(QFont font);
 
 // Fixed text and background colours, in every appearance; a disabled control keeps the style's
