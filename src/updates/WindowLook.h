@@ -1,4 +1,5 @@
-// What the information windows and the progress window share of their look: fixed text colours, the version line and the application icon.
+// What the information windows and the progress window share of their look: fixed text colours,
+// the version line and the application icon.
 #pragma once
 
 #include <QColor>
