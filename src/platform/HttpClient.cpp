@@ -276,6 +276,8 @@ void HttpClient::onFinished(QNetworkReply* reply)
     if (isReply(*reply)) {
         m_headers = headersOf(*reply);
         m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        m_lengthKnown = reply->hasRawHeader("Content-Length")
+                        || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
         const QByteArray content = streamed ? QByteArray() : reply->readAll();
         const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
         const QPointer<HttpClient> self(this);
@@ -284,6 +286,7 @@ void HttpClient::onFinished(QNetworkReply* reply)
             return; // a user without keepAlive() deleted the client in its handler
         m_headers.clear();
         m_reason.clear();
+        m_lengthKnown = false;
         return;
     }
     Event_Error({errorNumberFor(reply->error()), reply->errorString()});
