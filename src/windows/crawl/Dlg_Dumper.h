@@ -298,6 +298,7 @@ public:
     void RB_Bad_ValueChanged();
     void RB_Dup_ValueChanged();
     void PagePanel1_PanelChanged();
+    void Interface_EnableExportButton();
     bool LB_AddrList_Bad_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
     bool LB_AddrList_Bad_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
     void LB_AddrList_Bad_Opening();
@@ -492,4 +493,6 @@ private:
     bool m_closed = false;
     bool m_authPressed = false;
     bool m_inResizeEvent = false;
+    // A crawl of this window holds the logs open (see setCrawlState).
+    bool m_holdsLogs = false;
 };
