@@ -387,6 +387,13 @@ public:
     void List_Reset();
     void List_Export();
 
+    // While a crawl runs the window shows it in frames, about ten a second: the queue list's new
+    // rows and changed cells, the address rows and the selections of the newest rows, then one
+    // repaint. Off, everything waiting is shown at once.
+    void Interface_SetPaced(bool paced);
+    bool isPaced() const { return m_paced; }
+    void Interface_ShowFrame();
+
     // MenuClient: runs the handler bound to the item, if any.
     bool menuAction(const QString& name) override;
 
@@ -394,6 +401,7 @@ public:
     cWindowMenuItem* windowMenuItem() const;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -495,4 +503,9 @@ private:
     bool m_inResizeEvent = false;
     // A crawl of this window holds the logs open (see setCrawlState).
     bool m_holdsLogs = false;
+    // The frames of a running crawl (Dlg_Dumper_Pace.cpp).
+    QTimer* m_frameTimer = nullptr;
+    bool m_paced = false;
+    bool m_repaintWaiting = false;
+    bool m_inFrameRepaint = false;
 };

@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "base/Failure.h"
 #include "crawl/AddressRegister.h"
+#include "crawl/CrawlControl.h"
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/export/ListExport.h"
 #include "windows/export/ResultLists.h"
@@ -59,6 +60,7 @@ void Dlg_Dumper::List_Reset()
 {
     if (!results::List_Reset(this))
         return;
+    crawlControl().dropListRows();
     ferrovane::notNil(gEmailBase)->clear();
     Progress_Good = 0;
     Progress_Dup = 0;
@@ -67,6 +69,8 @@ void Dlg_Dumper::List_Reset()
 
 void Dlg_Dumper::List_Export()
 {
+    // Every address filed so far is exported, also those waiting for the next frame.
+    crawlControl().flushListRows();
     ferrovane::exporting::List_Export(this);
 }
 
