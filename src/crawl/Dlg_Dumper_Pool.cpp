@@ -143,9 +143,38 @@ void Dlg_Dumper::CrawlControl::selectListRow(QTreeWidget* list, int row)
     postSelections();
 }
 
+void Dlg_Dumper::CrawlControl::addListRow(QTreeWidget* list, QTreeWidgetItem* item)
+{
+    if (paced) {
+        pendingRows[list].append(item);
+        return;
+    }
+    list->addTopLevelItem(item);
+    selectListRow(list, list->topLevelItemCount() - 1);
+}
+
+void Dlg_Dumper::CrawlControl::flushListRows()
+{
+    for (auto it = pendingRows.begin(); it != pendingRows.end(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        it.key()->addTopLevelItems(it.value());
+        it.value().clear();
+        listSelections.insert(it.key(), it.key()->topLevelItemCount() - 1);
+    }
+}
+
+void Dlg_Dumper::CrawlControl::dropListRows()
+{
+    for (QList<QTreeWidgetItem*>& rows : pendingRows)
+        qDeleteAll(rows);
+    pendingRows.clear();
+}
+
 void Dlg_Dumper::CrawlControl::postSelections()
 {
-    if (selectionPosted)
+    // While paced, the window's frame applies them.
+    if (selectionPosted || paced)
         return;
     selectionPosted = true;
     QTimer::singleShot(kSelectionDelayMs, &window, [this] { applySelections(); });

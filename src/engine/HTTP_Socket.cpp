@@ -168,6 +168,13 @@ void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
     });
 }
 
+// Bytes of the reply are arriving: the request is alive, however long the whole takes.
+void HTTP_Socket::Event_DataArrived(qint64, qint64)
+{
+    if (HTTPTimeOut && HTTPTimeOut->isActive())
+        HTTPTimeOut->Reset();
+}
+
 // Credentials go only to the start URL's origin: its scheme, host and port (the scheme's own
 // port when none is written).
 bool HTTP_Socket::MayAnswerCredentials() const
@@ -247,8 +254,7 @@ void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
             h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
             h.Send_SetListRowPicture(QueueIndex, ferrovane::pictures::IconAlert());
             h.Send_UpdateListRow(QueueIndex, Col::TypeText, QStringLiteral("--"));
-            h.Send_UpdateListRow(QueueIndex, Col::StatusText,
-                                 u'[' + GenericStrings::kError() + u' ' + QString::number(n) + u']');
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText, ferrovane::engine::failedStatusText(n));
             h.Send_IncrementErrorCount();
             GotoNextURLinList();
         }

@@ -12,6 +12,7 @@
 #include "base/Failure.h"
 #include "base/TextUtils.h"
 #include "engine/QueueColumns.h"
+#include "analysis/PageDecoding.h"
 #include "engine/ReplyText.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
@@ -153,15 +154,20 @@ void HTTP_Socket::HTTP_ReadParseFull()
         if (Prefs_LogTransactions == 1)
             HTTP_Log(HTTP_ShowStatus(HTTP_Status_Code));
         Trace("HTTP_ReadParseFull", QStringLiteral("ContentHeader=") + headers.contentType);
-        QByteArray body = engine::bodyOf(reply);
-        if (sameText(headers.transferCoding, QStringLiteral("chunked")))
-            body = HTTP_CleanChunkedData(body);
+        // The body is read where it lies in the reply text.
+        QByteArrayView body = engine::bodyViewOf(reply);
+        QByteArray dechunked;
+        if (sameText(headers.transferCoding, QStringLiteral("chunked"))) {
+            dechunked = HTTP_CleanChunkedData(body.toByteArray());
+            body = dechunked;
+        }
         const QString fileURL = CurrentHost + CurrentURL + CurrentPath;
         if (!sameText(headers.contentType, QStringLiteral("text/html"))) {
             if (Prefs_SaveFile)
-                Link_Save(fileURL, body, headers.contentType, headers.lastModified, true);
+                Link_Save(fileURL, body.toByteArray(), headers.contentType, headers.lastModified, true);
         } else {
-            const QString page = HTTP_CleanHTML(QString::fromUtf8(body));
+            const QString page =
+                HTTP_CleanHTML(ferrovane::analysis::decodePage(body, headers.contentTypeValue.toLatin1()));
             CurrentPageTitle = moToolbox::HTML_GetPageTitleFromCode(page);
             Link_Parse(page);
             // The re-linked page is only ever saved; with saving off it is not made.
