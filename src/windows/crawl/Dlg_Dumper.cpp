@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "app/Main.h"
+#include "base/LogFiles.h"
 #include "crawl/AddressRegister.h"
 #include "crawl/CrawlCatalogue.h"
 #include "crawl/HTTP_Timer.h"
@@ -85,6 +86,8 @@ Dlg_Dumper::~Dlg_Dumper()
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
         HTTPSocket.at(i).reset();
     HTTPTimer.reset();
+    if (m_holdsLogs)
+        ferrovane::LogFiles::instance().release();
 }
 
 ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()
@@ -116,6 +119,14 @@ void Dlg_Dumper::setCrawlState(CrawlState state)
         m_Push_Start->setText(captions.cancelling);
         Status_isPaused = false;
         break;
+    }
+    // The logs stay open from the start to the end of a crawl.
+    if (const bool crawling = state != CrawlState::Idle; crawling != m_holdsLogs) {
+        m_holdsLogs = crawling;
+        if (crawling)
+            ferrovane::LogFiles::instance().hold();
+        else
+            ferrovane::LogFiles::instance().release();
     }
     Menu::instance().evaluate();
 }

@@ -492,4 +492,6 @@ private:
     bool m_closed = false;
     bool m_authPressed = false;
     bool m_inResizeEvent = false;
+    // A crawl of this window holds the logs open (see setCrawlState).
+    bool m_holdsLogs = false;
 };
