@@ -17,6 +17,7 @@
 
 struct Dlg_Dumper::CrawlControl : HTTP_Timer::Target {
     explicit CrawlControl(Dlg_Dumper& window) : window(window) {}
+    ~CrawlControl() override { dropListRows(); }
 
     qint64 starterHighestConnection() const override;
     qint64 starterQueueRows() const override;
@@ -40,13 +41,22 @@ struct Dlg_Dumper::CrawlControl : HTTP_Timer::Target {
     QHash<QString, QIcon> icons;
 
     // Selecting a row scrolls its list, which lays out every row: the rows the events select are
-    // selected a moment later, once for all the events of that moment.
+    // selected a moment later, once for all the events of that moment (while paced: at the
+    // window's next frame).
     void selectQueueRow(int row);
     void selectListRow(QTreeWidget* list, int row);
     void applySelections();
     int queueSelection = -1;
     QHash<QTreeWidget*, int> listSelections;
     bool selectionPosted = false;
+
+    // While a crawl runs the address rows wait for the window's next frame and go into their
+    // lists together, so that a list lays itself out once per frame and not once per address.
+    void addListRow(QTreeWidget* list, QTreeWidgetItem* item);
+    void flushListRows();
+    void dropListRows();
+    bool paced = false;
+    QHash<QTreeWidget*, QList<QTreeWidgetItem*>> pendingRows;
 
 private:
     void postSelections();

@@ -18,12 +18,12 @@ template <class Control>
 void fileAddress(Control& control, QTreeWidget* list, const QPixmap& picture, const QString& email,
                  const QString& url, const QString& title)
 {
-    auto* item = new QTreeWidgetItem(ferrovane::notNil(list));
+    auto* item = new QTreeWidgetItem();
     item->setText(0, email);
     item->setIcon(0, QIcon(picture));
     item->setText(1, url);
     item->setText(2, title);
-    control.selectListRow(list, list->topLevelItemCount() - 1);
+    control.addListRow(ferrovane::notNil(list), item);
 }
 
 } // namespace

@@ -86,6 +86,7 @@ void Dlg_Dumper::Dump_Finish(const QString& message, const QPixmap& icon)
         m_Timer_DoEvents->stop();
         // The counters show the addresses filed after the last progress report too.
         ferrovane::crawlcontrol::showAddressCounters(*this);
+        Interface_EnableExportButton();
 
         if (state == CrawlState::Paused) {
             m_ST_GeneralStatus->setText(message);

@@ -60,7 +60,7 @@ void Dlg_Dumper::InterfaceHandler_UpdateTotalDownloaded(HTTP_InterfaceHandler&, 
 void Dlg_Dumper::InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler&)
 {
     HTTP_Errors += 1;
-    m_ED_Errors->setText(ferrovane::errorCountText(HTTP_Errors));
+    setTextIfChanged(m_ED_Errors, ferrovane::errorCountText(HTTP_Errors));
 }
 
 void Dlg_Dumper::InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler&, const QString& type, const QString& file)

@@ -120,6 +120,7 @@ void Dlg_Dumper::setCrawlState(CrawlState state)
         Status_isPaused = false;
         break;
     }
+    Interface_SetPaced(state == CrawlState::Running || state == CrawlState::Cancelling);
     // The logs stay open from the start to the end of a crawl.
     if (const bool crawling = state != CrawlState::Idle; crawling != m_holdsLogs) {
         m_holdsLogs = crawling;

@@ -298,6 +298,7 @@ public:
     void RB_Bad_ValueChanged();
     void RB_Dup_ValueChanged();
     void PagePanel1_PanelChanged();
+    void Interface_EnableExportButton();
     bool LB_AddrList_Bad_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
     bool LB_AddrList_Bad_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
     void LB_AddrList_Bad_Opening();
@@ -367,7 +368,9 @@ public:
     // Methods. The icon of Dump_Finish is shown as it is.
     void ConnectToHost();
     void Dump_Finish(const QString& message, const QPixmap& icon);
-    void Dump_Start();
+    // resetAddresses: the start button was clicked with Ctrl held, which also forgets the
+    // addresses earlier crawls of this window filed; no keyboard start does.
+    void Dump_Start(bool resetAddresses = false);
     void URLHistory_Add(const QString& url);
     bool CheckStartURL();
     void Interface_UpdateProgressBar();
@@ -386,6 +389,13 @@ public:
     void List_Reset();
     void List_Export();
 
+    // While a crawl runs the window shows it in frames, about ten a second: the queue list's new
+    // rows and changed cells, the address rows and the selections of the newest rows, then one
+    // repaint. Off, everything waiting is shown at once.
+    void Interface_SetPaced(bool paced);
+    bool isPaced() const { return m_paced; }
+    void Interface_ShowFrame();
+
     // MenuClient: runs the handler bound to the item, if any.
     bool menuAction(const QString& name) override;
 
@@ -393,6 +403,7 @@ public:
     cWindowMenuItem* windowMenuItem() const;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -494,4 +505,9 @@ private:
     bool m_inResizeEvent = false;
     // A crawl of this window holds the logs open (see setCrawlState).
     bool m_holdsLogs = false;
+    // The frames of a running crawl (Dlg_Dumper_Pace.cpp).
+    QTimer* m_frameTimer = nullptr;
+    bool m_paced = false;
+    bool m_repaintWaiting = false;
+    bool m_inFrameRepaint = false;
 };

@@ -23,6 +23,7 @@
 #include "text/Catalogue.h"
 #include "platform/widgets/Anchors.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/ChoiceLabel.h"
 #include "windows/crawl/CellPaintDelegate.h"
 #include "windows/crawl/QueueListModel.h"
 #include "windows/crawl/QueueListView.h"
@@ -34,6 +35,7 @@ using ferrovane::crawlwindow::Anchors;
 using ferrovane::crawlwindow::Canvas;
 using ferrovane::crawlwindow::CellPaintDelegate;
 using ferrovane::asEvent;
+using ferrovane::labelChoice;
 
 namespace {
 
@@ -353,6 +355,10 @@ void Dlg_Dumper::_CreateControls1()
         if (on)
             asEvent([this] { RB_Dup_ValueChanged(); });
     });
+    // The caption and picture beside each button choose it and name it.
+    labelChoice(m_RB_Valid, m_StaticText21, m_Canvas7);
+    labelChoice(m_RB_Bad, m_StaticText41, m_Canvas8);
+    labelChoice(m_RB_Dup, m_StaticText11, m_Canvas9);
 
     // 44: the page panel with its three pages.
     m_PagePanel1 = new QStackedWidget(content);
@@ -367,12 +373,15 @@ void Dlg_Dumper::_CreateControls1()
     m_anchors->add(m_PagePanel1, QRect(193, 67, 441, 153), LTR);
 
     // A list's selection changes, and the removal of its rows as one too: the rows go after Qt
-    // has reported the selection cleared, and the Export button must see the list empty.
+    // has reported the selection cleared, and the Export button must see the list empty. A row
+    // filed sets the Export button at once, before its deferred selection.
     const auto reportSelectionChanges = [this](QTreeWidget* list, std::function<void()> handler) {
         const auto report = [handler] { asEvent(handler); };
         connect(list, &QTreeWidget::itemSelectionChanged, this, report);
         connect(list->model(), &QAbstractItemModel::rowsRemoved, this, report);
         connect(list->model(), &QAbstractItemModel::modelReset, this, report);
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this,
+                [this] { asEvent([this] { Interface_EnableExportButton(); }); });
     };
 
     // 45 to 47: the address lists, each on its page, placed in the page's coordinates.

@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "base/Failure.h"
 #include "crawl/AddressRegister.h"
+#include "crawl/CrawlControl.h"
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/export/ListExport.h"
 #include "windows/export/ResultLists.h"
@@ -59,6 +60,7 @@ void Dlg_Dumper::List_Reset()
 {
     if (!results::List_Reset(this))
         return;
+    crawlControl().dropListRows();
     ferrovane::notNil(gEmailBase)->clear();
     Progress_Good = 0;
     Progress_Dup = 0;
@@ -67,6 +69,8 @@ void Dlg_Dumper::List_Reset()
 
 void Dlg_Dumper::List_Export()
 {
+    // Every address filed so far is exported, also those waiting for the next frame.
+    crawlControl().flushListRows();
     ferrovane::exporting::List_Export(this);
 }
 
@@ -89,33 +93,30 @@ void Dlg_Dumper::RB_Dup_ValueChanged()
 
 void Dlg_Dumper::PagePanel1_PanelChanged()
 {
+    Interface_EnableExportButton();
+}
+
+// Export is there whenever the list on view has rows: run on a page change, on every filing,
+// selection change or removal in any list, and when a crawl ends.
+void Dlg_Dumper::Interface_EnableExportButton()
+{
     if (const std::optional<bool> on = results::exportEnabledOnPage(this, m_PagePanel1->currentIndex()))
         m_ToolbarMain->ExportButton->setEnabled(*on);
 }
 
-namespace {
-
-void setExportForSelection(Dlg_Dumper& w, ResultList list)
-{
-    w.ToolbarMain()->ExportButton->setEnabled(
-        results::exportEnabledOnSelectionChange(&w, list, w.PagePanel1()->currentIndex()));
-}
-
-} // namespace
-
 void Dlg_Dumper::LB_AddrList_SelectionChanged()
 {
-    setExportForSelection(*this, ResultList::Valid);
+    Interface_EnableExportButton();
 }
 
 void Dlg_Dumper::LB_AddrList_Bad_SelectionChanged()
 {
-    setExportForSelection(*this, ResultList::Bad);
+    Interface_EnableExportButton();
 }
 
 void Dlg_Dumper::LB_AddrList_Dup_SelectionChanged()
 {
-    setExportForSelection(*this, ResultList::Duplicate);
+    Interface_EnableExportButton();
 }
 
 // The lists' headers and cells.

@@ -47,6 +47,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static bool exportEnabled(Dlg_Dumper* w) { return w->ToolbarMain()->ExportButton->isEnabled(); }
+    // Export, with the valid list chosen in the export window and OK pressed.
+    static void exportValidList(Dlg_Dumper* w)
+    {
+        QTimer::singleShot(0, [] {
+            class Dlg_Export* d = Dlg_Export();
+            ASSERT_TRUE(d->isVisible());
+            d->RB_Valid()->click();
+            d->PB_Ok()->click();
+        });
+        w->ToolbarMain()->ExportButton->trigger();
+    }
 
     exporting::ScriptedSaveFileChooser chooser;
     platform::ScopedSeam<exporting::SaveFileChooser> chooserSeam;
@@ -75,12 +86,32 @@ TEST_F(ResultsCrawl, TheRadioButtonsShowEachListAndExportFollowsThePageShown)
         EXPECT_EQ(w->PagePanel1()->currentIndex(), c.page) << c.button->objectName().toStdString();
         EXPECT_EQ(exportEnabled(w), c.exportOn) << c.button->objectName().toStdString();
     }
-    // A selection change in a list not on view turns Export off.
+    // The list on view decides, whichever list reports a selection change.
     w->LB_AddrList_Bad()->clearSelection();
     w->LB_AddrList_Bad()->setCurrentItem(w->LB_AddrList_Bad()->topLevelItem(0));
-    EXPECT_FALSE(exportEnabled(w));
-    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
     EXPECT_TRUE(exportEnabled(w));
+    w->LB_AddrList()->clearSelection();
+    EXPECT_TRUE(exportEnabled(w));
+}
+
+// The last address of the crawl is filed as a duplicate, in a list not on view: Export is there
+// as the crawl ends, with no click, because the valid list on view has rows. An empty list on
+// view turns it off, and the first row filed into it turns it on at once.
+TEST_F(ResultsCrawl, ExportIsThereAsTheCrawlEndsWhileTheListOnViewHasRows)
+{
+    Dlg_Dumper* w = open();
+    EXPECT_FALSE(exportEnabled(w));
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(w->PagePanel1()->currentIndex(), 0);
+    EXPECT_TRUE(exportEnabled(w));
+
+    alerts.answers = {platform::AlertAnswer::Action};
+    w->ToolbarMain()->ResetButton->trigger();
+    EXPECT_FALSE(exportEnabled(w));
+    auto* item = new QTreeWidgetItem(w->LB_AddrList());
+    item->setText(0, QStringLiteral("new@example.com"));
+    EXPECT_TRUE(exportEnabled(w)) << "a filed row, before any selection";
 }
 
 TEST_F(ResultsCrawl, RowsArePaintedInTheListsColours)
@@ -110,17 +141,8 @@ TEST_F(ResultsCrawl, RowsArePaintedInTheListsColours)
 TEST_F(ResultsCrawl, ExportWritesTheFoundAddressesToTheChosenFile)
 {
     Dlg_Dumper* w = crawled();
-    // The last address filed was a duplicate, not on view: a click on a valid row turns Export on.
-    EXPECT_FALSE(exportEnabled(w));
-    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
     ASSERT_TRUE(exportEnabled(w));
-    QTimer::singleShot(0, [] {
-        class Dlg_Export* d = Dlg_Export();
-        ASSERT_TRUE(d->isVisible());
-        d->RB_Valid()->click();
-        d->PB_Ok()->click();
-    });
-    w->ToolbarMain()->ExportButton->trigger();
+    exportValidList(w);
     EXPECT_EQ(chooser.calls, 1);
     EXPECT_EQ(chooser.askedName, QStringLiteral("Results.txt"));
     const QByteArray bytes = exported();
@@ -129,6 +151,30 @@ TEST_F(ResultsCrawl, ExportWritesTheFoundAddressesToTheChosenFile)
     EXPECT_FALSE(bytes.contains("bad@example\n")) << "the bad address is in another list";
     EXPECT_EQ(app->ParentWindow, w);
     EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The page address filed with an address, the referer of the links found on the page and the
+// exported URL field are the page's whole URL, usable as a link.
+TEST_F(ResultsCrawl, AnAddressIsFiledAndExportedWithThePagesWholeUrl)
+{
+    server.route("/a/b.html", route::page(html("Bee", "<p>carl@example.com</p>\n<a href=\"c.html\">c</a>\n")));
+    server.route("/a/c.html", route::page(html("Sea", "<p>dora@example.com</p>\n")));
+    const QString page = server.url(QStringLiteral("/a/b.html"));
+    ASSERT_TRUE(page.startsWith(u"http://127.0.0.1:"));
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, page);
+    ASSERT_TRUE(waitIdle(w));
+    ASSERT_EQ(w->LB_AddrList()->topLevelItemCount(), 2);
+    EXPECT_EQ(w->LB_AddrList()->topLevelItem(0)->text(1), page);
+    EXPECT_EQ(w->LB_AddrList()->topLevelItem(1)->text(1), server.url(QStringLiteral("/a/c.html")));
+    EXPECT_EQ(column(w, QueueRow::Referer), QStringList({page, page}));
+
+    app->Prefs_ExportFields = QStringLiteral("1;1;0");
+    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
+    exportValidList(w);
+    const QString bytes = QString::fromUtf8(exported());
+    EXPECT_TRUE(bytes.contains(QStringLiteral("carl@example.com"))) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(page + u'\n') || bytes.contains(page + u'\r')) << bytes.toStdString();
 }
 
 TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
