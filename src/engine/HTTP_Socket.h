@@ -123,6 +123,7 @@ protected:
     void Event_Connected() override;
     void Event_ContentReceived(const QString& url, qint64 httpStatus, const QByteArray& content) override;
     void Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft) override;
+    void Event_DataArrived(qint64 bytesReceived, qint64 bytesTotal) override;
     bool Event_AuthenticationRequested(const QString& realm, QString& userName, QString& password) override;
     std::shared_ptr<void> keepAlive() override;
 
@@ -182,9 +183,13 @@ private:
     void GoIdle();
     // Releases the row and the connection's part in the crawl after too many retries.
     void GiveUpRow();
-    // Whether credentials may be answered to the request in flight (the crawl's start host, the
-    // start URL's scheme or a safer one).
+    // The client's settings from the crawl's: the user agent and the proxy.
+    void ApplyClientSettings();
+    // Whether credentials may be answered to the request in flight: only to the start URL's
+    // scheme, host and port.
     bool MayAnswerCredentials() const;
+    // The URL of the current parts, whole: scheme, host, port when written, directory and file.
+    QString PageURL() const;
 
     // Current request.
     QString CurrentCommand;
@@ -204,8 +209,9 @@ private:
     QString LineBreak;
     QString crlf;
     QString StartingURL;
-    // The start URL's scheme, for the credentials rule.
+    // The start URL's scheme and port, for the credentials rule.
     QString StartingProtocol;
+    qint64 StartingPort = 0;
 
     // Page analysis.
     std::shared_ptr<cURLExtractor> URLExtractor;

@@ -1,6 +1,8 @@
 #include "engine/ReplyText.h"
 
 #include "base/TextUtils.h"
+#include "platform/HttpClient.h"
+#include "text/Catalogue.h"
 
 namespace ferrovane::engine {
 
@@ -80,11 +82,19 @@ QByteArray bodyOf(const QByteArray& reply)
     return end < 0 ? QByteArray() : reply.mid(end + 4);
 }
 
+QByteArrayView bodyViewOf(const QByteArray& reply)
+{
+    const qsizetype end = reply.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArrayView() : QByteArrayView(reply).sliced(end + 4);
+}
+
 ReplyHeaders readReplyHeaders(const QString& block)
 {
     ReplyHeaders h;
-    if (present(block, u"Content-Type:"))
-        h.contentType = beforeFirst(beforeFirst(valueAfter(block, u"Content-Type: "), u' '), u';');
+    if (present(block, u"Content-Type:")) {
+        h.contentTypeValue = valueAfter(block, u"Content-Type: ");
+        h.contentType = beforeFirst(beforeFirst(h.contentTypeValue, u' '), u';');
+    }
     if (present(block, u"Transfer-Encoding:"))
         h.transferCoding = coding(valueAfter(block, u"Transfer-Encoding: "));
     if (present(block, u"Content-Length:"))
@@ -120,6 +130,13 @@ bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QStri
     if (declaredLength == 0 && !page)
         return true;
     return page && endsWithClosingHtml(reply);
+}
+
+QString failedStatusText(qint64 errorNumber)
+{
+    const QString words = platform::HttpClient::errorWords(errorNumber);
+    return u'[' + GenericStrings::kError() + u' ' + QString::number(errorNumber) +
+           (words.isEmpty() ? QString() : QStringLiteral(": ") + words) + u']';
 }
 
 QString paddedId(qint64 id)

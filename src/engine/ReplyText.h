@@ -13,11 +13,14 @@ namespace ferrovane::engine {
 // at the first CR LF CR LF; without one, the whole text is the header block.
 QByteArray headerBlockOf(const QByteArray& reply);
 QByteArray bodyOf(const QByteArray& reply);
+// The body where it lies in the reply text, without a copy.
+QByteArrayView bodyViewOf(const QByteArray& reply);
 
 // Header values as the full-reply parser reads them from a header block. Names are found
 // anywhere in the block, letter case ignored.
 struct ReplyHeaders {
     QString contentType;   // "" without Content-Type
+    QString contentTypeValue; // the whole value, its parameters (charset) included
     QString transferCoding;
     qint64 declaredLength = 0;
     QString lastModified;
@@ -30,6 +33,10 @@ ReplyHeaders readReplyHeaders(const QString& headerBlock);
 // that ends with its closing html tag.
 bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QString& contentType,
                      const QString& transferCoding);
+
+// The status text of a row failed by a transport error: the error number and, where the client
+// names the failure, its words: "[Error 1: connection refused]".
+QString failedStatusText(qint64 errorNumber);
 
 // The connection number in progress lines and logs: at least two digits.
 QString paddedId(qint64 id);
