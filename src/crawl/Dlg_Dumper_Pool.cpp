@@ -225,6 +225,8 @@ void Dlg_Dumper::ConnectToHost()
             const std::shared_ptr<HTTP_Socket> socket = HTTP_Socket::create(Status_StartURL, i, m_InterfaceHandler);
             HTTPSocket.at(i) = socket;
             HTTP_Socket& s = *socket;
+            // Page work runs on worker threads; the crawl applies each page's findings in one step.
+            s.analyseOnWorkers = true;
             s.Prefs_TimeOut = Prefs_TimeOut;
             s.Prefs_DepthLevel = Prefs_DepthLevel;
             s.Prefs_AllowExternalURL = Prefs_AllowExternalURL;
