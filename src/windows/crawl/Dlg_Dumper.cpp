@@ -16,11 +16,7 @@
 #include <QTreeWidget>
 
 #include "app/Main.h"
-#include "crawl/AddressRegister.h"
 #include "crawl/CrawlCatalogue.h"
-#include "crawl/HTTP_Timer.h"
-#include "engine/HTTP_InterfaceHandler.h"
-#include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
 #include "platform/widgets/Anchors.h"
 #include "windows/crawl/StartURLBox.h"
@@ -54,8 +50,10 @@ Dlg_Dumper::Dlg_Dumper()
 {
     setObjectName(QStringLiteral("Dlg_Dumper"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_session = std::make_unique<CrawlSession>();
     Layout();
     CreateControls();
+    connectSession();
     AddMenuHandlers(this);
     m_built = true;
     // The members' Opening handlers, in creation order, then the window's.
@@ -80,11 +78,8 @@ Dlg_Dumper::~Dlg_Dumper()
     for (QTreeWidget* list : {m_LB_AddrList, m_LB_AddrList_Bad, m_LB_AddrList_Dup})
         if (list)
             QObject::disconnect(list->model(), nullptr, this, nullptr);
-    if (m_InterfaceHandler)
-        *m_InterfaceHandler = HTTP_InterfaceHandler();
-    for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
-        HTTPSocket.at(i).reset();
-    HTTPTimer.reset();
+    QObject::disconnect(m_session.get(), nullptr, this, nullptr);
+    m_session.reset();
 }
 
 ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()
@@ -94,30 +89,12 @@ ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()
 
 CrawlState Dlg_Dumper::crawlState() const
 {
-    return ferrovane::crawlStateOf(m_Push_Start->text(), Status_isPaused, crawlCaptions());
+    return m_session->crawlState();
 }
 
 void Dlg_Dumper::setCrawlState(CrawlState state)
 {
-    const ferrovane::CrawlCaptions captions = crawlCaptions();
-    switch (state) {
-    case CrawlState::Idle:
-        m_Push_Start->setText(captions.start);
-        Status_isPaused = false;
-        break;
-    case CrawlState::Running:
-        m_Push_Start->setText(captions.cancel);
-        break;
-    case CrawlState::Paused:
-        m_Push_Start->setText(captions.resume);
-        Status_isPaused = true;
-        break;
-    case CrawlState::Cancelling:
-        m_Push_Start->setText(captions.cancelling);
-        Status_isPaused = false;
-        break;
-    }
-    Menu::instance().evaluate();
+    m_session->setCrawlState(state);
 }
 
 QSize Dlg_Dumper::contentSize() const
