@@ -1,9 +1,15 @@
 // A whole crawl of a generated site served by nginx on 127.0.0.1, run in a real crawl window
 // offscreen from the start URL to its end, then the same site fetched by wget2 in the same run.
-// Prints the pages fetched, the addresses filed, the wall time, pages per second and peak
-// memory, and wget2's time for comparison. Figures only: nothing here passes or fails.
+// Prints the pages fetched, the addresses filed, the wall time, pages per second, peak memory
+// and memory per queued URL, the longest stall of the event loop during the crawl, and wget2's
+// figures for comparison. Figures only: nothing here passes or fails.
 //
-//   ferrovane_crawl_bench [--folders N] [--pages N] [--connections N]
+//   ferrovane_crawl_bench [--sizes 2000,20000] [--connections N]
+//       one crawl per site size (pages, in folders of 100), each in a fresh process, then a
+//       summary; the 2,000-page site is crawled a second time with a 10 MB page and a page
+//       full of unclosed "url(" added
+//   ferrovane_crawl_bench --folders N --pages N [--connections N] [--heavy]
+//       one site of N folders of N pages in this process
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -43,22 +49,36 @@ using namespace ferrovane;
 namespace {
 
 struct Options {
-    int folders = 30;
+    int folders = 0; // 0: one child process per entry of sizes
     int pages = 100;
     int connections = 6;
+    bool heavy = false;
+    QList<int> sizes{2000, 20000};
 };
 
 Options parse(const QStringList& args)
 {
     Options o;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        const int value = args[i + 1].toInt();
-        if (args[i] == u"--folders")
-            o.folders = value;
-        else if (args[i] == u"--pages")
-            o.pages = value;
-        else if (args[i] == u"--connections")
-            o.connections = value;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--heavy") {
+            o.heavy = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            break;
+        const QString value = args[++i];
+        if (args[i - 1] == u"--folders")
+            o.folders = value.toInt();
+        else if (args[i - 1] == u"--pages")
+            o.pages = value.toInt();
+        else if (args[i - 1] == u"--connections")
+            o.connections = value.toInt();
+        else if (args[i - 1] == u"--sizes") {
+            o.sizes.clear();
+            for (const QString& size : value.split(u','))
+                if (size.toInt() > 0)
+                    o.sizes << size.toInt();
+        }
     }
     return o;
 }
@@ -71,17 +91,95 @@ double peakMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-// A running process's peak resident memory so far in MiB (its VmHWM), 0 once it is gone. The
-// children's figure of getrusage would count this process's own memory, copied at the fork.
-double peakMiBOf(qint64 pid)
+// A field of a process's status in KiB (VmHWM: the peak resident memory so far, VmRSS: now),
+// 0 once the process is gone. The children's figure of getrusage would count this process's
+// own memory, copied at the fork.
+double statusKiB(const QString& pid, const char* field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble();
     return 0;
+}
+
+double peakMiBOf(qint64 pid)
+{
+    return statusKiB(QString::number(pid), "VmHWM:") / 1024.0;
+}
+
+// Starts this process's peak-memory figure afresh from its present size.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The event loop's longest stall: a probe timer asks to run every kPeriodMs, and its worst
+// lateness is how long the loop was kept from anything else.
+class StallProbe {
+public:
+    static constexpr int kPeriodMs = 5;
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kPeriodMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = double(m_clock.nsecsElapsed()) / 1e6;
+            m_worst = std::max(m_worst, now - m_last - kPeriodMs);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_worst = 0;
+        m_timer.start();
+    }
+    // The worst lateness in milliseconds.
+    double stop()
+    {
+        m_timer.stop();
+        return std::max(m_worst, double(m_clock.nsecsElapsed()) / 1e6 - m_last - kPeriodMs);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0;
+    double m_worst = 0;
+};
+
+// Two pages that cost page analysis the most, linked from the index: 10 MB of text, and a page
+// full of "url(" openings that never close.
+void addHeavyPages(const QString& root, QStringList& pages)
+{
+    QByteArray big;
+    big.reserve(10 * 1024 * 1024 + 4096);
+    big += "<!DOCTYPE html>\n<html><head><title>Big</title></head>\n<body>\n<p>big@example.com</p>\n";
+    const QByteArray paragraph = "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                                 "incididunt ut labore et dolore magna aliqua. <a href=\"/index.html\">home</a></p>\n";
+    while (big.size() < 10 * 1024 * 1024)
+        big += paragraph;
+    big += "</body></html>\n";
+    QByteArray urls = "<!DOCTYPE html>\n<html><head><title>Styles</title></head>\n<body>\n<div style=\"";
+    for (int i = 0; i < 100000; ++i)
+        urls += "background:url( ";
+    urls += "\">styles@example.com</div>\n</body></html>\n";
+    QDir().mkpath(root + QStringLiteral("/heavy"));
+    for (const auto& [name, bytes] : {std::pair{"big.html", &big}, std::pair{"urls.html", &urls}}) {
+        QFile file(root + QStringLiteral("/heavy/") + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(*bytes);
+        pages << QStringLiteral("/heavy/") + QLatin1String(name);
+    }
+    QFile index(root + QStringLiteral("/index.html"));
+    if (index.open(QIODevice::Append))
+        index.write("<a href=\"heavy/big.html\">big</a> <a href=\"heavy/urls.html\">styles</a>\n");
 }
 
 // Runs the event loop until done() holds.
@@ -109,15 +207,10 @@ int countFiles(const QString& folder)
     return n;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// One site crawled in this process by the crawl window, then by wget2. The last line is the
+// summary the parent process reads: "SUMMARY <label> pages seconds kibPerURL stallMs wget2Seconds".
+int crawlOneSite(const Options& options)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qapp(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const Options options = parse(QCoreApplication::arguments());
-
     if (testing::NginxServer::program().isEmpty()) {
         std::printf("nginx is not installed (scripts/install-deps.sh installs it): no crawl benchmark.\n");
         return 0;
@@ -152,11 +245,14 @@ int main(int argc, char** argv)
         std::printf("nginx did not start: %s\n", qPrintable(nginx.error()));
         return 1;
     }
-    const testing::GeneratedSite site = testing::generateSite(siteDir.path(), options.folders, options.pages, nginx.host());
+    testing::GeneratedSite site = testing::generateSite(siteDir.path(), options.folders, options.pages, nginx.host());
+    if (options.heavy)
+        addHeavyPages(siteDir.path(), site.pages);
     const QString startURL = QStringLiteral("http://%1/").arg(nginx.host());
-    std::printf("Site: %lld pages in %d folders on nginx at %s; %lld valid, %lld invalid addresses, %d repeats\n",
-                qlonglong(site.pages.size()), options.folders, qPrintable(startURL), qlonglong(site.validAddresses.size()),
-                qlonglong(site.invalidAddresses.size()), site.repeatedAddresses);
+    std::printf("Site: %lld pages in %d folders%s on nginx at %s; %lld valid, %lld invalid addresses, %d repeats\n",
+                qlonglong(site.pages.size()), options.folders, options.heavy ? " and /heavy" : "",
+                qPrintable(startURL), qlonglong(site.validAddresses.size()), qlonglong(site.invalidAddresses.size()),
+                site.repeatedAddresses);
     std::printf("Settings: %d connections, starter period %lld ms, time-out %lld s, connection log %s\n",
                 options.connections, qlonglong(app->Prefs_Bandwidth), qlonglong(app->Prefs_TimeOut),
                 app->Prefs_LogTransactions == 1 ? "on" : "off");
@@ -166,12 +262,18 @@ int main(int argc, char** argv)
     Dlg_Dumper* window = app->WindowPtr.at(int(app->Window_Number));
     window->Event_Activated();
     window->CB_URL()->setEditText(startURL);
+    resetPeakMemory();
+    const double baseKiB = statusKiB(QStringLiteral("self"), "VmRSS:");
+    StallProbe probe;
     QElapsedTimer clock;
+    probe.start();
     clock.start();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(window->CB_URL(), &press);
     runUntil([window] { return window->crawlState() == CrawlState::Idle; });
     const double ours = double(clock.nsecsElapsed()) / 1e9;
+    const double stall = probe.stop();
+    const double peakKiB = statusKiB(QStringLiteral("self"), "VmHWM:");
     const double oursPeak = peakMiB();
 
     const QStringList ourRequests = nginx.requests();
@@ -186,6 +288,8 @@ int main(int argc, char** argv)
         missing += perPath.count(QStringLiteral("GET %1 200").arg(page)) ? 0 : 1;
 
     const ferrovane::QueueModel& queue = window->queue();
+    const double rows = std::max(1, queue.count());
+    const double perURL = (peakKiB - baseKiB) / rows;
     std::printf("\nFerrovane crawl window\n");
     std::printf("  status:            %s\n", qPrintable(window->ST_GeneralStatus()->text()));
     std::printf("  queue rows:        %d (%lld done)\n", queue.count(), qlonglong(queue.doneCount()));
@@ -194,11 +298,15 @@ int main(int argc, char** argv)
     std::printf("  addresses:         %lld valid, %lld bad, %lld duplicate\n", qlonglong(window->session().Progress_Good),
                 qlonglong(window->session().Progress_Bad), qlonglong(window->session().Progress_Dup));
     std::printf("  bytes received:    %lld\n", qlonglong(window->session().TotalDownloaded));
-    std::printf("  wall time:         %.3f s\n", ours);
+    std::printf("  wall time:         %.3f s (%.1f us per page)\n", ours, ours * 1e6 / rows);
     std::printf("  pages per second:  %.1f\n", double(queue.doneCount()) / ours);
-    std::printf("  peak memory:       %.1f MiB (whole process)\n", oursPeak);
+    std::printf("  peak memory:       %.1f MiB (whole process); %.1f MiB over the %.1f MiB before the start\n",
+                oursPeak, (peakKiB - baseKiB) / 1024.0, baseKiB / 1024.0);
+    std::printf("  per queued URL:    %.2f KiB\n", perURL);
+    std::printf("  longest stall:     %.1f ms (event loop, probe every %d ms)\n", stall, StallProbe::kPeriodMs);
 
     // The same site with wget2, recursive with as many threads as connections.
+    double theirs = 0;
     const QString wget2 = QStandardPaths::findExecutable(QStringLiteral("wget2"));
     if (wget2.isEmpty()) {
         std::printf("\nwget2 is not installed (scripts/install-deps.sh installs it): no comparison.\n");
@@ -213,7 +321,7 @@ int main(int argc, char** argv)
         double theirPeak = 0;
         while (!process.waitForFinished(2))
             theirPeak = std::max(theirPeak, peakMiBOf(process.processId()));
-        const double theirs = double(clock.nsecsElapsed()) / 1e9;
+        theirs = double(clock.nsecsElapsed()) / 1e9;
         const qsizetype theirRequests = nginx.requests().size() - ourRequests.size();
         const int files = countFiles(out.path());
         std::printf("\nwget2 --recursive --level=inf --no-parent --max-threads=%d\n", options.connections);
@@ -221,12 +329,99 @@ int main(int argc, char** argv)
         std::printf("  requests to nginx: %lld, files saved: %d\n", qlonglong(theirRequests), files);
         std::printf("  wall time:         %.3f s\n", theirs);
         std::printf("  pages per second:  %.1f\n", double(files) / theirs);
-        std::printf("  peak memory:       %.1f MiB (sampled while it ran)\n", theirPeak);
+        std::printf("  peak memory:       %.1f MiB (sampled while it ran), %.2f KiB per file\n", theirPeak,
+                    theirPeak * 1024.0 / std::max(1, files));
         std::printf("\nTime ratio (Ferrovane / wget2): %.2f\n", ours / theirs);
     }
+    std::printf("SUMMARY %d%s %d %.4f %.3f %.2f %.4f\n", int(site.pages.size()), options.heavy ? "+heavy" : "",
+                queue.count(), ours, perURL, stall, theirs);
+    std::fflush(stdout);
 
     nginx.stop();
     delete window;
     Menu::reset();
     return 0;
+}
+
+struct Summary {
+    QString site;
+    int rows = 0;
+    double seconds = 0;
+    double perURL = 0;
+    double stall = 0;
+    double wget2 = 0;
+};
+
+// Each site size in a fresh process of this program, so that each peak-memory figure is that
+// crawl's own; their output is passed on, then the figures side by side.
+int crawlEverySize(const Options& options)
+{
+    std::vector<Summary> summaries;
+    std::vector<std::pair<int, bool>> runs;
+    for (int size : options.sizes)
+        runs.emplace_back(size, false);
+    if (!options.sizes.isEmpty())
+        runs.emplace_back(options.sizes.first(), true);
+    for (const auto& [size, heavy] : runs) {
+        const int folders = std::max(1, size / 100);
+        std::printf("\n== %d folders of 100 pages%s ==\n", folders, heavy ? ", with the heavy pages" : "");
+        std::fflush(stdout);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setReadChannel(QProcess::StandardOutput);
+        QStringList args{QStringLiteral("--folders"), QString::number(folders), QStringLiteral("--pages"),
+                         QStringLiteral("100"), QStringLiteral("--connections"), QString::number(options.connections)};
+        if (heavy)
+            args << QStringLiteral("--heavy");
+        child.start(QCoreApplication::applicationFilePath(), args);
+        child.waitForStarted();
+        QByteArray output;
+        while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+            child.waitForReadyRead(200);
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine();
+                if (line.startsWith("SUMMARY ")) {
+                    const QList<QByteArray> f = line.trimmed().split(' ');
+                    if (f.size() == 7)
+                        summaries.push_back({QString::fromLatin1(f[1]), f[2].toInt(), f[3].toDouble(), f[4].toDouble(),
+                                             f[5].toDouble(), f[6].toDouble()});
+                } else {
+                    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+                }
+            }
+            if (child.state() == QProcess::NotRunning && !child.canReadLine() && child.bytesAvailable() > 0) {
+                const QByteArray rest = child.readAll();
+                std::fwrite(rest.constData(), 1, size_t(rest.size()), stdout);
+            }
+        }
+        std::fflush(stdout);
+    }
+
+    std::printf("\n== Summary ==\n");
+    std::printf("%-14s %7s %9s %9s %10s %8s %9s %10s %10s\n", "site pages", "rows", "seconds", "pages/s", "us/page",
+                "wget2 s", "ratio", "KiB/URL", "stall ms");
+    double basePerPage = 0;
+    for (const Summary& s : summaries) {
+        const double perPage = s.seconds * 1e6 / std::max(1, s.rows);
+        if (basePerPage == 0)
+            basePerPage = perPage;
+        std::printf("%-14s %7d %9.3f %9.1f %10.1f %8.3f %9.2f %10.2f %10.1f\n", qPrintable(s.site), s.rows, s.seconds,
+                    s.rows / s.seconds, perPage, s.wget2, s.wget2 > 0 ? s.seconds / s.wget2 : 0.0, s.perURL, s.stall);
+    }
+    for (const Summary& s : summaries)
+        if (&s != &summaries.front() && !s.site.contains(u'+'))
+            std::printf("Time per page at %s against %s: %.2fx\n", qPrintable(s.site), qPrintable(summaries.front().site),
+                        s.seconds / std::max(1, s.rows) * 1e6 / basePerPage);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qapp(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const Options options = parse(QCoreApplication::arguments());
+    return options.folders > 0 ? crawlOneSite(options) : crawlEverySize(options);
 }

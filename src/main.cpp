@@ -1,22 +1,62 @@
+#include <cstdio>
+
 #include <QTimer>
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/Main.h"
 #include "app/Menu.h"
+#include "platform/Display.h"
 #include "platform/ReopenChannel.h"
 #include "platform/widgets/MessageBoxPresenter.h"
 #include "updates/ProgressWindowIndicator.h"
 
+namespace {
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    using ferrovane::app::CommandLine;
+    namespace platform = ferrovane::platform;
+
+    // Answered before Qt starts: no display needed, and no running copy is disturbed.
+    const QStringList arguments = argumentsOf(argc, argv);
+    const CommandLine line = ferrovane::app::readCommandLine(arguments);
+    if (line.action == CommandLine::Action::ShowHelp || line.action == CommandLine::Action::ShowVersion) {
+        std::fputs(qPrintable(line.text), stdout);
+        return 0;
+    }
+    const platform::DisplayEnvironment display = platform::displayEnvironment(arguments);
+    if (!platform::displayAvailable(display)) {
+        std::fprintf(stderr, "%s\n", qPrintable(platform::noDisplayMessage(QStringLiteral("ferrovane"), display)));
+        return 1;
+    }
+
+    platform::DisplayStartGuard displayStart(QStringLiteral("ferrovane"));
     ferrovane::Application application(argc, argv);
+    displayStart.started();
+    // Qt has taken its own options out of argv by now.
+    const CommandLine leftOver = ferrovane::app::refuseLeftOver(argumentsOf(argc, argv));
+    if (leftOver.action == CommandLine::Action::Refuse) {
+        std::fputs(qPrintable(leftOver.text), stderr);
+        return 2;
+    }
 
     // A second launch asks the running program to reopen, then leaves.
-    ferrovane::platform::ReopenChannel reopen;
+    platform::ReopenChannel reopen;
     if (reopen.askRunningInstance())
         return 0;
 
-    ferrovane::platform::installWidgetServices();
+    platform::installWidgetServices();
     ferrovane::updates::installProgressWindow();
     Main main;
     Menu::instance();

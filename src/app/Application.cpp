@@ -4,8 +4,10 @@
 #include <QWidget>
 #include <QTimer>
 
+#include "app/CommandLine.h"
 #include "app/Main.h"
 #include "app/Menu.h"
+#include "app/Pictures.h"
 
 namespace ferrovane {
 
@@ -14,7 +16,10 @@ Application::Application(int& argc, char** argv)
 {
     setApplicationName(QStringLiteral("Ferrovane"));
     setOrganizationName(QStringLiteral("Talvenor"));
-    setApplicationVersion(QStringLiteral("1.3.5"));
+    setApplicationVersion(app::versionNumber());
+    // The name of the installed .desktop file, so that the desktop ties windows to its entry.
+    setDesktopFileName(QStringLiteral("com.talvenor.Ferrovane"));
+    setWindowIcon(QIcon(Icon_App_128x128()));
     setQuitOnLastWindowClosed(false);
     connect(this, &QApplication::focusChanged, this, [] { Menu::instance().evaluate(); });
     connect(this, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {

@@ -5,6 +5,7 @@
 
 #include "base/Failure.h"
 #include "base/FileIO.h"
+#include "base/LogFiles.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Clock.h"
 #include "platform/SystemLog.h"
@@ -49,14 +50,16 @@ void reportLoggerFailure(ferrovane::FailureKind kind)
     });
 }
 
-// Appends line to the file named name in folder. A file that cannot be opened or created is the
-// nil-object failure; a write that fails after opening loses the line.
+// Appends line to the file named name in folder (kept open and buffered while a crawl runs). A
+// file that cannot be opened or created is the nil-object failure; a write that fails after
+// opening loses the line.
 void appendLine(const ferrovane::FolderItem& folder, const QString& name, const QString& line)
 {
     const ferrovane::FolderItem item = folder.child(name);
     if (item.isNil())
         return;
-    if (ferrovane::fileio::appendToFile(item.path(), (line + u'\n').toUtf8()) == ferrovane::fileio::AppendResult::OpenFailed)
+    if (ferrovane::LogFiles::instance().append(item.path(), (line + u'\n').toUtf8()) ==
+        ferrovane::fileio::AppendResult::OpenFailed)
         throw ferrovane::NilObjectException();
 }
 

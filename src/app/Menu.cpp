@@ -198,7 +198,9 @@ void Menu::build()
     m_windowItems << untitled;
     // Help
     title(QStringLiteral("HelpMenu"), StandardMenus::kHelpMenu());
-    add("HelpMenu", "HelpAppMenu", StandardMenus::kHelpAppHelpMenu(), ctrl("?"), true);
+    QAction* help = add("HelpMenu", "HelpAppMenu", StandardMenus::kHelpAppHelpMenu(), ctrl("?"), true);
+    // F1 is the help key of every Linux desktop.
+    help->setShortcuts({ctrl("?"), QKeySequence(Qt::Key_F1)});
     add("HelpMenu", "HelpWhatsNewMenu", kStandardButtons::kWhatsNewBtn(), QKeySequence(), true);
     separator("HelpMenu", "UntitledMenu1");
     add("HelpMenu", "HelpHomePageMenu", StandardMenus::kHelpHomePageMenu(), QKeySequence(), true);

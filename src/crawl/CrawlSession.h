@@ -248,6 +248,7 @@ private:
     QHash<QString, QIcon> m_icons;
     QList<ferrovane::FiledAddress> m_filed;
     bool m_filedPosted = false;
+    bool m_holdsLogs = false;
 };
 
 namespace ferrovane::crawlcontrol {

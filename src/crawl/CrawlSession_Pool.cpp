@@ -10,6 +10,7 @@
 
 #include "app/Pictures.h"
 #include "base/Failure.h"
+#include "base/LogFiles.h"
 #include "crawl/AddressRegister.h"
 #include "crawl/CrawlCatalogue.h"
 #include "crawl/QueueModel.h"
@@ -74,6 +75,8 @@ CrawlSession::~CrawlSession()
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
         HTTPSocket.at(i).reset();
     HTTPTimer.reset();
+    if (m_holdsLogs)
+        ferrovane::LogFiles::instance().release();
 }
 
 void CrawlSession::setCrawlState(CrawlState state)
@@ -90,6 +93,14 @@ void CrawlSession::setCrawlState(CrawlState state)
         break;
     }
     m_state = state;
+    // The logs stay open from the start to the end of a crawl.
+    if (const bool crawling = state != CrawlState::Idle; crawling != m_holdsLogs) {
+        m_holdsLogs = crawling;
+        if (crawling)
+            ferrovane::LogFiles::instance().hold();
+        else
+            ferrovane::LogFiles::instance().release();
+    }
     emit stateChanged(state);
 }
 

@@ -1,11 +1,11 @@
-// The four crawl logs: connection, contents, links and cookies, one file per kind and day,
-// opened, written and closed for every entry. A log that cannot be written loses the entry and
-// the crawl goes on.
+// The four crawl logs: connection, contents, links and cookies, one file per kind and day, kept
+// open and buffered while a crawl runs. A log that cannot be written loses the entry and the
+// crawl goes on.
 #include "engine/HTTP_Socket.h"
 
 #include "app/Main.h"
-#include "base/FileIO.h"
 #include "base/Failure.h"
+#include "base/LogFiles.h"
 #include "engine/ReplyText.h"
 #include "platform/Clock.h"
 
@@ -27,7 +27,7 @@ void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTi
         folder.child(QLatin1String(stem) + when.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
     if (file.isNil())
         return;
-    ferrovane::fileio::appendToFile(file.path(), record);
+    ferrovane::LogFiles::instance().append(file.path(), record);
 }
 
 } // namespace

@@ -178,3 +178,19 @@ TEST_F(MenuBar, OutsideTextIsEscapedForMenus)
 {
     EXPECT_EQ(escapeMenuText(QStringLiteral("http://a.example/?x=1&y=2")), QStringLiteral("http://a.example/?x=1&&y=2"));
 }
+
+TEST_F(MenuBar, F1OpensTheHelpAsCtrlQuestionMarkDoes)
+{
+    FakeWindow w;
+    auto* edit = new QLineEdit(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    edit->setFocus();
+    int helps = 0;
+    QObject::connect(HelpAppMenu(), &QAction::triggered, [&] { ++helps; });
+    QTest::keyClick(edit, Qt::Key_F1);
+    EXPECT_EQ(helps, 1);
+    QTest::keyClick(edit, Qt::Key_Question, Qt::ControlModifier);
+    EXPECT_EQ(helps, 2);
+    EXPECT_EQ(HelpAppMenu()->shortcut().toString(), QStringLiteral("Ctrl+?")) << "the menu shows Ctrl+?";
+}

@@ -373,4 +373,5 @@ private:
     bool m_closed = false;
     bool m_authPressed = false;
     bool m_inResizeEvent = false;
+    // A crawl of this window holds the logs open (see setCrawlState).
 };
