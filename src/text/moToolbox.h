@@ -47,9 +47,9 @@ QString HTML_GetPageTitleFromCode(const QString& page);
 
 // Charset names (moToolbox_Charsets.cpp).
 
-// The encoding of an Internet charset name: the system's lookup of IANA names first, then a
-// table of its own; the system's default encoding for a name neither knows. Some table rows
-// give a nil encoding when the system has no such converter.
+// The encoding of an Internet charset name: the system's lookup (IANA, MIME, then any name ICU
+// knows) first, then a table of its own; the system's default encoding for a name neither knows.
+// Some table rows give a nil encoding when the system has no such converter.
 ferrovane::TextEncoding Internet_CharsetToEncoding(const QString& name);
 
 // Application information (moToolbox_Application.cpp).

@@ -7,22 +7,41 @@ namespace moToolbox {
 
 namespace {
 
-// The converter of an IANA (else MIME) name, nil when ICU has no converter for it.
+// ICU's converter name for name, when ICU can open it.
+ferrovane::TextEncoding openable(const char* name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &status);
+    if (!converter)
+        return {};
+    status = U_ZERO_ERROR;
+    const char* opened = ucnv_getName(converter, &status);
+    ferrovane::TextEncoding result(QString::fromLatin1(U_SUCCESS(status) && opened ? opened : name));
+    ucnv_close(converter);
+    return result;
+}
+
+// The system's lookup of a charset name: its IANA, then its MIME name, then any other name ICU
+// knows it by ("EUC-CN"); an experimental "x-" name also by the name without the prefix. Nil when
+// ICU has no converter for it.
 ferrovane::TextEncoding ianaLookup(const QByteArray& name)
 {
+    // ICU opens its default converter for an empty name.
+    if (name.isEmpty())
+        return {};
     for (const char* standard : {"IANA", "MIME"}) {
         UErrorCode status = U_ZERO_ERROR;
         const char* canonical = ucnv_getCanonicalName(name.constData(), standard, &status);
         if (U_FAILURE(status) || !canonical || !*canonical)
             continue;
         // A name ICU knows but cannot convert ("x-mac-thai") is no encoding.
-        status = U_ZERO_ERROR;
-        UConverter* converter = ucnv_open(canonical, &status);
-        if (!converter)
-            continue;
-        ucnv_close(converter);
-        return ferrovane::TextEncoding(QString::fromLatin1(canonical));
+        if (!openable(canonical).isNil())
+            return ferrovane::TextEncoding(QString::fromLatin1(canonical));
     }
+    if (ferrovane::TextEncoding alias = openable(name.constData()); !alias.isNil())
+        return alias;
+    if (name.size() > 2 && (name.startsWith("x-") || name.startsWith("X-")))
+        return openable(name.constData() + 2);
     return {};
 }
 
@@ -30,14 +49,8 @@ ferrovane::TextEncoding ianaLookup(const QByteArray& name)
 // and the caller reports the encoding as not available.
 ferrovane::TextEncoding converter(const char* alias)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* c = ucnv_open(alias, &status);
-    if (!c)
-        return ferrovane::TextEncoding(QString::fromLatin1(alias));
-    const char* name = ucnv_getName(c, &status);
-    ferrovane::TextEncoding result(QString::fromLatin1(U_SUCCESS(status) && name ? name : alias));
-    ucnv_close(c);
-    return result;
+    ferrovane::TextEncoding opened = openable(alias);
+    return opened.isNil() ? ferrovane::TextEncoding(QString::fromLatin1(alias)) : opened;
 }
 
 struct CharsetRow {

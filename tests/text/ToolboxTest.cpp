@@ -40,9 +40,11 @@ TEST(Charsets, NamesGoToTheSystemLookupThenToTheTable)
         {"us-scsii", QStringLiteral("US-ASCII")},
         {"x-mac-thai", QStringLiteral("windows-874-2000")},
         {"X-MAC-THAI", QStringLiteral("windows-874-2000")},
-        // Table rows that ask the system for a name it has no IANA entry for give no encoding.
-        {"EUC-CN", QString()},
-        {"euc-tw", QString()},
+        // Names ICU knows by no IANA or MIME entry, and experimental names without their prefix.
+        {"EUC-CN", QStringLiteral("ibm-1383_P110-1999")},
+        {"euc-tw", QStringLiteral("euc-tw-2014")},
+        {"X-EUC-TW", QStringLiteral("euc-tw-2014")},
+        {"Windows-874", QStringLiteral("windows-874-2000")},
         // Names that no one knows give the system's default.
         {"", systemDefault},
         {"None", systemDefault},

@@ -182,6 +182,7 @@ public:
     void RB_Bad_ValueChanged();
     void RB_Dup_ValueChanged();
     void PagePanel1_PanelChanged();
+    void Interface_EnableExportButton();
     bool LB_AddrList_Bad_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
     bool LB_AddrList_Bad_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
     void LB_AddrList_Bad_Opening();

@@ -127,6 +127,7 @@ void Dlg_Dumper::showCrawlState(CrawlState state)
         bar.StopButton->setEnabled(true);
         bar.PauseButton->setEnabled(false);
         m_Timer_DoEvents->stop();
+        Interface_EnableExportButton();
         break;
     case CrawlState::Cancelling:
         m_Push_Start->setText(captions.cancelling);
@@ -150,6 +151,7 @@ void Dlg_Dumper::showCrawlState(CrawlState state)
         bar.PreferencesButton->setEnabled(true);
         m_CB_URL->setEnabled(true);
         m_CB_URL->setFocus();
+        Interface_EnableExportButton();
         break;
     }
     Menu::instance().evaluate();

@@ -366,12 +366,15 @@ void Dlg_Dumper::_CreateControls1()
     m_anchors->add(m_PagePanel1, QRect(193, 67, 441, 153), LTR);
 
     // A list's selection changes, and the removal of its rows as one too: the rows go after Qt
-    // has reported the selection cleared, and the Export button must see the list empty.
+    // has reported the selection cleared, and the Export button must see the list empty. A row
+    // filed sets the Export button at once, before its deferred selection.
     const auto reportSelectionChanges = [this](QTreeWidget* list, std::function<void()> handler) {
         const auto report = [handler] { asEvent(handler); };
         connect(list, &QTreeWidget::itemSelectionChanged, this, report);
         connect(list->model(), &QAbstractItemModel::rowsRemoved, this, report);
         connect(list->model(), &QAbstractItemModel::modelReset, this, report);
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this,
+                [this] { asEvent([this] { Interface_EnableExportButton(); }); });
     };
 
     // 45 to 47: the address lists, each on its page, placed in the page's coordinates.

@@ -67,33 +67,30 @@ void Dlg_Dumper::RB_Dup_ValueChanged()
 
 void Dlg_Dumper::PagePanel1_PanelChanged()
 {
+    Interface_EnableExportButton();
+}
+
+// Export is there whenever the list on view has rows: run on a page change, on every filing,
+// selection change or removal in any list, and when a crawl ends.
+void Dlg_Dumper::Interface_EnableExportButton()
+{
     if (const std::optional<bool> on = results::exportEnabledOnPage(this, m_PagePanel1->currentIndex()))
         m_ToolbarMain->ExportButton->setEnabled(*on);
 }
 
-namespace {
-
-void setExportForSelection(Dlg_Dumper& w, ResultList list)
-{
-    w.ToolbarMain()->ExportButton->setEnabled(
-        results::exportEnabledOnSelectionChange(&w, list, w.PagePanel1()->currentIndex()));
-}
-
-} // namespace
-
 void Dlg_Dumper::LB_AddrList_SelectionChanged()
 {
-    setExportForSelection(*this, ResultList::Valid);
+    Interface_EnableExportButton();
 }
 
 void Dlg_Dumper::LB_AddrList_Bad_SelectionChanged()
 {
-    setExportForSelection(*this, ResultList::Bad);
+    Interface_EnableExportButton();
 }
 
 void Dlg_Dumper::LB_AddrList_Dup_SelectionChanged()
 {
-    setExportForSelection(*this, ResultList::Duplicate);
+    Interface_EnableExportButton();
 }
 
 // The lists' headers and cells.

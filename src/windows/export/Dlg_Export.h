@@ -91,6 +91,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     template <class T>
@@ -99,6 +100,7 @@ private:
     void fitLabel(QLabel* label, QComboBox* popup);
 
     bool m_ended = false;
+    bool m_shown = false;
 };
 
 // The open export dialog, or a new one (built and opened, not shown) when none is open.

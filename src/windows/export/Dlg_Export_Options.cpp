@@ -2,6 +2,7 @@
 // enabling of OK, and what OK and Cancel hand back.
 #include "windows/export/Dlg_Export.h"
 
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include "app/Main.h"
@@ -23,10 +24,20 @@ void Dlg_Export::Event_Opening()
     Interface_RestoreState();
 }
 
+void Dlg_Export::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // OK must not offer an export of nothing (no field chosen, or a chosen list without rows):
+    // it is evaluated as the dialog opens, over the crawl window it was opened for.
+    if (!m_shown)
+        ferrovane::asEvent([this] { Interface_EnableExportButton(); });
+    m_shown = true;
+}
+
 void Dlg_Export::Interface_RestoreState()
 {
     Main& app = App();
-    // The opening never evaluates OK: the restored values raise no value-changed handlers.
+    // The restored values raise no value-changed handlers; OK is evaluated once the dialog shows.
     const QSignalBlocker b1(RB_Valid()), b2(RB_Bad()), b3(RB_Dup()), b4(CK_Email()), b5(CK_URL()), b6(CK_Title());
 
     switch (app.Prefs_ExportResults) {

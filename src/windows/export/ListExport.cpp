@@ -1,10 +1,12 @@
 #include "windows/export/ListExport.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 
 #include "app/Main.h"
 #include "base/Failure.h"
+#include "platform/Folders.h"
 #include "text/Catalogue.h"
 #include "windows/export/CrawlWindowLink.h"
 #include "windows/export/Dlg_Export.h"
@@ -16,15 +18,16 @@ namespace {
 
 const QString kPlace = QStringLiteral("[Dlg_Dumper] List_Export (method)");
 
+// The folder of the last file this run exported; kept in memory only.
+QString g_lastExportFolder;
+
 class FileDialogChooser : public SaveFileChooser {
 public:
-    QString choose(QWidget* parent, const QString& mimeTypeFilter, const QString& defaultName) override
+    QString choose(QWidget* parent, const QString& mimeTypeFilter, const QString& defaultName,
+                   const QString& folder) override
     {
         QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setMimeTypeFilters({mimeTypeFilter});
-        dialog.selectFile(defaultName);
+        setUpSaveDialog(dialog, mimeTypeFilter, defaultName, folder);
         if (dialog.exec() != QDialog::Accepted)
             return {};
         return dialog.selectedFiles().value(0);
@@ -66,13 +69,34 @@ void exportSteps(QWidget* window)
     if (crawlwindow::resultRowCount(window, list) == 0)
         return;
 
-    const QString path = saveFileChooser().choose(window, QStringLiteral("text/plain"), baseName + QStringLiteral(".txt"));
+    const QString path = saveFileChooser().choose(window, QStringLiteral("text/plain"), baseName + QStringLiteral(".txt"),
+                                                  exportStartFolder());
     if (path.isEmpty() || !guard)
         return;
-    exportToFileOrAlert(path, crawlwindow::resultRows(window, list), ExportOptions::fromMain(app), kPlace);
+    if (exportToFileOrAlert(path, crawlwindow::resultRows(window, list), ExportOptions::fromMain(app), kPlace))
+        g_lastExportFolder = QFileInfo(path).absolutePath();
 }
 
 } // namespace
+
+QString exportStartFolder()
+{
+    for (const QString& folder : {g_lastExportFolder, platform::folders().documents()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return platform::folders().home();
+}
+
+void setUpSaveDialog(QFileDialog& dialog, const QString& mimeTypeFilter, const QString& defaultName,
+                     const QString& folder)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setMimeTypeFilters({mimeTypeFilter});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDirectory(folder);
+    dialog.selectFile(defaultName);
+}
 
 void List_Export(Dlg_Dumper* window)
 {

@@ -6,6 +6,7 @@
 #include "platform/Seam.h"
 
 class Dlg_Dumper;
+class QFileDialog;
 class QWidget;
 
 namespace ferrovane::exporting {
@@ -14,8 +15,10 @@ namespace ferrovane::exporting {
 class SaveFileChooser {
 public:
     virtual ~SaveFileChooser() = default;
-    // The chosen file's path, or an empty text when the user cancelled.
-    virtual QString choose(QWidget* parent, const QString& mimeTypeFilter, const QString& defaultName) = 0;
+    // The chosen file's path, or an empty text when the user cancelled. The dialog starts in
+    // folder; a name typed without an extension gets ".txt".
+    virtual QString choose(QWidget* parent, const QString& mimeTypeFilter, const QString& defaultName,
+                           const QString& folder) = 0;
 };
 
 inline SaveFileChooser& saveFileChooser() { return platform::Seam<SaveFileChooser>::get(); }
@@ -23,18 +26,29 @@ inline SaveFileChooser& saveFileChooser() { return platform::Seam<SaveFileChoose
 // Answers with a fixed path, recording what it was asked; an empty path acts as Cancel.
 class ScriptedSaveFileChooser : public SaveFileChooser {
 public:
-    QString choose(QWidget*, const QString& mimeTypeFilter, const QString& defaultName) override
+    QString choose(QWidget*, const QString& mimeTypeFilter, const QString& defaultName, const QString& folder) override
     {
         ++calls;
         askedFilter = mimeTypeFilter;
         askedName = defaultName;
+        askedFolder = folder;
         return answer;
     }
     QString answer;
     int calls = 0;
     QString askedFilter;
     QString askedName;
+    QString askedFolder;
 };
+
+// The folder the save dialog starts in: the folder of the last export of this run while it
+// exists, else the user's documents folder, else the home folder.
+QString exportStartFolder();
+
+// The save dialog as the export shows it: saving, starting in folder with defaultName, ".txt"
+// added to a name typed without an extension.
+void setUpSaveDialog(QFileDialog& dialog, const QString& mimeTypeFilter, const QString& defaultName,
+                     const QString& folder);
 
 // Dlg_Dumper::List_Export: sets Main.ParentWindow to window and exports one of its result lists
 // as the user chooses. Failures of the five kinds are logged under the command's place.

@@ -132,21 +132,11 @@ std::optional<bool> exportEnabledForRows(int page, qint64 rowsOnPage)
     return rowsOnPage > 0;
 }
 
-bool exportEnabledForSelection(ResultList list, int shownPage, qint64 listRows)
-{
-    return shownPage == pageOf(list) && listRows > 0;
-}
-
 std::optional<bool> exportEnabledOnPage(const QWidget* window, int page)
 {
     if (page < 0 || page > 2)
         return std::nullopt;
     return exportEnabledForRows(page, crawlwindow::resultRowCount(window, page + 1));
-}
-
-bool exportEnabledOnSelectionChange(const QWidget* window, ResultList list, int shownPage)
-{
-    return exportEnabledForSelection(list, shownPage, crawlwindow::resultRowCount(window, qint64(list)));
 }
 
 bool List_Reset(QWidget* window)

@@ -55,15 +55,12 @@ int appendRow(QTreeWidget* list, ResultList kind, const AddressRow& row);
 // in the others, no horizontal scroll bar, no dragging.
 void setUpResultList(QTableView* view, AddressListModel* model);
 
-// The Export button after the page panel shows page; nothing when page shows no list.
+// The Export button while the page panel shows page: on exactly when the list on view has rows;
+// nothing when page shows no list. Whatever list a row was filed in or selected in, the list
+// on view decides.
 std::optional<bool> exportEnabledForRows(int page, qint64 rowsOnPage);
-// The Export button after a selection change in list: on only while that list is on view and
-// has rows, whatever the list on view holds.
-bool exportEnabledForSelection(ResultList list, int shownPage, qint64 listRows);
-
-// The same rules over a crawl window's lists, found by their names.
+// The same over a crawl window's lists, found by their names.
 std::optional<bool> exportEnabledOnPage(const QWidget* window, int page);
-bool exportEnabledOnSelectionChange(const QWidget* window, ResultList list, int shownPage);
 
 // The Reset question; true when the user confirms.
 bool confirmReset(QWidget* window);

@@ -75,12 +75,32 @@ TEST_F(ResultsCrawl, TheRadioButtonsShowEachListAndExportFollowsThePageShown)
         EXPECT_EQ(w->PagePanel1()->currentIndex(), c.page) << c.button->objectName().toStdString();
         EXPECT_EQ(exportEnabled(w), c.exportOn) << c.button->objectName().toStdString();
     }
-    // A selection change in a list not on view turns Export off.
+    // The list on view decides, whichever list reports a selection change.
     w->LB_AddrList_Bad()->clearSelection();
     w->LB_AddrList_Bad()->setCurrentItem(w->LB_AddrList_Bad()->topLevelItem(0));
-    EXPECT_FALSE(exportEnabled(w));
-    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
     EXPECT_TRUE(exportEnabled(w));
+    w->LB_AddrList()->clearSelection();
+    EXPECT_TRUE(exportEnabled(w));
+}
+
+// The last address of the crawl is filed as a duplicate, in a list not on view: Export is there
+// as the crawl ends, with no click, because the valid list on view has rows. An empty list on
+// view turns it off, and the first row filed into it turns it on at once.
+TEST_F(ResultsCrawl, ExportIsThereAsTheCrawlEndsWhileTheListOnViewHasRows)
+{
+    Dlg_Dumper* w = open();
+    EXPECT_FALSE(exportEnabled(w));
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(w->PagePanel1()->currentIndex(), 0);
+    EXPECT_TRUE(exportEnabled(w));
+
+    alerts.answers = {platform::AlertAnswer::Action};
+    w->ToolbarMain()->ResetButton->trigger();
+    EXPECT_FALSE(exportEnabled(w));
+    auto* item = new QTreeWidgetItem(w->LB_AddrList());
+    item->setText(0, QStringLiteral("new@example.com"));
+    EXPECT_TRUE(exportEnabled(w)) << "a filed row, before any selection";
 }
 
 TEST_F(ResultsCrawl, RowsArePaintedInTheListsColours)
@@ -110,9 +130,6 @@ TEST_F(ResultsCrawl, RowsArePaintedInTheListsColours)
 TEST_F(ResultsCrawl, ExportWritesTheFoundAddressesToTheChosenFile)
 {
     Dlg_Dumper* w = crawled();
-    // The last address filed was a duplicate, not on view: a click on a valid row turns Export on.
-    EXPECT_FALSE(exportEnabled(w));
-    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
     ASSERT_TRUE(exportEnabled(w));
     QTimer::singleShot(0, [] {
         class Dlg_Export* d = Dlg_Export();

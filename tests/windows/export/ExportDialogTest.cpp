@@ -166,9 +166,11 @@ TEST_F(ExportDialog, OneDialogAtATime)
 TEST_F(ExportDialog, OkRightAfterOpeningOnDefaultsStoresAndSavesTheDefaults)
 {
     app->Prefs_ExportDelimiter.clear();
+    addRow(ResultList::Valid);
     auto* d = open();
+    d->show();
     EXPECT_TRUE(d->RB_Valid()->isChecked());
-    EXPECT_TRUE(d->PB_Ok()->isEnabled()) << "the opening does not evaluate OK, although the list is empty";
+    EXPECT_TRUE(d->PB_Ok()->isEnabled());
     d->PB_Ok()->click();
     EXPECT_EQ(app->Prefs_ExportResults, 1);
     EXPECT_EQ(app->Prefs_ExportFields, QStringLiteral("1;0;0"));
@@ -224,6 +226,28 @@ TEST_F(ExportDialog, ChoicesAreRestoredFromTheApplicationObject)
         EXPECT_TRUE(d->CK_EncloseEmailInAngleBrackets()->isChecked());
         EXPECT_EQ(d->Popup_Encoding()->currentIndex(), c.encodingRow) << c.encodingTag;
         EXPECT_EQ(d->Popup_FieldDelimiter()->currentIndex(), c.delimiterRow) << c.delimiterTag;
+        d->PB_Cancel()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The opening evaluates OK: stored fields that choose none, or a chosen list without rows, open
+// the dialog with OK disabled.
+TEST_F(ExportDialog, OpeningEvaluatesOk)
+{
+    addRow(ResultList::Bad);
+    struct Case {
+        qint64 results;
+        const char* fields;
+        bool ok;
+    };
+    for (const Case& c : {Case{2, "0;0;0", false}, Case{2, "", false}, Case{1, "1;0;0", false}, Case{2, "1;0;0", true},
+                          Case{2, "0;0;1", true}}) {
+        app->Prefs_ExportResults = c.results;
+        app->Prefs_ExportFields = QString::fromLatin1(c.fields);
+        auto* d = open();
+        d->show();
+        EXPECT_EQ(d->PB_Ok()->isEnabled(), c.ok) << c.results << " " << c.fields;
         d->PB_Cancel()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -337,20 +361,24 @@ TEST_F(ExportDialog, AnEncodingWithoutConverterIsRefusedWithACautionAfterABeep)
     EXPECT_TRUE(a.beep);
     EXPECT_EQ(d->Popup_Encoding()->currentIndex(), 0);
 
-    for (int row : {0, 23, 47, 2}) { // None, X-EUC-TW and Windows-874 fall back to the default
+    for (int row : {0, 21, 23, 47, 2}) { // None, EUC-CN, X-EUC-TW, Windows-874, ISO-8859-1
         choose(d->Popup_Encoding(), row);
         EXPECT_EQ(alerts.shown.size(), 1u) << row;
         EXPECT_EQ(d->Popup_Encoding()->currentIndex(), row);
     }
 }
 
-// The charset lookup knows EUC-CN by no IANA name: the system's own refusal, no fake needed.
-TEST_F(ExportDialog, EucCnIsRefused)
+// ICU knows EUC-CN by an alias only: the row is taken, and OK hands over ICU's converter.
+TEST_F(ExportDialog, EucCnIsTaken)
 {
+    addRow(ResultList::Valid);
     auto* d = open();
     choose(d->Popup_Encoding(), 21);
-    EXPECT_EQ(alerts.shown.size(), 1u);
-    EXPECT_EQ(d->Popup_Encoding()->currentIndex(), 0);
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_EQ(d->Popup_Encoding()->currentIndex(), 21);
+    d->PB_Ok()->click();
+    EXPECT_EQ(app->Exportation_Encoding.name(), QStringLiteral("ibm-1383_P110-1999"));
+    EXPECT_EQ(app->Exportation_SelectedEncoding, 16);
 }
 
 } // namespace

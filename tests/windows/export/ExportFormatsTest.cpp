@@ -54,27 +54,44 @@ TEST_F(ExportFormats, FortyEightEncodingRowsWithTheStoredTags)
 
 TEST_F(ExportFormats, CharsetNameIsTheTextUpToTheFirstBlank)
 {
+    EXPECT_EQ(charsetNameOfTag(12), QStringLiteral("ISO-2022-JP"));
+    EXPECT_EQ(charsetNameOfTag(50), QStringLiteral("ISO-8859-15"));
+    EXPECT_TRUE(charsetNameOfTag(-1).isEmpty());
+    EXPECT_TRUE(charsetNameOfTag(-666).isEmpty());
+    EXPECT_TRUE(charsetNameOfTag(15).isEmpty());
     EXPECT_EQ(charsetNameOf(QStringLiteral("X-EUC-TW Chinese Taiwan")), QStringLiteral("X-EUC-TW"));
     EXPECT_EQ(charsetNameOf(QStringLiteral("Shift-JIS Japanese")), QStringLiteral("Shift-JIS"));
     EXPECT_EQ(charsetNameOf(QStringLiteral("None")), QStringLiteral("None"));
 }
 
-// Every row whose charset the lookup knows has a converter. The lookup knows EUC-CN by no IANA
-// name, so that row gives no encoding (and the dialog refuses it); X-EUC-TW is unknown and
-// falls back to the default encoding.
-TEST_F(ExportFormats, OfferedRowsAndTheirConverters)
+// Every one of the 40 charset rows resolves, under the installed ICU, to a converter of its own
+// charset: none falls to the default encoding and none is refused.
+TEST_F(ExportFormats, EveryCharsetRowHasItsOwnConverter)
 {
-    QStringList withoutEncoding;
+    int charsetRows = 0;
     for (const EncodingRow& r : encodingRows()) {
-        if (r.isSeparator())
+        if (r.isSeparator() || r.tag == kNoneEncodingTag)
             continue;
-        const TextEncoding e = moToolbox::Internet_CharsetToEncoding(charsetNameOf(r.text));
-        if (e.isNil())
-            withoutEncoding << charsetNameOf(r.text);
-        else
-            EXPECT_TRUE(encodingConverters().hasConverter(e)) << r.text.toStdString() << " -> " << e.name().toStdString();
+        ++charsetRows;
+        const QString name = charsetNameOf(r.text);
+        const TextEncoding e = moToolbox::Internet_CharsetToEncoding(name);
+        ASSERT_FALSE(e.isNil()) << r.text.toStdString();
+        EXPECT_TRUE(encodingConverters().hasConverter(e)) << r.text.toStdString() << " -> " << e.name().toStdString();
+        if (name != QLatin1String("UTF-8")) {
+            EXPECT_NE(e.name(), QStringLiteral("UTF-8")) << r.text.toStdString() << " fell to the default";
+        }
     }
-    EXPECT_EQ(withoutEncoding, QStringList{QStringLiteral("EUC-CN")});
+    EXPECT_EQ(charsetRows, 40);
+
+    // Rows ICU knows by no IANA or MIME name.
+    struct Case {
+        const char* charset;
+        const char* converter;
+    };
+    for (const Case& c : {Case{"EUC-CN", "ibm-1383_P110-1999"}, Case{"X-EUC-TW", "euc-tw-2014"},
+                          Case{"Windows-874", "windows-874-2000"}, Case{"Shift-JIS", "ibm-943_P15A-2003"}})
+        EXPECT_EQ(moToolbox::Internet_CharsetToEncoding(QLatin1String(c.charset)).name(), QLatin1String(c.converter))
+            << c.charset;
     EXPECT_FALSE(encodingConverters().hasConverter(TextEncoding()));
     EXPECT_FALSE(encodingConverters().hasConverter(TextEncoding(QStringLiteral("no-such-charset"))));
 }

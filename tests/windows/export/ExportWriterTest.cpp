@@ -1,10 +1,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
 #include "base/FileIO.h"
+#include "settings/SaveFileFactory.h"
 #include "text/moToolbox.h"
 #include "windows/export/core/ExportFormats.h"
 #include "windows/export/core/ExportWriter.h"
@@ -150,7 +152,8 @@ TEST_F(ExportFile, FailuresToCreateOrWriteAreShownWithTheFileAndTheReasonAndLogg
     const Case cases[] = {
         {root.path() + QStringLiteral("/no such folder/Results.txt"), "No such file or directory"},
         {root.path(), "directory"},
-        {QStringLiteral("/dev/full"), "No space left on device"},
+        // Renaming over a device would replace it.
+        {QStringLiteral("/dev/full"), "Not a regular file"},
     };
     for (const Case& c : cases) {
         alerts.shown.clear();
@@ -166,6 +169,141 @@ TEST_F(ExportFile, FailuresToCreateOrWriteAreShownWithTheFileAndTheReasonAndLogg
             << errorLog().toStdString();
     }
     EXPECT_EQ(rows.size(), 2u);
+}
+
+// Characters the encoding cannot hold are written as "?" and counted, with the first line
+// holding one: -1 the header line, else the row.
+TEST_F(ExportFile, CharactersTheEncodingCannotHoldAreCounted)
+{
+    struct Case {
+        const char* encodingRow;
+        bool headers;
+        std::vector<AddressRow> rows;
+        qint64 lost;
+        std::optional<qint64> firstRow;
+        QByteArray expected;
+    };
+    const AddressRow ascii{QStringLiteral("ann@example.com"), {}, {}};
+    const AddressRow umlauts{QStringLiteral("j\u00f6hn@ex\u00e4mple.de"), {}, {}};
+    const AddressRow euro{QStringLiteral("5\u20ac@b.de"), {}, {}};
+    const AddressRow japanese{QStringLiteral("\u65e5\u672c@b.jp"), {}, {}};
+    const AddressRow emoji{QStringLiteral("a\U0001F600@b.de"), {}, {}};
+    const Case cases[] = {
+        {"ISO-8859-1 Europe/America/Africa", false, {ascii, umlauts, euro}, 1, 2, "ann@example.com\nj\xf6hn@ex\xe4mple.de\n5?@b.de\n"},
+        {"ISO-8859-1 Europe/America/Africa", false, {ascii, emoji, japanese}, 3, 1, "ann@example.com\na?@b.de\n??@b.jp\n"},
+        {"Shift-JIS Japanese", false, {japanese, umlauts, ascii}, 2, 1, "\x93\xfa\x96\x7b@b.jp\nj?hn@ex?mple.de\nann@example.com\n"},
+        {"ISO-2022-JP Japanese", true, {ascii, umlauts, euro}, 3, 1, "E-mail Address\nann@example.com\nj?hn@ex?mple.de\n5?@b.de\n"},
+        {"ISO-2022-JP Japanese", false, {japanese}, 0, std::nullopt, "\x1b$BF|K\\\x1b(B@b.jp\n"},
+        {"UTF-8 Universal Alphabet (Unicode UTF8)", false, {umlauts, japanese, emoji}, 0, std::nullopt,
+         "j\xc3\xb6hn@ex\xc3\xa4mple.de\n\xe6\x97\xa5\xe6\x9c\xac@b.jp\na\xf0\x9f\x98\x80@b.de\n"},
+    };
+    for (const Case& c : cases) {
+        options.encoding = encodingOfRow(c.encodingRow);
+        options.headers = c.headers;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const ExportResult r = writeExport(buffer, c.rows, options);
+        ASSERT_TRUE(r.ok) << c.encodingRow;
+        EXPECT_EQ(r.lostCharacters, c.lost) << c.encodingRow;
+        EXPECT_EQ(r.firstLossyRow, c.firstRow) << c.encodingRow;
+        EXPECT_EQ(hex(buffer.data()), hex(c.expected)) << c.encodingRow;
+    }
+
+}
+
+// After the file is written, one caution names the encoding as the user chose it, the count and
+// the first row holding such a character.
+TEST_F(ExportFile, ALossyExportEndsWithOneCaution)
+{
+    const QString path = root.path() + QStringLiteral("/Results.txt");
+    app->Exportation_SelectedEncoding = 12;
+    app->Exportation_Encoding = encodingOfRow("ISO-2022-JP Japanese");
+    app->Prefs_ExportFields = QStringLiteral("1;0;0");
+    app->Prefs_ExportDelimiter = QStringLiteral("\t");
+    app->Exportation_Headers = false;
+    const std::vector<AddressRow> lossy{kAnn, {QStringLiteral("j\u00f6hn@ex\u00e4mple.de"), {}, {}}, {QStringLiteral("\u00e9@b.c"), {}, {}}};
+    ASSERT_TRUE(exportToFileOrAlert(path, lossy, ExportOptions::fromMain(*app), place));
+    EXPECT_EQ(readText(path), QStringLiteral("ann@example.com\nj?hn@ex?mple.de\n?@b.c\n"));
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    const platform::AlertRequest& a = alerts.shown.front();
+    EXPECT_EQ(a.icon, platform::AlertIcon::Caution);
+    EXPECT_EQ(a.message, QStringLiteral("ISO-2022-JP cannot hold 3 of the exported characters: they were written as \"?\"."));
+    EXPECT_EQ(a.explanation, QStringLiteral("The first is in row 2: j\u00f6hn@ex\u00e4mple.de"));
+    EXPECT_EQ(a.actionCaption, QStringLiteral("OK"));
+    EXPECT_FALSE(a.cancelVisible);
+
+    alerts.shown.clear();
+    ASSERT_TRUE(exportToFileOrAlert(path, rows, ExportOptions::fromMain(*app), place));
+    EXPECT_TRUE(alerts.shown.empty()) << "nothing lost, nothing said";
+}
+
+// A save file that takes limit bytes and then fails, as a full disk does.
+class FailingAfter : public QSaveFile {
+public:
+    FailingAfter(const QString& path, qint64 limit) : QSaveFile(path), m_left(limit) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        const qint64 n = std::min(len, m_left);
+        if (n > 0)
+            QSaveFile::writeData(data, n);
+        m_left -= n;
+        if (n == len)
+            return len;
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+
+private:
+    qint64 m_left;
+};
+
+class FailingSaveFiles : public settings::SaveFileFactory {
+public:
+    explicit FailingSaveFiles(qint64 limit) : m_limit(limit) {}
+    std::unique_ptr<QSaveFile> create(const QString& path) override { return std::make_unique<FailingAfter>(path, m_limit); }
+
+private:
+    qint64 m_limit;
+};
+
+TEST_F(ExportFile, AFailedWriteLeavesTheOldFileByteForByteAndNoOtherFile)
+{
+    const QString folder = root.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Results.txt");
+    QByteArray old;
+    for (int i = 0; i < 256; ++i)
+        old += char(i);
+    std::vector<AddressRow> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back({QStringLiteral("user%1@example.com").arg(i), {}, {}});
+
+    for (qint64 limit : {qint64(0), qint64(10), qint64(16384), qint64(60000)}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(old);
+        f.close();
+        alerts.shown.clear();
+        FailingSaveFiles failing(limit);
+        platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
+        EXPECT_FALSE(exportToFileOrAlert(path, many, options, place)) << limit;
+        ASSERT_EQ(alerts.shown.size(), 1u) << limit;
+        EXPECT_TRUE(alerts.shown.front().explanation.contains(QStringLiteral("No space left on device")))
+            << alerts.shown.front().explanation.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old) << limit;
+        f.close();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Results.txt")}) << limit;
+    }
+
+    // Without an old file, a failure leaves none.
+    QFile::remove(path);
+    FailingSaveFiles failing(100);
+    platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
+    EXPECT_FALSE(exportToFileOrAlert(path, many, options, place));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ExportFile, OptionsFromTheApplicationObject)

@@ -1,4 +1,8 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -133,6 +137,52 @@ TEST_F(ListExport, AnUnwritableTargetIsShownAndLosesNothing)
     chooser.answer = path;
     exportWith([](class Dlg_Export* d) { d->PB_Ok()->click(); });
     EXPECT_EQ(written(), QByteArray("E-mail Address\nann@example.com\nbob@example.com\n"));
+}
+
+// The save dialog starts in the folder of the run's last export while it exists, else in the
+// documents folder, else in the home folder.
+TEST_F(ListExport, TheSaveDialogStartsInTheLastExportFolderElseDocumentsElseHome)
+{
+    // Exports to answer, or looks only when it is empty; returns where the save dialog started.
+    const auto exportTo = [this](const QString& answer) {
+        chooser.answer = answer;
+        exportWith([](class Dlg_Export* d) { d->PB_Ok()->click(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return chooser.askedFolder;
+    };
+    EXPECT_EQ(exportTo({}), folders.home()) << "no documents folder";
+    ASSERT_TRUE(QDir().mkpath(folders.documents()));
+    EXPECT_EQ(exportTo({}), folders.documents());
+
+    const QString elsewhere = root.path() + QStringLiteral("/exports");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    exportTo(elsewhere + QStringLiteral("/mine.txt"));
+    EXPECT_EQ(exportTo({}), elsewhere);
+
+    // A failed export does not move it.
+    exportTo(root.path() + QStringLiteral("/missing folder/Results.txt"));
+    EXPECT_EQ(exportTo({}), elsewhere);
+
+    ASSERT_TRUE(QDir(elsewhere).removeRecursively());
+    EXPECT_EQ(exportTo({}), folders.documents());
+}
+
+TEST_F(ListExport, ANameTypedWithoutExtensionGetsTxt)
+{
+    const QString folder = root.path() + QStringLiteral("/exports");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    exporting::setUpSaveDialog(dialog, QStringLiteral("text/plain"), QStringLiteral("Results.txt"), folder);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath(), folder);
+    dialog.show();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Results.txt"));
+    name->setText(QStringLiteral("my addresses"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{folder + QStringLiteral("/my addresses.txt")});
 }
 
 // The crawl window keeps its lists as tree widgets, the page title in each item's hidden cell 2.

@@ -176,9 +176,9 @@ TEST_F(ResultLists, ResetEmptiesTheListsAndTheLabelsOnlyWhenConfirmed)
         EXPECT_EQ(window.counts[i]->palette().color(QPalette::WindowText), QColor(QRgb(0x3F3F3F))) << i;
     }
     EXPECT_GE(shown.count(), 1) << "the Export rule runs again";
-    // Selection changes after the Reset keep Export off on every page.
+    // After the Reset, Export is off on every page.
     for (int page = 0; page < 3; ++page)
-        EXPECT_FALSE(exportEnabledOnSelectionChange(&window, ResultList(page + 1), page));
+        EXPECT_EQ(exportEnabledOnPage(&window, page), std::optional<bool>(false)) << page;
 }
 
 TEST_F(ResultLists, ExportRuleOverTheWindowsLists)
@@ -188,8 +188,6 @@ TEST_F(ResultLists, ExportRuleOverTheWindowsLists)
     EXPECT_EQ(exportEnabledOnPage(&window, 1), std::optional<bool>(true));
     EXPECT_EQ(exportEnabledOnPage(&window, 0), std::optional<bool>(false));
     EXPECT_EQ(exportEnabledOnPage(&window, 3), std::nullopt);
-    EXPECT_TRUE(exportEnabledOnSelectionChange(&window, ResultList::Bad, 1));
-    EXPECT_FALSE(exportEnabledOnSelectionChange(&window, ResultList::Bad, 0)) << "a list not on view";
 }
 
 TEST_F(ResultLists, ExportButtonRules)
@@ -199,17 +197,6 @@ TEST_F(ResultLists, ExportButtonRules)
     EXPECT_EQ(exportEnabledForRows(3, 5), std::nullopt);
     EXPECT_EQ(exportEnabledForRows(-1, 5), std::nullopt);
 
-    struct Case {
-        ResultList list;
-        int shownPage;
-        qint64 rows;
-        bool enabled;
-    };
-    for (const Case& c : {Case{ResultList::Valid, 0, 1, true}, Case{ResultList::Bad, 1, 4, true},
-                          Case{ResultList::Duplicate, 2, 1, true}, Case{ResultList::Duplicate, 2, 0, false},
-                          Case{ResultList::Bad, 0, 7, false}, Case{ResultList::Valid, 1, 1, false}})
-        EXPECT_EQ(exportEnabledForSelection(c.list, c.shownPage, c.rows), c.enabled)
-            << int(c.list) << " on page " << c.shownPage;
 }
 
 // Emptying a list reports its selection as changed, so the Export rule runs after a Reset.

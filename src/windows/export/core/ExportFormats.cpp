@@ -116,6 +116,16 @@ QString charsetNameOf(const QString& rowText)
     return blank < 0 ? rowText : rowText.left(blank);
 }
 
+QString charsetNameOfTag(qint64 tag)
+{
+    if (tag == kNoneEncodingTag || tag == kSeparatorTag)
+        return {};
+    for (const CharsetRow& row : kCharsetRows)
+        if (row.tag == tag && row.text)
+            return charsetNameOf(QString::fromUtf16(row.text));
+    return {};
+}
+
 } // namespace ferrovane::exporting
 
 namespace ferrovane::platform {

@@ -36,6 +36,8 @@ QList<EncodingRow> encodingRows();
 
 // The charset name a row names: its text up to the first blank ("None" for the first row).
 QString charsetNameOf(const QString& rowText);
+// The charset name of the charset row with tag; empty for "None", a separator or an unknown tag.
+QString charsetNameOfTag(qint64 tag);
 
 // Whether the system has a converter for an encoding.
 class EncodingConverters {

@@ -3,14 +3,19 @@
 #include <vector>
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 #include "app/Main.h"
+#include "base/NumberFormat.h"
 #include "base/TextUtils.h"
+#include "settings/SaveFileFactory.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
+#include "windows/export/core/ExportFormats.h"
 
 namespace ferrovane::exporting {
 
@@ -25,6 +30,9 @@ ExportOptions ExportOptions::fromMain(const Main& app)
     o.pageTitle = flag(3);
     o.delimiter = app.Prefs_ExportDelimiter;
     o.encoding = app.Exportation_Encoding;
+    o.charsetName = charsetNameOfTag(app.Exportation_SelectedEncoding);
+    if (o.charsetName.isEmpty())
+        o.charsetName = o.encoding.isNil() ? QStringLiteral("UTF-8") : o.encoding.name();
     o.headers = app.Exportation_Headers;
     o.encloseAddress = app.Exportation_EncloseEmail;
     return o;
@@ -91,12 +99,27 @@ QString rowLine(const AddressRow& row, const ExportOptions& options)
 
 struct LineEncoder::Converter {
     UConverter* handle = nullptr;
+    qint64 lost = 0;
     ~Converter()
     {
         if (handle)
             ucnv_close(handle);
     }
 };
+
+namespace {
+
+// Counts each character the encoding cannot hold, then writes the substitute as ICU would.
+void countAndSubstitute(const void* context, UConverterFromUnicodeArgs* args, const UChar* codeUnits,
+                        int32_t length, UChar32 codePoint, UConverterCallbackReason reason,
+                        UErrorCode* status)
+{
+    if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR)
+        ++static_cast<qint64*>(const_cast<void*>(context))[0];
+    UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, status);
+}
+
+} // namespace
 
 LineEncoder::LineEncoder(const TextEncoding& encoding)
 {
@@ -129,10 +152,21 @@ LineEncoder::LineEncoder(const TextEncoding& encoding)
     ucnv_setSubstString(handle, u"?", 1, &status); // not every converter takes it; its own then serves
     m_converter = std::make_unique<Converter>();
     m_converter->handle = handle;
+    status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(handle, countAndSubstitute, &m_converter->lost, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) {
+        m_error = QString::fromLatin1(u_errorName(status));
+        return;
+    }
     m_valid = true;
 }
 
 LineEncoder::~LineEncoder() = default;
+
+qint64 LineEncoder::lostCharacters() const
+{
+    return m_converter ? m_converter->lost : 0;
+}
 
 QByteArray LineEncoder::encodeLine(const QString& line)
 {
@@ -180,42 +214,77 @@ ExportResult writeExport(QIODevice& out, const RowSource& rows, const ExportOpti
     LineEncoder encoder(options.encoding);
     if (!encoder.isValid())
         return failed(encoder.error());
-    const auto writeLine = [&](const QString& line) -> ExportResult {
+    ExportResult result;
+    const auto writeLine = [&](const QString& line, qint64 row) -> bool {
+        const qint64 lostBefore = encoder.lostCharacters();
         const QByteArray bytes = encoder.encodeLine(line);
-        if (bytes.isEmpty())
-            return failed(encoder.error());
-        if (!writeAll(out, bytes))
-            return failed(out.errorString());
-        return {};
+        if (bytes.isEmpty()) {
+            result = failed(encoder.error());
+            return false;
+        }
+        if (encoder.lostCharacters() > lostBefore && !result.firstLossyRow)
+            result.firstLossyRow = row;
+        result.lostCharacters = encoder.lostCharacters();
+        if (!writeAll(out, bytes)) {
+            result = failed(out.errorString());
+            return false;
+        }
+        return true;
     };
-    if (options.headers)
-        if (ExportResult r = writeLine(headerLine(options)); !r.ok)
-            return r;
+    if (options.headers && !writeLine(headerLine(options), -1))
+        return result;
     for (qsizetype i = 0; i < rows.count(); ++i)
-        if (ExportResult r = writeLine(rowLine(rows.at(i), options)); !r.ok)
-            return r;
-    return {};
+        if (!writeLine(rowLine(rows.at(i), options), i))
+            return result;
+    return result;
 }
 
 ExportResult exportToFile(const QString& path, const RowSource& rows, const ExportOptions& options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failed(file.errorString());
-    ExportResult result = writeExport(file, rows, options);
-    if (result.ok && !file.flush())
-        result = failed(file.errorString());
-    file.close();
-    if (result.ok && file.error() != QFileDevice::NoError)
-        result = failed(file.errorString());
+    // Renaming over a device or a pipe would replace it; only plain files are replaced.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isDir() && !QFileInfo(target.canonicalFilePath()).isFile())
+        return failed(QStringLiteral("Not a regular file"));
+    std::unique_ptr<QSaveFile> file = platform::Seam<settings::SaveFileFactory>::get().create(path);
+    if (!file->open(QIODevice::WriteOnly))
+        return failed(file->errorString());
+    ExportResult result = writeExport(*file, rows, options);
+    if (!result.ok) {
+        file->cancelWriting();
+        return result;
+    }
+    if (!file->commit())
+        return failed(file->errorString());
     return result;
 }
+
+namespace {
+
+void showLosses(const ExportResult& result, const ExportOptions& options, const RowSource& rows)
+{
+    const QString message = GenericErrors::kError_ExportCharactersLost().arg(
+        options.charsetName, formatNumber(result.lostCharacters, QStringLiteral("###,###,###")));
+    QString where;
+    if (result.firstLossyRow && *result.firstLossyRow < 0)
+        where = GenericErrors::kError_ExportFirstLossHeader();
+    else if (result.firstLossyRow && *result.firstLossyRow < rows.count())
+        where = GenericErrors::kError_ExportFirstLossRow().arg(
+            formatNumber(*result.firstLossyRow + 1, QStringLiteral("###,###,###")),
+            rows.at(*result.firstLossyRow).address);
+    moToolbox::Interface_ShowAlert(1, GenericStrings::kWarning(), message, where, kStandardButtons::kOkBtn(), QString(),
+                                   QString(), false, false, nullptr, false);
+}
+
+} // namespace
 
 bool exportToFileOrAlert(const QString& path, const RowSource& rows, const ExportOptions& options, const QString& place)
 {
     const ExportResult result = exportToFile(path, rows, options);
-    if (result.ok)
+    if (result.ok) {
+        if (result.lostCharacters > 0)
+            showLosses(result, options, rows);
         return true;
+    }
     const QString name = QDir::toNativeSeparators(path);
     App().Log_Exception(place, QStringLiteral("Export to \"%1\" failed: %2").arg(name, result.reason));
     moToolbox::Interface_ShowAlert(2, GenericStrings::kError(),

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <QByteArray>
@@ -24,6 +25,8 @@ struct ExportOptions {
     QString delimiter;
     // Nil: the program's own text form, UTF-8.
     TextEncoding encoding;
+    // The encoding as the user chose it ("ISO-2022-JP"), for messages.
+    QString charsetName;
     bool headers = false;
     bool encloseAddress = false;
 
@@ -38,7 +41,7 @@ QString headerLine(const ExportOptions& options);
 QString rowLine(const AddressRow& row, const ExportOptions& options);
 
 // Converts whole lines, the line end included, to one encoding. UTF-16 is written big-endian
-// without a byte-order mark; characters the encoding lacks become "?".
+// without a byte-order mark; characters the encoding lacks become "?" and are counted.
 class LineEncoder {
 public:
     explicit LineEncoder(const TextEncoding& encoding);
@@ -51,6 +54,8 @@ public:
     QString error() const { return m_error; }
     // The bytes of line followed by LF; empty after a conversion failure (error() says why).
     QByteArray encodeLine(const QString& line);
+    // The characters written as "?" so far, because the encoding cannot hold them.
+    qint64 lostCharacters() const;
 
 private:
     struct Converter;
@@ -73,6 +78,10 @@ struct ExportResult {
     bool ok = true;
     // The system's reason when not ok.
     QString reason;
+    // Characters the encoding cannot hold, written as "?".
+    qint64 lostCharacters = 0;
+    // Where the first of them stands: the row index, or -1 for the header line.
+    std::optional<qint64> firstLossyRow;
 };
 
 // Writes the lines to out, stopping at the first failed write; the lines written stay.
@@ -82,12 +91,14 @@ inline ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows
     return writeExport(out, RowSource::of(rows), options);
 }
 
-// Creates (or replaces) the file at path and writes the lines into it; every creation, write
-// and close is checked.
+// Writes the lines to a new file that replaces the one at path only once it is complete: the old
+// file stays whole when anything fails, and no partial file is left. Only a regular file is
+// replaced. Every creation, write and close is checked.
 ExportResult exportToFile(const QString& path, const RowSource& rows, const ExportOptions& options);
 
 // The same, and a failure is shown in an alert that names the file and the system's reason, and
-// logged under place. Returns whether the whole file was written.
+// logged under place; characters the encoding could not hold are shown in a caution that names
+// their count and the first row holding one. Returns whether the whole file was written.
 bool exportToFileOrAlert(const QString& path, const RowSource& rows, const ExportOptions& options, const QString& place);
 inline bool exportToFileOrAlert(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options,
                                 const QString& place)
