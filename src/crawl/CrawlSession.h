@@ -150,6 +150,8 @@ public:
     bool Mail_Duplicate(const QString& email);
     void Interface_UpdateProgressBar();
     void Interface_UpdateRateData();
+    // Publishes the addresses filed and not yet published.
+    void flushFiledAddresses();
     // Forgets the filed addresses and sets the three address counters to 0 (the lists' Reset).
     void resetAddresses();
     // Ends a crawl still on without a message or a sound, as when its window closes.
@@ -225,7 +227,6 @@ private:
     QIcon fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2);
     void fileAddress(ferrovane::AddressVerdict verdict, const QString& email, const QString& url,
                      const QString& title);
-    void flushFiledAddresses();
     void showAddressCounters();
     void publishBar(bool visible);
 

@@ -191,13 +191,12 @@ void Dlg_Review::buildForm()
     QFont bold = QGuiApplication::font();
     bold.setBold(true);
     ST_Rating->setFont(bold);
-    ST_Rating->setText(QStringLiteral("5.0 \u2605\u2605\u2605\u2605\u2605"));
+    // Empty until the rating service answers: no summary is shown that the service did not give.
 
     ST_RatingCount = new QLabel(this);
     place(ST_RatingCount, "ST_RatingCount", 244, 36, 156, 16);
     greyLabel(ST_RatingCount);
     ST_RatingCount->setFont(smallSystemFont());
-    ST_RatingCount->setText(QStringLiteral("1 rating"));
 
     setTabOrder(ED_Title, ED_Review);
     setTabOrder(ED_Review, PB_Cancel);

@@ -75,6 +75,9 @@ public:
     static QString GetBoundary();
     void EnableSubmitButton();
 
+    // How long Submit waits for the rating service's answer.
+    int submitTimeoutMs = 10000;
+
     // The multipart/form-data body of fields (name, value) framed by boundary, UTF-8.
     static QByteArray formBody(const QString& boundary, const QList<std::pair<QString, QString>>& fields);
 
@@ -88,4 +91,6 @@ private:
 
     std::unique_ptr<ferrovane::platform::HttpClient> m_getUserData;
     std::unique_ptr<ferrovane::platform::HttpClient> m_getRatingData;
+    // A review is being sent: the buttons do nothing until its answer is in.
+    bool m_sending = false;
 };

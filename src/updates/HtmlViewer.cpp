@@ -6,13 +6,14 @@
 
 #include "platform/Browser.h"
 #include "platform/HttpClient.h"
+#include "text/Catalogue.h"
+#include "base/TextUtils.h"
 #include "updates/ServiceTrust.h"
 
 namespace ferrovane::updates {
 
 namespace {
 
-constexpr qint64 kTimeoutSeconds = 60;
 constexpr int kMostRedirects = 5;
 // Enough for any page of the maker's; a page that asks for more gets no more.
 constexpr int kMostResources = 64;
@@ -67,6 +68,8 @@ void HtmlViewer::load(const QUrl& url)
 {
     m_pageUrl = url;
     m_pageRequests = 0;
+    m_loading = true;
+    m_hasPage = false;
     m_resources.clear();
     m_pending.clear();
     m_resourceClients.clear();
@@ -76,8 +79,11 @@ void HtmlViewer::load(const QUrl& url)
 void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
 {
     m_page = newClient();
-    if (!isWebAddress(url))
+    if (!isWebAddress(url)) {
+        // Not from inside the caller's own call: it may not be listening yet.
+        QTimer::singleShot(0, this, [this, url] { showFailure(url, QStringLiteral("not a web address")); });
         return;
+    }
     ++m_pageRequests;
     platform::HttpClient* client = m_page.get();
     connect(client, &platform::HttpClient::contentReceived, this,
@@ -89,9 +95,22 @@ void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
                         0, this, [this, target, redirectsLeft] { fetchPage(target, redirectsLeft - 1); });
                     return;
                 }
+                // An error page is not the page asked for: the view says what went wrong.
+                if (status < 200 || status > 299) {
+                    const QString phrase = QString::fromUtf8(client->ReasonPhrase()).simplified();
+                    showFailure(url, QStringLiteral("HTTP %1%2").arg(status).arg(phrase.isEmpty() ? QString() : u' ' + phrase));
+                    return;
+                }
                 showPage(url, client->ResponseHeader("Content-Type"), body);
             });
-    client->Send(QStringLiteral("GET"), url.toString(QUrl::FullyEncoded), kTimeoutSeconds);
+    connect(client, &platform::HttpClient::errorOccurred, this,
+            [this, url](const platform::HttpError& error) {
+                // Qt calls a request ended by its time-out "cancelled".
+                showFailure(url, error.ErrorNumber == platform::HttpErrorNumber::TimedOut
+                                     ? QStringLiteral("no answer within %1 seconds").arg(m_timeoutSeconds)
+                                     : error.Message);
+            });
+    client->Send(QStringLiteral("GET"), url.toString(QUrl::FullyEncoded), m_timeoutSeconds);
 }
 
 void HtmlViewer::showPage(const QUrl& url, const QByteArray& contentType, const QByteArray& body)
@@ -103,7 +122,20 @@ void HtmlViewer::showPage(const QUrl& url, const QByteArray& contentType, const 
     else
         setHtml(m_html);
     document()->setDocumentMargin(kPageMargin);
+    m_loading = false;
+    m_hasPage = true;
     emit documentComplete(url);
+}
+
+void HtmlViewer::showFailure(const QUrl& url, const QString& reason)
+{
+    m_html.clear();
+    document()->setBaseUrl(QUrl());
+    setPlainText(text::replaceFirst(GenericErrors::kError_PageNotLoaded(), u"%1", reason));
+    document()->setDocumentMargin(kPageMargin);
+    m_loading = false;
+    m_hasPage = false;
+    emit loadFailed(url, reason);
 }
 
 // Never a null answer: the document would then read the name as a local file itself.
@@ -139,7 +171,7 @@ void HtmlViewer::fetchResource(const QUrl& url)
                     verticalScrollBar()->setValue(scrolled);
                 });
             });
-    client->Send(QStringLiteral("GET"), url.toString(QUrl::FullyEncoded), kTimeoutSeconds);
+    client->Send(QStringLiteral("GET"), url.toString(QUrl::FullyEncoded), m_timeoutSeconds);
 }
 
 void HtmlViewer::onLinkClicked(const QUrl& link)

@@ -24,14 +24,23 @@ public:
 
     // Starts loading url and returns at once; a load in flight is dropped first.
     void load(const QUrl& url);
+    // A load is under way.
+    bool isLoading() const { return m_loading; }
+    // The last load ended with a page shown.
+    bool hasPage() const { return m_hasPage; }
+    // How long a request may go without news before it fails (from the next request on).
+    void setTimeoutSeconds(qint64 seconds) { m_timeoutSeconds = seconds; }
     // The address of the page asked for last.
     QUrl pageUrl() const { return m_pageUrl; }
     // Requests made so far for the page (redirects followed included).
     int pageRequests() const { return m_pageRequests; }
 
 signals:
-    // A page has arrived and is shown, whatever its status; a failed load raises nothing.
+    // A successful page has arrived and is shown.
     void documentComplete(const QUrl& url);
+    // The page could not be had: no connection, no answer in time, or a status other than 2xx.
+    // The view shows why instead of the page.
+    void loadFailed(const QUrl& url, const QString& reason);
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
@@ -39,6 +48,7 @@ protected:
 private:
     void fetchPage(const QUrl& url, int redirectsLeft);
     void showPage(const QUrl& url, const QByteArray& contentType, const QByteArray& body);
+    void showFailure(const QUrl& url, const QString& reason);
     void fetchResource(const QUrl& url);
     void onLinkClicked(const QUrl& link);
 
@@ -46,6 +56,9 @@ private:
     QUrl m_pageUrl;
     QString m_html;
     int m_pageRequests = 0;
+    qint64 m_timeoutSeconds = 60;
+    bool m_loading = false;
+    bool m_hasPage = false;
     QHash<QUrl, QByteArray> m_resources;
     QSet<QUrl> m_pending;
     std::vector<std::unique_ptr<platform::HttpClient>> m_resourceClients;

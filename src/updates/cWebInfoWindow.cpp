@@ -54,6 +54,9 @@ void cWebInfoWindow::CreateControls()
     m_viewer->setObjectName(QStringLiteral("HTML_Viewer"));
     connect(m_viewer, &HtmlViewer::documentComplete, this,
             [this](const QUrl& url) { asEvent([&] { HTML_Viewer_DocumentComplete(url); }); });
+    // A failed load ends in the view too, with the reason in place of the page.
+    connect(m_viewer, &HtmlViewer::loadFailed, this,
+            [this](const QUrl& url, const QString&) { asEvent([&] { HTML_Viewer_DocumentComplete(url); }); });
 
     m_close = new QPushButton(kStandardButtons::kCloseBtn(), this);
     m_close->setObjectName(QStringLiteral("PB_Close"));
@@ -105,6 +108,13 @@ void cWebInfoWindow::changeEvent(QEvent* event)
         asEvent([this] { Event_Activated(); });
 }
 
+// Some window managers never activate a new window: the page must not wait for that.
+void cWebInfoWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    asEvent([this] { Event_Activated(); });
+}
+
 // Return presses Close, the default button; Escape, which would reject a dialog, does nothing.
 void cWebInfoWindow::keyPressEvent(QKeyEvent* event)
 {
@@ -117,6 +127,8 @@ void cWebInfoWindow::keyPressEvent(QKeyEvent* event)
 
 void cWebInfoWindow::Event_Activated()
 {
+    if (m_viewer->isLoading() || m_viewer->hasPage())
+        return;
     m_viewer->load(pageAddress());
 }
 

@@ -1,6 +1,7 @@
 // The common design of the what's-new and licence-agreement windows: a web view over a strip
 // with the application icon, the product name, the version line, a progress wheel and a Close
-// button. The page is requested again each time the window becomes active.
+// button. The page is requested when the window is first shown; coming back to the window keeps
+// the page and its scroll position, and asks again only when no page could be shown.
 #pragma once
 
 #include <QDialog>
@@ -28,9 +29,10 @@ public:
     QLabel* StaticText7() const { return m_name; }
     QLabel* StaticText4() const { return m_version; }
 
-    // The address the window loads on each activation.
+    // The address of the window's page.
     virtual QUrl pageAddress() const = 0;
 
+    // Loads the page unless it is shown or on its way.
     void Event_Activated();
 
 protected:
@@ -38,6 +40,7 @@ protected:
     explicit cWebInfoWindow(const QString& title);
 
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -70,8 +70,8 @@ TEST_F(ReviewForm, ControlsStandWhereTheFormPutsThem)
     EXPECT_FALSE(w->PB_Submit->isEnabled());
     EXPECT_TRUE(w->PB_Submit->isDefault());
     EXPECT_FALSE(w->PB_Cancel->autoDefault()) << "Return never presses Not yet";
-    EXPECT_EQ(w->ST_Rating->text(), QStringLiteral("5.0 \u2605\u2605\u2605\u2605\u2605"));
-    EXPECT_EQ(w->ST_RatingCount->text(), QStringLiteral("1 rating"));
+    EXPECT_EQ(w->ST_Rating->text(), QString()) << "no summary before the service answers";
+    EXPECT_EQ(w->ST_RatingCount->text(), QString());
     EXPECT_EQ(w->ST_Rating->textFormat(), Qt::PlainText);
     EXPECT_EQ(w->ST_RatingCount->palette().color(QPalette::WindowText), QColor(0x71, 0x79, 0x80));
     EXPECT_TRUE(w->ST_Rating->font().bold());

@@ -55,7 +55,7 @@ TEST_F(ReviewOpening, TheKeptReviewComesBackAndTheServicesAreAsked)
     EXPECT_EQ(w->ED_Review->toPlainText(), QStringLiteral("line one\nline two"));
     EXPECT_EQ(w->GL_CharCount->Text(), counter("#003DB8", QStringLiteral("1007")));
 
-    ASSERT_TRUE(waitUntil([&] { return w->ST_RatingCount->text() != u"1 rating" && !w->ED_Name->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !w->ST_RatingCount->text().isEmpty() && !w->ED_Name->text().isEmpty(); }));
     EXPECT_EQ(w->ED_Name->text(), QStringLiteral("Ann Example"));
     EXPECT_EQ(w->ED_Email->text(), QStringLiteral("ann@example.org"));
     EXPECT_EQ(w->ST_Rating->text(), QStringLiteral("4.3 ") + stars(4));
@@ -145,11 +145,11 @@ TEST_F(ReviewOpening, ErrorRepliesAndFailedRequestsChangeNothing)
     w->GetRatingData_ContentReceived(QString(), 500, "4.8;10");
     EXPECT_EQ(w->ED_Name->text(), QStringLiteral("Ann"));
     EXPECT_EQ(w->ED_Email->text(), QString());
-    EXPECT_EQ(w->ST_Rating->text(), QStringLiteral("5.0 ") + stars(5));
-    EXPECT_EQ(w->ST_RatingCount->text(), QStringLiteral("1 rating"));
+    EXPECT_EQ(w->ST_Rating->text(), QString());
+    EXPECT_EQ(w->ST_RatingCount->text(), QString());
     delete w;
 
-    // No service at all: the form's texts stay.
+    // No service at all: the summary stays empty.
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
     const quint16 port = closed.serverPort();
@@ -157,7 +157,8 @@ TEST_F(ReviewOpening, ErrorRepliesAndFailedRequestsChangeNothing)
     platform::ScopedServiceUrl nowhere(QStringLiteral("http://127.0.0.1:%1").arg(port));
     w = open();
     spinFor(200);
-    EXPECT_EQ(w->ST_RatingCount->text(), QStringLiteral("1 rating"));
+    EXPECT_EQ(w->ST_Rating->text(), QString());
+    EXPECT_EQ(w->ST_RatingCount->text(), QString());
     EXPECT_EQ(w->ED_Name->text(), QString());
 }
 

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTcpServer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "ReviewFixture.h"
@@ -213,4 +214,37 @@ TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
     w->PB_Submit->click();
     EXPECT_EQ(shown, QStringList({QStringLiteral("\u2605\u2605\u2605\u2605\u2605 - <b>Bold</b>"),
                                   QStringLiteral("<a href=\"file:///etc\">link</a>\nnext")}));
+}
+
+TEST_F(ReviewSubmit, InputDuringTheWaitIsDroppedAndTheReviewIsSentOnce)
+{
+    server.route(kSubmitPath, route::silent());
+    Dlg_Review* w = filled(4, QStringLiteral("T"), QStringLiteral("R"));
+    w->submitTimeoutMs = 700;
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    int pressesDuringTheWait = 0;
+    QTimer::singleShot(200, w, [&] {
+        // Two more clicks on Submit, one on "Not yet", Escape, and typing into the title.
+        QTest::mouseClick(w->PB_Submit, Qt::LeftButton);
+        QTest::mouseClick(w->PB_Submit, Qt::LeftButton);
+        QTest::mouseClick(w->PB_Cancel, Qt::LeftButton);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTest::keyClicks(w->ED_Title, QStringLiteral("xyz"));
+        w->PB_Submit->click();
+        pressesDuringTheWait = 1;
+    });
+    QTest::mouseClick(w->PB_Submit, Qt::LeftButton);
+    EXPECT_EQ(pressesDuringTheWait, 1) << "the wait lets other events run";
+    spinFor(300);
+    EXPECT_EQ(server.requestsFor(kSubmitPath).size(), 1);
+    EXPECT_TRUE(w->isVisible()) << "neither Not yet nor Escape closed it afterwards";
+    EXPECT_EQ(w->ED_Title->text(), QStringLiteral("T"));
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_FALSE(moReview::Reviewed);
+
+    // After the failed send the buttons work again.
+    QTest::mouseClick(w->PB_Cancel, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(server.requestsFor(kSubmitPath).size(), 1);
 }

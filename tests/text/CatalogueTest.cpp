@@ -39,7 +39,7 @@ TEST_F(Catalogue, ModulesHoldTheirConstantsUnderModuleDotNameKeys)
 {
     const std::map<std::string, int> expected = {
         {"kStandardButtons", 30}, {"StandardMenus", 18}, {"GenericMenus", 3},   {"kisnotequalto", 10},
-        {"GenericErrors", 6},     {"kGenericAlerts", 2}, {"GenericStrings", 34}, {"GenericStatus", 1},
+        {"GenericErrors", 14},    {"kGenericAlerts", 2}, {"GenericStrings", 34}, {"GenericStatus", 1},
         {"GenericLabels", 2},     {"Dates", 1},          {"kCheckForUpdates", 16}, {"kAlerts", 3},
         {"kErrors", 6},           {"kHelp", 2},          {"Multilingua", 82},    {"Version", 2},
     };
@@ -51,7 +51,7 @@ TEST_F(Catalogue, ModulesHoldTheirConstantsUnderModuleDotNameKeys)
         EXPECT_TRUE(keys.insert(e.key).second) << e.key;
     }
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(text::catalogue().size(), 218u);
+    EXPECT_EQ(text::catalogue().size(), 226u);
 }
 
 TEST_F(Catalogue, EveryModuleReturnsItsEnglishTextsExactly)
@@ -134,6 +134,9 @@ TEST_F(Catalogue, PlaceholdersStandOnceInTheTextsThatHaveThem)
         "StandardMenus.kHelpHomePageMenu",
         "StandardMenus.kAppleAboutMenu",
         "GenericErrors.kError_ApplicationLibraryRequirement",
+        "GenericErrors.kError_PageNotLoaded",
+        "GenericErrors.kError_SettingsUnreadable",
+        "GenericErrors.kError_SettingsUnreadableComment",
         "GenericErrors.kError_ExportCharactersLost",
         "GenericErrors.kError_ExportFirstLossRow",
         "kGenericAlerts.kAlert_ResetPreferencesToFactoryDefault",

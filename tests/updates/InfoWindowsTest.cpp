@@ -1,7 +1,10 @@
 // The what's-new and licence windows' common design, and their web view: layout and anchoring,
 // the version line and icon, the keys, links and resources.
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTcpServer>
 #include <QTemporaryFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -166,14 +169,112 @@ TEST_F(InfoWindows, PicturesComeFromTheWebAndNeverFromLocalFiles)
     delete news;
 }
 
-TEST_F(InfoWindows, TheWheelSpinsUntilAPageArrivesAndAnErrorPageCounts)
+TEST_F(InfoWindows, TheFirstShowLoadsThePageWithoutAnActivation)
 {
-    standIn.server.route("/store/getnews.php", route::status(404, "<html><body>No news here</body></html>"));
+    // As under a window manager that never activates the window: no activation reaches it.
+    struct NoActivation : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            return event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowActivate;
+        }
+    } noActivation;
     auto* news = newsWindow();
+    news->installEventFilter(&noActivation);
     news->show();
     EXPECT_TRUE(news->Progress_Wheel()->isVisible());
-    news->Event_Activated();
-    ASSERT_TRUE(waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("No news here")); }));
+    ASSERT_TRUE(waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Faster crawls.")); }));
     EXPECT_FALSE(news->Progress_Wheel()->isVisible());
+    EXPECT_EQ(standIn.server.requestsFor("/store/getnews.php").size(), 1);
+    delete news;
+}
+
+TEST_F(InfoWindows, ComingBackToTheWindowKeepsThePageAndItsScrollPosition)
+{
+    QByteArray page = "<html><body>";
+    for (int i = 0; i < 400; ++i)
+        page += "<p>Line " + QByteArray::number(i) + "</p>";
+    standIn.server.route("/site/support/us/common/license_agreement.php", route::page(page + "</body></html>"));
+    auto* licence = new Dlg_LicenseAgreement(QStringLiteral("License Agreement"), QStringLiteral("--"));
+    licence->show();
+    QScrollBar* bar = licence->HTML_Viewer()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 100; }));
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+
+    auto* other = newsWindow();
+    for (int i = 0; i < 2; ++i) {
+        other->show();
+        other->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        licence->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(licence));
+        spinFor(50);
+    }
+    EXPECT_EQ(standIn.server.requestsFor("/site/support/us/common/license_agreement.php").size(), 1);
+    EXPECT_EQ(bar->value(), scrolled);
+    delete other;
+    delete licence;
+}
+
+// Each way a load can fail ends in the view with the reason, and the wheel stops within the
+// request's time-out.
+TEST_F(InfoWindows, AFailedLoadIsToldInTheViewAndStopsTheWheel)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QString closedPort = QStringLiteral("https://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    struct Case {
+        const char* what;
+        QString service; // the services' base, or empty for the stand-in
+        Handler news;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"500", QString(), route::status(500, "<html><body>Internal trouble</body></html>"),
+         "HTTP 500 Internal Server Error"},
+        {"404", QString(), route::status(404, "<html><body>No news here</body></html>"), "HTTP 404 Not Found"},
+        {"closed port", closedPort, {}, "refused"},
+        {"unresolvable host", QStringLiteral("https://ferrovane-stand-in.invalid"), {}, "not found"},
+        {"silent service", QString(), route::silent(), "no answer within 1 seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<platform::ScopedServiceUrl> elsewhere;
+        if (!c.service.isEmpty())
+            elsewhere.emplace(c.service);
+        if (c.news)
+            standIn.server.route("/store/getnews.php", c.news);
+        auto* news = newsWindow();
+        news->HTML_Viewer()->setTimeoutSeconds(1);
+        QString reason;
+        QObject::connect(news->HTML_Viewer(), &updates::HtmlViewer::loadFailed,
+                         [&](const QUrl&, const QString& why) { reason = why; });
+        QElapsedTimer clock;
+        clock.start();
+        news->show();
+        ASSERT_TRUE(waitUntil([&] { return !news->Progress_Wheel()->isVisible(); }, 4000));
+        EXPECT_LT(clock.elapsed(), 3000);
+        const QString shown = news->HTML_Viewer()->toPlainText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The page could not be loaded: "))) << qPrintable(shown);
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.reason), Qt::CaseInsensitive)) << qPrintable(reason);
+        EXPECT_TRUE(shown.contains(reason));
+        EXPECT_FALSE(shown.contains(QStringLiteral("Internal trouble"))) << "an error page is not shown as the page";
+        EXPECT_FALSE(news->HTML_Viewer()->hasPage());
+        delete news;
+    }
+}
+
+TEST_F(InfoWindows, AfterAFailureComingBackAsksAgain)
+{
+    standIn.server.route("/store/getnews.php", route::status(503, "busy"));
+    auto* news = newsWindow();
+    news->show();
+    ASSERT_TRUE(waitUntil([&] { return !news->Progress_Wheel()->isVisible(); }));
+    standIn.server.route("/store/getnews.php", route::page("<html><body>Back again</body></html>"));
+    news->Event_Activated();
+    ASSERT_TRUE(waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Back again")); }));
+    EXPECT_EQ(standIn.server.requestsFor("/store/getnews.php").size(), 2);
+    EXPECT_FALSE(news->Progress_Wheel()->isVisible()) << "the wheel does not come back";
     delete news;
 }

@@ -174,11 +174,12 @@ TEST_F(Triggers, WhatsNewOpensAWindowPerCallThatLoadsOnEachActivation)
     ASSERT_GE(requests.size(), 1);
     EXPECT_EQ(requests.last().target, "/store/getnews.php?sku=--&fromversion=&toversion=1.3.5&output=html");
 
-    // Coming back to the window loads the page again; the wheel stays hidden.
+    // Coming back to the window keeps the page: no second request.
     const qsizetype before = standIn.server.requestsFor("/store/getnews.php").size();
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(news, &deactivate);
     news->Event_Activated();
-    ASSERT_TRUE(waitUntil([&] { return standIn.server.requestsFor("/store/getnews.php").size() > before; }));
+    spinFor(100);
+    EXPECT_EQ(standIn.server.requestsFor("/store/getnews.php").size(), before);
     EXPECT_FALSE(news->Progress_Wheel()->isVisible());
 }

@@ -80,6 +80,7 @@ Dlg_Dumper::~Dlg_Dumper()
             QObject::disconnect(list->model(), nullptr, this, nullptr);
     QObject::disconnect(m_session.get(), nullptr, this, nullptr);
     m_session.reset();
+    dropListRows();
 }
 
 ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()

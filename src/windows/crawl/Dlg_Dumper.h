@@ -39,6 +39,7 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class HTTP_InterfaceHandler;
 class Toolbar_Main;
@@ -260,6 +261,13 @@ public:
     void List_Reset();
     void List_Export();
 
+    // While a crawl runs the window shows it in frames, about ten a second: the queue list's new
+    // rows and changed cells, the address rows and the selections of the newest rows, then one
+    // repaint. Off, everything waiting is shown at once.
+    void Interface_SetPaced(bool paced);
+    bool isPaced() const { return m_paced; }
+    void Interface_ShowFrame();
+
     // MenuClient: runs the handler bound to the item, if any.
     bool menuAction(const QString& name) override;
 
@@ -267,6 +275,7 @@ public:
     cWindowMenuItem* windowMenuItem() const;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -309,6 +318,12 @@ private:
     void selectListRow(QTreeWidget* list, int row);
     void postSelections();
     void applySelections();
+    // While a crawl runs the address rows wait for the window's next frame and go into their
+    // lists together, so that a list lays itself out once per frame and not once per address.
+    void addListRow(QTreeWidget* list, QTreeWidgetItem* item);
+    void flushListRows();
+    void dropListRows();
+    QHash<QTreeWidget*, QList<QTreeWidgetItem*>> m_pendingRows;
     int m_queueSelection = -1;
     QHash<QTreeWidget*, int> m_listSelections;
     bool m_selectionPosted = false;
@@ -374,5 +389,9 @@ private:
     bool m_closed = false;
     bool m_authPressed = false;
     bool m_inResizeEvent = false;
-    // A crawl of this window holds the logs open (see setCrawlState).
+    // The frames of a running crawl (Dlg_Dumper_Pace.cpp).
+    QTimer* m_frameTimer = nullptr;
+    bool m_paced = false;
+    bool m_repaintWaiting = false;
+    bool m_inFrameRepaint = false;
 };

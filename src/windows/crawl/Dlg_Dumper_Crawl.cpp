@@ -1,7 +1,8 @@
 // The window's side of its crawl session: the user's crawl commands handed to the session, and
 // what the session publishes shown in the form (the state in the buttons, the status lines and
-// figures, the pictures, the progress bar, the address counters and lists, the selected rows)
-// and the end signalled in front or in the background.
+// figures, the pictures, the progress bar, the address counters and lists, the selected rows;
+// while paced, the rows at the window's next frame) and the end signalled in front or in the
+// background.
 #include "windows/crawl/Dlg_Dumper.h"
 
 #include <QCheckBox>
@@ -102,6 +103,7 @@ void Dlg_Dumper::Dump_Finish(const QString& message, const QPixmap& icon)
 
 void Dlg_Dumper::showCrawlState(CrawlState state)
 {
+    Interface_SetPaced(state == CrawlState::Running || state == CrawlState::Cancelling);
     const ferrovane::CrawlCaptions captions = crawlCaptions();
     Toolbar_Main& bar = *m_ToolbarMain;
     switch (state) {
@@ -221,12 +223,12 @@ void Dlg_Dumper::showFiledAddresses(const QList<ferrovane::FiledAddress>& addres
             picture = Icon_Recipient_Duplicate();
             break;
         }
-        auto* item = new QTreeWidgetItem(ferrovane::notNil(list));
+        auto* item = new QTreeWidgetItem();
         item->setText(0, a.email);
         item->setIcon(0, QIcon(picture));
         item->setText(1, a.url);
         item->setText(2, a.title);
-        selectListRow(list, list->topLevelItemCount() - 1);
+        addListRow(ferrovane::notNil(list), item);
     }
 }
 
@@ -257,9 +259,38 @@ void Dlg_Dumper::selectListRow(QTreeWidget* list, int row)
     postSelections();
 }
 
+void Dlg_Dumper::addListRow(QTreeWidget* list, QTreeWidgetItem* item)
+{
+    if (m_paced) {
+        m_pendingRows[list].append(item);
+        return;
+    }
+    list->addTopLevelItem(item);
+    selectListRow(list, list->topLevelItemCount() - 1);
+}
+
+void Dlg_Dumper::flushListRows()
+{
+    for (auto it = m_pendingRows.begin(); it != m_pendingRows.end(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        it.key()->addTopLevelItems(it.value());
+        it.value().clear();
+        m_listSelections.insert(it.key(), it.key()->topLevelItemCount() - 1);
+    }
+}
+
+void Dlg_Dumper::dropListRows()
+{
+    for (QList<QTreeWidgetItem*>& rows : m_pendingRows)
+        qDeleteAll(rows);
+    m_pendingRows.clear();
+}
+
 void Dlg_Dumper::postSelections()
 {
-    if (m_selectionPosted)
+    // While paced, the window's frame applies them.
+    if (m_selectionPosted || m_paced)
         return;
     m_selectionPosted = true;
     QTimer::singleShot(kSelectionDelayMs, this, [this] { applySelections(); });

@@ -40,11 +40,15 @@ void Dlg_Dumper::List_Reset()
 {
     if (!results::List_Reset(this))
         return;
+    dropListRows();
     m_session->resetAddresses();
 }
 
 void Dlg_Dumper::List_Export()
 {
+    // Every address filed so far is exported, also those waiting for the next frame.
+    m_session->flushFiledAddresses();
+    flushListRows();
     ferrovane::exporting::List_Export(this);
 }
 
