@@ -167,6 +167,13 @@ void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
     });
 }
 
+// Bytes of the reply are arriving: the request is alive, however long the whole takes.
+void HTTP_Socket::Event_DataArrived(qint64, qint64)
+{
+    if (HTTPTimeOut && HTTPTimeOut->isActive())
+        HTTPTimeOut->Reset();
+}
+
 // Credentials go only to the crawl's own start host, and never over plain http when the crawl
 // started on https.
 bool HTTP_Socket::MayAnswerCredentials() const
@@ -246,8 +253,7 @@ void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
             h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
             h.Send_SetListRowPicture(QueueIndex, ferrovane::pictures::IconAlert());
             h.Send_UpdateListRow(QueueIndex, Col::TypeText, QStringLiteral("--"));
-            h.Send_UpdateListRow(QueueIndex, Col::StatusText,
-                                 u'[' + GenericStrings::kError() + u' ' + QString::number(n) + u']');
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText, ferrovane::engine::failedStatusText(n));
             h.Send_IncrementErrorCount();
             GotoNextURLinList();
         }

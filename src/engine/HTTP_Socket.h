@@ -93,6 +93,7 @@ protected:
     void Event_Connected() override;
     void Event_ContentReceived(const QString& url, qint64 httpStatus, const QByteArray& content) override;
     void Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft) override;
+    void Event_DataArrived(qint64 bytesReceived, qint64 bytesTotal) override;
     bool Event_AuthenticationRequested(const QString& realm, QString& userName, QString& password) override;
     std::shared_ptr<void> keepAlive() override;
 
@@ -152,6 +153,8 @@ private:
     void GoIdle();
     // Releases the row and the connection's part in the crawl after too many retries.
     void GiveUpRow();
+    // The client's settings from the crawl's: the user agent and the proxy.
+    void ApplyClientSettings();
     // Whether credentials may be answered to the request in flight (the crawl's start host, the
     // start URL's scheme or a safer one).
     bool MayAnswerCredentials() const;

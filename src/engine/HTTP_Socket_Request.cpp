@@ -37,8 +37,19 @@ void HTTP_Socket::HTTP_Get(const QString& method)
             h.Send_UpdateProgress(u'[' + ferrovane::engine::paddedId(id) + QStringLiteral("] Connect: ") + CurrentHost +
                                   CurrentURL + CurrentPath);
             const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
+            ApplyClientSettings();
             Send(method, CurrentProtocol + CurrentHost + port + CurrentURL + CurrentPath, 60);
             Trace("HTTP_Get", QStringLiteral("OUT"));
         },
         ferrovane::CatchUnsupported::Yes);
+}
+
+void HTTP_Socket::ApplyClientSettings()
+{
+    if (!Prefs_UserAgent.isEmpty())
+        SetRequestHeader("User-Agent", Prefs_UserAgent.toUtf8());
+    if (Prefs_UseProxy == 1 && !Prefs_ProxyServer.trimmed().isEmpty() && Prefs_ProxyPort > 0 && Prefs_ProxyPort <= 65535)
+        SetHttpProxy(Prefs_ProxyServer.trimmed(), quint16(Prefs_ProxyPort), Prefs_ProxyUserID, Prefs_ProxyPassword);
+    else
+        ClearProxy();
 }

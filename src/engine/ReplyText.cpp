@@ -1,6 +1,8 @@
 #include "engine/ReplyText.h"
 
 #include "base/TextUtils.h"
+#include "platform/HttpClient.h"
+#include "text/Catalogue.h"
 
 namespace ferrovane::engine {
 
@@ -120,6 +122,13 @@ bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QStri
     if (declaredLength == 0 && !page)
         return true;
     return page && endsWithClosingHtml(reply);
+}
+
+QString failedStatusText(qint64 errorNumber)
+{
+    const QString words = platform::HttpClient::errorWords(errorNumber);
+    return u'[' + GenericStrings::kError() + u' ' + QString::number(errorNumber) +
+           (words.isEmpty() ? QString() : QStringLiteral(": ") + words) + u']';
 }
 
 QString paddedId(qint64 id)

@@ -31,6 +31,10 @@ ReplyHeaders readReplyHeaders(const QString& headerBlock);
 bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QString& contentType,
                      const QString& transferCoding);
 
+// The status text of a row failed by a transport error: the error number and, where the client
+// names the failure, its words: "[Error 1: connection refused]".
+QString failedStatusText(qint64 errorNumber);
+
 // The connection number in progress lines and logs: at least two digits.
 QString paddedId(qint64 id);
 

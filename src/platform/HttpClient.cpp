@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/ContentCoding.h"
+
 #include <QAuthenticator>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -58,6 +60,31 @@ bool isSuccess(const QNetworkReply& reply)
     return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
 }
 
+qint64 announcedLength(const QNetworkReply& reply)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
+}
+
+bool mayAskAgain(const QString& method)
+{
+    return method.compare(u"GET", Qt::CaseInsensitive) == 0 || method.compare(u"HEAD", Qt::CaseInsensitive) == 0;
+}
+
+// A body decoded from its content coding no longer has that coding, nor its coded length.
+void markDecoded(QList<HttpHeader>& headers, qsizetype length)
+{
+    for (qsizetype i = headers.size() - 1; i >= 0; --i) {
+        if (headers[i].name.compare("Content-Encoding", Qt::CaseInsensitive) == 0)
+            headers.removeAt(i);
+        else if (headers[i].name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            headers[i].value = QByteArray::number(length);
+    }
+}
+
+// So many interim replies in a row end the request.
+constexpr int kInterimLimit = 5;
+
 } // namespace
 
 HttpClient::HttpClient(QObject* parent) : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>())
@@ -95,13 +122,43 @@ qint64 HttpClient::errorNumberFor(int qtError)
     return qtError;
 }
 
+QString HttpClient::errorWords(qint64 errorNumber)
+{
+    switch (errorNumber) {
+    case HttpErrorNumber::ConnectionRefused: return QStringLiteral("connection refused");
+    case HttpErrorNumber::HostNotFound: return QStringLiteral("host not found");
+    case HttpErrorNumber::TlsHandshakeFailed: return QStringLiteral("certificate not trusted");
+    case HttpErrorNumber::TimedOut: return QStringLiteral("timed out");
+    case HttpErrorNumber::RemoteClosed: return QStringLiteral("connection closed by the server");
+    case HttpErrorNumber::TemporaryFailure: return QStringLiteral("network failure");
+    case HttpErrorNumber::ProxyFailure: return QStringLiteral("proxy failure");
+    case HttpErrorNumber::BodyTooLarge: return QStringLiteral("page over 64 MiB");
+    case HttpErrorNumber::UndecodableContent: return QStringLiteral("content could not be decoded");
+    case HttpErrorNumber::InterimRepliesOnly: return QStringLiteral("no final reply");
+    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("too many redirects");
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("insecure redirect");
+    case QNetworkReply::ProtocolUnknownError: return QStringLiteral("unsupported scheme");
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure: return QStringLiteral("protocol error");
+    default: break;
+    }
+    if (errorNumber > HttpErrorNumber::SessionBase && errorNumber < HttpErrorNumber::SessionBase + 100)
+        return QStringLiteral("network session failed");
+    return {};
+}
+
 QNetworkReply* HttpClient::startRequest(const QString& method, const QString& url, qint64 timeoutSeconds)
 {
     detachReply();
+    m_method = method;
+    m_urlText = url;
+    m_timeoutSeconds = timeoutSeconds;
+    m_interimReplies = 0;
     m_url = QUrl(url, QUrl::TolerantMode);
     m_askedForCredentials = false;
     m_streaming = m_streamsBody;
     m_bytesReceived = 0;
+    m_body.clear();
 
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -144,8 +201,49 @@ void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutS
     QNetworkReply* reply = startRequest(method, url, timeoutSeconds);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     connect(reply, &QNetworkReply::requestSent, this, [this, reply] { onRequestSent(reply); });
-    if (m_streaming)
-        connect(reply, &QIODevice::readyRead, this, [this, reply] { onReadyRead(reply); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaDataChanged(reply); });
+    connect(reply, &QIODevice::readyRead, this, [this, reply] { onReadyRead(reply); });
+}
+
+// Qt 6.4 takes a 102 or 103 for the final reply and leaves the final one on the connection,
+// where the next request would read it as its own. The same request is sent once more: Qt reuses
+// the idle connection and reads the final reply that is due there.
+void HttpClient::sendAgain()
+{
+    QNetworkReply* old = m_reply;
+    const int interim = m_interimReplies + 1;
+    if (interim > kInterimLimit || !mayAskAgain(m_method)) {
+        fail(old, HttpErrorNumber::InterimRepliesOnly);
+        return;
+    }
+    // Dropped without an abort, which could close the connection the final reply is due on.
+    m_reply = nullptr;
+    old->disconnect(this);
+    old->deleteLater();
+    // Asked on the next turn of the event loop, when Qt has put the connection back for reuse.
+    const QString method = m_method;
+    const QString url = m_urlText;
+    const qint64 timeout = m_timeoutSeconds;
+    m_pendingAgain = std::make_shared<bool>(true);
+    QTimer::singleShot(0, this, [this, method, url, timeout, interim, pending = m_pendingAgain] {
+        if (!*pending)
+            return;
+        Send(method, url, timeout);
+        m_interimReplies = interim;
+    });
+}
+
+void HttpClient::SetHttpProxy(const QString& host, quint16 port, const QString& user, const QString& password)
+{
+    const QNetworkProxy proxy(QNetworkProxy::HttpProxy, host, port, user, password);
+    if (m_manager->proxy() != proxy || m_manager->proxy().password() != password)
+        m_manager->setProxy(proxy);
+}
+
+void HttpClient::ClearProxy()
+{
+    if (m_manager->proxy().type() != QNetworkProxy::NoProxy)
+        m_manager->setProxy(QNetworkProxy::NoProxy);
 }
 
 void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& value)
@@ -215,6 +313,8 @@ void HttpClient::Disconnect()
 // abort() emits the reply's signals at once; detached first, the old request raises nothing.
 void HttpClient::detachReply()
 {
+    if (m_pendingAgain)
+        *std::exchange(m_pendingAgain, nullptr) = false;
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     m_url.clear();
@@ -238,17 +338,64 @@ void HttpClient::setExtraCaCertificates(const QList<QSslCertificate>& certificat
     m_extraCa = certificates;
 }
 
-bool HttpClient::deliverStreamed(QNetworkReply* reply)
+bool HttpClient::isInterim(const QNetworkReply& reply) const
 {
-    if (!m_streaming || !isSuccess(*reply))
-        return false;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && status.toInt() >= 100 && status.toInt() <= 199 && status.toInt() != 101;
+}
+
+void HttpClient::fail(QNetworkReply* reply, qint64 errorNumber)
+{
+    if (reply != m_reply)
+        return;
+    detachReply();
+    m_body.clear();
+    Event_Error({errorNumber, errorWords(errorNumber)});
+}
+
+// The headers have come: a body announced longer than the limit is not waited for.
+void HttpClient::onMetaDataChanged(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    const auto alive = keepAlive();
+    const qint64 length = announcedLength(*reply);
+    const bool kept = !(m_streaming && isSuccess(*reply)) && !isInterim(*reply);
+    if (kept && m_method.compare(u"HEAD", Qt::CaseInsensitive) != 0) {
+        if (length > m_bodyLimit) {
+            fail(reply, HttpErrorNumber::BodyTooLarge);
+            return;
+        }
+        if (length > 0 && m_body.capacity() < length)
+            m_body.reserve(qsizetype(length));
+    }
+    Event_DataArrived(m_bytesReceived, isInterim(*reply) ? -1 : length);
+}
+
+bool HttpClient::takeBody(QNetworkReply* reply)
+{
+    if (isInterim(*reply)) {
+        reply->readAll();
+        return true;
+    }
     const QByteArray chunk = reply->readAll();
     if (chunk.isEmpty())
         return true;
     m_bytesReceived += chunk.size();
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    Event_ReceivingProgressed(m_bytesReceived, length.isValid() ? length.toLongLong() : -1, chunk);
-    return true;
+    const qint64 total = announcedLength(*reply);
+    if (m_streaming && isSuccess(*reply)) {
+        Event_ReceivingProgressed(m_bytesReceived, total, chunk);
+        if (reply != m_reply)
+            return false;
+    } else {
+        if (m_bytesReceived > m_bodyLimit) {
+            fail(reply, HttpErrorNumber::BodyTooLarge);
+            return false;
+        }
+        m_body += chunk;
+    }
+    Event_DataArrived(m_bytesReceived, total);
+    return reply == m_reply;
 }
 
 void HttpClient::onReadyRead(QNetworkReply* reply)
@@ -256,7 +403,7 @@ void HttpClient::onReadyRead(QNetworkReply* reply)
     if (reply != m_reply)
         return;
     const auto alive = keepAlive();
-    deliverStreamed(reply);
+    takeBody(reply);
 }
 
 void HttpClient::onFinished(QNetworkReply* reply)
@@ -264,29 +411,52 @@ void HttpClient::onFinished(QNetworkReply* reply)
     if (reply != m_reply)
         return;
     const auto alive = keepAlive();
-    // The last piece of a streamed body comes before the end of the reply; the event may end
-    // the request.
-    const bool streamed = isReply(*reply) && deliverStreamed(reply);
+    // What is left of the body comes before the end of the reply; its events may end the request.
+    if (isReply(*reply) && !takeBody(reply))
+        return;
     if (reply != m_reply)
         return;
+    if (isReply(*reply) && isInterim(*reply)) {
+        sendAgain();
+        return;
+    }
+    const bool askedAgain = m_interimReplies > 0;
     m_reply = nullptr;
     m_url.clear();
     reply->disconnect(this);
     reply->deleteLater();
-    if (isReply(*reply)) {
-        m_headers = headersOf(*reply);
-        m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        const QByteArray content = streamed ? QByteArray() : reply->readAll();
-        const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
-        const QPointer<HttpClient> self(this);
-        Event_ContentReceived(reply->url().toString(), status, content);
-        if (!self)
-            return; // a user without keepAlive() deleted the client in its handler
-        m_headers.clear();
-        m_reason.clear();
+    if (askedAgain) {
+        // The replies to the requests asked again are still due on that connection.
+        m_manager->clearConnectionCache();
+    }
+    if (!isReply(*reply)) {
+        m_body.clear();
+        Event_Error({errorNumberFor(reply->error()), reply->errorString()});
         return;
     }
-    Event_Error({errorNumberFor(reply->error()), reply->errorString()});
+    m_headers = headersOf(*reply);
+    m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    QByteArray content = std::exchange(m_body, {});
+    if (const QByteArray coding = ResponseHeader("Content-Encoding"); !coding.isEmpty() && !content.isEmpty()) {
+        DecodedContent decoded = decodeContent(coding, content, m_bodyLimit);
+        if (decoded.outcome != DecodedContent::Outcome::Decoded) {
+            m_headers.clear();
+            m_reason.clear();
+            const qint64 n = decoded.outcome == DecodedContent::Outcome::TooLarge ? HttpErrorNumber::BodyTooLarge
+                                                                                  : HttpErrorNumber::UndecodableContent;
+            Event_Error({n, errorWords(n)});
+            return;
+        }
+        content = std::move(decoded.body);
+        markDecoded(m_headers, content.size());
+    }
+    const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
+    const QPointer<HttpClient> self(this);
+    Event_ContentReceived(reply->url().toString(), status, content);
+    if (!self)
+        return; // a user without keepAlive() deleted the client in its handler
+    m_headers.clear();
+    m_reason.clear();
 }
 
 void HttpClient::onRequestSent(QNetworkReply* reply)
@@ -332,6 +502,11 @@ void HttpClient::Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft)
 void HttpClient::Event_ReceivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk)
 {
     emit receivingProgressed(bytesReceived, bytesTotal, chunk);
+}
+
+void HttpClient::Event_DataArrived(qint64 bytesReceived, qint64 bytesTotal)
+{
+    emit dataArrived(bytesReceived, bytesTotal);
 }
 
 bool HttpClient::Event_AuthenticationRequested(const QString&, QString&, QString&)

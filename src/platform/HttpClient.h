@@ -3,9 +3,10 @@
 // when asked for, the body of a successful reply piece by piece as it arrives.
 //
 // It smooths over Qt's defaults so that callers see what went over the wire: redirects are not
-// followed, no cookie is stored or sent, the body is asked for and handed over unencoded and
-// whole, 4xx and 5xx replies are replies, and a request that is replaced or disconnected raises
-// no further event.
+// followed, no cookie is stored or sent, the body is asked for unencoded and handed over whole
+// and decoded (gzip or deflate sent anyway), 4xx and 5xx replies are replies, an interim 1xx
+// reply is never the reply, a body over the limit ends the request as a failure, and a request
+// that is replaced or disconnected raises no further event.
 #pragma once
 
 #include <memory>
@@ -54,9 +55,16 @@ constexpr qint64 ConnectionRefused = 1;
 constexpr qint64 HostNotFound = 3;
 constexpr qint64 TlsHandshakeFailed = 6;
 constexpr qint64 ProxyFailure = 199;
+// Failures of the reply itself, found by the client.
+constexpr qint64 BodyTooLarge = 901;
+constexpr qint64 UndecodableContent = 902;
+constexpr qint64 InterimRepliesOnly = 903;
 // Failures of the network session itself: 1000 + Qt's code.
 constexpr qint64 SessionBase = 1000;
 } // namespace HttpErrorNumber
+
+// The largest body a reply may have; a longer one ends the request (not for streamed bodies).
+constexpr qint64 kBodyLimit = qint64(64) * 1024 * 1024;
 
 class HttpClient : public QObject {
     Q_OBJECT
@@ -74,12 +82,20 @@ public:
     void SetRequestContent(const QByteArray& content, const QString& contentType);
     // Ends the request in flight, if any; it raises no further event.
     void Disconnect();
-    bool isBusy() const { return !m_reply.isNull(); }
+    bool isBusy() const { return !m_reply.isNull() || m_pendingAgain; }
     // The URL of the request in flight (empty when none).
     QUrl RequestURL() const { return m_url; }
 
     // A header sent with every later request, replacing an earlier one of that name.
     void SetRequestHeader(const QByteArray& name, const QByteArray& value);
+
+    // Later requests go through this HTTP proxy (user and password when the proxy asks for
+    // them), or straight to the server again after ClearProxy.
+    void SetHttpProxy(const QString& host, quint16 port, const QString& user, const QString& password);
+    void ClearProxy();
+
+    // The longest body a reply may have before the request fails (kBodyLimit by default).
+    void setBodyLimit(qint64 bytes) { m_bodyLimit = bytes; }
 
     // With streaming on, the body of a 2xx reply is handed over as it arrives through
     // Event_ReceivingProgressed and not kept: Event_ContentReceived then carries an empty body.
@@ -101,6 +117,9 @@ public:
 
     // Our error number for a Qt network error; 0 for none.
     static qint64 errorNumberFor(int qtError);
+    // The failure an error number stands for, in a few plain words ("connection refused");
+    // empty for a number the client does not give.
+    static QString errorWords(qint64 errorNumber);
 
 signals:
     // Raised by the default handlers, for users that listen instead of overriding.
@@ -108,6 +127,7 @@ signals:
     void contentReceived(const QString& url, qint64 status, const QByteArray& content);
     void sendingProgressed(qint64 bytesSent, qint64 bytesLeft);
     void receivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk);
+    void dataArrived(qint64 bytesReceived, qint64 bytesTotal);
 
 protected:
     // The events. Overriders need not call these.
@@ -117,6 +137,9 @@ protected:
     // One piece of a streamed body: bytesReceived counts the body so far, chunk included;
     // bytesTotal is the length the reply announced, -1 when it announced none.
     virtual void Event_ReceivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk);
+    // Raised whenever bytes of a reply arrive, its headers included, for every reply, streamed
+    // or not: bytesReceived counts the body so far, bytesTotal as above.
+    virtual void Event_DataArrived(qint64 bytesReceived, qint64 bytesTotal);
     // Asked at most once per request. Return true with user name and password filled to
     // answer the server; false sends nothing and the request ends as refused.
     virtual bool Event_AuthenticationRequested(const QString& realm, QString& userName, QString& password);
@@ -130,9 +153,16 @@ private:
     void detachReply();
     void onFinished(QNetworkReply* reply);
     void onRequestSent(QNetworkReply* reply);
+    void onMetaDataChanged(QNetworkReply* reply);
     void onReadyRead(QNetworkReply* reply);
-    // Hands over what has arrived of a streamed body; false when the reply is not streamed.
-    bool deliverStreamed(QNetworkReply* reply);
+    // Takes in what has arrived of the body: handed over at once when streamed, kept otherwise.
+    // False when the request has ended meanwhile (a failure or an event handler's doing).
+    bool takeBody(QNetworkReply* reply);
+    // Ends the request in flight with a failure of ours.
+    void fail(QNetworkReply* reply, qint64 errorNumber);
+    // An interim reply that Qt took for the final one: the final one is still to be read.
+    bool isInterim(const QNetworkReply& reply) const;
+    void sendAgain();
     void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
@@ -149,6 +179,15 @@ private:
     QByteArray m_content;
     QByteArray m_contentType;
     bool m_hasContent = false;
+    qint64 m_bodyLimit = kBodyLimit;
+    QByteArray m_body;
+    // The request in flight, kept to ask again after an interim reply.
+    QString m_method;
+    QString m_urlText;
+    qint64 m_timeoutSeconds = 0;
+    int m_interimReplies = 0;
+    // Set while the request is to be asked again; cleared when it is dropped meanwhile.
+    std::shared_ptr<bool> m_pendingAgain;
 };
 
 } // namespace ferrovane::platform

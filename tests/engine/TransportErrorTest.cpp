@@ -165,7 +165,7 @@ TEST_F(TransportError, ARefusedConnectionFailsTheRowAndTheConnectionMovesOn)
     auto c = connection(dead);
     c->Connect();
     ASSERT_TRUE(waitUntil([&] { return window.finishes == 1; }));
-    EXPECT_EQ(window.cell(0, 4), u"[Error 1]");
+    EXPECT_EQ(window.cell(0, 4), u"[Error 1: connection refused]");
     EXPECT_EQ(window.cell(0, 3), u"--");
     EXPECT_EQ(window.lock(1), u"Done");
     EXPECT_EQ(window.cell(1, 3), u"text/html");

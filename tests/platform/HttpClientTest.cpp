@@ -50,6 +50,10 @@ protected:
     {
         events.append({QStringLiteral("piece"), received, chunk, {}, {}, total});
     }
+    void Event_DataArrived(qint64 received, qint64 total) override
+    {
+        events.append({QStringLiteral("data"), received, {}, {}, {}, total});
+    }
     bool Event_AuthenticationRequested(const QString& realm, QString& u, QString& p) override
     {
         events.append({QStringLiteral("auth"), 0, {}, {}, realm});
@@ -177,6 +181,120 @@ TEST_F(HttpClientTest, SendingProgressComesBeforeTheReply)
     ASSERT_GE(client.events.size(), 2);
     EXPECT_EQ(client.events[0].kind, u"sent");
     EXPECT_EQ(client.last().kind, u"content");
+}
+
+// Whoever watches a request for signs of life hears of every piece, also of a body kept whole.
+TEST_F(HttpClientTest, EveryArrivingPieceIsReportedAndTheBodyStillComesWhole)
+{
+    server.route("/drip", route::streamed({"<html>", "a@b.de", "</html>"}, 60, true, 200, "text/html"));
+    const Event end = fetch(QStringLiteral("/drip"));
+    EXPECT_EQ(end.content, "<html>a@b.de</html>");
+    QList<qint64> counts;
+    for (const Event& e : client.events)
+        if (e.kind == u"data") {
+            counts.append(e.number);
+            EXPECT_EQ(e.total, 19);
+        }
+    // The headers, then each piece as it came.
+    EXPECT_EQ(counts, (QList<qint64>{0, 6, 12, 19}));
+}
+
+// Qt 6.4 takes a 102 or 103 for the final reply and hands the real one to the next request on
+// the connection. The client reads on to the final reply, and a later request gets its own.
+TEST_F(HttpClientTest, InterimRepliesAreNeverTheReply)
+{
+    const QByteArray page = reply::raw(200, {{"Content-Type", "text/html"}}, "<html>final</html>");
+    const struct {
+        const char* path;
+        QList<QByteArray> interim;
+    } cases[] = {
+        {"/processing", {"HTTP/1.1 102 Processing"}},
+        {"/hints", {"HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload"}},
+    };
+    server.route("/next", route::page("<html>next</html>"));
+    for (const auto& c : cases) {
+        server.route(c.path, route::interim(c.interim, page, 80));
+        const Event end = fetch(QString::fromLatin1(c.path));
+        EXPECT_EQ(end.kind, u"content") << c.path;
+        EXPECT_EQ(end.number, 200) << c.path;
+        EXPECT_EQ(end.content, "<html>final</html>") << c.path;
+        EXPECT_TRUE(headerValue(end.headers, "Link").isEmpty()) << c.path;
+        const Event next = fetch(QStringLiteral("/next"));
+        EXPECT_EQ(next.content, "<html>next</html>") << c.path;
+    }
+}
+
+TEST_F(HttpClientTest, ABodyOverTheLimitEndsTheRequestAsAFailure)
+{
+    // 100 MiB announced: refused as soon as the headers come.
+    server.route("/huge", route::huge(qint64(100) * 1024 * 1024));
+    const Event announced = fetch(QStringLiteral("/huge"));
+    EXPECT_EQ(announced.kind, u"error");
+    EXPECT_EQ(announced.number, platform::HttpErrorNumber::BodyTooLarge);
+    EXPECT_EQ(HttpClient::errorWords(announced.number), u"page over 64 MiB");
+
+    // Without a length, cut off once the body passes the limit.
+    client.setBodyLimit(10);
+    server.route("/open", route::streamed({"12345", "67890", "abc"}, 30, /*withLength=*/false));
+    const Event open = fetch(QStringLiteral("/open"));
+    EXPECT_EQ(open.kind, u"error");
+    EXPECT_EQ(open.number, platform::HttpErrorNumber::BodyTooLarge);
+    server.route("/ten", route::streamed({"12345", "67890"}, 30, /*withLength=*/false));
+    EXPECT_EQ(fetch(QStringLiteral("/ten")).content, "1234567890");
+}
+
+TEST_F(HttpClientTest, ContentCodingsSentAnywayAreDecoded)
+{
+    const QByteArray body = "<html>" + QByteArray(5000, 'm') + " a@b.de</html>";
+    for (const char* coding : {"gzip", "deflate", "raw-deflate"}) {
+        server.route("/coded", route::fixed(reply::encodedPage(body, coding)));
+        const Event end = fetch(QStringLiteral("/coded"));
+        EXPECT_EQ(end.kind, u"content") << coding;
+        EXPECT_EQ(end.content, body) << coding;
+        EXPECT_TRUE(headerValue(end.headers, "Content-Encoding").isEmpty()) << coding;
+        EXPECT_EQ(headerValue(end.headers, "Content-Length"), QByteArray::number(body.size())) << coding;
+    }
+    EXPECT_EQ(server.requests().last().header("Accept-Encoding"), "identity");
+
+    const struct {
+        QByteArray reply;
+        qint64 error;
+    } failures[] = {
+        {reply::raw(200, {{"Content-Encoding", "gzip"}}, "not compressed"), platform::HttpErrorNumber::UndecodableContent},
+        {reply::raw(200, {{"Content-Encoding", "br"}}, "\x0b\x02\x80"), platform::HttpErrorNumber::UndecodableContent},
+        // A little that unpacks to more than the limit.
+        {reply::encodedPage(QByteArray(200000, 'z'), "gzip"), platform::HttpErrorNumber::BodyTooLarge},
+    };
+    client.setBodyLimit(100000);
+    for (const auto& f : failures) {
+        server.route("/bad", route::fixed(f.reply));
+        const Event end = fetch(QStringLiteral("/bad"));
+        EXPECT_EQ(end.kind, u"error");
+        EXPECT_EQ(end.number, f.error);
+    }
+}
+
+// The proxy stub is a test server that answers absolute request targets and asks for the
+// proxy's credentials first.
+TEST_F(HttpClientTest, RequestsGoThroughTheProxyWithItsCredentialsWhileItIsSet)
+{
+    TestHttpServer proxy;
+    proxy.setFallback(route::proxyAuth("pat", "pw", [](const RecordedRequest& request, Responder& r) {
+        r.send(reply::page("<html>via proxy " + request.target + "</html>"));
+    }));
+    client.SetHttpProxy(QStringLiteral("127.0.0.1"), proxy.port(), QStringLiteral("pat"), QStringLiteral("pw"));
+    client.events.clear();
+    client.Send(QStringLiteral("GET"), QStringLiteral("http://site.example/a.html"), 5);
+    ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+    EXPECT_EQ(client.last().kind, u"content");
+    EXPECT_EQ(client.last().content, "<html>via proxy http://site.example/a.html</html>");
+    ASSERT_FALSE(proxy.requests().isEmpty());
+    EXPECT_EQ(proxy.requests().last().header("Proxy-Authorization"), "Basic " + QByteArray("pat:pw").toBase64());
+
+    client.ClearProxy();
+    server.route("/direct", route::page("<html>direct</html>"));
+    EXPECT_EQ(fetch(QStringLiteral("/direct")).content, "<html>direct</html>");
+    EXPECT_EQ(server.requestsFor("/direct").size(), 1);
 }
 
 TEST_F(HttpClientTest, StreamedBodyComesInPiecesCountedOnceOnlyForSuccess)

@@ -12,6 +12,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <zlib.h>
+
 namespace ferrovane::testing {
 
 namespace {
@@ -148,10 +151,42 @@ void Responder::writeLater(int delayMs, const QByteArray& bytes)
     });
 }
 
+void Responder::streamFiller(const QByteArray& head, qint64 bodyLength)
+{
+    QPointer<QTcpSocket> socket = m_socket;
+    if (!socket)
+        return;
+    socket->write(head);
+    auto left = std::make_shared<qint64>(bodyLength);
+    const QByteArray piece(1 << 20, 'x');
+    auto topUp = [socket, left, piece] {
+        while (socket && *left > 0 && socket->bytesToWrite() < piece.size()) {
+            const qint64 n = std::min<qint64>(*left, piece.size());
+            socket->write(piece.constData(), n);
+            *left -= n;
+        }
+        if (socket && *left == 0 && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
+}
+
 void Responder::close()
 {
     if (m_socket)
         m_socket->abort();
+}
+
+void Responder::setAnswering(bool on)
+{
+    if (m_socket)
+        m_socket->setProperty("answering", on);
+}
+
+bool Responder::isAnswering() const
+{
+    return m_socket && m_socket->property("answering").toBool();
 }
 
 bool Responder::isOpen() const
@@ -195,6 +230,28 @@ QByteArray chunked(const QList<QByteArray>& chunks, const QByteArray& contentTyp
         body += QByteArray::number(c.size(), 16) + "\r\n" + c + "\r\n";
     body += "0\r\n\r\n";
     return raw(200, {{"Content-Type", contentType}, {"Transfer-Encoding", "chunked"}}, body, false);
+}
+
+QByteArray compressed(const QByteArray& body, const QByteArray& coding)
+{
+    const int windowBits = coding == "gzip" ? 15 + 16 : coding == "raw-deflate" ? -15 : 15;
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&zs, uLong(body.size()))), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    zs.avail_in = uInt(body.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+QByteArray encodedPage(const QByteArray& body, const QByteArray& coding, const QByteArray& contentType)
+{
+    const QByteArray name = coding == "raw-deflate" ? QByteArray("deflate") : coding;
+    return raw(200, {{"Content-Type", contentType}, {"Content-Encoding", name}}, compressed(body, coding));
 }
 
 } // namespace reply
@@ -274,6 +331,39 @@ Handler streamed(const QList<QByteArray>& pieces, int gapMs, bool withLength, in
     };
 }
 
+Handler interim(const QList<QByteArray>& interimHeads, const QByteArray& finalReply, int gapMs)
+{
+    return [=](const RecordedRequest&, Responder& r) {
+        // The final reply closes the connection: a request sent behind this one gets no reply.
+        if (r.isAnswering())
+            return;
+        r.setAnswering(true);
+        for (const QByteArray& head : interimHeads)
+            r.write(head + "\r\n\r\n");
+        r.sendLater(gapMs, finalReply);
+    };
+}
+
+Handler huge(qint64 bodyLength, const QByteArray& contentType)
+{
+    return [=](const RecordedRequest&, Responder& r) {
+        r.streamFiller(reply::raw(200, {{"Content-Type", contentType},
+                                        {"Content-Length", QByteArray::number(bodyLength)}}, {}, false),
+                       bodyLength);
+    };
+}
+
+Handler proxyAuth(const QByteArray& user, const QByteArray& password, Handler answer)
+{
+    const QByteArray expected = "Basic " + (user + ':' + password).toBase64();
+    return [=](const RecordedRequest& request, Responder& r) {
+        if (request.header("Proxy-Authorization") == expected)
+            answer(request, r);
+        else
+            r.send(reply::raw(407, {{"Proxy-Authenticate", "Basic realm=\"proxy\""}}, {}));
+    };
+}
+
 Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body)
 {
     const QByteArray expected = "Basic " + (user + ':' + password).toBase64();
@@ -292,6 +382,7 @@ TestHttpServer::TestHttpServer() : TestHttpServer(std::make_unique<QTcpServer>()
 
 TestHttpServer::TestHttpServer(std::unique_ptr<QTcpServer> server) : m_server(std::move(server))
 {
+    m_clock.start();
     m_fallback = route::status(404, "<html>Not Found</html>");
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::onNewConnection);
     m_server->listen(QHostAddress::LocalHost, 0);
@@ -337,6 +428,20 @@ void TestHttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         ++m_connections;
+        m_connectionTimes.append(m_clock.elapsed());
+        if (m_fault == ConnectionFault::CloseAtOnce) {
+            socket->disconnectFromHost();
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            continue;
+        }
+        if (m_fault == ConnectionFault::ResetAtOnce) {
+            // Lingering for no time makes the close a reset.
+            const linger hard{1, 0};
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -47,8 +48,14 @@ public:
     void sendLater(int delayMs, const QByteArray& bytes);
     // Writes bytes after delayMs and keeps the connection open.
     void writeLater(int delayMs, const QByteArray& bytes);
+    // Writes head, then bodyLength bytes of filler as the connection takes them, then closes.
+    void streamFiller(const QByteArray& head, qint64 bodyLength);
     // Drops the connection at once.
     void close();
+    // A reply under way on this connection: a request that follows it is answered only after it,
+    // as HTTP wants; a handler that closes after its reply may ignore such a request.
+    void setAnswering(bool on);
+    bool isAnswering() const;
     bool isOpen() const;
 
 private:
@@ -66,6 +73,10 @@ QByteArray page(const QByteArray& body, const QByteArray& contentType = "text/ht
 QByteArray status(int code, const QByteArray& body = {}, const QByteArray& contentType = "text/html");
 QByteArray redirect(int code, const QByteArray& location);
 QByteArray chunked(const QList<QByteArray>& chunks, const QByteArray& contentType = "text/html");
+// The body compressed as gzip or deflate (zlib wrapper, or bare with coding "raw-deflate").
+QByteArray compressed(const QByteArray& body, const QByteArray& coding);
+// A page whose body is compressed, sent with that Content-Encoding.
+QByteArray encodedPage(const QByteArray& body, const QByteArray& coding, const QByteArray& contentType = "text/html");
 } // namespace reply
 
 namespace route {
@@ -85,6 +96,14 @@ Handler cutOff(const QByteArray& contentType, int declaredLength, const QByteArr
 // ended by closing the connection.
 Handler streamed(const QList<QByteArray>& pieces, int gapMs, bool withLength = true, int status = 200,
                  const QByteArray& contentType = "application/octet-stream");
+// Interim replies (each a status line and its headers, e.g. "HTTP/1.1 102 Processing") at once,
+// then the final reply gapMs later.
+Handler interim(const QList<QByteArray>& interimHeads, const QByteArray& finalReply, int gapMs);
+// A body of bodyLength bytes of filler, written as the connection takes it (never held whole).
+Handler huge(qint64 bodyLength, const QByteArray& contentType = "text/html");
+// An HTTP proxy's answer: 407 until the request carries the proxy's Basic credentials, then the
+// handler's (a proxy's request target is the whole URL).
+Handler proxyAuth(const QByteArray& user, const QByteArray& password, Handler answer);
 // Basic authentication: 401 with the realm until the right credentials come, then the page.
 Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body);
 } // namespace route
@@ -112,8 +131,13 @@ public:
     // Requests for one path, in order.
     QList<RecordedRequest> requestsFor(const QByteArray& path) const;
     void clearRequests() { m_requests.clear(); }
-    // Connections accepted so far.
+    // Connections accepted so far, and when (milliseconds since the server started).
     int connectionCount() const { return m_connections; }
+    const QList<qint64>& connectionTimes() const { return m_connectionTimes; }
+
+    // What happens to every connection as soon as it is accepted, before any request is read.
+    enum class ConnectionFault { None, CloseAtOnce, ResetAtOnce };
+    void setConnectionFault(ConnectionFault fault) { m_fault = fault; }
 
 protected:
     explicit TestHttpServer(std::unique_ptr<QTcpServer> server);
@@ -129,6 +153,9 @@ private:
     Handler m_fallback;
     QList<RecordedRequest> m_requests;
     int m_connections = 0;
+    QList<qint64> m_connectionTimes;
+    ConnectionFault m_fault = ConnectionFault::None;
+    QElapsedTimer m_clock;
 };
 
 // The test certificate authority and server certificate (127.0.0.1 and localhost), and a second

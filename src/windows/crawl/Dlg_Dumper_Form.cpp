@@ -23,6 +23,7 @@
 #include "text/Catalogue.h"
 #include "platform/widgets/Anchors.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/ChoiceLabel.h"
 #include "windows/crawl/CellPaintDelegate.h"
 #include "windows/crawl/QueueListModel.h"
 #include "windows/crawl/QueueListView.h"
@@ -34,6 +35,7 @@ using ferrovane::crawlwindow::Anchors;
 using ferrovane::crawlwindow::Canvas;
 using ferrovane::crawlwindow::CellPaintDelegate;
 using ferrovane::asEvent;
+using ferrovane::labelChoice;
 
 namespace {
 
@@ -352,6 +354,10 @@ void Dlg_Dumper::_CreateControls1()
         if (on)
             asEvent([this] { RB_Dup_ValueChanged(); });
     });
+    // The caption and picture beside each button choose it and name it.
+    labelChoice(m_RB_Valid, m_StaticText21, m_Canvas7);
+    labelChoice(m_RB_Bad, m_StaticText41, m_Canvas8);
+    labelChoice(m_RB_Dup, m_StaticText11, m_Canvas9);
 
     // 44: the page panel with its three pages.
     m_PagePanel1 = new QStackedWidget(content);

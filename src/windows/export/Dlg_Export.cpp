@@ -9,8 +9,10 @@
 #include "text/moToolbox.h"
 #include "windows/export/CrawlWindowLink.h"
 #include "app/AsEvent.h"
+#include "platform/widgets/ChoiceLabel.h"
 
 using ferrovane::asEvent;
+using ferrovane::labelChoice;
 
 namespace {
 
@@ -106,6 +108,11 @@ void Dlg_Export::_CreateControls0()
     auto* rbValid = place<QRadioButton>(this, "RB_Valid", {20, 48, 22, 20});
     rbValid->setChecked(true);
     connect(rbValid, &QRadioButton::toggled, this, [this] { asEvent([this] { RB_Valid_ValueChanged(); }); });
+
+    // The label and picture beside each button choose it and name it.
+    labelChoice(rbValid, StaticText21(), canvas3);
+    labelChoice(rbBad, StaticText41(), canvas2);
+    labelChoice(rbDup, StaticText11(), canvas1);
 
     auto* ok = place<QPushButton>(this, "PB_Ok", {443, 314, 85, 20});
     ok->setText(kStandardButtons::kOkBtn());

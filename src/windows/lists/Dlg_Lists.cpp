@@ -114,6 +114,11 @@ void Dlg_Lists::_CreateControls0()
     list->onCellPressed = [this](int row, int column, int x, int y) { return LB_Addresses_CellPressed(row, column, x, y); };
     list->onDoublePressed = [this] { LB_Addresses_DoublePressed(); };
     list->onDrop = [this](const QMimeData* data) { LB_Addresses_DropObject(data); };
+    // The keys remove the selected rows as the toolbar's Delete does, with its question.
+    list->onDeletePressed = [this] {
+        if (!selectedRows().isEmpty())
+            DeleteSelection();
+    };
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { asEvent([this] { LB_Addresses_SelectionChanged(); }); });
     connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,

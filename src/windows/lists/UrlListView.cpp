@@ -4,6 +4,7 @@
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -147,6 +148,18 @@ void UrlListView::mouseDoubleClickEvent(QMouseEvent* event)
     QTableView::mouseDoubleClickEvent(event);
     if (onDoublePressed)
         asEvent([&] { onDoublePressed(); });
+}
+
+void UrlListView::keyPressEvent(QKeyEvent* event)
+{
+    const bool deleteKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (deleteKey && modifiers == Qt::NoModifier && state() != EditingState && onDeletePressed) {
+        asEvent([&] { onDeletePressed(); });
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void UrlListView::dragEnterEvent(QDragEnterEvent* event)

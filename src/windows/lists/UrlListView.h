@@ -48,6 +48,8 @@ public:
     std::function<bool(int row, int column, int x, int y)> onCellPressed;
     std::function<void()> onDoublePressed;
     std::function<void(const QMimeData* data)> onDrop;
+    // Delete or Backspace pressed while no cell is being edited.
+    std::function<void()> onDeletePressed;
 
     UrlListDelegate* urlDelegate() const { return m_delegate; }
 
@@ -65,6 +67,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "ChoiceChecks.h"
 #include "CrawlWindowFixture.h"
 #include "app/Pictures.h"
 #include "engine/HTTP_InterfaceHandler.h"
@@ -205,6 +206,23 @@ TEST_F(Form, TheResultCaptionsTakeTheWidestBoldWidthPlusTen)
         EXPECT_EQ(caption->width(), widest + 10) << caption->objectName().toStdString();
     EXPECT_EQ(w->PagePanel1()->x(), 93 + widest + 10 + 5);
     EXPECT_EQ(w->PagePanel1()->x() + w->PagePanel1()->width(), 620);
+}
+
+// The caption or picture beside a result choice selects it and shows its page; every radio
+// button and check box has a name for assistive technologies.
+TEST_F(Form, TheResultChoicesAreTakenByTheirCaptionsAndNamed)
+{
+    Dlg_Dumper* w = open();
+    w->show();
+    using ferrovane::testing::Choice;
+    EXPECT_EQ(ferrovane::testing::choicesNotTakenByTheirLabels(
+                  w, {Choice{"RB_Valid", "StaticText21", "Canvas7"}, Choice{"RB_Bad", "StaticText41", "Canvas8"},
+                      Choice{"RB_Dup", "StaticText11", "Canvas9"}}),
+              QStringList());
+    QTest::mouseClick(w->StaticText41(), Qt::LeftButton, {}, QPoint(2, 5));
+    EXPECT_EQ(w->PagePanel1()->currentIndex(), 1);
+    EXPECT_EQ(ferrovane::testing::unnamedChoices(w), QStringList());
+    EXPECT_EQ(w->RB_Dup()->accessibleName(), QStringLiteral("Duplicates"));
 }
 
 TEST_F(Form, TheStateLivesInTheHiddenButtonAndThePausedFlag)

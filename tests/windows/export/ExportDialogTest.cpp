@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ChoiceChecks.h"
 #include "ExportFixture.h"
 #include "app/Pictures.h"
 #include "text/moToolbox.h"
@@ -161,6 +162,26 @@ TEST_F(ExportDialog, OneDialogAtATime)
     auto* second = open();
     EXPECT_NE(second, nullptr);
     EXPECT_EQ(Dlg_Export(), second);
+}
+
+// The label or picture beside a list choice selects it, and OK follows; every radio button and
+// check box has a name for assistive technologies.
+TEST_F(ExportDialog, ListChoicesAreTakenByTheirLabelsAndNamed)
+{
+    addRow(ResultList::Bad);
+    auto* d = open();
+    d->show();
+    using ferrovane::testing::Choice;
+    EXPECT_EQ(ferrovane::testing::choicesNotTakenByTheirLabels(
+                  d, {Choice{"RB_Valid", "StaticText21", "Canvas3"}, Choice{"RB_Bad", "StaticText41", "Canvas2"},
+                      Choice{"RB_Dup", "StaticText11", "Canvas1"}}),
+              QStringList());
+    QTest::mouseClick(d->StaticText41(), Qt::LeftButton, {}, QPoint(2, 5));
+    EXPECT_TRUE(d->PB_Ok()->isEnabled()) << "the bad list has rows";
+    QTest::mouseClick(d->Canvas1(), Qt::LeftButton, {}, QPoint(2, 5));
+    EXPECT_FALSE(d->PB_Ok()->isEnabled()) << "the duplicate list has none";
+    EXPECT_EQ(ferrovane::testing::unnamedChoices(d), QStringList());
+    EXPECT_EQ(d->RB_Valid()->accessibleName(), QStringLiteral("Valid Addresses"));
 }
 
 TEST_F(ExportDialog, OkRightAfterOpeningOnDefaultsStoresAndSavesTheDefaults)

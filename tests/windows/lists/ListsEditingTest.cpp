@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -130,6 +131,59 @@ TEST_F(ListsEditing, DeleteAsksUnlessEverySelectedUrlIsBlank)
         delete window.data();
         app->Prefs_URL_List.redim(0, 5);
     }
+}
+
+// Delete and Backspace in the list remove the selected rows as the toolbar's Delete does, with
+// its question; in an open cell editor they edit the text.
+TEST_F(ListsEditing, DeleteAndBackspaceRemoveTheSelectedRowsAfterTheQuestion)
+{
+    addStored("http://a/", "A", "1");
+    addStored("http://b/", "B", "1");
+    addStored("http://c/", "C", "1");
+    auto* w = open();
+    w->show();
+    UrlListView* list = w->LB_Addresses();
+    list->setFocus();
+
+    alerts.answers = {platform::AlertAnswer::Cancel};
+    select({1});
+    QTest::keyClick(list, Qt::Key_Backspace);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("Do you really want to remove \"http://b/\"?"));
+    EXPECT_EQ(shown().size(), 3);
+
+    alerts.answers = {platform::AlertAnswer::Action};
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(alerts.shown.size(), 2u);
+    EXPECT_EQ(shown(), (QStringList{"http://a/|A|1", "http://c/|C|1"}));
+
+    alerts.answers = {platform::AlertAnswer::Action};
+    select({0, 1});
+    QTest::keyClick(list, Qt::Key_Delete, Qt::KeypadModifier);
+    EXPECT_EQ(alerts.shown.back().message, QStringLiteral("Are you sure you want to remove selected items?"));
+    EXPECT_TRUE(shown().isEmpty());
+
+    // Nothing selected: nothing asked.
+    delete window.data();
+    app->Prefs_URL_List.redim(0, 5);
+    addStored("http://d/", "D", "1");
+    w = open();
+    w->show();
+    list = w->LB_Addresses();
+    const size_t asked = alerts.shown.size();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(alerts.shown.size(), asked);
+
+    // In the cell editor the key edits the text.
+    select({0});
+    w->ToolbarLists()->EditButton->trigger();
+    QLineEdit* editor = openEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(alerts.shown.size(), asked);
+    EXPECT_TRUE(editor->text().isEmpty());
+    list->commitEditing();
+    EXPECT_EQ(shown(), QStringList{"|D|1"});
 }
 
 TEST_F(ListsEditing, DuplicateAppendsCopiesInReverseOrder)

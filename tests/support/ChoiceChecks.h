@@ -1,0 +1,61 @@
+// Checks of a window's choices as a user and assistive technologies meet them.
+#pragma once
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QWidget>
+
+namespace ferrovane::testing {
+
+// The object names of the radio buttons and check boxes of window that have no accessible name.
+inline QStringList unnamedChoices(QWidget* window)
+{
+    QStringList unnamed;
+    QList<QAbstractButton*> choices;
+    for (QRadioButton* b : window->findChildren<QRadioButton*>())
+        choices << b;
+    for (QCheckBox* b : window->findChildren<QCheckBox*>())
+        choices << b;
+    for (QAbstractButton* b : choices) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << b->objectName();
+    }
+    return unnamed;
+}
+
+struct Choice {
+    const char* button;
+    const char* label;
+    const char* picture;
+};
+
+// Clicks each choice's label, then (after another choice was taken) its picture; returns the
+// choices whose button the click left unselected.
+inline QStringList choicesNotTakenByTheirLabels(QWidget* window, std::initializer_list<Choice> choices)
+{
+    QStringList failed;
+    const auto button = [window](const char* name) { return window->findChild<QAbstractButton*>(QLatin1String(name)); };
+    const Choice* previous = &*(choices.end() - 1);
+    for (const Choice& c : choices) {
+        for (const char* clicked : {c.label, c.picture}) {
+            button(previous->button)->click();
+            QWidget* target = window->findChild<QWidget*>(QLatin1String(clicked));
+            if (!target || !button(c.button)) {
+                failed << QLatin1String(clicked);
+                continue;
+            }
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, target->height() / 2));
+            if (!button(c.button)->isChecked())
+                failed << QLatin1String(clicked);
+        }
+        previous = &c;
+    }
+    return failed;
+}
+
+} // namespace ferrovane::testing
