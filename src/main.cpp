@@ -56,6 +56,8 @@ int main(int argc, char* argv[])
     if (reopen.askRunningInstance())
         return 0;
 
+    // Before anyone can find the running program through its channel.
+    application.quitWithTheSession();
     platform::installWidgetServices();
     ferrovane::updates::installProgressWindow();
     Main main;
@@ -64,6 +66,8 @@ int main(int argc, char* argv[])
     reopen.listen([&main](const QString& eventClass, const QString& eventID) {
         main.Event_AppleEventReceived(eventClass, eventID);
     });
+    // A Linux desktop program ends with its last window, and with the session.
+    QObject::connect(&main, &Main::lastCrawlWindowClosed, [] { ferrovane::requestQuit(0); });
 
     // Inside the event loop, so that a refused start can quit with its exit code.
     QTimer::singleShot(0, &main, [&main] {

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <QKeyEvent>
+#include <QSessionManager>
 #include <QWidget>
 #include <QTimer>
 
@@ -8,6 +9,7 @@
 #include "app/Main.h"
 #include "app/Menu.h"
 #include "app/Pictures.h"
+#include "platform/TerminationSignals.h"
 
 namespace ferrovane {
 
@@ -44,8 +46,26 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
+void Application::quitWithTheSession()
+{
+    auto* termination = new platform::TerminationSignals(this);
+    termination->install();
+    connect(termination, &platform::TerminationSignals::terminationRequested, this, [] { requestQuit(0); });
+    // The session manager may end the process soon after asking: the windows save right away.
+    connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {
+        QApplication::closeAllWindows();
+        requestQuit(0);
+    });
+    // Whatever else ends the event loop, no window goes without saving.
+    connect(this, &QCoreApplication::aboutToQuit, this, [] { QApplication::closeAllWindows(); });
+}
+
 void requestQuit(int exitCode)
 {
+    static bool requested = false;
+    if (requested)
+        return;
+    requested = true;
     QTimer::singleShot(0, qApp, [exitCode] {
         QApplication::closeAllWindows();
         QCoreApplication::exit(exitCode);

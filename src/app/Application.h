@@ -12,9 +12,14 @@ public:
 
     // Nothing may unwind through Qt's event dispatch: every exception ends here.
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Logout, shutdown and termination signals end the program as File > Quit does, so every
+    // window stores its state first.
+    void quitWithTheSession();
 };
 
-// Quits after every window has closed, so their closing handlers save.
+// Quits after every window has closed, so their closing handlers save. Asking again while the
+// quit is on its way changes nothing.
 void requestQuit(int exitCode);
 
 } // namespace ferrovane

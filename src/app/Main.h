@@ -140,6 +140,8 @@ public:
     qint64 MainWindowCount = 0;
     qint64 Window_Count = 0;
     QPointer<Dlg_Dumper> ParentWindow;
+    // The crawl window that was last in front, which a second launch brings forward.
+    QPointer<Dlg_Dumper> FrontWindow;
 
     // Status flags.
     bool Startingup = false;
@@ -218,6 +220,15 @@ public:
     void Document_Create();
     void Interface_UpdateWindowMenu(const QString& title);
     void Document_SetSize();
+    // The crawl window a second launch brings forward: the one last in front, else the newest
+    // open one; none when no crawl window is open.
+    Dlg_Dumper* frontCrawlWindow() const;
+
+signals:
+    // The last open crawl window has gone (it has stored its bounds and saved).
+    void lastCrawlWindowClosed();
+
+public:
 
     // Updates, information windows and rating (their own folders).
     void Prefs_CheckForUpdates();

@@ -16,6 +16,7 @@
 #include "app/Application.h"
 #include "review/moReview_State.h"
 #include "updates/Dlg_About.h"
+#include "windows/crawl/Dlg_Dumper.h"
 
 using ferrovane::guarded;
 
@@ -111,9 +112,20 @@ void Main::Event_Deactivated()
 bool Main::Event_AppleEventReceived(const QString& eventClass, const QString& eventID)
 {
     guarded(QStringLiteral("[Main] HandleAppleEvent (event)"), [&] {
-        if (ferrovane::text::equalsIgnoringCase(eventClass, u"aevt") && ferrovane::text::equalsIgnoringCase(eventID, u"rapp")
-            && !Startingup && MainWindowCount < 1)
+        if (!ferrovane::text::equalsIgnoringCase(eventClass, u"aevt") || !ferrovane::text::equalsIgnoringCase(eventID, u"rapp")
+            || Startingup)
+            return;
+        if (MainWindowCount < 1) {
             Document_Create();
+            return;
+        }
+        // A second launch while windows are open shows the user where the program is.
+        if (Dlg_Dumper* window = frontCrawlWindow()) {
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
     });
     return false;
 }

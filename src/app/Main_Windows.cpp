@@ -1,6 +1,8 @@
 // The crawl-window registry: numbers, titles, Window-menu items and placement.
 #include "app/Main.h"
 
+#include <QEvent>
+
 #include "app/Menu.h"
 #include "base/Failure.h"
 #include "platform/Screens.h"
@@ -9,9 +11,37 @@
 #include "text/moToolbox.h"
 #include "windows/crawl/Dlg_Dumper.h"
 
+namespace {
+
+// Remembers which crawl window was last in front.
+class FrontWatch : public QObject {
+public:
+    FrontWatch(Dlg_Dumper* window, QPointer<Dlg_Dumper>& front) : QObject(window), m_window(window), m_front(front)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            m_front = m_window;
+        return false;
+    }
+
+private:
+    Dlg_Dumper* m_window;
+    QPointer<Dlg_Dumper>& m_front;
+};
+
+} // namespace
+
 void Main::Document_Create()
 {
     DumperDlg = new Dlg_Dumper();
+    new FrontWatch(DumperDlg, FrontWindow);
+    connect(DumperDlg, &QObject::destroyed, this, [this] {
+        if (MainWindowCount < 1)
+            emit lastCrawlWindowClosed();
+    });
     Interface_UpdateWindowMenu(QString());
     Document_SetSize();
     if (!DumperDlg)
@@ -24,6 +54,16 @@ void Main::Document_Create()
             moReview::Ask_For_Review(DumperDlg);
         Startingup = false;
     }
+}
+
+Dlg_Dumper* Main::frontCrawlWindow() const
+{
+    if (FrontWindow && FrontWindow->isVisible())
+        return FrontWindow;
+    for (int n = WindowPtr.upperBound(); n >= 0; --n)
+        if (Dlg_Dumper* window = WindowPtr.at(n); window && window->isVisible())
+            return window;
+    return nullptr;
 }
 
 void Main::Interface_UpdateWindowMenu(const QString& title)

@@ -134,8 +134,9 @@ public:
     ferrovane::CrawlState crawlState() const { return m_state; }
     void setCrawlState(ferrovane::CrawlState state);
 
-    // Commands. The icon of Dump_Finish is shown as it is.
-    void Dump_Start();
+    // Commands. resetAddresses also forgets the addresses earlier crawls of this session filed.
+    // The icon of Dump_Finish is shown as it is.
+    void Dump_Start(bool resetAddresses = false);
     void Dump_Pause();
     void Dump_Cancel();
     void Dump_Finish(const QString& message, const QPixmap& icon);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "analysis/UrlParsing.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
 #include "base/LogFiles.h"
@@ -207,10 +208,13 @@ void CrawlSession::ConnectToHost()
         }
 
         if (!Status_isPaused) {
-            // Only web addresses are queued; a start without one has nothing to fetch.
-            if (ferrovane::isWebStartAddress(Status_StartURL))
+            // Only web addresses are queued; a start without one has nothing to fetch. The start
+            // row is a known link like any found on a page, so a link back to it is not fetched again.
+            if (ferrovane::isWebStartAddress(Status_StartURL)) {
+                ferrovane::notNil(gAddressBase)->isDuplicate(ferrovane::analysis::knownLinkKey(Status_StartURL));
                 m_queue->appendPoolStartRow(Status_StartURL, HTTPSocket.at(0)->CurrentReferer,
                                             URL_isSecure(Status_StartURL), QVariant(Icon_Server()));
+            }
         } else {
             Status_isPaused = false;
         }

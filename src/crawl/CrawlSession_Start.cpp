@@ -3,6 +3,7 @@
 // paused crawl, then the connection starter and the pool start.
 #include "crawl/CrawlSession.h"
 
+#include "analysis/UrlParsing.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
 #include "crawl/AddressRegister.h"
@@ -10,7 +11,6 @@
 #include "crawl/StartText.h"
 #include "crawl/UrlLists.h"
 #include "platform/Beep.h"
-#include "platform/Keyboard.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 
@@ -81,8 +81,13 @@ void CrawlSession::ProcessURL(const QString& url)
     std::vector<ferrovane::StartRow> rows = ferrovane::expandStartAddress(url, !Status_List.isEmpty(), m_budget);
     if (m_budget.cutShort && !wasCut)
         ferrovane::logError(ferrovane::placeText("Dlg_Dumper", "ProcessURL"), kErrors::kError_TooManyStartURLs());
-    // Only web addresses become rows.
-    std::erase_if(rows, [](const ferrovane::StartRow& r) { return !ferrovane::isWebStartAddress(r.url); });
+    // Only web addresses become rows, each once: a start row is a known link like any found on a
+    // page, so pages that link back to it do not fetch it again.
+    ferrovane::AddressRegister& known = *ferrovane::notNil(gAddressBase);
+    std::erase_if(rows, [&known](ferrovane::StartRow& r) {
+        r.url = ferrovane::analysis::encodeControlCharacters(r.url);
+        return !ferrovane::isWebStartAddress(r.url) || known.isDuplicate(ferrovane::analysis::knownLinkKey(r.url));
+    });
     if (rows.empty())
         return;
     const bool first = m_queue->count() == 0;
@@ -94,9 +99,9 @@ void CrawlSession::ProcessURL(const QString& url)
         Status_StartURL = rows.front().url;
 }
 
-void CrawlSession::Dump_Start()
+void CrawlSession::Dump_Start(bool resetAddresses)
 {
-    ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Dump_Start"), [this] {
+    ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Dump_Start"), [this, resetAddresses] {
         Status_isCancelled = false;
         Status_InvalidURL = false;
         Status_FinishSound = true;
@@ -153,7 +158,7 @@ void CrawlSession::Dump_Start()
             StartChrono = ferrovane::crawlcontrol::ticksNow();
             TotalFilesDumped = 0;
             Status_CurrentIndex = 0;
-            if (ferrovane::platform::keyboardModifiers() & Qt::ControlModifier) {
+            if (resetAddresses) {
                 Prefs_LogEmails = 1;
                 Mail_Init();
             }

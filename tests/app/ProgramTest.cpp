@@ -1,11 +1,75 @@
 // The real program, run as a user would start it: with or without a display, its command line,
 // and how it ends. Every run gets its own home and XDG folders.
+#include <csignal>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Waits up to timeoutMs for condition, looking every 50 ms.
+template <class F>
+bool waitFor(F condition, int timeoutMs = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// An X server of its own for one test, on a display number no helper's manual session uses.
+class OwnXServer {
+public:
+    bool start()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            return false;
+        for (int n = 2100 + int(QCoreApplication::applicationPid() % 500); n < 2700; n += 7) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
+                || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                continue;
+            m_server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                                                    QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!m_server.waitForStarted(5000))
+                return false;
+            if (waitFor([n] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 5000)) {
+                m_display = QStringLiteral(":%1").arg(n);
+                return true;
+            }
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+        return false;
+    }
+    ~OwnXServer()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(3000)) {
+                m_server.kill();
+                m_server.waitForFinished();
+            }
+        }
+    }
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
 
 class Program : public ::testing::Test {
 protected:
@@ -48,6 +112,51 @@ protected:
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
+    }
+
+    QString settingsPath() const { return home.filePath(QStringLiteral(".config/Talvenor/Ferrovane/Preferences")); }
+
+    // Settings as a user's earlier run left them, with the launch counted once and the update
+    // check at launch switched off (it would ask, and reach for the network).
+    void storeSettings(const QString& lines) const
+    {
+        QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CheckForUpdatesAtLaunch=\t0\nLaunchCount=\t1\n" + lines.toUtf8());
+    }
+
+    // The integer stored under key ("WindowLeft="), or -1 when there is none.
+    qint64 setting(const char* key) const
+    {
+        QFile f(settingsPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(qsizetype(qstrlen(key))).trimmed().toLongLong();
+        return -1;
+    }
+
+    // The running program answers on its channel once it is ready for requests.
+    bool waitUntilListening() const
+    {
+        return waitFor([this] { return QFileInfo::exists(runtime.filePath(QStringLiteral("ferrovane-reopen"))); });
+    }
+
+    // Runs an X client to its end and gives its output.
+    static QString x(const QString& display, const QStringList& arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), arguments);
+        if (!p.waitForFinished(15000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
     QTemporaryDir home;
@@ -97,4 +206,54 @@ TEST_F(Program, AnUnknownArgumentIsRefusedByName)
     const Run r = run({QStringLiteral("--frobnicate")}, environment(QStringLiteral("offscreen")));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("\"--frobnicate\""))) << r.err.toStdString();
+}
+
+TEST_F(Program, TerminationSavesTheWindowAndEndsCleanly)
+{
+    for (int number : {SIGTERM, SIGINT}) {
+        storeSettings(QStringLiteral("WindowLeft=\t40\nWindowTop=\t30\nWindowHeight=\t100\nWindowWidth=\t100\n"));
+        QProcess p;
+        p.setProcessEnvironment(environment(QStringLiteral("offscreen")));
+        p.start(QStringLiteral(FERROVANE_PROGRAM), {});
+        ASSERT_TRUE(waitUntilListening()) << "the program did not start";
+        ::kill(pid_t(p.processId()), number);
+        ASSERT_TRUE(p.waitForFinished(15000)) << number;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << number;
+        EXPECT_EQ(p.exitCode(), 0) << number;
+        // The window's closing saved: the launch is counted and the bounds are the window's,
+        // raised to its minimum size.
+        EXPECT_EQ(setting("LaunchCount="), 2) << number;
+        EXPECT_GE(setting("WindowWidth="), 600) << number;
+        EXPECT_GE(setting("WindowHeight="), 437) << number;
+    }
+}
+
+TEST_F(Program, ClosingTheLastWindowEndsTheProgram)
+{
+    OwnXServer server;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !server.start())
+        GTEST_SKIP() << "needs Xvfb and xdotool (make test installs them)";
+    storeSettings(QStringLiteral("WindowLeft=\t40\nWindowTop=\t30\nWindowHeight=\t500\nWindowWidth=\t700\n"));
+    QProcessEnvironment env = environment(QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(FERROVANE_PROGRAM), {});
+    const QString first = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled$"});
+    ASSERT_FALSE(first.isEmpty()) << "no window appeared";
+    x(server.display(), {"windowfocus", "--sync", first, "key", "ctrl+n"});
+    const QString second = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled 1$"});
+    ASSERT_FALSE(second.isEmpty()) << "File > New opened no window";
+
+    x(server.display(), {"windowfocus", "--sync", second, "key", "ctrl+w"});
+    EXPECT_FALSE(p.waitForFinished(1000)) << "one window is still open";
+    x(server.display(), {"windowfocus", "--sync", first, "key", "ctrl+w"});
+    ASSERT_TRUE(p.waitForFinished(15000)) << "the program went on without windows";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(setting("LaunchCount="), 2);
+    // The window closed last stored its bounds.
+    EXPECT_EQ(setting("WindowLeft="), 40);
+    EXPECT_EQ(setting("WindowTop="), 30);
+    EXPECT_EQ(setting("WindowWidth="), 700);
 }

@@ -204,3 +204,40 @@ TEST_F(Registry, CtrlNOpensExactlyOneWindow)
     QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(app->Window_Number, 1);
 }
+
+TEST_F(Registry, ASecondLaunchBringsTheWindowLastInFrontForward)
+{
+    app->Startingup = false;
+    Dlg_Dumper* w0 = open();
+    Dlg_Dumper* w1 = open();
+    QApplication::setActiveWindow(w1);
+    QApplication::setActiveWindow(w0);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    w0->showMinimized();
+    app->Event_AppleEventReceived(QStringLiteral("aevt"), QStringLiteral("rapp"));
+    EXPECT_EQ(app->Window_Number, 1) << "no new window while one is open";
+    EXPECT_FALSE(w0->isMinimized());
+    EXPECT_EQ(app->frontCrawlWindow(), w0);
+
+    w0->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app->frontCrawlWindow(), w1) << "the one left open";
+}
+
+TEST_F(Registry, TheLastCrawlWindowGoingIsAnnouncedOnce)
+{
+    int announced = 0;
+    QObject::connect(app.get(), &Main::lastCrawlWindowClosed, [&] { ++announced; });
+    Dlg_Dumper* w0 = open();
+    Dlg_Dumper* w1 = open();
+    QWidget other;
+    other.show();
+    w0->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(announced, 0) << "a crawl window is still open; other windows do not count";
+    w1->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(announced, 1);
+}

@@ -252,7 +252,9 @@ public:
 
     // Methods. The crawl commands go to the session; the icon of Dump_Finish is shown as it is.
     void Dump_Finish(const QString& message, const QPixmap& icon);
-    void Dump_Start();
+    // resetAddresses: the start button was clicked with Ctrl held, which also forgets the
+    // addresses earlier crawls of this window filed; no keyboard start does.
+    void Dump_Start(bool resetAddresses = false);
     void URLHistory_Add(const QString& url);
     void ShowList(bool show);
     void URLHistory_Load();

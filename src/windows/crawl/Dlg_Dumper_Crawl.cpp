@@ -75,13 +75,13 @@ void Dlg_Dumper::connectSession()
 
 // --- Commands ---------------------------------------------------------------------------------
 
-void Dlg_Dumper::Dump_Start()
+void Dlg_Dumper::Dump_Start(bool resetAddresses)
 {
     m_CB_URL->setFocus();
     if (QLineEdit* edit = m_CB_URL->lineEdit())
         edit->setSelection(0, int(edit->text().size()));
     m_session->setStartInput(m_CB_URL->currentText(), title(), App().Prefs_URL_List);
-    m_session->Dump_Start();
+    m_session->Dump_Start(resetAddresses);
 }
 
 void Dlg_Dumper::Dump_Pause()
