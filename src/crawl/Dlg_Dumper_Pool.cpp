@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "analysis/UrlParsing.h"
 #include "app/Main.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
+#include "crawl/AddressRegister.h"
 #include "crawl/QueueModel.h"
 #include "crawl/StartText.h"
 #include "engine/HTTP_InterfaceHandler.h"
@@ -263,10 +265,13 @@ void Dlg_Dumper::ConnectToHost()
         }
 
         if (!Status_isPaused) {
-            // Only web addresses are queued; a start without one has nothing to fetch.
-            if (ferrovane::isWebStartAddress(Status_StartURL))
+            // Only web addresses are queued; a start without one has nothing to fetch. The start
+            // row is a known link like any found on a page, so a link back to it is not fetched again.
+            if (ferrovane::isWebStartAddress(Status_StartURL)) {
+                ferrovane::notNil(gAddressBase)->isDuplicate(ferrovane::analysis::knownLinkKey(Status_StartURL));
                 m_queue->appendPoolStartRow(Status_StartURL, HTTPSocket.at(0)->CurrentReferer,
                                             URL_isSecure(Status_StartURL), QVariant(Icon_Server()));
+            }
         } else {
             Status_isPaused = false;
         }

@@ -82,11 +82,19 @@ QByteArray bodyOf(const QByteArray& reply)
     return end < 0 ? QByteArray() : reply.mid(end + 4);
 }
 
+QByteArrayView bodyViewOf(const QByteArray& reply)
+{
+    const qsizetype end = reply.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArrayView() : QByteArrayView(reply).sliced(end + 4);
+}
+
 ReplyHeaders readReplyHeaders(const QString& block)
 {
     ReplyHeaders h;
-    if (present(block, u"Content-Type:"))
-        h.contentType = beforeFirst(beforeFirst(valueAfter(block, u"Content-Type: "), u' '), u';');
+    if (present(block, u"Content-Type:")) {
+        h.contentTypeValue = valueAfter(block, u"Content-Type: ");
+        h.contentType = beforeFirst(beforeFirst(h.contentTypeValue, u' '), u';');
+    }
     if (present(block, u"Transfer-Encoding:"))
         h.transferCoding = coding(valueAfter(block, u"Transfer-Encoding: "));
     if (present(block, u"Content-Length:"))

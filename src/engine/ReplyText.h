@@ -13,11 +13,14 @@ namespace ferrovane::engine {
 // at the first CR LF CR LF; without one, the whole text is the header block.
 QByteArray headerBlockOf(const QByteArray& reply);
 QByteArray bodyOf(const QByteArray& reply);
+// The body where it lies in the reply text, without a copy.
+QByteArrayView bodyViewOf(const QByteArray& reply);
 
 // Header values as the full-reply parser reads them from a header block. Names are found
 // anywhere in the block, letter case ignored.
 struct ReplyHeaders {
     QString contentType;   // "" without Content-Type
+    QString contentTypeValue; // the whole value, its parameters (charset) included
     QString transferCoding;
     qint64 declaredLength = 0;
     QString lastModified;

@@ -3,6 +3,7 @@
 // body over the limit, and the request's user agent and proxy from the settings.
 #include <gtest/gtest.h>
 
+#include "../analysis/LinkTestSupport.h"
 #include "EngineFixture.h"
 
 using namespace ferrovane;
@@ -29,6 +30,7 @@ protected:
             s.HTTPTimeOut->periodOverrideMs = 300;
             s.Prefs_SaveFile = false;
             s.Prefs_LogEmails = 1;
+            s.Prefs_etx_map = factoryFileTypes();
             if (configure)
                 configure(s);
         });
@@ -113,4 +115,18 @@ TEST_F(ReplyShapes, WithTheProxyOnEveryRequestGoesThroughItWithItsCredentials)
     ASSERT_FALSE(proxy.requests().isEmpty());
     EXPECT_EQ(proxy.requests().last().target, server.url(QStringLiteral("/p.html")).toUtf8());
     EXPECT_EQ(addresses, QStringList{"proxied@example.de"});
+}
+
+TEST_F(ReplyShapes, PagesInOtherCharsetsGiveTheirAddressesAndLinksAreAskedForInUtf8)
+{
+    server.route("/latin.html", route::page("<html><body>m\xFC" "ller@beispiel.de <a href=\"caf\xE9.html\">c</a></body></html>",
+                                            "text/html; charset=ISO-8859-1"));
+    server.route("/cyrillic.html", route::page("<html><head><meta charset=\"windows-1251\"></head>"
+                                               "<body>\xE8\xE2\xE0\xED@example.ru</body></html>"));
+    server.route("/caf%C3%A9.html", route::page("<html>cafe@beispiel.de</html>"));
+    crawl({QStringLiteral("/latin.html"), QStringLiteral("/cyrillic.html")});
+    EXPECT_EQ(addresses, (QStringList{QStringLiteral("m\u00FCller@beispiel.de"),
+                                      QStringLiteral("\u0438\u0432\u0430\u043D@example.ru"),
+                                      QStringLiteral("cafe@beispiel.de")}));
+    EXPECT_EQ(server.requestsFor("/caf%C3%A9.html").size(), 1);
 }

@@ -81,6 +81,9 @@ Dlg_Dumper::~Dlg_Dumper()
     for (QTreeWidget* list : {m_LB_AddrList, m_LB_AddrList_Bad, m_LB_AddrList_Dup})
         if (list)
             QObject::disconnect(list->model(), nullptr, this, nullptr);
+    // The start box reports its text cleared as it goes, after this window's own part is gone.
+    if (m_CB_URL)
+        QObject::disconnect(m_CB_URL, nullptr, this, nullptr);
     if (m_InterfaceHandler)
         *m_InterfaceHandler = HTTP_InterfaceHandler();
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i)

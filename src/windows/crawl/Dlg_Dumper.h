@@ -370,7 +370,9 @@ public:
     // Methods. The icon of Dump_Finish is shown as it is.
     void ConnectToHost();
     void Dump_Finish(const QString& message, const QPixmap& icon);
-    void Dump_Start();
+    // resetAddresses: the start button was clicked with Ctrl held, which also forgets the
+    // addresses earlier crawls of this window filed; no keyboard start does.
+    void Dump_Start(bool resetAddresses = false);
     void URLHistory_Add(const QString& url);
     bool CheckStartURL();
     void Interface_UpdateProgressBar();
