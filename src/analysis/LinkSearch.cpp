@@ -218,9 +218,13 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
     if (namesOtherScheme(candidate))
         return LinkVerdict::Scheme;
 
-    // "//host/x" names another host over the page's own scheme.
-    if (candidate.startsWith(QLatin1String("//")))
-        candidate.prepend(page.secure ? QStringLiteral("https:") : QStringLiteral("http:"));
+    // "//host/x" names another host over the page's own scheme; so does a base written so.
+    const auto withScheme = [&page](QString s) {
+        if (s.startsWith(QLatin1String("//")))
+            s.prepend(page.secure ? QStringLiteral("https:") : QStringLiteral("http:"));
+        return s;
+    };
+    candidate = withScheme(candidate);
 
     if (pageLinks && !candidate.endsWith(slash)) {
         const bool lastHasDot = lastSlashField(candidate).contains(QLatin1Char('.'));
@@ -234,7 +238,7 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
         for (const char* lead : {"../", "./", "/"})
             if (candidate.startsWith(QLatin1String(lead)))
                 candidate.remove(0, qsizetype(qstrlen(lead)));
-        candidate = page.base + candidate;
+        candidate = withScheme(page.base) + candidate;
     }
 
     bool noParse = false;

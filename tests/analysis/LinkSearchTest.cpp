@@ -223,6 +223,7 @@ TEST(LinkFilter, LinksAreTakenAsThePageNamesThem)
         {"mailto:a@h", "http://h/base/", 0, false, ""},
         {"page.html", "http://h/base/", 0, false, "http://h/base/page.html"},
         {"//h/other.html", "http://h/base/", 0, false, "http://h/other.html"},
+        {"a.html", "//h/cdn/", 0, true, "https://h/cdn/a.html"},
     };
     for (const Case& c : cases) {
         Page page;

@@ -302,8 +302,16 @@ void Dlg_Dumper::applySelections()
     if (m_queueSelection >= 0 && m_queueSelection < m_queue->count())
         m_LB_Queue->setCurrentIndex(m_queueList->index(m_queueSelection, 0));
     m_queueSelection = -1;
-    for (auto it = m_listSelections.cbegin(); it != m_listSelections.cend(); ++it)
-        if (it.value() < it.key()->topLevelItemCount())
-            it.key()->setCurrentItem(it.key()->topLevelItem(it.value()));
-    m_listSelections.clear();
+    for (auto it = m_listSelections.begin(); it != m_listSelections.end();) {
+        QTreeWidget* list = it.key();
+        // Selecting lays the whole list out: a list on a page not on view gets its newest row
+        // selected when its page is shown.
+        if (!list->isVisibleTo(this)) {
+            ++it;
+            continue;
+        }
+        if (it.value() < list->topLevelItemCount())
+            list->setCurrentItem(list->topLevelItem(it.value()));
+        it = m_listSelections.erase(it);
+    }
 }

@@ -71,6 +71,7 @@ void Dlg_Dumper::RB_Dup_ValueChanged()
 
 void Dlg_Dumper::PagePanel1_PanelChanged()
 {
+    applySelections();
     Interface_EnableExportButton();
 }
 

@@ -232,8 +232,10 @@ TEST_F(ResultsCrawl, EachStartURLJoinsTheHistoryNewestFirstOnce)
 
 TEST_F(ResultsCrawl, AStartTextNamingAStoredListCrawlsItsEnabledWebURLsOnly)
 {
-    for (const char* p : {"/a.html", "/b.html", "/c.html", "/d.html"})
+    for (const char* p : {"/b.html", "/c.html", "/d.html"})
         server.route(p, route::page(html("P", "p")));
+    // A list row linked from another row's page, and a row naming a page twice, are fetched once.
+    server.route("/a.html", route::page(html("A", "<a href=\"b.html\">b</a>")));
     const QString a = server.url(QStringLiteral("/a.html"));
     struct Row {
         QString url, name, enabled;
@@ -244,6 +246,7 @@ TEST_F(ResultsCrawl, AStartTextNamingAStoredListCrawlsItsEnabledWebURLsOnly)
         {server.url(QStringLiteral("/d.html")), "Other", "1"},
         {"ftp://127.0.0.1/x", "TEAM", "1"},
         {server.url(QStringLiteral("/b.html")), "team", "1"},
+        {QStringLiteral("HTTP://127.0.0.1:%1//a.html#top").arg(server.port()), "Team", "1"},
     };
     app->Prefs_URL_List.redim(int(std::size(rows)), 5);
     for (int i = 0; i < int(std::size(rows)); ++i) {
