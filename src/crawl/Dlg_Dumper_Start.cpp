@@ -137,7 +137,8 @@ void Dlg_Dumper::Dump_Start(bool resetAddresses)
             else if (!ferrovane::isWebStartAddress(Status_StartURL)) {
                 reject(*this);
                 return;
-            }
+            } else
+                Status_StartURL = ferrovane::analysis::encodeControlCharacters(Status_StartURL);
 
             m_ST_GeneralStatus->setText(QString());
             m_ED_Errors->setText(QString());
