@@ -186,10 +186,18 @@ void Dlg_Dumper::CrawlControl::applySelections()
     if (queueSelection >= 0 && queueSelection < window.m_queue->count())
         window.m_LB_Queue->setCurrentIndex(window.m_queueList->index(queueSelection, 0));
     queueSelection = -1;
-    for (auto it = listSelections.cbegin(); it != listSelections.cend(); ++it)
-        if (it.value() < it.key()->topLevelItemCount())
-            it.key()->setCurrentItem(it.key()->topLevelItem(it.value()));
-    listSelections.clear();
+    for (auto it = listSelections.begin(); it != listSelections.end();) {
+        QTreeWidget* list = it.key();
+        // Selecting lays the whole list out: a list on a page not on view gets its newest row
+        // selected when its page is shown.
+        if (!list->isVisibleTo(&window)) {
+            ++it;
+            continue;
+        }
+        if (it.value() < list->topLevelItemCount())
+            list->setCurrentItem(list->topLevelItem(it.value()));
+        it = listSelections.erase(it);
+    }
 }
 
 Dlg_Dumper::CrawlControl& Dlg_Dumper::crawlControl()

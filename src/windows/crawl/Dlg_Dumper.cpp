@@ -151,7 +151,13 @@ void Dlg_Dumper::setContentHeight(int height)
 
 QSize Dlg_Dumper::minimumBounds() const
 {
-    return QSize(600, 437 + m_barsHeight);
+    return QSize(600, 437 + m_barsHeight).boundedTo(m_room);
+}
+
+void Dlg_Dumper::fitMinimumInto(const QSize& room)
+{
+    m_room = room;
+    setMinimumSize(minimumSize().boundedTo(room));
 }
 
 QString Dlg_Dumper::title() const
