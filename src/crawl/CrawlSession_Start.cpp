@@ -137,7 +137,8 @@ void CrawlSession::Dump_Start(bool resetAddresses)
             else if (!ferrovane::isWebStartAddress(Status_StartURL)) {
                 rejectStart();
                 return;
-            }
+            } else
+                Status_StartURL = ferrovane::analysis::encodeControlCharacters(Status_StartURL);
 
             emit textChanged(CrawlText::GeneralStatus, QString());
             emit textChanged(CrawlText::Errors, QString());

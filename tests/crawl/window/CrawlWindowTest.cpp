@@ -294,6 +294,19 @@ TEST_F(CrawlWindowTest, RedirectsGoWhereTheirLocationPoints)
     EXPECT_EQ(targets, expected);
 }
 
+// A control character pasted into the start box is queued and requested percent-encoded.
+TEST_F(CrawlWindowTest, AStartAddressIsQueuedWithItsControlCharactersEncoded)
+{
+    server.route("/a%01b.html", route::page(html("A", "a")));
+    Dlg_Dumper* w = open();
+    w->CB_URL()->setEditText(server.url(QStringLiteral("/a")) + QChar(1) + QStringLiteral("b.html"));
+    QTest::keyClick(w->CB_URL(), Qt::Key_Return);
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(column(w, QueueRow::URL), QStringList({server.url(QStringLiteral("/a%01b.html"))}));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].target, QByteArray("/a%01b.html"));
+}
+
 // The address register lives across the crawls of a window: no keyboard start forgets it, with
 // Ctrl held or not (Ctrl+K holds it by nature); only a Ctrl-click on the start button does.
 TEST_F(CrawlWindowTest, AddressesOfEarlierCrawlsAreDuplicatesUntilACtrlClickOnStart)
