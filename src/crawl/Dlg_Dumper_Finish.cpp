@@ -115,6 +115,10 @@ void Dlg_Dumper::Dump_Finish(const QString& message, const QPixmap& icon)
             if (Status_isCancelled && !Status_InvalidURL && !ownMessage) {
                 m_ST_GeneralStatus->setText(kErrors::kStatus_DownloadCanceledByUser());
                 m_Canvas1->setBackdrop(IconStop());
+            } else if (!Status_isCancelled && !ownMessage && m_queue->everyRowFailed()) {
+                // A crawl that fetched nothing does not read as complete.
+                m_ST_GeneralStatus->setText(kErrors::kError_EveryAddressFailed());
+                m_Canvas1->setBackdrop(IconStop());
             } else {
                 m_ST_GeneralStatus->setText(message);
                 m_Canvas1->setBackdrop(icon);

@@ -69,6 +69,7 @@ void Dlg_Dumper::bindInterfaceHandler()
         return InterfaceHandler_isEmailValid(s, email, url, title, row);
     };
     h.CountRetry = [this](Self& s, qint64 row) { return InterfaceHandler_CountRetry(s, row); };
+    h.RowFailed = [this](Self& s, qint64 row) { InterfaceHandler_RowFailed(s, row); };
 }
 
 qint64 Dlg_Dumper::InterfaceHandler_AddRowToList(HTTP_InterfaceHandler&)
@@ -150,4 +151,15 @@ qint64 Dlg_Dumper::InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler&)
 qint64 Dlg_Dumper::InterfaceHandler_CountRetry(HTTP_InterfaceHandler&, qint64 row)
 {
     return m_queue->addTransportRetry(rowIndex(row));
+}
+
+void Dlg_Dumper::InterfaceHandler_RowFailed(HTTP_InterfaceHandler&, qint64 row)
+{
+    ferrovane::guarded(QStringLiteral("[InterfaceHandler] RowFailed (method)"), [&] {
+        const int r = rowIndex(row);
+        m_queue->countFailedRow();
+        TotalFilesDumped += 1;
+        Interface_UpdateProgressBar();
+        crawlControl().selectQueueRow(m_queue->rowToSelectAfter(r));
+    });
 }

@@ -235,6 +235,7 @@ void QueueModel::clear()
     m_held.clear();
     m_currentIndex = 0;
     m_totalFilesDumped = 0;
+    m_failedRows = 0;
     endResetModel();
 }
 
@@ -405,6 +406,7 @@ bool QueueModel::fileDownloadError(int row, qint64 statusCode, const QString& re
     r.cells[QueueRow::ErrorMark] = m_texts.error;
     r.cells[QueueRow::RetryCount] = QString::number(retries);
     ++m_totalFilesDumped;
+    ++m_failedRows;
     announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
     return true;
 }

@@ -263,6 +263,7 @@ public:
                                        const QString& title, qint64 row);
     // The engine's per-row retry count (counted by the window, reset with the queue).
     qint64 InterfaceHandler_CountRetry(HTTP_InterfaceHandler& handler, qint64 row);
+    void InterfaceHandler_RowFailed(HTTP_InterfaceHandler& handler, qint64 row);
 
     // Control handlers. Paint handlers get a painter whose origin is the cell's top-left corner.
     void Push_Start_Pressed();
