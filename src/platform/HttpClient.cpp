@@ -436,6 +436,8 @@ void HttpClient::onFinished(QNetworkReply* reply)
     }
     m_headers = headersOf(*reply);
     m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    m_lengthKnown = reply->hasRawHeader("Content-Length")
+                    || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
     QByteArray content = std::exchange(m_body, {});
     if (const QByteArray coding = ResponseHeader("Content-Encoding"); !coding.isEmpty() && !content.isEmpty()) {
         DecodedContent decoded = decodeContent(coding, content, m_bodyLimit);
@@ -457,6 +459,7 @@ void HttpClient::onFinished(QNetworkReply* reply)
         return; // a user without keepAlive() deleted the client in its handler
     m_headers.clear();
     m_reason.clear();
+    m_lengthKnown = false;
 }
 
 void HttpClient::onRequestSent(QNetworkReply* reply)

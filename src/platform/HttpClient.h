@@ -110,6 +110,10 @@ public:
     const QByteArray& ReasonPhrase() const { return m_reason; }
     // The first response header of that name (case ignored); empty when none.
     QByteArray ResponseHeader(const QByteArray& name) const;
+    // That reply said where its body ends, by a Content-Length or by chunked framing, so a body
+    // cut short shows as a failure; a body ended only by the connection's close could be cut
+    // short unnoticed.
+    bool ResponseLengthKnown() const { return m_lengthKnown; }
 
     // Certificate authorities trusted besides the system's, for this client only. Peer
     // verification always stays on.
@@ -171,6 +175,7 @@ private:
     bool m_askedForCredentials = false;
     QList<HttpHeader> m_headers;
     QByteArray m_reason;
+    bool m_lengthKnown = false;
     QList<QSslCertificate> m_extraCa;
     QList<HttpHeader> m_requestHeaders;
     bool m_streamsBody = false;

@@ -98,8 +98,10 @@ void cVersionChecker::Event_ContentReceived(const QString&, qint64 httpStatus, c
     case 2:
         if (httpStatus >= 300 && httpStatus <= 399)
             Redirected(content);
-        else if (streamed)
+        else if (streamed && DownloadWhole())
             DownloadComplete();
+        else if (streamed)
+            DownloadFailed(mFile.path() + QStringLiteral(": the reply ended without reaching a known length"));
         break;
     default: break;
     }
@@ -189,6 +191,7 @@ void cVersionChecker::InstallerURLReceived(const QByteArray& body)
     progress.ProgressBar1()->setBarValue(0);
     progress.ProgressBar1()->setBarMaximum(100);
     m_streamedBytes = 0;
+    m_announcedLength = -1;
     m_streamedHead.clear();
     m_streamedBlank = true;
     setStreamsBody(true);
@@ -229,5 +232,9 @@ void cVersionChecker::End()
     Disconnect();
     if (mOutputStream.isOpen())
         mOutputStream.close();
+    if (!mFile.isNil()) {
+        QFile::remove(mFile.path());
+        mFile = FolderItem();
+    }
     deleteLater();
 }

@@ -45,12 +45,15 @@ private:
     void Redirected(const QByteArray& body);
     void DownloadCancelled();
     void DownloadComplete();
+    // The body ended where the reply said it would: its length was known and reached.
+    bool DownloadWhole() const;
     // The stop alert for data that cannot be used.
     void ShowCorruptData();
-    // Logs an input/output failure of the download and reports it as unusable data.
+    // Logs a failure of the download and reports it as unusable data.
     void DownloadFailed(const QString& what);
     void CloseProgress();
-    // Ends the check; the object goes once the event in progress has returned.
+    // Ends the check; the object goes once the event in progress has returned. A download
+    // file still held is removed: it never became the installer.
     void End();
 
     QString mSKU;
@@ -68,6 +71,8 @@ private:
     QString m_chosenPath;
     // What the failed-reply test needs of a streamed body.
     qint64 m_streamedBytes = 0;
+    // The length the installer's reply announced; -1 when it announced none.
+    qint64 m_announcedLength = -1;
     QByteArray m_streamedHead;
     bool m_streamedBlank = true;
 };

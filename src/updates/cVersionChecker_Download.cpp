@@ -1,6 +1,7 @@
 // The download: the destination file, the streamed body, redirects, cancel and completion.
-// Only a successful reply's body is written; the finished file gets the installer's own name
-// when that is free, never replacing another file.
+// Only a successful reply's body is written, and it is finished only when it reached the length
+// its reply made known; a download that fails takes its file with it. The finished file gets the
+// installer's own name when that is free, never replacing another file.
 #include "updates/cVersionChecker.h"
 
 #include <QDir>
@@ -28,11 +29,26 @@ bool itemExists(const QString& path)
 }
 } // namespace
 
+namespace {
+// The first free name of the file while it downloads: a file left by an earlier download that
+// broke off is never emptied nor in the way.
+QString downloadName(const QString& chosen)
+{
+    constexpr int kMostTries = 100;
+    for (int i = 1; i <= kMostTries; ++i) {
+        const QString name = chosen + (i == 1 ? QString() : u'.' + QString::number(i)) + kDownloadSuffix;
+        if (!itemExists(name))
+            return name;
+    }
+    return {};
+}
+} // namespace
+
 bool cVersionChecker::OpenDestination(const QString& chosen)
 {
-    const QString downloading = chosen + kDownloadSuffix;
-    if (itemExists(downloading)) {
-        DownloadFailed(downloading + QStringLiteral(": the file exists"));
+    const QString downloading = downloadName(chosen);
+    if (downloading.isEmpty()) {
+        DownloadFailed(chosen + kDownloadSuffix + QStringLiteral(": no free name for the download"));
         return false;
     }
     mOutputStream.setFileName(chosen);
@@ -73,6 +89,7 @@ void cVersionChecker::Event_ReceivingProgressed(qint64 bytesReceived, qint64 byt
         return;
     }
     m_streamedBytes = bytesReceived;
+    m_announcedLength = bytesTotal;
     if (m_streamedHead.size() < 8)
         m_streamedHead += chunk.left(8 - m_streamedHead.size());
     if (m_streamedBlank && !chunk.trimmed().isEmpty())
@@ -99,6 +116,7 @@ void cVersionChecker::Redirected(const QByteArray& body)
         return;
     }
     m_streamedBytes = 0;
+    m_announcedLength = -1;
     m_streamedHead.clear();
     m_streamedBlank = true;
     Send(QStringLiteral("GET"), target, 60);
@@ -108,11 +126,14 @@ void cVersionChecker::DownloadCancelled()
 {
     Disconnect();
     CloseProgress();
-    if (!mFile.isNil()) {
-        mOutputStream.close();
-        QFile::remove(mFile.path());
-    }
     End();
+}
+
+bool cVersionChecker::DownloadWhole() const
+{
+    if (!ResponseLengthKnown())
+        return false;
+    return m_announcedLength < 0 || m_streamedBytes == m_announcedLength;
 }
 
 void cVersionChecker::DownloadComplete()
@@ -143,9 +164,13 @@ void cVersionChecker::DownloadComplete()
         reason = file.errorString();
     }
     if (!renamed) {
-        DownloadFailed(mFile.path() + QStringLiteral(": ") + reason);
+        // The installer is whole: it stays under its download name.
+        const QString kept = mFile.path();
+        mFile = FolderItem();
+        DownloadFailed(kept + QStringLiteral(": ") + reason);
         return;
     }
+    mFile = FolderItem();
     moToolbox::Interface_ShowAlert(0, GenericStrings::kWarning(),
                                    text::replaceFirst(kCheckForUpdates::kDownloadSuccessful(), u"%1", mAppName),
                                    text::replaceFirst(kCheckForUpdates::kDownloadSuccessfulComment(), u"%1", mAppName),

@@ -1,6 +1,7 @@
 // The installer download after an accepted offer: the file under the installer's own name, the
-// success message and the quit; only a successful reply is written, over https alone, a reply
-// without a length ends with the reply, and no other file is ever replaced.
+// success message and the quit; only a successful reply is written, over https alone, only a
+// body that reached its known length counts, a failed download leaves no file, and no other file
+// is ever replaced.
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -137,13 +138,48 @@ TEST_F(Download, CancelDuringTheDownloadLeavesNoFile)
     EXPECT_EQ(Dlg_Progress::openWindow(), nullptr);
 }
 
-TEST_F(Download, AReplyWithoutALengthIsCompleteWhenItEnds)
+// Complete means the length was known and reached: a Content-Length, or chunks up to their end
+// mark. A body that merely stopped, cut off or ended by the connection's close, leaves no file.
+TEST_F(Download, ADownloadCountsCompleteOnlyWhenItsKnownLengthIsReached)
 {
-    standIn.server.route(
-        "/files/Ferrovane-2.0.0.dmg", route::streamed({ "part one, ", "part two, ", "the end" }, 20, false));
-    ASSERT_TRUE(run());
-    EXPECT_EQ(readBytes(desktop(kInstaller)), "part one, part two, the end");
-    EXPECT_EQ(quits.exitCodes, QList<int>{0});
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                                   "Transfer-Encoding: chunked\r\n\r\n";
+    struct Case {
+        const char* what;
+        Handler installer;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"with its length", route::streamed({"part one, ", "part two, ", "the end"}, 20), true},
+        {"chunked to its end", route::chunked({"part one, ", "part two, ", "the end"}, "application/octet-stream"),
+         true},
+        {"ended by closing, no length", route::streamed({"part one, ", "part two, ", "the end"}, 20, false), false},
+        {"cut off before its length", route::cutOff("application/octet-stream", 5000, "part one, "), false},
+        {"chunked, cut off", route::fixed(chunkedHead + "a\r\npart one, \r\n"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(desktop()).removeRecursively();
+        QDir().mkpath(desktop());
+        alerts.shown.clear();
+        alerts.answers = {AlertAnswer::Action};
+        saves.answers = {QStringLiteral("Chosen.dmg")};
+        quits.exitCodes.clear();
+        standIn.server.route("/files/Ferrovane-2.0.0.dmg", c.installer);
+        ASSERT_TRUE(run());
+        if (c.complete) {
+            EXPECT_EQ(desktopFiles(), QStringList{kInstaller});
+            EXPECT_EQ(readBytes(desktop(kInstaller)), "part one, part two, the end");
+            EXPECT_EQ(quits.exitCodes, QList<int>{0});
+        } else {
+            EXPECT_TRUE(desktopFiles().isEmpty()) << qPrintable(desktopFiles().join(u' '));
+            ASSERT_EQ(alerts.shown.size(), 2u);
+            EXPECT_EQ(alerts.shown[1].icon, platform::AlertIcon::Stop);
+            EXPECT_NE(alerts.shown[1].message, QStringLiteral("Download successful. Press 'Ok' to quit Ferrovane and complete the update process."));
+            EXPECT_TRUE(quits.exitCodes.isEmpty());
+        }
+        EXPECT_EQ(Dlg_Progress::openWindow(), nullptr);
+    }
 }
 
 TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOnly)
@@ -154,12 +190,10 @@ TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOn
         const char* what;
         Handler installer;
         bool succeeds;
-        // What stays in the partial file of a failed download.
-        QByteArray left = {};
     };
     const Case cases[] = {
         { "404 with a body", route::status(404, "<html>not here</html>"), false },
-        { "200 saying ERROR", route::page("ERROR", "text/plain"), false, "ERROR" },
+        { "200 saying ERROR", route::page("ERROR", "text/plain"), false },
         { "Location redirect", route::redirect(302, installerUrl(QStringLiteral("/files/real.dmg")).toUtf8()), true },
         { "body link redirect", route::fixed(reply::raw(302, { { "Content-Type", "text/html" } }, moved)), true },
         { "redirect to http", route::redirect(302, "http://127.0.0.1:1/files/real.dmg"), false },
@@ -182,9 +216,8 @@ TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOn
             EXPECT_EQ(readBytes(desktop(kInstaller)), "REAL-INSTALLER") << "the redirect's own body is not written";
             EXPECT_EQ(quits.exitCodes, QList<int>{0});
         } else {
-            // The partial file stays under its .download name, with nothing of an unsuccessful reply in it.
-            EXPECT_EQ(desktopFiles(), QStringList{QStringLiteral("Chosen.dmg.download")});
-            EXPECT_EQ(readBytes(desktop(QStringLiteral("Chosen.dmg.download"))), c.left);
+            // The partial file goes with the failure.
+            EXPECT_TRUE(desktopFiles().isEmpty()) << qPrintable(desktopFiles().join(u' '));
             EXPECT_EQ(alertMessages().value(1), QString::fromLatin1(kCorrupt));
             EXPECT_TRUE(quits.exitCodes.isEmpty());
         }
@@ -225,6 +258,7 @@ TEST_F(Download, AFailureAfterTheOfferIsShownInASilentCheckToo)
         alertMessages().value(1).startsWith(QStringLiteral("The Talvenor update server could not be contacted.")));
     EXPECT_EQ(Dlg_Progress::openWindow(), nullptr);
     EXPECT_TRUE(quits.exitCodes.isEmpty());
+    EXPECT_TRUE(desktopFiles().isEmpty()) << "the partial file goes";
 }
 
 TEST_F(Download, TheFinalNameIsPlainAndNeverReplacesAnotherFile)
@@ -289,16 +323,24 @@ TEST_F(Download, WhenNoNameIsFreeTheFileKeepsItsDownloadNameAndTheFailureIsRepor
                     .contains(QStringLiteral("Chosen.dmg.download")));
 }
 
-TEST_F(Download, AnExistingDownloadFileIsNeverEmptied)
+TEST_F(Download, ALeftoverDownloadFileIsNeitherEmptiedNorInTheWay)
 {
-    QFile earlier(desktop(QStringLiteral("Chosen.dmg.download")));
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("EARLIER");
-    earlier.close();
-    ASSERT_TRUE(run());
+    for (const char* name : {"Chosen.dmg.download", "Chosen.dmg.2.download"}) {
+        QFile earlier(desktop(QString::fromLatin1(name)));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("EARLIER");
+    }
+    HeldReply held;
+    standIn.server.route("/files/Ferrovane-2.0.0.dmg", held.handler("NEW-", "INSTALLER"));
+    QPointer<cVersionChecker> checker = start();
+    ASSERT_TRUE(waitUntil([&] { return readBytes(desktop(QStringLiteral("Chosen.dmg.3.download"))) == "NEW-"; }));
+    held.release();
+    ASSERT_TRUE(finish(checker));
+    EXPECT_EQ(readBytes(desktop(kInstaller)), "NEW-INSTALLER");
     EXPECT_EQ(readBytes(desktop(QStringLiteral("Chosen.dmg.download"))), "EARLIER");
-    EXPECT_EQ(alertMessages().value(1), QString::fromLatin1(kCorrupt));
-    EXPECT_TRUE(standIn.server.requestsFor("/files/Ferrovane-2.0.0.dmg").isEmpty());
+    EXPECT_EQ(readBytes(desktop(QStringLiteral("Chosen.dmg.2.download"))), "EARLIER");
+    EXPECT_EQ(desktopFiles().size(), 3);
+    EXPECT_EQ(quits.exitCodes, QList<int>{0});
 }
 
 TEST_F(Download, ACancelledSaveDialogEndsTheCheckWithoutAWord)

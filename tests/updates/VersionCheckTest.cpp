@@ -49,7 +49,8 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
         bool manual;
         QByteArray body;
         int status;
-        bool serverDown;
+        // 0: the stand-in; 1: a closed port; 2: a host name that does not resolve.
+        int serverDown;
         // Expected alert: empty title for none.
         const char* title;
         AlertIcon icon;
@@ -66,15 +67,16 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
         = "Version 2.0.0 is now available. You are using version 1.3.5. This is a free upgrade. Would you "
           "like to automatically download this update?";
     const Case cases[] = {
-        {"manual, up to date", true, "1.3.5", 200, false, "Caution", AlertIcon::Note, upToDate, noUpdate, false},
-        {"silent, up to date", false, "1.3.5", 200, false, "", AlertIcon::None, "", "", false},
-        {"manual, newer", true, "2.0.0", 200, false, "Caution", AlertIcon::Question, newer, "", false},
-        {"silent, newer", false, "2.0.0", 200, false, "Caution", AlertIcon::Question, newer, "", false},
-        {"manual, server error", true, "1.3.5", 500, false, "Error", AlertIcon::Stop, corrupt, "", true},
-        {"manual, ERROR body", true, "error", 200, false, "Error", AlertIcon::Stop, corrupt, "", true},
-        {"silent, server error", false, "1.3.5", 503, false, "", AlertIcon::None, "", "", false},
-        {"manual, no server", true, "", 0, true, "Error", AlertIcon::Stop, noServer, "Error #1", true},
-        {"silent, no server", false, "", 0, true, "", AlertIcon::None, "", "", false},
+        {"manual, up to date", true, "1.3.5", 200, 0, "Caution", AlertIcon::Note, upToDate, noUpdate, false},
+        {"silent, up to date", false, "1.3.5", 200, 0, "", AlertIcon::None, "", "", false},
+        {"manual, newer", true, "2.0.0", 200, 0, "Caution", AlertIcon::Question, newer, "", false},
+        {"silent, newer", false, "2.0.0", 200, 0, "Caution", AlertIcon::Question, newer, "", false},
+        {"manual, server error", true, "1.3.5", 500, 0, "Error", AlertIcon::Stop, corrupt, "", true},
+        {"manual, ERROR body", true, "error", 200, 0, "Error", AlertIcon::Stop, corrupt, "", true},
+        {"silent, server error", false, "1.3.5", 503, 0, "", AlertIcon::None, "", "", false},
+        {"manual, no server", true, "", 0, 1, "Error", AlertIcon::Stop, noServer, "Error #1", true},
+        {"silent, no server", false, "", 0, 1, "", AlertIcon::None, "", "", false},
+        {"manual, unknown host", true, "", 0, 2, "Error", AlertIcon::Stop, noServer, "Error #3", true},
     };
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
@@ -88,7 +90,7 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
         standIn.setVersion(c.body, c.status);
         std::optional<platform::ScopedServiceUrl> down;
         if (c.serverDown)
-            down.emplace(downUrl);
+            down.emplace(c.serverDown == 1 ? downUrl : QStringLiteral("https://ferrovane-stand-in.invalid"));
         ASSERT_TRUE(runCheck(c.manual));
         EXPECT_EQ(progressShown, c.manual);
         if (c.manual) {
