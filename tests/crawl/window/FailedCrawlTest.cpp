@@ -27,8 +27,8 @@ protected:
     void crawl(Dlg_Dumper* w, const QString& url)
     {
         typeAndReturn(w, url);
-        for (int i = 0; i <= w->HTTPSocket.upperBound(); ++i)
-            if (const auto s = w->HTTPSocket.at(i)) {
+        for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
+            if (const auto s = w->session().HTTPSocket.at(i)) {
                 s->RetryPauseMs = 2;
                 s->RetryPauseLimitMs = 16;
             }
