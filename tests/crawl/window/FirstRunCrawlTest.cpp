@@ -52,8 +52,8 @@ TEST_F(FirstRunCrawl, TheFirstWindowOfTheFirstLaunchCrawlsTheWholeSiteAndFilesIt
     EXPECT_EQ(donePaths(w), QSet<QString>({QStringLiteral("/"), QStringLiteral("/second.html")}));
     EXPECT_EQ(listTexts(w->LB_AddrList()),
               QStringList({"first@example.com", "second@example.com", "another@example.org"}));
-    EXPECT_EQ(w->Prefs_DepthLevel, 500);
-    EXPECT_EQ(w->Prefs_LogEmails, 1);
-    EXPECT_EQ(w->Prefs_Connections, 5);
-    EXPECT_EQ(w->etx_map.lastRow(), 21) << "the file-type map that decides which pages are parsed";
+    EXPECT_EQ(w->session().Prefs_DepthLevel, 500);
+    EXPECT_EQ(w->session().Prefs_LogEmails, 1);
+    EXPECT_EQ(w->session().Prefs_Connections, 5);
+    EXPECT_EQ(w->session().Prefs_etx_map.lastRow(), 21) << "the file-type map that decides which pages are parsed";
 }
