@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,6 +26,10 @@
 #include "engine/cHTTPSocket.h"
 
 class cURLExtractor;
+namespace ferrovane::analysis {
+struct PageJob;
+struct PageFindings;
+} // namespace ferrovane::analysis
 
 // The settings (Prefs_*) are the crawl's, handed over whole by the crawl session at a start or
 // resume; the members keep the names the rest of the engine reads them by.
@@ -55,6 +60,11 @@ public:
     // The user-cancel query polled after each piece of reply and after each link: the
     // connection's own cancel flag, which the crawl window's cancel sets.
     bool UserCancelRequested() const { return isCancelled; }
+
+    // A page's decoding, cleaning, link search and address extraction run on a worker thread, and
+    // its findings are applied here in one step (the crawl's pool sets it; off, all of it runs on
+    // the calling thread as the reply arrives).
+    bool analyseOnWorkers = false;
 
     // Identity and links.
     qint64 id = 0;
@@ -148,6 +158,18 @@ private:
     QString Link_Wash(const QString& text);
     QString HTTP_CleanHTML(const QString& html);
     bool Mail_ValidLine(const QString& line);
+    // An address the extraction found: judged, then filed.
+    void Mail_File(const QString& address);
+
+    // The end of a reply whose page is done: its row's result, the buffer, the next row.
+    void HTTP_FinishReply(const QByteArray& reply);
+    // Page analysis on a worker thread (analysis/HTTP_Socket_Links.cpp): whether this page may
+    // go there, the hand-over (the body lies in source), and the findings applied in one step.
+    bool Page_MayAnalyseOnWorker() const;
+    void Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
+                              const QByteArray& contentType);
+    void Page_Apply(const ferrovane::analysis::PageJob& job,
+                    const std::optional<ferrovane::analysis::PageFindings>& found, const QByteArray& reply);
 
     // Our own helpers.
     // Debug trace with this connection's number and the place "HTTP_Socket." + method.
