@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include "base/Table2D.h"
 #include "engine/CrawlSettings.h"
@@ -83,6 +84,11 @@ public:
     QString CurrentHost;
     QString CurrentURL;
     QString CurrentPath;
+
+    // The pause before a row's transport retry: this many milliseconds, doubled with each retry
+    // of the row, at most the limit.
+    qint64 RetryPauseMs = 250;
+    qint64 RetryPauseLimitMs = 5000;
 
     // Companions.
     std::unique_ptr<HTTP_TimeOut> HTTPTimeOut;
@@ -173,8 +179,13 @@ private:
     void FetchOwnRow();
     // A claim that found no free row: stop, drop the request and tell the window.
     void GoIdle();
-    // Releases the row and the connection's part in the crawl after too many retries.
-    void GiveUpRow();
+    // Gives the row up after too many retries: a failed row, and the connection moves on.
+    void GiveUpRow(qint64 errorNumber);
+    // Marks the row failed by a transport error and tells the window.
+    void MarkRowFailed(qint64 errorNumber);
+    // Restarts after the pause due before the row's retry-th retry; the row stays held.
+    void RestartAfterPause(qint64 retry);
+    void RetryPauseEnded();
     // The client's settings from the crawl's: the user agent and the proxy.
     void ApplyClientSettings();
     // Whether credentials may be answered to the request in flight: only to the start URL's
@@ -217,4 +228,5 @@ private:
     QSet<QString> m_cookieTexts{QString()};
     // The text being parsed came from the client, which hands replies over whole.
     bool m_replyIsWhole = false;
+    QTimer m_retryPause;
 };
