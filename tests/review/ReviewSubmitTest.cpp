@@ -1,6 +1,7 @@
 // The review window's buttons: the posted form's exact bytes, the service's answers, a failed
 // send, and "Not yet".
 #include <QApplication>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
@@ -196,9 +197,14 @@ TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
     server.route(kSubmitPath, route::page("1", "text/plain"));
     Dlg_Review* w = filled(5, QStringLiteral("<b>Bold</b>"), QStringLiteral("<a href=\"file:///etc\">link</a>\nnext"));
     QStringList shown;
-    QTimer::singleShot(50, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
+    // Looks until the alert is up, however long the post takes.
+    QTimer looking;
+    looking.setInterval(20);
+    QObject::connect(&looking, &QTimer::timeout, [&] {
+        QWidget* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        looking.stop();
         for (QLabel* label : box->findChildren<QLabel*>())
             if (!label->text().isEmpty() && label->pixmap().isNull()) {
                 QTextDocument rendered;
@@ -211,6 +217,7 @@ TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
         for (QPushButton* button : box->findChildren<QPushButton*>())
             button->click();
     });
+    looking.start();
     w->PB_Submit->click();
     EXPECT_EQ(shown, QStringList({QStringLiteral("\u2605\u2605\u2605\u2605\u2605 - <b>Bold</b>"),
                                   QStringLiteral("<a href=\"file:///etc\">link</a>\nnext")}));
