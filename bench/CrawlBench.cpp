@@ -129,7 +129,10 @@ public:
         m_timer.setInterval(kPeriodMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const double now = double(m_clock.nsecsElapsed()) / 1e6;
-            m_worst = std::max(m_worst, now - m_last - kPeriodMs);
+            if (now - m_last - kPeriodMs > m_worst) {
+                m_worst = now - m_last - kPeriodMs;
+                m_worstAt = m_last;
+            }
             m_last = now;
         });
     }
@@ -138,20 +141,29 @@ public:
         m_clock.start();
         m_last = 0;
         m_worst = 0;
+        m_worstAt = 0;
         m_timer.start();
     }
     // The worst lateness in milliseconds.
     double stop()
     {
         m_timer.stop();
-        return std::max(m_worst, double(m_clock.nsecsElapsed()) / 1e6 - m_last - kPeriodMs);
+        const double now = double(m_clock.nsecsElapsed()) / 1e6;
+        if (now - m_last - kPeriodMs > m_worst) {
+            m_worst = now - m_last - kPeriodMs;
+            m_worstAt = m_last;
+        }
+        return m_worst;
     }
+    // When the worst stall began, in milliseconds from the start.
+    double worstAt() const { return m_worstAt; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     double m_last = 0;
     double m_worst = 0;
+    double m_worstAt = 0;
 };
 
 // Two pages that cost page analysis the most, linked from the index: 10 MB of text, and a page
@@ -303,7 +315,8 @@ int crawlOneSite(const Options& options)
     std::printf("  peak memory:       %.1f MiB (whole process); %.1f MiB over the %.1f MiB before the start\n",
                 oursPeak, (peakKiB - baseKiB) / 1024.0, baseKiB / 1024.0);
     std::printf("  per queued URL:    %.2f KiB\n", perURL);
-    std::printf("  longest stall:     %.1f ms (event loop, probe every %d ms)\n", stall, StallProbe::kPeriodMs);
+    std::printf("  longest stall:     %.1f ms from %.3f s (event loop, probe every %d ms)\n", stall,
+                probe.worstAt() / 1000.0, StallProbe::kPeriodMs);
 
     // The same site with wget2, recursive with as many threads as connections.
     double theirs = 0;

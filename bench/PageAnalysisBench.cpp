@@ -29,6 +29,22 @@ QString page(qint64 kilobytes)
     return html + QStringLiteral("</body></html>");
 }
 
+// A minified page of about kilobytes KB: one line without breaks, as bundlers write them, with
+// addresses in mailto links with queries, escaped with entities and percent signs, in script
+// strings, next to picture names with "@" and runs of entities.
+QString minifiedPage(qint64 kilobytes)
+{
+    QString html = QStringLiteral("<!doctype html><html><head><title>Bench</title></head><body>");
+    for (int i = 0; html.size() < kilobytes * 1024; ++i) {
+        html += QStringLiteral("<div class=\"c%1\"><a href=\"mailto:team%1@example.com?subject=Hi&amp;body=Q%20%1\">"
+                               "team%1&#64;example.com</a><img src=\"img/hero%1@2x.png\" srcset=\"a.jpg 1x,a@2x.jpg 2x\">"
+                               "<a href=\"mailto:desk%1%40example.org\">desk</a>&nbsp;&copy;&#8212;<script>var m='x%1@"
+                               "example.net';</script><span>(press%1@example.com).</span></div>")
+                    .arg(i);
+    }
+    return html + QStringLiteral("</body></html>");
+}
+
 // The HTML, style-sheet and text rows of the file-type map.
 void factoryTypes(ferrovane::StringTable& map)
 {
@@ -62,6 +78,31 @@ void BM_MailExtraction(benchmark::State& state)
             valid += MailParsingLib_v1_Lite::ValidMailAddress(a) ? 1 : 0;
         });
     benchmark::DoNotOptimize(valid);
+    setSize(state, html);
+}
+
+void BM_CleanMinifiedPage(benchmark::State& state)
+{
+    const QString html = minifiedPage(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ferrovane::analysis::cleanPageText(html, QStringLiteral("\r\n")));
+    setSize(state, html);
+}
+
+void BM_MailExtractionMinified(benchmark::State& state)
+{
+    const QString html = minifiedPage(state.range(0));
+    qint64 valid = 0;
+    qint64 reports = 0;
+    for (auto _ : state) {
+        reports = 0;
+        ferrovane::analysis::extractMailAddresses(html, [&](const QString& a) {
+            ++reports;
+            valid += MailParsingLib_v1_Lite::ValidMailAddress(a) ? 1 : 0;
+        });
+    }
+    benchmark::DoNotOptimize(valid);
+    state.counters["reports"] = double(reports);
     setSize(state, html);
 }
 
@@ -113,6 +154,9 @@ void BM_DecodeLink(benchmark::State& state)
 
 BENCHMARK(BM_CleanPageText)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_MailExtraction)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Complexity();
+// Up to a 10 MB page on a single line.
+BENCHMARK(BM_CleanMinifiedPage)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_MailExtractionMinified)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LinkParse)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DecodeLink)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMicrosecond)->Complexity();
 

@@ -3,6 +3,7 @@
 #include "engine/HTTP_Socket.h"
 
 #include "analysis/LinkSearch.h"
+#include "analysis/UrlParsing.h"
 #include "analysis/cURLExtractor.h"
 #include "base/Failure.h"
 #include "engine/QueueColumns.h"
@@ -47,7 +48,6 @@ struct HTTP_Socket::AnalysisState {
         analysis::PageContext p;
         p.host = s.CurrentHost + (s.CurrentPort != 0 ? u':' + QString::number(s.CurrentPort) : QString());
         p.directory = s.CurrentURL;
-        p.session = p.host + s.CurrentURL + s.CurrentPath;
         p.referer = s.LinkReferer;
         p.secure = s.CurrentProtocol.compare(u"https://", Qt::CaseInsensitive) == 0;
         // The base is the same for every search of a page: it is looked up once.
@@ -118,7 +118,8 @@ void HTTP_Socket::Link_SeekData(const QString& html, const QString& tag, const Q
 bool HTTP_Socket::Link_isDuplicate(const QString& url)
 {
     Trace("Link_isDuplicate", QStringLiteral("IN"));
-    const bool known = notNil(InterfaceHandler)->Send_isURLDuplicate(url);
+    // Links and redirect targets are asked about in the form start rows are registered in.
+    const bool known = notNil(InterfaceHandler)->Send_isURLDuplicate(analysis::knownLinkKey(url));
     Trace("Link_isDuplicate", QStringLiteral("OUT"));
     return known;
 }

@@ -18,9 +18,17 @@ void HTTP_Socket::Link_Resolve(const QString& url)
         CurrentPort = parts.port;
         CurrentURL = parts.directory;
         CurrentPath = parts.file;
-        Session_URL = parts.session;
+        // The page address filed with each address found on the page: the whole URL, so that it
+        // can be opened and two services of one host are told apart.
+        Session_URL = PageURL();
         Trace("Link_Resolve", QStringLiteral("OUT"));
     });
+}
+
+QString HTTP_Socket::PageURL() const
+{
+    const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
+    return CurrentProtocol + CurrentHost + port + CurrentURL + CurrentPath;
 }
 
 QString HTTP_Socket::Link_GetBaseHref(const QString& url)

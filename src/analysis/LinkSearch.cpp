@@ -46,6 +46,86 @@ bool namesOtherScheme(const QString& candidate)
     return !candidate.startsWith(QLatin1String("http://"), CI) && !candidate.startsWith(QLatin1String("https://"), CI);
 }
 
+// The character references of an attribute value: the five named ones of markup, "&nbsp;" and
+// the numeric ones; anything else stays as written.
+QString decodeCharacterReferences(const QString& value)
+{
+    if (!value.contains(QLatin1Char('&')))
+        return value;
+    static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,6});"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = reference.globalMatch(value); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        char32_t code = 0;
+        if (name.startsWith(QLatin1String("#x"), CI))
+            code = char32_t(name.mid(2).toUInt(nullptr, 16));
+        else if (name.startsWith(QLatin1Char('#')))
+            code = char32_t(name.mid(1).toUInt());
+        else if (name == u"amp")
+            code = U'&';
+        else if (name == u"lt")
+            code = U'<';
+        else if (name == u"gt")
+            code = U'>';
+        else if (name == u"quot")
+            code = U'"';
+        else if (name == u"apos")
+            code = U'\'';
+        else if (name == u"nbsp")
+            code = 0xA0;
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            continue;
+        out += QStringView(value).mid(from, m.capturedStart() - from);
+        out += QString::fromUcs4(&code, 1);
+        from = m.capturedEnd();
+    }
+    return out + value.mid(from);
+}
+
+// Percent escapes decoded except those of "/", "?", "#" and "%": decoded, they would make
+// another URL of the link.
+QString decodeLinkKeepingReserved(const QString& link)
+{
+    static const QRegularExpression reserved(QStringLiteral("%(2[fF]|3[fF]|23|25)"));
+    if (!link.contains(reserved))
+        return decodeLink(link);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = reserved.globalMatch(link); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += decodeLink(link.mid(from, m.capturedStart() - from)) + m.captured(0);
+        from = m.capturedEnd();
+    }
+    return out + decodeLink(link.mid(from));
+}
+
+// The lead-in of a match ends in an attribute whose quoted value is empty (href="" or href='').
+bool isEmptyQuotedValue(const QString& leadIn)
+{
+    const qsizetype equals = leadIn.lastIndexOf(QLatin1Char('='));
+    if (equals < 0)
+        return false;
+    const QString value = leadIn.mid(equals + 1).trimmed();
+    return value.startsWith(QLatin1String("\"\"")) || value.startsWith(QLatin1String("''"));
+}
+
+// The link pattern stops at "#", which also begins a numeric reference such as "&#38;": a link
+// that stops at "&" followed by one goes on through it. Returns where the link now ends.
+qsizetype extendOverNumericReferences(const QString& html, QString& link, qsizetype end)
+{
+    static const QRegularExpression more(QStringLiteral("\\G#(?:[0-9]{1,7}|[xX][0-9a-fA-F]{1,6});[^\\s#\"'>]*"));
+    while (link.endsWith(QLatin1Char('&')) && end < html.size() && html.at(end) == u'#') {
+        const QRegularExpressionMatch m = more.match(html, end);
+        if (!m.hasMatch())
+            break;
+        link += m.captured(0);
+        end = m.capturedEnd();
+    }
+    return end;
+}
+
 struct Normalised {
     QString address;
     QString form;
@@ -125,8 +205,26 @@ bool isSkipped(const QString& address, const StringTable& rules)
 LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageContext& page, LinkSink& sink)
 {
     const bool pageLinks = kind == SearchKind::PageLinks;
-    QString candidate = decodeLink(linkText);
+    // An attribute value is HTML text first ("&amp;" stands for "&"), then a URL.
+    QString candidate = encodeControlCharacters(decodeLinkKeepingReserved(decodeCharacterReferences(linkText)));
     const QString slash(QLatin1Char('/'));
+    if (candidate.isEmpty())
+        return LinkVerdict::Empty;
+
+    // Decided on the link as written: with a base in front, "javascript:" would pass for a path.
+    for (const char* scheme : {"file://", "ftp://", "mailto:"})
+        if (candidate.contains(QLatin1String(scheme), CI))
+            return LinkVerdict::Scheme;
+    if (namesOtherScheme(candidate))
+        return LinkVerdict::Scheme;
+
+    // "//host/x" names another host over the page's own scheme; so does a base written so.
+    const auto withScheme = [&page](QString s) {
+        if (s.startsWith(QLatin1String("//")))
+            s.prepend(page.secure ? QStringLiteral("https:") : QStringLiteral("http:"));
+        return s;
+    };
+    candidate = withScheme(candidate);
 
     if (pageLinks && !candidate.endsWith(slash)) {
         const bool lastHasDot = lastSlashField(candidate).contains(QLatin1Char('.'));
@@ -140,7 +238,7 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
         for (const char* lead : {"../", "./", "/"})
             if (candidate.startsWith(QLatin1String(lead)))
                 candidate.remove(0, qsizetype(qstrlen(lead)));
-        candidate = page.base + candidate;
+        candidate = withScheme(page.base) + candidate;
     }
 
     bool noParse = false;
@@ -159,12 +257,6 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
             return LinkVerdict::FileType;
     }
 
-    for (const char* scheme : {"file://", "ftp://", "mailto:"})
-        if (candidate.contains(QLatin1String(scheme), CI))
-            return LinkVerdict::Scheme;
-    if (namesOtherScheme(candidate))
-        return LinkVerdict::Scheme;
-
     Normalised n = normalise(candidate, page);
     n.address.replace(QLatin1String("//"), slash);
     n.form.replace(QLatin1String("//"), slash);
@@ -172,9 +264,14 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
     if (isSkipped(n.address, *notNil(page.skipRules)))
         return LinkVerdict::Skipped;
 
-    const bool deeper = pageLinks && (n.address.startsWith(page.session, CI) || noParse);
+    // Deeper means below the page's folder, whatever the page's own file name.
+    const bool deeper = pageLinks && (n.address.startsWith(page.host + page.directory, CI) || noParse);
+    // A resource of an https page is fetched over https.
+    if (!pageLinks && page.referer.startsWith(QLatin1String("https://"), CI))
+        n.secure = 1;
+    const QString url = (n.secure == 1 ? QStringLiteral("https://") : QStringLiteral("http://")) + n.address;
 
-    if (sink.isKnown(n.address))
+    if (sink.isKnown(url))
         return LinkVerdict::Known;
 
     if (pageLinks) {
@@ -184,13 +281,11 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
             return LinkVerdict::Depth;
         if (!(page.onlyDeeper == 0 || (page.onlyDeeper == 1 && deeper) || page.allowExternal >= 1))
             return LinkVerdict::NotDeeper;
-    } else if (page.referer.startsWith(QLatin1String("https://"), CI)) {
-        n.secure = 1;
     }
 
     QueuedLink queued;
     queued.link = n.form;
-    queued.url = (n.secure == 1 ? QStringLiteral("https://") : QStringLiteral("http://")) + n.address;
+    queued.url = url;
     queued.secure = n.secure;
     queued.depth = page.depth + 1;
     queued.noParse = noParse;
@@ -204,9 +299,17 @@ void walkPage(cURLExtractor& extractor, const QString& html, const QString& tag,
     extractor.SetPattern(tag, attribute, templ);
     QRegularExpressionMatch m = extractor.Search(html);
     while (m.hasMatch()) {
-        if (!onLink(m.captured(2)))
-            return;
-        extractor.SetSearchPosition(m.capturedStart(2) + m.capturedLength(2));
+        qsizetype end = m.capturedEnd(2);
+        if (isEmptyQuotedValue(m.captured(1))) {
+            // href="" names no link; what the pattern took for one is the next attribute.
+            end = m.capturedStart(2);
+        } else {
+            QString link = m.captured(2);
+            end = extendOverNumericReferences(html, link, end);
+            if (!onLink(link))
+                return;
+        }
+        extractor.SetSearchPosition(end);
         m = extractor.SearchNext();
     }
 }
@@ -218,7 +321,8 @@ bool searchPage(cURLExtractor& extractor, SearchKind kind, const QString& html, 
     walkPage(extractor, html, tag, attribute, templ, [&](const QString& link) {
         const LinkVerdict verdict = filterLink(kind, link, page, sink);
         // A page link dropped for its type or scheme goes straight on to the next match.
-        const bool droppedEarly = verdict == LinkVerdict::FileType || verdict == LinkVerdict::Scheme;
+        const bool droppedEarly =
+            verdict == LinkVerdict::Empty || verdict == LinkVerdict::FileType || verdict == LinkVerdict::Scheme;
         if (!(kind == SearchKind::PageLinks && droppedEarly) && sink.cancelRequested())
             cancelled = true;
         return !cancelled;

@@ -23,7 +23,6 @@ inline constexpr qint64 kUnlimitedDepth = 500;
 struct PageContext {
     QString host;          // host of the page, with ":" and the port when the URL names one
     QString directory;     // "/" ... "/"
-    QString session;       // host (with port), directory and file of the page, without scheme
     QString referer;       // scheme, host, directory and file of the page
     bool secure = false;   // the page was fetched over https
     QString base;          // the base from the page's BASE HREF, or ""
@@ -55,7 +54,7 @@ public:
     virtual bool cancelRequested() = 0;
 };
 
-enum class LinkVerdict { Queued, FileType, Scheme, Skipped, Known, External, Depth, NotDeeper };
+enum class LinkVerdict { Queued, Empty, FileType, Scheme, Skipped, Known, External, Depth, NotDeeper };
 
 // Runs one link text (group 2 of a match) through the pipeline; a link that passes goes to
 // sink.queue().

@@ -45,6 +45,42 @@ const std::array<bool, 256>& singleBadChars()
     return table;
 }
 
+// Marks that open or close an address written inside quotes or brackets (languages pair the
+// typographic ones either way round), and the punctuation that ends a sentence after one. None
+// of them can end a domain.
+constexpr char16_t kOpeningMarks[] = u"'\"([{<\u00AB\u00BB\u201C\u201D\u201E\u2018\u2019\u201A\u2039\u203A";
+constexpr char16_t kClosingMarks[] = u"'\")]}>\u00AB\u00BB\u201C\u201D\u2018\u2019\u2039\u203A.!?\u2026";
+
+// Names ending so are pictures, documents, style sheets and scripts ("logo@2x.png"), not hosts.
+constexpr const char* kFileExtensions[] = {"png", "jpg", "jpeg", "gif", "webp", "svg",
+                                           "bmp", "ico", "pdf", "css", "js"};
+
+// The address within a token: without a query or fragment after the domain (a mailto link's
+// "?subject="), without the quotes or brackets around it and the punctuation after it.
+QStringView addressPart(QStringView token)
+{
+    const qsizetype at = token.indexOf(QLatin1Char('@'));
+    for (qsizetype i = at + 1; at >= 0 && i < token.size(); ++i)
+        if (token[i] == u'?' || token[i] == u'#') {
+            token.truncate(i);
+            break;
+        }
+    while (!token.isEmpty() && inSet(token.front().unicode(), kOpeningMarks))
+        token = token.mid(1);
+    while (!token.isEmpty() && inSet(token.back().unicode(), kClosingMarks))
+        token.chop(1);
+    return token;
+}
+
+bool namesAFile(QStringView token)
+{
+    const QStringView last = token.mid(token.lastIndexOf(QLatin1Char('.')) + 1);
+    for (const char* extension : kFileExtensions)
+        if (last.compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 qsizetype codePointCount(QStringView s)
 {
     qsizetype n = 0;
@@ -60,10 +96,11 @@ qsizetype codePointCount(QStringView s)
 
 QString ZapBadChars(const QString& s)
 {
-    // The words go first and in this order: a quote or an "ê" blanked early can complete a
-    // "From: " or "To: " that the later steps then blank.
+    // The words go first and in this order: a quote or a no-break space blanked early can
+    // complete a "From: " or "To: " that the later steps then blank. Only the no-break space
+    // itself goes: a letter such as "ê" is never blanked.
     static const QString words[] = {
-        QStringLiteral("\""),      QString(QChar(0x00CA)),     QStringLiteral("From: "),
+        QStringLiteral("\""),      QString(QChar(0x00A0)),     QStringLiteral("From: "),
         QStringLiteral("To: "),    QStringLiteral("Cc: "),     QStringLiteral("MailTo: "),
         QStringLiteral("=3D"),     QStringLiteral("%20"),      QStringLiteral("&gt</td>"),
         QStringLiteral("&gt;"),    QStringLiteral("'>"),
@@ -96,11 +133,15 @@ QString ExtractMailFromText(const QString& s)
         if (end < 0)
             end = t.size();
         const qsizetype begin = t.lastIndexOf(QLatin1Char(' '), at) + 1;
-        candidate = t.mid(begin, end - begin).trimmed();
-        if (candidate.contains(QLatin1Char('.')))
-            return candidate;
+        const QStringView token = addressPart(QStringView(t).mid(begin, end - begin).trimmed());
         // Every other "@" of this token gives the same token: go on after it.
         start = end;
+        // A picture or document name such as "hero@2x.png" is no address at all.
+        if (namesAFile(token))
+            continue;
+        candidate = token.toString();
+        if (candidate.contains(QLatin1Char('.')))
+            return candidate;
     }
 }
 
@@ -123,6 +164,9 @@ bool ValidMailAddress(QStringView s)
 
     const qsizetype firstAt = s.indexOf(at);
     const QStringView local = s.left(firstAt);
+    // Longer than mail systems carry: 64 characters before the "@", 254 in all.
+    if (codePointCount(local) > 64 || codePointCount(s) > 254)
+        return false;
     const qsizetype secondAt = s.indexOf(at, firstAt + 1);
     const QStringView domain = s.mid(firstAt + 1, secondAt < 0 ? -1 : secondAt - firstAt - 1);
     if (!domain.contains(dot))

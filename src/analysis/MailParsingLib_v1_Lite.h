@@ -12,10 +12,12 @@ namespace MailParsingLib_v1_Lite {
 QString ZapBadChars(const QString& s);
 
 // The first space-delimited token around an "@" that holds a "."; when none does, the token
-// around the last "@"; empty when the text holds no "@".
+// around the last "@"; empty when the text holds no "@". A token loses a query or fragment after
+// its domain, the quotes or brackets around it and the punctuation after it; a picture or
+// document name ("logo@2x.png") counts as no token.
 QString ExtractMailFromText(const QString& s);
 
-// True for a well-formed address.
+// True for a well-formed address no longer than mail systems carry.
 bool ValidMailAddress(QStringView s);
 
 } // namespace MailParsingLib_v1_Lite

@@ -17,7 +17,8 @@ QString cleanPageText(const QString& html, const QString& lineBreak);
 bool isMailTextLine(QStringView line);
 
 // Calls report with the address taken from the text around each "@" of every line that is not a
-// mail-header line, in the order of the page.
+// mail-header line, in the order of the page. Character references and a mailto link's percent
+// escapes are read as what they stand for; a picture or document name is not reported.
 void extractMailAddresses(const QString& html, const std::function<void(const QString& address)>& report);
 
 } // namespace ferrovane::analysis

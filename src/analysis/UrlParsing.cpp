@@ -1,11 +1,13 @@
 // URL parts and link-text functions; the percent decoder keeps the rule's order in logarithmic steps.
 #include "analysis/UrlParsing.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include <QHash>
 #include <QStringList>
+#include <QUrl>
 
 #include "base/TextUtils.h"
 
@@ -302,6 +304,73 @@ QString removeStartingChars(const QString& s, const QString& prefix)
     while (QStringView(s).mid(from).startsWith(prefix, CI))
         from += prefix.size();
     return s.mid(from);
+}
+
+QString knownLinkKey(const QString& url)
+{
+    QString scheme = QStringLiteral("http");
+    QString rest = url;
+    for (const char* known : {"http://", "https://"}) {
+        if (url.startsWith(QLatin1String(known), CI)) {
+            scheme = QLatin1String(known).chopped(3);
+            rest = url.mid(qsizetype(qstrlen(known)));
+            break;
+        }
+    }
+    if (const qsizetype hash = rest.indexOf(QLatin1Char('#')); hash >= 0)
+        rest.truncate(hash);
+    qsizetype pathStart = rest.size();
+    for (QChar c : {QLatin1Char('/'), QLatin1Char('?')})
+        if (const qsizetype at = rest.indexOf(c); at >= 0 && at < pathStart)
+            pathStart = at;
+    QString authority = rest.left(pathStart).toLower();
+    QString path = rest.mid(pathStart);
+
+    const QString defaultPort = scheme == u"https" ? QStringLiteral(":443") : QStringLiteral(":80");
+    if (authority.endsWith(defaultPort))
+        authority.chop(defaultPort.size());
+    else if (authority.endsWith(QLatin1Char(':')))
+        authority.chop(1);
+
+    QString collapsed;
+    collapsed.reserve(path.size() + 1);
+    for (QChar c : path)
+        if (!(c == u'/' && collapsed.endsWith(QLatin1Char('/'))))
+            collapsed += c;
+    if (!collapsed.startsWith(QLatin1Char('/')))
+        collapsed.prepend(QLatin1Char('/'));
+    return scheme + QStringLiteral("://") + authority + collapsed;
+}
+
+QString encodeControlCharacters(const QString& url)
+{
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(url.begin(), url.end(), isControl))
+        return url;
+    QString out;
+    out.reserve(url.size() + 8);
+    for (QChar c : url) {
+        if (isControl(c))
+            out += u'%' + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::optional<QString> resolveLocation(const QString& location, const QString& requestUrl)
+{
+    const QString value = location.trimmed();
+    if (value.isEmpty())
+        return std::nullopt;
+    const QUrl base(requestUrl, QUrl::TolerantMode);
+    const QUrl target = base.resolved(QUrl(value, QUrl::TolerantMode));
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || (scheme != u"http" && scheme != u"https") || target.host().isEmpty())
+        return std::nullopt;
+    // The readable form decodes blanks and letters but keeps the escapes that would change the
+    // path if decoded.
+    return encodeControlCharacters(target.toString(QUrl::RemoveFragment));
 }
 
 } // namespace ferrovane::analysis

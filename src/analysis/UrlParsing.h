@@ -2,6 +2,8 @@
 // the link search and file saving share. Comparisons and searches ignore letter case.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace ferrovane::analysis {
@@ -37,5 +39,20 @@ QString washLink(const QString& s);
 
 // s without every repetition of prefix at its start.
 QString removeStartingChars(const QString& s, const QString& prefix);
+
+// The form under which a crawl remembers a URL it has met, whichever way the URL came (a start
+// row, a link on a page, a redirect target): scheme and host in lower case, "http://" for an
+// address written without a scheme, the scheme's default port left out, the fragment cut off,
+// runs of "/" after the host made single and "/" for an empty path.
+QString knownLinkKey(const QString& url);
+
+// url with every control character (codes 0 to 31 and 127) written as a percent escape, so no
+// raw line break or tab ever stands in a queued URL, a request or a log line.
+QString encodeControlCharacters(const QString& url);
+
+// The URL a redirect's Location value names, resolved against the URL of the request that got
+// it; percent escapes of reserved characters (%2F, %3F, %23, %25) stay escaped, the fragment is
+// dropped. Nothing for a value that names another scheme than http or https, or no URL at all.
+std::optional<QString> resolveLocation(const QString& location, const QString& requestUrl);
 
 } // namespace ferrovane::analysis

@@ -10,6 +10,7 @@
 #include "app/Menu.h"
 #include "app/Pictures.h"
 #include "platform/TerminationSignals.h"
+#include "platform/widgets/ScreenPlacement.h"
 
 namespace ferrovane {
 
@@ -23,6 +24,7 @@ Application::Application(int& argc, char** argv)
     setDesktopFileName(QStringLiteral("com.talvenor.Ferrovane"));
     setWindowIcon(QIcon(Icon_App_128x128()));
     setQuitOnLastWindowClosed(false);
+    installEventFilter(new platform::WindowsOnScreen(this));
     connect(this, &QApplication::focusChanged, this, [] { Menu::instance().evaluate(); });
     connect(this, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

@@ -113,17 +113,10 @@ void Main::Document_SetSize()
         throw ferrovane::NilObjectException();
     if (!moToolbox::Screen_ValidCoordinates(Prefs_Window_Left, Prefs_Window_Top))
         return;
-    if (!Startingup && MainWindowCount > 1) {
+    const bool cascaded = !Startingup && MainWindowCount > 1;
+    if (cascaded) {
         Prefs_Window_Left += 25;
         Prefs_Window_Top += 25;
-        // A corner cascaded off every screen would put the window out of reach.
-        qint64 left = Prefs_Window_Left;
-        qint64 top = Prefs_Window_Top;
-        const QList<ferrovane::platform::ScreenArea> screens = ferrovane::platform::screens().screens();
-        if (!moToolbox::Screen_ValidCoordinates(left, top) && !screens.isEmpty()) {
-            Prefs_Window_Left = screens.first().available.left();
-            Prefs_Window_Top = screens.first().available.top();
-        }
     }
     const int minWidth = window->minimumBounds().width();
     const int minHeight = window->minimumBounds().height();
@@ -138,9 +131,20 @@ void Main::Document_SetSize()
         height = minHeight;
     if (available.width() < width)
         width = minWidth;
-    window->setGeometry(int(left), int(top), int(width), int(height));
-    Prefs_Window_Left = left;
-    Prefs_Window_Top = top;
-    Prefs_Window_Height = height;
-    Prefs_Window_Width = width;
+
+    // The whole window stays on the free area of its screen: a cascade that would reach past an
+    // edge starts again at the top-left, a stored corner too far right or down is moved back, and
+    // a screen smaller than the minimum (a high scale factor) lowers the minimum to fit.
+    QRect bounds{int(left), int(top), int(width), int(height)};
+    if (!available.isEmpty()) {
+        if (cascaded && !available.contains(bounds))
+            bounds.moveTopLeft(available.topLeft());
+        window->fitMinimumInto(available.size());
+        bounds = ferrovane::platform::keepInside(bounds, available);
+    }
+    window->setGeometry(bounds);
+    Prefs_Window_Left = bounds.left();
+    Prefs_Window_Top = bounds.top();
+    Prefs_Window_Height = bounds.height();
+    Prefs_Window_Width = bounds.width();
 }

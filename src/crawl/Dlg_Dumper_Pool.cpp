@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "analysis/UrlParsing.h"
 #include "app/Main.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
+#include "crawl/AddressRegister.h"
 #include "crawl/QueueModel.h"
 #include "crawl/StartText.h"
 #include "engine/HTTP_InterfaceHandler.h"
@@ -184,10 +186,18 @@ void Dlg_Dumper::CrawlControl::applySelections()
     if (queueSelection >= 0 && queueSelection < window.m_queue->count())
         window.m_LB_Queue->setCurrentIndex(window.m_queueList->index(queueSelection, 0));
     queueSelection = -1;
-    for (auto it = listSelections.cbegin(); it != listSelections.cend(); ++it)
-        if (it.value() < it.key()->topLevelItemCount())
-            it.key()->setCurrentItem(it.key()->topLevelItem(it.value()));
-    listSelections.clear();
+    for (auto it = listSelections.begin(); it != listSelections.end();) {
+        QTreeWidget* list = it.key();
+        // Selecting lays the whole list out: a list on a page not on view gets its newest row
+        // selected when its page is shown.
+        if (!list->isVisibleTo(&window)) {
+            ++it;
+            continue;
+        }
+        if (it.value() < list->topLevelItemCount())
+            list->setCurrentItem(list->topLevelItem(it.value()));
+        it = listSelections.erase(it);
+    }
 }
 
 Dlg_Dumper::CrawlControl& Dlg_Dumper::crawlControl()
@@ -263,10 +273,13 @@ void Dlg_Dumper::ConnectToHost()
         }
 
         if (!Status_isPaused) {
-            // Only web addresses are queued; a start without one has nothing to fetch.
-            if (ferrovane::isWebStartAddress(Status_StartURL))
+            // Only web addresses are queued; a start without one has nothing to fetch. The start
+            // row is a known link like any found on a page, so a link back to it is not fetched again.
+            if (ferrovane::isWebStartAddress(Status_StartURL)) {
+                ferrovane::notNil(gAddressBase)->isDuplicate(ferrovane::analysis::knownLinkKey(Status_StartURL));
                 m_queue->appendPoolStartRow(Status_StartURL, HTTPSocket.at(0)->CurrentReferer,
                                             URL_isSecure(Status_StartURL), QVariant(Icon_Server()));
+            }
         } else {
             Status_isPaused = false;
         }

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "analysis/UrlParsing.h"
 #include "app/Main.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
@@ -16,7 +17,6 @@
 #include "crawl/QueueModel.h"
 #include "crawl/StartText.h"
 #include "platform/Beep.h"
-#include "platform/Keyboard.h"
 #include "platform/widgets/Canvas.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
@@ -71,8 +71,13 @@ void Dlg_Dumper::ProcessURL(const QString& url)
     if (control.budget.cutShort && !wasCut)
         App().Log_Exception(ferrovane::placeText("Dlg_Dumper", "ProcessURL"),
                             kErrors::kError_TooManyStartURLs());
-    // Only web addresses become rows.
-    std::erase_if(rows, [](const ferrovane::StartRow& r) { return !ferrovane::isWebStartAddress(r.url); });
+    // Only web addresses become rows, each once: a start row is a known link like any found on a
+    // page, so pages that link back to it do not fetch it again.
+    ferrovane::AddressRegister& known = *ferrovane::notNil(gAddressBase);
+    std::erase_if(rows, [&known](ferrovane::StartRow& r) {
+        r.url = ferrovane::analysis::encodeControlCharacters(r.url);
+        return !ferrovane::isWebStartAddress(r.url) || known.isDuplicate(ferrovane::analysis::knownLinkKey(r.url));
+    });
     if (rows.empty())
         return;
     const bool first = m_queue->count() == 0;
@@ -84,9 +89,9 @@ void Dlg_Dumper::ProcessURL(const QString& url)
         Status_StartURL = rows.front().url;
 }
 
-void Dlg_Dumper::Dump_Start()
+void Dlg_Dumper::Dump_Start(bool resetAddresses)
 {
-    ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Dump_Start"), [this] {
+    ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Dump_Start"), [this, resetAddresses] {
         m_CB_URL->setFocus();
         if (QLineEdit* edit = m_CB_URL->lineEdit())
             edit->setSelection(0, int(edit->text().size()));
@@ -132,7 +137,8 @@ void Dlg_Dumper::Dump_Start()
             else if (!ferrovane::isWebStartAddress(Status_StartURL)) {
                 reject(*this);
                 return;
-            }
+            } else
+                Status_StartURL = ferrovane::analysis::encodeControlCharacters(Status_StartURL);
 
             m_ST_GeneralStatus->setText(QString());
             m_ED_Errors->setText(QString());
@@ -155,7 +161,7 @@ void Dlg_Dumper::Dump_Start()
             TotalFilesDumped = 0;
             m_CK_Auth->setEnabled(false);
             Status_CurrentIndex = 0;
-            if (ferrovane::platform::keyboardModifiers() & Qt::ControlModifier) {
+            if (resetAddresses) {
                 Prefs_LogEmails = 1;
                 Mail_Init();
             }

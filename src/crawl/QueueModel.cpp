@@ -130,7 +130,7 @@ bool QueueModel::writeLockMark(int row, const QString& mark)
     }
     int holder = -1;
     const QueueRow::Lock after = classify(mark, &holder);
-    r.cells[QueueRow::LockMark] = mark;
+    r.cells[QueueRow::LockMark] = shared(mark);
     r.lock = after;
     r.holder = holder;
     if (after == QueueRow::Lock::Free)
@@ -152,7 +152,7 @@ void QueueModel::writeCell(int row, int column, const QString& text)
         if (writeLockMark(row, text))
             emit rowsFreed();
     } else {
-        at(row).cells[size_t(column)] = text;
+        at(row).cells[size_t(column)] = shared(text);
     }
 }
 
@@ -174,6 +174,19 @@ void QueueModel::announceRows(int first, int last, int firstColumn, int lastColu
 {
     if (first <= last)
         emit dataChanged(index(first, firstColumn), index(last, lastColumn));
+}
+
+QString QueueModel::shared(const QString& text)
+{
+    constexpr qsizetype kShortText = 32;
+    constexpr qsizetype kMostTexts = 4096;
+    if (text.size() > kShortText || text.isEmpty())
+        return text;
+    if (const auto it = m_sharedTexts.constFind(text); it != m_sharedTexts.cend())
+        return *it;
+    if (m_sharedTexts.size() < kMostTexts)
+        m_sharedTexts.insert(text);
+    return text;
 }
 
 // --- Plain list operations --------------------------------------------------------------------
@@ -230,6 +243,7 @@ void QueueModel::clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_sharedTexts.clear();
     m_free.clear();
     m_notDone.clear();
     m_held.clear();
@@ -285,9 +299,9 @@ int QueueModel::newURL(const QString& link, const QString& url, const QString& r
     r.foundLink = link;
     r.cells[QueueRow::StatusText] = m_texts.queued;
     r.cells[QueueRow::Referer] = referer;
-    r.cells[QueueRow::Secure] = QString::number(secure);
+    r.cells[QueueRow::Secure] = shared(QString::number(secure));
     if (depth != 0)
-        r.cells[QueueRow::Depth] = QString::number(depth);
+        r.cells[QueueRow::Depth] = shared(QString::number(depth));
     const int i = count();
     beginInsertRows({}, i, i);
     appendRowUnannounced(std::move(r));
@@ -305,7 +319,7 @@ bool QueueModel::selectionLock(int row, int connection)
         return false;
     writeLockMark(row, QString::number(connection));
     r.cells[QueueRow::TypeText].clear();
-    r.cells[QueueRow::StatusText] = QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated;
+    r.cells[QueueRow::StatusText] = shared(QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated);
     announceRows(row, row, QueueRow::TypeText, QueueRow::LockMark);
     return true;
 }
@@ -385,8 +399,8 @@ bool QueueModel::fileDownloadDone(int row, const QString& mimeType, const QVaria
         return false;
     writeLockMark(row, m_texts.done);
     r.picture = picture;
-    r.cells[QueueRow::TypeText] = mimeType;
-    r.cells[QueueRow::StatusText] = formatNumber(double(r.emailCount.value_or(0)), kCountPattern);
+    r.cells[QueueRow::TypeText] = shared(mimeType);
+    r.cells[QueueRow::StatusText] = shared(formatNumber(double(r.emailCount.value_or(0)), kCountPattern));
     ++m_totalFilesDumped;
     announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
     return true;
@@ -427,7 +441,7 @@ qint64 QueueModel::countEmail(int row)
     QueueRow& r = at(row);
     const qint64 n = r.emailCount.value_or(0) + 1;
     r.emailCount = n;
-    r.cells[QueueRow::StatusText] = formatNumber(double(n), kCountPattern);
+    r.cells[QueueRow::StatusText] = shared(formatNumber(double(n), kCountPattern));
     announce(row, QueueRow::StatusText, {Qt::DisplayRole, EmailCountRole});
     return n;
 }

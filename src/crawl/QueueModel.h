@@ -8,12 +8,14 @@
 // here processes pending events.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QSet>
 
 #include "crawl/QueueRow.h"
 #include "crawl/QueueTexts.h"
@@ -136,8 +138,14 @@ private:
     void announce(int row, int column, const QList<int>& roles = {});
     void announceRows(int first, int last, int firstColumn, int lastColumn);
 
+    // A short cell text as one shared copy: most rows carry the same few type, status, depth and
+    // flag texts, and each copy of its own would cost a block per cell.
+    QString shared(const QString& text);
+
     QueueTexts m_texts;
-    std::vector<QueueRow> m_rows;
+    // Rows in blocks, so that a growing queue never copies itself whole.
+    std::deque<QueueRow> m_rows;
+    QSet<QString> m_sharedTexts;
     RowSet m_free;
     RowSet m_notDone;
     std::map<int, std::set<int>> m_held; // connection -> rows it holds

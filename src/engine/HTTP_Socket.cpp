@@ -52,7 +52,8 @@ HTTP_Socket::HTTP_Socket(const QString& startURL, qint64 connectionId, std::shar
         Link_Resolve(StartingURL);
         StartingHost = CurrentHost;
         StartingProtocol = CurrentProtocol;
-        CurrentReferer = CurrentProtocol + CurrentHost + CurrentURL + CurrentPath;
+        StartingPort = CurrentPort;
+        CurrentReferer = PageURL();
         LinkReferer = CurrentReferer;
         HTTPTimeOut = std::make_unique<HTTP_TimeOut>(this);
         HTTPVrqHTTPSocket = std::make_unique<HTTP_Vrq_HTTPSocket>(this);
@@ -174,16 +175,16 @@ void HTTP_Socket::Event_DataArrived(qint64, qint64)
         HTTPTimeOut->Reset();
 }
 
-// Credentials go only to the crawl's own start host, and never over plain http when the crawl
-// started on https.
+// Credentials go only to the start URL's origin: its scheme, host and port (the scheme's own
+// port when none is written).
 bool HTTP_Socket::MayAnswerCredentials() const
 {
     const QUrl url = RequestURL();
-    if (url.isEmpty() || !sameText(url.host(), StartingHost))
-        return false;
-    if (url.scheme().compare(u"https", Qt::CaseInsensitive) == 0)
-        return true;
-    return url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && sameText(StartingProtocol, QStringLiteral("http://"));
+    const bool startSecure = sameText(StartingProtocol, QStringLiteral("https://"));
+    const QString startScheme = startSecure ? QStringLiteral("https") : QStringLiteral("http");
+    const int startPort = StartingPort != 0 ? int(StartingPort) : (startSecure ? 443 : 80);
+    return !url.isEmpty() && sameText(url.scheme(), startScheme) && sameText(url.host(), StartingHost) &&
+           url.port(startSecure ? 443 : 80) == startPort;
 }
 
 bool HTTP_Socket::Event_AuthenticationRequested(const QString&, QString& userName, QString& password)

@@ -185,9 +185,11 @@ private:
     void GiveUpRow();
     // The client's settings from the crawl's: the user agent and the proxy.
     void ApplyClientSettings();
-    // Whether credentials may be answered to the request in flight (the crawl's start host, the
-    // start URL's scheme or a safer one).
+    // Whether credentials may be answered to the request in flight: only to the start URL's
+    // scheme, host and port.
     bool MayAnswerCredentials() const;
+    // The URL of the current parts, whole: scheme, host, port when written, directory and file.
+    QString PageURL() const;
 
     // Current request.
     QString CurrentCommand;
@@ -207,8 +209,9 @@ private:
     QString LineBreak;
     QString crlf;
     QString StartingURL;
-    // The start URL's scheme, for the credentials rule.
+    // The start URL's scheme and port, for the credentials rule.
     QString StartingProtocol;
+    qint64 StartingPort = 0;
 
     // Page analysis.
     std::shared_ptr<cURLExtractor> URLExtractor;

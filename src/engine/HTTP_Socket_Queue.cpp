@@ -79,7 +79,7 @@ void HTTP_Socket::GotoNextURLinList()
         isIdle = false;
         CurrentReferer = h.Send_GetListData(QueueIndex, Col::Referer);
         Link_Resolve(h.Send_GetListData(QueueIndex, Col::URL));
-        LinkReferer = CurrentProtocol + CurrentHost + CurrentURL + CurrentPath;
+        LinkReferer = PageURL();
         CurrentCommand = Prefs_HeadBeforeGet == 1 ? QStringLiteral("HEAD") : QStringLiteral("GET");
         CurrentDepthLevel = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Depth));
         HTTP_SetSecurity();

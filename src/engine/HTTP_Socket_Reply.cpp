@@ -5,8 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include <QUrl>
+#include <optional>
 
+#include "analysis/UrlParsing.h"
 #include "app/Main.h"
 #include "base/Failure.h"
 #include "base/TextUtils.h"
@@ -35,17 +36,6 @@ QString withoutCookieValues(const QString& block)
         if (line.startsWith(u"Set-Cookie:", Qt::CaseInsensitive))
             line = QStringLiteral("Set-Cookie: ...");
     return lines.join(QStringLiteral("\r\n"));
-}
-
-// A redirect target as a known-links key: its scheme kept, so that an http address moving to
-// https is still fetched once; doubled slashes after the scheme made single.
-QString redirectKey(const QString& target)
-{
-    const qsizetype scheme = target.indexOf(u"://");
-    QString rest = target.mid(scheme < 0 ? 0 : scheme + 3);
-    while (rest.contains(u"//"))
-        rest.replace(QStringLiteral("//"), QStringLiteral("/"));
-    return (scheme < 0 ? QString() : target.left(scheme + 3)) + rest;
 }
 
 int hexDigit(char c)
@@ -215,29 +205,20 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
             h.Send_UpdateListRow(QueueIndex, Col::StatusText, QStringLiteral("--"));
             const qsizetype start = at + 12;
             const qsizetype end = header.indexOf(LineBreak, start);
-            const QString value =
-                QUrl::fromPercentEncoding(header.mid(start, end < 0 ? -1 : end - start).toUtf8());
-            QString target;
-            qint64 secure = 0;
-            if (value.startsWith(u"http://", Qt::CaseInsensitive)) {
-                const QString rest = value.mid(7);
-                Link_Resolve(rest);
-                target = QStringLiteral("http://") + rest;
-            } else if (value.startsWith(u"https://", Qt::CaseInsensitive)) {
-                const QString rest = value.mid(8);
-                Link_Resolve(rest);
-                target = QStringLiteral("https://") + rest;
-                secure = 1;
-            } else {
-                // Relative to the page's own service: its scheme, host and port.
-                const QString authority =
-                    CurrentHost + (CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString());
-                const bool slash = !authority.endsWith(u'/') && !value.startsWith(u'/');
-                target = CurrentProtocol + authority + (slash ? QStringLiteral("/") : QString()) + value;
-                secure = sameText(CurrentProtocol, QStringLiteral("https://")) ? 1 : 0;
+            const QString value = header.mid(start, end < 0 ? -1 : end - start);
+            // Resolved against the URL that was asked for; a target of any other scheme than
+            // http or https is not followed.
+            const std::optional<QString> resolved = ferrovane::analysis::resolveLocation(value, PageURL());
+            if (!resolved) {
+                Trace("HTTP_HandleHTTPStatusCode", QStringLiteral("Location refused"));
+                return false;
             }
-            // Registered like any other link, so a redirect loop ends.
-            if (!h.Send_isURLDuplicate(redirectKey(target))) {
+            const QString target = *resolved;
+            const qint64 secure = target.startsWith(u"https://", Qt::CaseInsensitive) ? 1 : 0;
+            Link_Resolve(target);
+            // Registered like any other link, so a redirect loop ends and a linked target is
+            // fetched once.
+            if (!Link_isDuplicate(target)) {
                 h.Send_NewURL(target, target, CurrentHost, LinkReferer, secure);
                 h.Send_UpdateListRow(h.Send_GetListCount() - 1, Col::Depth, QString::number(CurrentDepthLevel));
                 if (Prefs_LogLinks == 1)

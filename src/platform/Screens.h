@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 
 #include "platform/Seam.h"
@@ -33,5 +34,13 @@ public:
 
 template <>
 Screens& Seam<Screens>::defaultInstance();
+
+// A window's content bounds, moved and, where larger, cut down so that the window and its frame
+// lie wholly inside area. An empty area leaves the bounds as they are.
+QRect keepInside(QRect bounds, const QRect& area, const QMargins& frame = {});
+
+// The free area of the screen that holds the largest part of bounds, or of the main screen when
+// none holds any; empty when there are no screens.
+QRect availableAreaFor(const QRect& bounds);
 
 } // namespace ferrovane::platform

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "base/Failure.h"
+#include "platform/widgets/ScreenPlacement.h"
 #include "review/Dlg_Review.h"
 #include "review/ModalRunner.h"
 
@@ -30,6 +31,8 @@ void Show_Dialog(QDialog* dialog, QWidget* parent, bool modal)
         const int top = int(std::trunc(p.top() + p.height() / 2.0 - d.height() / 2.0));
         const int left = int(std::trunc(p.left() + p.width() / 2.0 - d.width() / 2.0));
         dialog->setGeometry(left, top, d.width(), d.height());
+        // Centred over a window that reaches past the screen's edge, it would too.
+        ferrovane::platform::keepOnScreen(dialog);
     }
     if (modal)
         ferrovane::review::modalRunner().runModal(*dialog);

@@ -135,11 +135,12 @@ TEST_F(ConnectionAnalysis, FetchedPagesYieldTheirLinksAndAddressesInOrder)
         urls << base + row.section(u' ', 0, 0);
     EXPECT_EQ(readText(root.path() + QStringLiteral("/Links/Links 2026-03-07.log")).split(u'\n', Qt::SkipEmptyParts), urls);
 
-    const QString home = QStringLiteral("127.0.0.1/docs/index.html|Docs home|0");
+    // Addresses are reported with the page's whole URL: scheme, host, port and path.
+    const QString home = base + QStringLiteral("/docs/index.html|Docs home|0");
     // Every "@" gives a report, the style sheet's one too; the window's test files it as bad.
     const QStringList reports = {
         "@import|" + home,           "info@example.com|" + home,  "filed info@example.com", "sales@example.com|" + home, "filed sales@example.com",
-        "bad@nodot|" + home,         "guide@example.org|127.0.0.1/docs/guide.html|Guide|3", "filed guide@example.org",
+        "bad@nodot|" + home,         "guide@example.org|" + base + "/docs/guide.html|Guide|3", "filed guide@example.org",
     };
     EXPECT_EQ(mails, reports);
 }

@@ -47,8 +47,7 @@ struct Page {
     {
         ctx.host = QStringLiteral("h");
         ctx.directory = QString::fromUtf8(directory);
-        ctx.session = ctx.host + ctx.directory + QString::fromUtf8(file);
-        ctx.referer = QStringLiteral("http://") + ctx.session;
+        ctx.referer = QStringLiteral("http://") + ctx.host + ctx.directory + QString::fromUtf8(file);
         ctx.fileTypes = &map;
         ctx.skipRules = &rules;
     }
@@ -94,6 +93,12 @@ TEST(LinkDiscovery, HtmlTemplateMatches)
         // White space is ASCII only: a non-breaking space belongs to the link.
         {"<img src=\xc2\xa0" "a.gif>", "IMG", "SRC", {"\xc2\xa0" "a.gif"}},
         {"<p>no tags here</p>", "IMG", "SRC", {}},
+        // An empty quoted value names no link: the next attribute is not taken for one.
+        {"<a href=\"\" class=\"x\">a</a><a href='' id=y>b</a><a href=z.html>", "A", "HREF", {"z.html"}},
+        // A numeric reference's "#" does not end the link.
+        {"<a href=\"list.php?page=2&#38;sort=asc#top\">", "A", "HREF", {"list.php?page=2&#38;sort=asc"}},
+        {"<a href=\"a.php?x=1&#x26;y=2\"><a href=b.html>", "A", "HREF", {"a.php?x=1&#x26;y=2", "b.html"}},
+        {"<a href=\"a.html&#top\">", "A", "HREF", {"a.html&"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(walk(QString::fromUtf8(c.html), c.tag, c.attribute, htmlTemplate()), c.links) << c.html;
@@ -149,7 +154,8 @@ TEST(LinkFilter, PipelineCases)
         {L, "/docs/", "page%20two.html", Q, "http://h/docs/page two.html", "page two.html", 0},
         {L, "/docs/", "http://h:8080/x.html", LinkVerdict::External, "", "", 0},
         {L, "/docs/", "http://other.example", LinkVerdict::External, "", "", 0},
-        {D, "/docs/", "//c/x.css", Q, "http://h/c/x.css", "/c/x.css", 0},
+        // A scheme-relative link names another host.
+        {D, "/docs/", "//c/x.css", Q, "http://c/x.css", "c/x.css", 0},
         {D, "/docs/", "x.css", Q, "http://h/docs/x.css", "x.css", 0},
         {L, "/docs/", "x.css", Q, "http://h/docs/x.css", "x.css", 0},
         {D, "/docs/", "logo.gif", LinkVerdict::FileType, "", "", 0},
@@ -181,6 +187,58 @@ TEST(LinkFilter, PipelineCases)
         EXPECT_EQ(sink.queued[0].secure, c.secure) << c.link;
         EXPECT_EQ(sink.queued[0].depth, 1) << c.link;
     }
+}
+
+// Links as pages really name them: a scheme-relative link is another host, attribute values are
+// HTML text, an empty link is none, other schemes are refused before a base goes in front, and
+// no queued URL holds a raw control character.
+TEST(LinkFilter, LinksAreTakenAsThePageNamesThem)
+{
+    struct Case {
+        const char* link;
+        const char* base; // the page's BASE HREF, or ""
+        qint64 allowExternal;
+        bool securePage;
+        const char* url; // the queued URL, "" for none
+    };
+    const Case cases[] = {
+        {"//external-12.invalid/et/503.html", "", 0, false, ""},
+        {"//external-12.invalid/et/503.html", "", 1, false, "http://external-12.invalid/et/503.html"},
+        {"//external-12.invalid/et/503.html", "", 1, true, "https://external-12.invalid/et/503.html"},
+        {"//h/docs/x.html", "", 0, false, "http://h/docs/x.html"},
+        {"//h:8080/x.html", "", 0, false, ""},
+        {"//other.example", "", 1, false, "http://other.example/"},
+        {"list.php?page=2&amp;sort=asc", "", 0, false, "http://h/docs/list.php?page=2&sort=asc"},
+        {"list.php?page=2&#38;sort=asc", "", 0, false, "http://h/docs/list.php?page=2&sort=asc"},
+        {"list.php?a=&lt;b&gt;&amp;amp;", "", 0, false, "http://h/docs/list.php?a=<b>&amp;"},
+        {"list.php?a=1&copy=2", "", 0, false, "http://h/docs/list.php?a=1&copy=2"},
+        {"a%0D%0AX.html", "", 0, false, "http://h/docs/a%0D%0AX.html"},
+        {"a%09b%7Fc.html", "", 0, false, "http://h/docs/a%09b%7Fc.html"},
+        // Escapes of "/", "?", "#" and "%" stay: decoded, they would name another URL.
+        {"a%2Fb%3Fc.html", "", 0, false, "http://h/docs/a%2Fb%3Fc.html"},
+        {"100%25.html", "", 0, false, "http://h/docs/100%25.html"},
+        {"", "", 0, false, ""},
+        {"javascript:void(0)", "http://h/base/", 0, false, ""},
+        {"tel:+15551234", "http://h/base/", 0, false, ""},
+        {"mailto:a@h", "http://h/base/", 0, false, ""},
+        {"page.html", "http://h/base/", 0, false, "http://h/base/page.html"},
+        {"//h/other.html", "http://h/base/", 0, false, "http://h/other.html"},
+        {"a.html", "//h/cdn/", 0, true, "https://h/cdn/a.html"},
+    };
+    for (const Case& c : cases) {
+        Page page;
+        page.ctx.base = QString::fromUtf8(c.base);
+        page.ctx.allowExternal = c.allowExternal;
+        page.ctx.secure = c.securePage;
+        RecordingSink sink;
+        filterLink(SearchKind::PageLinks, QString::fromUtf8(c.link), page.ctx, sink);
+        EXPECT_EQ(sink.urls().join(u' '), QString::fromUtf8(c.url)) << c.link << " base " << c.base;
+    }
+    // A resource link of another host is taken whatever the external setting.
+    Page page;
+    RecordingSink sink;
+    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("//cdn.invalid/x.css"), page.ctx, sink), LinkVerdict::Queued);
+    EXPECT_EQ(sink.urls(), QStringList({"http://cdn.invalid/x.css"}));
 }
 
 TEST(LinkFilter, NoParseMarkComesFromTheAdmittingRow)
@@ -220,7 +278,6 @@ TEST(LinkFilter, PortOfThePageBelongsToItsHost)
 {
     Page page;
     page.ctx.host = QStringLiteral("h:8080");
-    page.ctx.session = QStringLiteral("h:8080/docs/index.html");
     RecordingSink sink;
     EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://h:8080/x.html"), page.ctx, sink), LinkVerdict::Queued);
     EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("../y.html"), page.ctx, sink), LinkVerdict::Queued);
@@ -306,15 +363,18 @@ TEST(LinkFilter, KnownExternalDepthAndDeeperOnly)
         Page page;
         page.ctx.onlyDeeper = 1;
         RecordingSink sink;
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("other.html"), page.ctx, sink), LinkVerdict::NotDeeper);
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("notes.txt"), page.ctx, sink), LinkVerdict::Queued);
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("index.html/more.html"), page.ctx, sink),
-                  LinkVerdict::Queued);
+        // Deeper is below the page's folder, whatever the page's file name.
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("other.html"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("sub/a.html"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("/up.html"), page.ctx, sink), LinkVerdict::NotDeeper);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("/docsx/a.html"), page.ctx, sink),
+                  LinkVerdict::NotDeeper);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("/notes.txt"), page.ctx, sink), LinkVerdict::Queued);
         // The rejected link was registered: offered again where it would pass, it is known.
-        Page dir("/docs/", "");
-        dir.ctx.onlyDeeper = 1;
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("other.html"), dir.ctx, sink), LinkVerdict::Known);
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("fresh.html"), dir.ctx, sink), LinkVerdict::Queued);
+        Page root("/", "");
+        root.ctx.onlyDeeper = 1;
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("up.html"), root.ctx, sink), LinkVerdict::Known);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("fresh.html"), root.ctx, sink), LinkVerdict::Queued);
         page.ctx.allowExternal = 1;
         EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("third.html"), page.ctx, sink), LinkVerdict::Queued);
     }
@@ -340,14 +400,15 @@ TEST(LinkFilter, SearchPageWalksInOrderAndStopsOnCancel)
 {
     Page page;
     page.ctx.onlyDeeper = 1;
-    const QString html = QStringLiteral("<a href=notes.txt><a href=sub/><a href=logo.gif><a href=x.html><a href=y.html>");
+    const QString html = QStringLiteral("<a href=notes.txt><a href=/sub/><a href=logo.gif><a href=/x.html><a href=/y.html>");
     cURLExtractor extractor;
     {
         RecordingSink sink;
         EXPECT_TRUE(searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink));
         // The directory link after notes.txt carries no no-parse mark of its own: not deeper.
         EXPECT_EQ(sink.urls(), QStringList({"http://h/docs/notes.txt"}));
-        EXPECT_EQ(sink.asked, QStringList({"h/docs/notes.txt", "h/docs/sub/", "h/docs/x.html", "h/docs/y.html"}));
+        EXPECT_EQ(sink.asked,
+                  QStringList({"http://h/docs/notes.txt", "http://h/sub/", "http://h/x.html", "http://h/y.html"}));
         // No cancel question after the page link dropped for its type.
         EXPECT_EQ(sink.cancelQuestions, 4);
     }
@@ -355,7 +416,7 @@ TEST(LinkFilter, SearchPageWalksInOrderAndStopsOnCancel)
         RecordingSink sink;
         sink.cancelAfter = 1;
         EXPECT_FALSE(searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink));
-        EXPECT_EQ(sink.asked, QStringList({"h/docs/notes.txt", "h/docs/sub/"}));
+        EXPECT_EQ(sink.asked, QStringList({"http://h/docs/notes.txt", "http://h/sub/"}));
     }
     {
         // Resources ask after a drop too.

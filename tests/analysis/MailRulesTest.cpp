@@ -32,16 +32,16 @@ TEST(MailRules, ZapBadCharsBlanksSurroundingsInOrder)
         {"MailTo: a@b.com", "Mail a@b.com"},
         // A blanked quote completes a "From: " that is blanked next.
         {"x From:\"a@b.com", "x  a@b.com"},
-        // The "ê" goes in the same early step, in either case.
-        {"x From:\xc3\xaa" "a@b.com", "x  a@b.com"},
-        {"caf\xc3\x8a" "x caf\xc3\xaa" "x", "caf x caf x"},
+        // The no-break space goes in the same early step; letters never go, "Ê" and "ê" included.
+        {"x From:\xc2\xa0" "a@b.com", "x  a@b.com"},
+        {"caf\xc3\x8a" "x ren\xc3\xaa" "@example.com", "caf\xc3\x8a" "x ren\xc3\xaa" "@example.com"},
         {"a=3Db@c.com", "a b@c.com"},
         {"&gt;a@b.com&gt</td>", "a@b.com"},
         {"a'>b", "a b"},
         {"a,b;c:d\\e`f|g\xc2\xac" "h=i", "a b c d e f g h i"},
-        // Kept: the characters an address may hold, and the non-breaking space inside a text.
+        // Kept: the characters an address may hold.
         {"a@b.c-d_e'f/g?h!i[j]k", "a@b.c-d_e'f/g?h!i[j]k"},
-        {"a\xc2\xa0" "b", "a\xc2\xa0" "b"},
+        {"a\xc2\xa0" "b\xc2\xa0", "a b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZapBadChars(u(c.in)), u(c.out)) << c.in;
@@ -63,6 +63,14 @@ TEST(MailRules, ExtractMailFromTextTakesTheFirstDottedToken)
         {" @ ", "@"},
         {"<a href=\"mailto:info@example.com\">Mail us</a>", "info@example.com"},
         {"&lt;sales@example.com&gt;", "sales@example.com"},
+        // A picture name is no token: the search goes on, and without a later one finds nothing.
+        {"hero@2x.png then info@example.com", "info@example.com"},
+        {"url(hero@2X.PNG)", ""},
+        // Query, marks and punctuation come off; an apostrophe inside the local part stays.
+        {"mailto:info@example.com?subject=Hello", "info@example.com"},
+        {"'o'neil@example.ie';", "o'neil@example.ie"},
+        {"[a@b.com].", "a@b.com"},
+        {"x@y.", "x@y"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExtractMailFromText(u(c.in)), u(c.out)) << c.in;
@@ -112,4 +120,17 @@ TEST(MailRules, ValidMailAddressVerdicts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ValidMailAddress(u(c.address)), c.valid) << c.address;
+}
+
+TEST(MailRules, LengthLimitsCountCharacters)
+{
+    const QString wide = QString::fromUtf8("\xf0\x9d\x90\x80"); // one character, two UTF-16 units
+    const QString domain = QStringLiteral("@example.com");
+    EXPECT_TRUE(ValidMailAddress(wide.repeated(64) + domain));
+    EXPECT_FALSE(ValidMailAddress(wide.repeated(65) + domain));
+    EXPECT_TRUE(ValidMailAddress(u("\xc3\xbc").repeated(64) + domain));
+    // 254 characters in all pass, 255 do not, however the domain is cut into labels.
+    const QString local = QString(64, u'a') + u'@';
+    EXPECT_TRUE(ValidMailAddress(local + QString(61, u'b') + u'.' + QString(123, u'c') + QStringLiteral(".org")));
+    EXPECT_FALSE(ValidMailAddress(local + QString(61, u'b') + u'.' + QString(124, u'c') + QStringLiteral(".org")));
 }

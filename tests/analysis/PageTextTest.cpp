@@ -4,6 +4,8 @@
 
 #include "Printers.h"
 
+#include "PublishedAddresses.h"
+#include "analysis/MailParsingLib_v1_Lite.h"
 #include "analysis/PageText.h"
 
 using namespace ferrovane::analysis;
@@ -72,13 +74,54 @@ TEST(PageText, AddressesComeFromMailtoLinksPlainAndEncodedText)
         "sales@example.com again</body></html>");
     const QStringList expected = {
         "info@example.com",  "sales@example.com", "support@example.org", "press@example.net",
-        "jobs@example.net&quot", "kept@example.com", "first.last@host", "host@example.com", "@", "sales@example.com",
+        "jobs@example.net", "kept@example.com", "first.last@host", "host@example.com", "@", "sales@example.com",
     };
     EXPECT_EQ(addressesOf(page), expected);
+}
+
+TEST(PageText, EscapesAreReadOnlyWhereTheyStandForAnAddress)
+{
+    struct Case {
+        const char* page;
+        QStringList addresses;
+    };
+    const Case cases[] = {
+        {"&#105;&#110;&#102;&#111;&#64;example.com", {"info@example.com"}},
+        {"&#064;home &#x40 &#X40;", {"@home", "@", "@"}},
+        {"&#x1F600;a@b.com", {QString::fromUtf8("\xf0\x9f\x98\x80" "a@b.com")}},
+        // Not references (or not ones an address is written with): kept as they stand, so the
+        // semicolon still parts the words.
+        {"a&#0;b&#xZZ;c&#;d&copy@x.com", {"d&copy@x.com"}},
+        {"a&#99999999999;b&#xD800;c@x.com", {"c@x.com"}},
+        // Percent escapes count only in the address of a mailto link, not in its query or text.
+        {"user%40example.com", {}},
+        {"<a href=\"mailto:a%40b.com?cc=c%40d.com\">a%40b.com</a>", {"a@b.com"}},
+        {"<a href='MailTo:%6A%6F%65%40example.com'>", {"joe@example.com"}},
+        {"mailto:a%4xb@c.com", {"a%4xb@c.com"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(addressesOf(QString::fromUtf8(c.page)), c.addresses) << c.page;
 }
 
 TEST(PageText, EmptyPageAndPagesWithoutAtReportNothing)
 {
     EXPECT_TRUE(addressesOf(QString()).isEmpty());
     EXPECT_TRUE(addressesOf(QStringLiteral("no\r\naddresses\nhere")).isEmpty());
+}
+
+// Each snippet as published gives its one address, which the rules judge as expected, or, for a
+// picture or document name, no report at all.
+TEST(PageText, AddressesAsPeoplePublishThem)
+{
+    using Verdict = ferrovane::testing::PublishedAddress::Verdict;
+    for (const auto& c : ferrovane::testing::publishedAddresses()) {
+        const QStringList found = addressesOf(c.snippet);
+        if (c.verdict == Verdict::None) {
+            EXPECT_TRUE(found.isEmpty()) << c.snippet.toStdString() << " gave " << found.join(u' ').toStdString();
+            continue;
+        }
+        EXPECT_EQ(found, QStringList{c.address}) << c.snippet.toStdString();
+        EXPECT_EQ(MailParsingLib_v1_Lite::ValidMailAddress(c.address), c.verdict == Verdict::Valid)
+            << c.address.toStdString();
+    }
 }

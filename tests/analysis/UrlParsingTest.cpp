@@ -140,3 +140,31 @@ TEST(UrlParsing, RemoveStartingCharsWashAndEncode)
 
     EXPECT_EQ(encodeLink(QStringLiteral("a b c")), QStringLiteral("a%20b%20c"));
 }
+
+// One form for a URL however it came in, so a start row, a link and a redirect target naming
+// the same page are one known link.
+TEST(UrlParsing, KnownLinkKeyIsOneFormForEveryWayAUrlComesIn)
+{
+    struct Case {
+        const char* url;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/index.html", "http://127.0.0.1:8080/index.html"},
+        {"HTTP://Host:80/a.html", "http://host/a.html"},
+        {"https://host:443/", "https://host/"},
+        {"https://host:80/", "https://host:80/"},
+        {"http://host", "http://host/"},
+        {"host/page.html", "http://host/page.html"},
+        {"www.example.com", "http://www.example.com/"},
+        {"http://host//a///b.html", "http://host/a/b.html"},
+        {"http://host/a.html#top", "http://host/a.html"},
+        {"http://host?q=1", "http://host/?q=1"},
+        {"http://host:/a", "http://host/a"},
+        {"https://host/A.html", "https://host/A.html"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(knownLinkKey(QString::fromUtf8(c.url)), QString::fromUtf8(c.key)) << c.url;
+    EXPECT_NE(knownLinkKey(QStringLiteral("http://h/x")), knownLinkKey(QStringLiteral("https://h/x")));
+    EXPECT_EQ(encodeControlCharacters(QStringLiteral("a\r\nb\tc\x7f" "d")), QStringLiteral("a%0D%0Ab%09c%7Fd"));
+}

@@ -144,6 +144,18 @@ protected:
         return waitFor([this] { return QFileInfo::exists(runtime.filePath(QStringLiteral("ferrovane-reopen"))); });
     }
 
+    static bool canDriveX(OwnXServer& server)
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() && server.start();
+    }
+    void startOn(const OwnXServer& server, QProcess& p) const
+    {
+        QProcessEnvironment env = environment(QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), server.display());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(FERROVANE_PROGRAM), {});
+    }
+
     // Runs an X client to its end and gives its output.
     static QString x(const QString& display, const QStringList& arguments)
     {
@@ -231,14 +243,12 @@ TEST_F(Program, TerminationSavesTheWindowAndEndsCleanly)
 TEST_F(Program, ClosingTheLastWindowEndsTheProgram)
 {
     OwnXServer server;
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !server.start())
+    if (!canDriveX(server))
         GTEST_SKIP() << "needs Xvfb and xdotool (make test installs them)";
-    storeSettings(QStringLiteral("WindowLeft=\t40\nWindowTop=\t30\nWindowHeight=\t500\nWindowWidth=\t700\n"));
-    QProcessEnvironment env = environment(QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), server.display());
+    // Stored on a larger screen: the corner lies far right and down on this 1280 x 1024 one.
+    storeSettings(QStringLiteral("WindowLeft=\t1100\nWindowTop=\t950\nWindowHeight=\t600\nWindowWidth=\t700\n"));
     QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(FERROVANE_PROGRAM), {});
+    startOn(server, p);
     const QString first = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled$"});
     ASSERT_FALSE(first.isEmpty()) << "no window appeared";
     x(server.display(), {"windowfocus", "--sync", first, "key", "ctrl+n"});
@@ -252,8 +262,31 @@ TEST_F(Program, ClosingTheLastWindowEndsTheProgram)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(setting("LaunchCount="), 2);
-    // The window closed last stored its bounds.
-    EXPECT_EQ(setting("WindowLeft="), 40);
-    EXPECT_EQ(setting("WindowTop="), 30);
+    // The window closed last stored its bounds: moved back wholly onto the screen.
+    EXPECT_EQ(setting("WindowLeft="), 1280 - 700);
+    EXPECT_EQ(setting("WindowTop="), 1024 - 600);
     EXPECT_EQ(setting("WindowWidth="), 700);
+    EXPECT_EQ(setting("WindowHeight="), 600);
+}
+
+TEST_F(Program, TypingRightAfterAWindowOpensFillsItsStartBox)
+{
+    OwnXServer server;
+    if (!canDriveX(server))
+        GTEST_SKIP() << "needs Xvfb and xdotool (make test installs them)";
+    storeSettings(QString());
+    QProcess p;
+    startOn(server, p);
+    // The window's title follows the start box, so the title shows where the typing went.
+    const QString first = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled$"});
+    ASSERT_FALSE(first.isEmpty()) << "no window appeared";
+    x(server.display(), {"type", "--delay", "30", "example.com"});
+    EXPECT_EQ(x(server.display(), {"search", "--sync", "--name", "^example\\.com$"}), first);
+
+    x(server.display(), {"key", "ctrl+n"});
+    ASSERT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled 1$"}).isEmpty());
+    x(server.display(), {"type", "--delay", "30", "example.org"});
+    EXPECT_FALSE(x(server.display(), {"search", "--sync", "--name", "^example\\.org$"}).isEmpty());
+    ::kill(pid_t(p.processId()), SIGTERM);
+    EXPECT_TRUE(p.waitForFinished(15000));
 }

@@ -1,6 +1,7 @@
 // A connection's frame, start, request and transport events, against the local test server
 // and a fake crawl window.
 #include <QAbstractSocket>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -296,35 +297,40 @@ TEST_F(Connection, SendingProgressShowsWaitingUnlessPrecheckingAndLeavesAFinishe
     EXPECT_TRUE(errorLog().contains(QStringLiteral("[HTTP_Socket] SendComplete (event) - Out of Bounds Exception")));
 }
 
-// Credentials are answered only with the switch on, only to the start host, and not over http
-// when the crawl started on https.
-TEST_F(Connection, CredentialsFollowTheSwitchTheHostAndTheScheme)
+// Credentials are answered only with the switch on and only to the start URL's origin: its
+// scheme, host and port.
+TEST_F(Connection, CredentialsFollowTheSwitchAndTheStartOrigin)
 {
     server.route("/private", route::basicAuth("Members", "ann", "secret", "<html>welcome</html>"));
     const QString url = server.url(QStringLiteral("/private"));
+    const QString port = QString::number(QUrl(url).port());
+    const QString otherPort = QString::number(QUrl(url).port() + 1);
     struct Case {
-        const char* start;
+        QString start;
         bool authSwitch;
         const char* outcome;
     };
     const Case cases[] = {
-        {"http://127.0.0.1/", true, "text/html"},
-        {"http://127.0.0.1/", false, "Unauthorized"},
-        {"http://other.example/", true, "Unauthorized"},
-        {"https://127.0.0.1/", true, "Unauthorized"},
+        {"http://127.0.0.1:" + port + "/", true, "text/html"},
+        {"http://127.0.0.1:" + port + "/start.html", true, "text/html"},
+        {"http://127.0.0.1:" + port + "/", false, "Unauthorized"},
+        {"http://127.0.0.1:" + otherPort + "/", true, "Unauthorized"},
+        {"http://127.0.0.1/", true, "Unauthorized"},
+        {"http://other.example:" + port + "/", true, "Unauthorized"},
+        {"https://127.0.0.1:" + port + "/", true, "Unauthorized"},
     };
     for (const Case& k : cases) {
         window.rows.clear();
         window.addRow(url);
-        auto c = connection(QLatin1String(k.start));
+        auto c = connection(k.start);
         P::resolve(*c, url);
         c->Prefs_Auth = k.authSwitch;
         c->Prefs_UserID = QStringLiteral("ann");
         c->Prefs_Password = QStringLiteral("secret");
         window.finishes = 0;
         P::retrieve(*c);
-        ASSERT_TRUE(waitUntil([&] { return window.finishes > 0; })) << k.start;
-        EXPECT_EQ(window.cell(0, 3), QLatin1String(k.outcome)) << k.start << k.authSwitch;
+        ASSERT_TRUE(waitUntil([&] { return window.finishes > 0; })) << k.start.toStdString();
+        EXPECT_EQ(window.cell(0, 3), QLatin1String(k.outcome)) << k.start.toStdString() << k.authSwitch;
     }
 
     auto c = connection(QStringLiteral("http://127.0.0.1/"));

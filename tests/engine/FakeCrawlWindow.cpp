@@ -37,7 +37,7 @@ FakeCrawlWindow::FakeCrawlWindow()
     h.UpdateProgress = [this](auto&, const QString& text) { events << QStringLiteral("progress ") + text; };
     h.NewURL = [this](auto&, const QString& link, const QString& url, const QString&, const QString& referer,
                       qint64 secure) {
-        events << QStringLiteral("new %1 %2 %3").arg(url, link).arg(secure);
+        events << QStringLiteral("new %1 %2 %3").arg(url, link, QString::number(secure));
         const qint64 r = addRow(url, referer);
         rows[size_t(r)].cells[9] = QString::number(secure);
         rows[size_t(r)].cells[4] = Multilingua::kQueued();

@@ -138,7 +138,8 @@ TEST_F(QueueClaim, TheClaimChoosesTheMethodAndTakesTheRowsRefererAndDepth)
         c->GotoNextURLinList();
         EXPECT_EQ(P::command(*c), QLatin1String(method));
         EXPECT_EQ(c->CurrentReferer, u"http://ref.example/page.html");
-        EXPECT_EQ(P::linkReferer(*c), u"http://127.0.0.1/dir/f.html");
+        // Links found on the page carry its whole URL as their referer.
+        EXPECT_EQ(P::linkReferer(*c), server.url(QStringLiteral("/dir/f.html")));
         EXPECT_EQ(P::depth(*c), 3);
         c->Disconnect();
     }

@@ -163,40 +163,62 @@ TEST_F(Reply, StatusCodesDecideWhatBecomesOfTheRow)
     EXPECT_EQ(window.cell(0, 4), u"[Error 500]");
 }
 
-TEST_F(Reply, RedirectTargetsAreBuiltFromTheLocationAndRegisteredAsKnownLinks)
+// A Location is resolved against the URL that was asked for, keeps the escapes of reserved
+// characters, and is refused when it names another scheme than http or https.
+TEST_F(Reply, RedirectTargetsAreResolvedAgainstTheRequestAndRegisteredAsKnownLinks)
 {
     struct Case {
         const char* page; // the page's URL
         const char* location;
-        const char* target;
+        const char* target; // "" when refused
         qint64 secure;
     };
     const Case cases[] = {
-        {"http://h:8080/dir/a.html", "b.html", "http://h:8080/b.html", 0},
+        {"http://h:8080/dir/a.html", "b.html", "http://h:8080/dir/b.html", 0},
+        {"http://h/sub/a.html", "t.html", "http://h/sub/t.html", 0},
+        {"http://h/sub/a.html", "../up.html?x=%25&y=%23#part", "http://h/up.html?x=%25&y=%23", 0},
         {"https://h/dir/a.html", "/x/b.html", "https://h/x/b.html", 1},
         {"http://h/a.html", "HTTPS://other/a%20b?q=1", "https://other/a b?q=1", 1},
         {"https://h/a.html", "http://other:81/", "http://other:81/", 0},
+        {"http://h/a.html", "/a%2Fb%3Fc.html", "http://h/a%2Fb%3Fc.html", 0},
+        {"http://h/a.html", "/a%0D%0AX.html", "http://h/a%0D%0AX.html", 0},
+        {"https://h/a.html", "//other/x.html", "https://other/x.html", 1},
+        {"http://h/a.html", " /padded.html ", "http://h/padded.html", 0},
+        {"http://h/a.html", "ftp://127.0.0.1/x.txt", "", 0},
+        {"http://h/a.html", "javascript:alert(1)", "", 0},
+        {"http://h/a.html", "file:///etc/passwd", "", 0},
+        {"http://h/a.html", "mailto:a@h", "", 0},
+        {"http://h/a.html", "", "", 0},
     };
     window.addRow(QStringLiteral("http://h/"));
     for (const Case& k : cases) {
         auto c = connection(QStringLiteral("http://h/"));
         P::resolve(*c, QLatin1String(k.page));
         window.events.clear();
+        window.rows[0].cells[3].clear();
         const bool goOn = P::status(*c, QStringLiteral("HTTP/1.1 302 Found\r\nLocation: ") + QLatin1String(k.location) +
                                             QStringLiteral("\r\nContent-Location: /elsewhere"));
         EXPECT_FALSE(goOn);
-        EXPECT_EQ(window.eventsStartingWith(QStringLiteral("new ")),
-                  QStringList{QStringLiteral("new %1 %1 %2").arg(QLatin1String(k.target)).arg(k.secure)})
-            << k.location;
+        const QStringList expected =
+            *k.target ? QStringList{QStringLiteral("new ") + QLatin1String(k.target) + u' ' + QLatin1String(k.target) + u' ' +
+                                    QString::number(k.secure)}
+                      : QStringList{};
+        EXPECT_EQ(window.eventsStartingWith(QStringLiteral("new ")), expected) << k.location;
+        EXPECT_EQ(window.cell(0, 3), u"Has moved!") << k.location;
     }
-    // A second redirect to a known target queues nothing, so a redirect loop ends.
-    auto c = connection(QStringLiteral("http://h/"));
-    P::resolve(*c, QStringLiteral("http://h:8080/dir/a.html"));
-    window.events.clear();
-    P::status(*c, QStringLiteral("HTTP/1.1 301 Moved\r\nLocation: b.html"));
-    EXPECT_TRUE(window.eventsStartingWith(QStringLiteral("new ")).isEmpty());
-    EXPECT_EQ(window.cell(0, 3), u"Has moved!");
+    // A second redirect to a known target queues nothing, so a redirect loop ends; the target
+    // is known in the one form every way in uses (default port, host case, doubled slashes).
+    for (const char* again : {"b.html", "http://H:8080/dir//b.html"}) {
+        auto c = connection(QStringLiteral("http://h/"));
+        P::resolve(*c, QStringLiteral("http://h:8080/dir/a.html"));
+        window.events.clear();
+        P::status(*c, QStringLiteral("HTTP/1.1 301 Moved\r\nLocation: ") + QLatin1String(again));
+        EXPECT_TRUE(window.eventsStartingWith(QStringLiteral("new ")).isEmpty()) << again;
+    }
+    EXPECT_TRUE(window.knownURLs.contains(QStringLiteral("http://h:8080/dir/b.html")));
+    EXPECT_TRUE(window.knownURLs.contains(QStringLiteral("http://h/sub/t.html")));
     // Only a header named Location counts.
+    auto c = connection(QStringLiteral("http://h/"));
     window.events.clear();
     EXPECT_TRUE(P::status(*c, QStringLiteral("HTTP/1.1 301 Moved\r\nContent-Location: /y")));
     EXPECT_TRUE(window.eventsStartingWith(QStringLiteral("new ")).isEmpty());

@@ -57,6 +57,9 @@ TEST_F(ReviewOffer, DueAtTheFifteenthLaunchAndEveryMultipleOfTwentyFiveUntilRevi
 
 TEST_F(ReviewOffer, CentredOnTheParentWithCoordinatesTruncatedTowardZero)
 {
+    platform::FixedScreens screens{{QRect(-1280, 0, 1280, 1024), QRect(-1280, 0, 1280, 1024)},
+                                   {QRect(0, -1024, 1280, 2048), QRect(0, -1024, 1280, 2048)}};
+    platform::ScopedSeam<platform::Screens> screensSeam(screens);
     struct Case {
         QRect parent;
         QPoint topLeft;
@@ -66,6 +69,8 @@ TEST_F(ReviewOffer, CentredOnTheParentWithCoordinatesTruncatedTowardZero)
         {QRect(200, 100, 640, 436), QPoint(310, 122)},
         {QRect(200, -300, 640, 436), QPoint(310, -277)},
         {QRect(-500, 0, 419, 391), QPoint(-500, 0)},
+        // Centred over a window hanging past the bottom-right corner, it is moved back on screen.
+        {QRect(1100, 900, 640, 437), QPoint(1280 - 420, 1024 - 391)},
     };
     for (const Case& c : cases) {
         QWidget parent;

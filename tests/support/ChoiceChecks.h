@@ -3,26 +3,22 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QCheckBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QTest>
 #include <QWidget>
 
 namespace ferrovane::testing {
 
-// The object names of the radio buttons and check boxes of window that have no accessible name.
+// The object names of the radio buttons and check boxes of window, as assistive technologies
+// see them (a checkable tool button too), that have no accessible name; hidden ones aside.
 inline QStringList unnamedChoices(QWidget* window)
 {
     QStringList unnamed;
-    QList<QAbstractButton*> choices;
-    for (QRadioButton* b : window->findChildren<QRadioButton*>())
-        choices << b;
-    for (QCheckBox* b : window->findChildren<QCheckBox*>())
-        choices << b;
-    for (QAbstractButton* b : choices) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
-        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+        if (!a || b->isHidden() || (a->role() != QAccessible::CheckBox && a->role() != QAccessible::RadioButton))
+            continue;
+        if (a->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << b->objectName();
     }
     return unnamed;

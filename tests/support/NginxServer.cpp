@@ -22,7 +22,7 @@ NginxServer::~NginxServer()
     stop();
 }
 
-bool NginxServer::start(const QString& root)
+bool NginxServer::start(const QString& root, const QString& serverRules)
 {
     const QString nginx = program();
     if (nginx.isEmpty()) {
@@ -43,10 +43,10 @@ bool NginxServer::start(const QString& root)
         "  fastcgi_temp_path %1/fastcgi;\n  uwsgi_temp_path %1/uwsgi;\n  scgi_temp_path %1/scgi;\n"
         "  types { text/html html htm; image/png png; text/plain txt; }\n  default_type application/octet-stream;\n"
         "  log_format plain '$request_method $request_uri $status';\n"
-        "  server {\n    listen 127.0.0.1:%2;\n    root %3;\n    access_log %1/access.log plain;\n  }\n}\n")
+        "  server {\n    listen 127.0.0.1:%2;\n    root %3;\n    access_log %1/access.log plain;\n%4  }\n}\n")
                              .arg(dir)
                              .arg(m_port)
-                             .arg(root);
+                             .arg(root, serverRules);
     QFile file(dir + QStringLiteral("/nginx.conf"));
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = QStringLiteral("cannot write the nginx configuration");

@@ -18,7 +18,8 @@ public:
     ~NginxServer();
 
     // Serves root on a free port of 127.0.0.1; false (with error()) when nginx cannot start.
-    bool start(const QString& root);
+    // serverRules go into the server block as they stand (location blocks, redirects).
+    bool start(const QString& root, const QString& serverRules = QString());
     void stop();
 
     quint16 port() const { return m_port; }

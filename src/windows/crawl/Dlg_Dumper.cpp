@@ -81,6 +81,9 @@ Dlg_Dumper::~Dlg_Dumper()
     for (QTreeWidget* list : {m_LB_AddrList, m_LB_AddrList_Bad, m_LB_AddrList_Dup})
         if (list)
             QObject::disconnect(list->model(), nullptr, this, nullptr);
+    // The start box reports its text cleared as it goes, after this window's own part is gone.
+    if (m_CB_URL)
+        QObject::disconnect(m_CB_URL, nullptr, this, nullptr);
     if (m_InterfaceHandler)
         *m_InterfaceHandler = HTTP_InterfaceHandler();
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
@@ -148,7 +151,13 @@ void Dlg_Dumper::setContentHeight(int height)
 
 QSize Dlg_Dumper::minimumBounds() const
 {
-    return QSize(600, 437 + m_barsHeight);
+    return QSize(600, 437 + m_barsHeight).boundedTo(m_room);
+}
+
+void Dlg_Dumper::fitMinimumInto(const QSize& room)
+{
+    m_room = room;
+    setMinimumSize(minimumSize().boundedTo(room));
 }
 
 QString Dlg_Dumper::title() const

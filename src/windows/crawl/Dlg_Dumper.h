@@ -166,8 +166,10 @@ public:
     void setContentHeight(int height);
     // The bars' height above the content.
     int barsHeight() const { return m_barsHeight; }
-    // The smallest bounds the user may give the window (only the fold goes below).
+    // The smallest bounds the user may give the window (only the fold goes below), never more
+    // than the screen it is on has room for.
     QSize minimumBounds() const;
+    void fitMinimumInto(const QSize& room);
 
     // The title without Qt's "[*]" marker escape; setTitle shows any text as it stands.
     QString title() const;
@@ -368,7 +370,9 @@ public:
     // Methods. The icon of Dump_Finish is shown as it is.
     void ConnectToHost();
     void Dump_Finish(const QString& message, const QPixmap& icon);
-    void Dump_Start();
+    // resetAddresses: the start button was clicked with Ctrl held, which also forgets the
+    // addresses earlier crawls of this window filed; no keyboard start does.
+    void Dump_Start(bool resetAddresses = false);
     void URLHistory_Add(const QString& url);
     bool CheckStartURL();
     void Interface_UpdateProgressBar();
@@ -497,6 +501,7 @@ private:
     QList<ferrovane::crawlwindow::Anchors*> m_pageAnchors;
     QHash<QString, std::function<bool()>> m_menuHandlers;
     int m_barsHeight = 0;
+    QSize m_room = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     bool m_built = false;
     bool m_closed = false;
     bool m_authPressed = false;

@@ -221,6 +221,8 @@ void Dlg_Dumper::_CreateControls0()
     m_DisclosureTriangle1->setArrowType(Qt::DownArrow);
     m_DisclosureTriangle1->setAutoRaise(true);
     m_DisclosureTriangle1->setFocusPolicy(Qt::NoFocus);
+    // It has no caption; assistive technologies read the window's own hint for it.
+    m_DisclosureTriangle1->setAccessibleName(kHelp::kHelp_Disclosure());
     m_anchors->add(m_DisclosureTriangle1, QRect(6, 218, 20, 20), LT);
     connect(m_DisclosureTriangle1, &QToolButton::toggled, this, [this](bool open) {
         m_DisclosureTriangle1->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);

@@ -83,6 +83,8 @@ void Dlg_Dumper::Event_Opening()
         URLHistory_Load();
         Prefs_ExtractLinks = App().Prefs_ExtractLinks;
         Interface_SelectDumpType();
+        // What the user types first in a new window is a start address.
+        m_CB_URL->setFocus(Qt::OtherFocusReason);
     });
 }
 

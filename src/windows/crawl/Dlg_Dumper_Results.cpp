@@ -93,6 +93,7 @@ void Dlg_Dumper::RB_Dup_ValueChanged()
 
 void Dlg_Dumper::PagePanel1_PanelChanged()
 {
+    crawlControl().applySelections();
     Interface_EnableExportButton();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/Pictures.h"
+#include "platform/Keyboard.h"
 #include "text/Catalogue.h"
 #include "windows/crawl/CrawlNeighbours.h"
 
@@ -14,7 +15,7 @@ void Dlg_Dumper::ToolbarMain_Pressed(QAction* item)
         return;
     const QString name = item->objectName();
     if (name == QLatin1String("DumpButton")) {
-        Dump_Start();
+        Dump_Start(ferrovane::platform::keyboardModifiers() & Qt::ControlModifier);
     } else if (name == QLatin1String("PauseButton")) {
         Dump_Pause();
     } else if (name == QLatin1String("StopButton")) {

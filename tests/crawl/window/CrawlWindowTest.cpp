@@ -267,23 +267,78 @@ TEST_F(CrawlWindowTest, ARangeQueuesItsAddressesAndAHugeOneStopsAtTheBound)
     EXPECT_EQ(w->crawlState(), CrawlState::Idle);
 }
 
-TEST_F(CrawlWindowTest, AddressesOfEarlierCrawlsAreDuplicatesUntilAStartWithCtrlHeld)
+// Redirects are followed to the URL their Location names, resolved against the page asked for,
+// with reserved escapes kept; a Location of another scheme is requested nowhere.
+TEST_F(CrawlWindowTest, RedirectsGoWhereTheirLocationPoints)
+{
+    server.route("/", route::page(html("Home", "<a href=\"sub/a.html\">a</a> <a href=\"x.html\">x</a>\n"
+                                               "<a href=\"ftp.html\">f</a> <a href=\"file.html\">p</a>\n"
+                                               "<a href=\"js.html\">j</a> <a href=\"sub/t.html\">t</a>\n")));
+    server.route("/sub/a.html", route::redirect(302, "t.html"));
+    server.route("/sub/t.html", route::page(html("T", "t")));
+    server.route("/x.html", route::redirect(301, "/a%2Fb%3Fc.html"));
+    server.route("/a%2Fb%3Fc.html", route::page(html("Escaped", "e")));
+    server.route("/ftp.html", route::redirect(302, "ftp://127.0.0.1/x.txt"));
+    server.route("/file.html", route::redirect(302, "file:///etc/passwd"));
+    server.route("/js.html", route::redirect(302, "javascript:alert(1)"));
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitIdle(w));
+    std::map<QString, int> targets;
+    for (const RecordedRequest& r : server.requests())
+        targets[QString::fromLatin1(r.target)] += 1;
+    const std::map<QString, int> expected = {
+        {"/", 1},         {"/sub/a.html", 1}, {"/sub/t.html", 1}, {"/x.html", 1}, {"/a%2Fb%3Fc.html", 1},
+        {"/ftp.html", 1}, {"/file.html", 1},  {"/js.html", 1},
+    };
+    EXPECT_EQ(targets, expected);
+}
+
+// A control character pasted into the start box is queued and requested percent-encoded.
+TEST_F(CrawlWindowTest, AStartAddressIsQueuedWithItsControlCharactersEncoded)
+{
+    server.route("/a%01b.html", route::page(html("A", "a")));
+    Dlg_Dumper* w = open();
+    w->CB_URL()->setEditText(server.url(QStringLiteral("/a")) + QChar(1) + QStringLiteral("b.html"));
+    QTest::keyClick(w->CB_URL(), Qt::Key_Return);
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(column(w, QueueRow::URL), QStringList({server.url(QStringLiteral("/a%01b.html"))}));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].target, QByteArray("/a%01b.html"));
+}
+
+// The address register lives across the crawls of a window: no keyboard start forgets it, with
+// Ctrl held or not (Ctrl+K holds it by nature); only a Ctrl-click on the start button does.
+TEST_F(CrawlWindowTest, AddressesOfEarlierCrawlsAreDuplicatesUntilACtrlClickOnStart)
 {
     server.route("/", route::page(html("Home", "<p>a@example.com</p>\n<p>b@example.com</p>\n")));
     Dlg_Dumper* w = open();
-    const auto crawl = [&] {
-        typeAndReturn(w, server.url());
-        ASSERT_TRUE(waitIdle(w));
-    };
-    crawl();
-    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Dup), std::tuple(2, 0));
-    crawl();
-    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Dup), std::tuple(2, 2));
+    const auto counts = [w] { return std::tuple(w->Progress_Good, w->Progress_Dup); };
+    typeAndReturn(w, server.url());
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(counts(), std::tuple(2, 0));
+
     keyboard.held = Qt::ControlModifier;
-    crawl();
-    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Dup), std::tuple(4, 2));
-    EXPECT_EQ(server.requestsFor("/").size(), 3) << "each fresh start forgets the crawl's links";
-    EXPECT_EQ(beeper.count, 3);
+    QTest::keyClick(w->CB_URL(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(w->crawlState(), CrawlState::Running) << "Ctrl+K starts";
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(counts(), std::tuple(2, 2)) << "a second Ctrl+K crawl files duplicates only";
+    EXPECT_EQ(w->LB_AddrList()->topLevelItemCount(), 2);
+
+    QTest::keyClick(w->CB_URL(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(counts(), std::tuple(2, 4)) << "nor does Return with Ctrl held";
+
+    QAction* start = w->ToolbarMain()->DumpButton;
+    QTest::mouseClick(w->ToolbarMain()->widgetForAction(start), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(counts(), std::tuple(4, 4)) << "a Ctrl-click on Start forgets them";
+    keyboard.held = Qt::NoModifier;
+    start->trigger();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(counts(), std::tuple(4, 6)) << "a plain click does not";
+    EXPECT_EQ(server.requestsFor("/").size(), 5) << "each fresh start forgets the crawl's links";
+    EXPECT_EQ(beeper.count, 5);
 }
 
 TEST_F(CrawlWindowTest, AnEndInTheBackgroundAsksForAttentionInsteadOfBeeping)

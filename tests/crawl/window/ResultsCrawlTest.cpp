@@ -47,6 +47,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static bool exportEnabled(Dlg_Dumper* w) { return w->ToolbarMain()->ExportButton->isEnabled(); }
+    // Export, with the valid list chosen in the export window and OK pressed.
+    static void exportValidList(Dlg_Dumper* w)
+    {
+        QTimer::singleShot(0, [] {
+            class Dlg_Export* d = Dlg_Export();
+            ASSERT_TRUE(d->isVisible());
+            d->RB_Valid()->click();
+            d->PB_Ok()->click();
+        });
+        w->ToolbarMain()->ExportButton->trigger();
+    }
 
     exporting::ScriptedSaveFileChooser chooser;
     platform::ScopedSeam<exporting::SaveFileChooser> chooserSeam;
@@ -131,13 +142,7 @@ TEST_F(ResultsCrawl, ExportWritesTheFoundAddressesToTheChosenFile)
 {
     Dlg_Dumper* w = crawled();
     ASSERT_TRUE(exportEnabled(w));
-    QTimer::singleShot(0, [] {
-        class Dlg_Export* d = Dlg_Export();
-        ASSERT_TRUE(d->isVisible());
-        d->RB_Valid()->click();
-        d->PB_Ok()->click();
-    });
-    w->ToolbarMain()->ExportButton->trigger();
+    exportValidList(w);
     EXPECT_EQ(chooser.calls, 1);
     EXPECT_EQ(chooser.askedName, QStringLiteral("Results.txt"));
     const QByteArray bytes = exported();
@@ -146,6 +151,30 @@ TEST_F(ResultsCrawl, ExportWritesTheFoundAddressesToTheChosenFile)
     EXPECT_FALSE(bytes.contains("bad@example\n")) << "the bad address is in another list";
     EXPECT_EQ(app->ParentWindow, w);
     EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The page address filed with an address, the referer of the links found on the page and the
+// exported URL field are the page's whole URL, usable as a link.
+TEST_F(ResultsCrawl, AnAddressIsFiledAndExportedWithThePagesWholeUrl)
+{
+    server.route("/a/b.html", route::page(html("Bee", "<p>carl@example.com</p>\n<a href=\"c.html\">c</a>\n")));
+    server.route("/a/c.html", route::page(html("Sea", "<p>dora@example.com</p>\n")));
+    const QString page = server.url(QStringLiteral("/a/b.html"));
+    ASSERT_TRUE(page.startsWith(u"http://127.0.0.1:"));
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, page);
+    ASSERT_TRUE(waitIdle(w));
+    ASSERT_EQ(w->LB_AddrList()->topLevelItemCount(), 2);
+    EXPECT_EQ(w->LB_AddrList()->topLevelItem(0)->text(1), page);
+    EXPECT_EQ(w->LB_AddrList()->topLevelItem(1)->text(1), server.url(QStringLiteral("/a/c.html")));
+    EXPECT_EQ(column(w, QueueRow::Referer), QStringList({page, page}));
+
+    app->Prefs_ExportFields = QStringLiteral("1;1;0");
+    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
+    exportValidList(w);
+    const QString bytes = QString::fromUtf8(exported());
+    EXPECT_TRUE(bytes.contains(QStringLiteral("carl@example.com"))) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(page + u'\n') || bytes.contains(page + u'\r')) << bytes.toStdString();
 }
 
 TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
@@ -203,8 +232,10 @@ TEST_F(ResultsCrawl, EachStartURLJoinsTheHistoryNewestFirstOnce)
 
 TEST_F(ResultsCrawl, AStartTextNamingAStoredListCrawlsItsEnabledWebURLsOnly)
 {
-    for (const char* p : {"/a.html", "/b.html", "/c.html", "/d.html"})
+    for (const char* p : {"/b.html", "/c.html", "/d.html"})
         server.route(p, route::page(html("P", "p")));
+    // A list row linked from another row's page, and a row naming a page twice, are fetched once.
+    server.route("/a.html", route::page(html("A", "<a href=\"b.html\">b</a>")));
     const QString a = server.url(QStringLiteral("/a.html"));
     struct Row {
         QString url, name, enabled;
@@ -215,6 +246,7 @@ TEST_F(ResultsCrawl, AStartTextNamingAStoredListCrawlsItsEnabledWebURLsOnly)
         {server.url(QStringLiteral("/d.html")), "Other", "1"},
         {"ftp://127.0.0.1/x", "TEAM", "1"},
         {server.url(QStringLiteral("/b.html")), "team", "1"},
+        {QStringLiteral("HTTP://127.0.0.1:%1//a.html#top").arg(server.port()), "Team", "1"},
     };
     app->Prefs_URL_List.redim(int(std::size(rows)), 5);
     for (int i = 0; i < int(std::size(rows)); ++i) {

@@ -1,0 +1,70 @@
+// The snippets, grouped by how they are written.
+#include "PublishedAddresses.h"
+
+namespace ferrovane::testing {
+
+const QList<PublishedAddress>& publishedAddresses()
+{
+    using V = PublishedAddress::Verdict;
+    static const QList<PublishedAddress> table = [] {
+        const QString local64(64, u'a');
+        const auto s = [](const char* utf8) { return QString::fromUtf8(utf8); };
+        return QList<PublishedAddress>{
+            // Mailto links with a query, entity-escaped and percent-escaped.
+            {s(R"(<a href="mailto:info@example.com?subject=Hello">Write to us</a>)"), V::Valid, s("info@example.com")},
+            {s(R"(<a href="mailto:sales@example.com?subject=Offer&amp;body=Hi%20there">Sales</a>)"), V::Valid,
+             s("sales@example.com")},
+            {s(R"(<a href="MAILTO:Press@Example.COM?cc=&subject=Press">Press</a>)"), V::Valid, s("Press@Example.COM")},
+            {s(R"(<p>Contact: office&#64;example.net</p>)"), V::Valid, s("office@example.net")},
+            {s(R"(<p>jobs&#x40;example.org</p>)"), V::Valid, s("jobs@example.org")},
+            {s(R"(<a href="mailto:hello%40example.io">hello at example dot io</a>)"), V::Valid, s("hello@example.io")},
+            {s(R"(<a href="mailto:tom&amp;jerry&#X40;example.tv">Tom</a>)"), V::Valid, s("tom&jerry@example.tv")},
+            // Sentence punctuation, quotes and brackets around an address.
+            {s(R"(<p>Orders go to orders@example.com.</p>)"), V::Valid, s("orders@example.com")},
+            {s(R"(<p>Questions? Ask help@example.com!</p>)"), V::Valid, s("help@example.com")},
+            {s(R"(<p>Did you write to team@example.com?</p>)"), V::Valid, s("team@example.com")},
+            {s(R"(<p>Email: first.last+news@sub.example.co.uk.</p>)"), V::Valid, s("first.last+news@sub.example.co.uk")},
+            {s(R"(<p>Write to us (contact@example.co.uk), we answer.</p>)"), V::Valid, s("contact@example.co.uk")},
+            {s(R"(<script>var mail = 'webmaster@example.com';</script>)"), V::Valid, s("webmaster@example.com")},
+            {s(R"(<td>"quoted@example.com"</td>)"), V::Valid, s("quoted@example.com")},
+            {s(R"(<p>[support@example.org]</p>)"), V::Valid, s("support@example.org")},
+            {s(R"(<p>&lt;angle@example.com&gt;</p>)"), V::Valid, s("angle@example.com")},
+            {s(R"(<p>Ask &quot;entity@example.com&quot;</p>)"), V::Valid, s("entity@example.com")},
+            {s(R"(<span>nbsp@example.com&nbsp;</span>)"), V::Valid, s("nbsp@example.com")},
+            {s("<p>Schreiben Sie an \u00BBpost@example.ch\u00AB.</p>"), V::Valid, s("post@example.ch")},
+            // Letters beyond ASCII, upper case, international domains.
+            {s("<p>Author: ren\u00EA@example.com</p>"), V::Valid, s("ren\u00EA@example.com")},
+            {s("<p>REN\u00CA.DUPONT@EXAMPLE.FR</p>"), V::Valid, s("REN\u00CA.DUPONT@EXAMPLE.FR")},
+            {s("<p>kontakt@b\u00FCcher.de</p>"), V::Valid, s("kontakt@b\u00FCcher.de")},
+            {s("<p>info@xn--bcher-kva.ch</p>"), V::Valid, s("info@xn--bcher-kva.ch")},
+            {s("<p>\u043F\u043E\u0447\u0442\u0430@\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444</p>"), V::Valid,
+             s("\u043F\u043E\u0447\u0442\u0430@\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444")},
+            // Picture and document names with an "@".
+            {s(R"(<img src="img/hero@2x.png" alt="Hero">)"), V::None, s("img/hero@2x.png")},
+            {s(R"(<img src="/assets/logo@3x.webp">)"), V::None, s("/assets/logo@3x.webp")},
+            {s(R"(<link rel="apple-touch-icon" href="apple-touch-icon@180.png">)"), V::None,
+             s("apple-touch-icon@180.png")},
+            {s(R"(<img srcset="photo.jpg 1x, photo@2x.JPG 2x">)"), V::None, s("photo@2x.JPG")},
+            {s(R"(<img src="header@2x.jpeg?v=3">)"), V::None, s("header@2x.jpeg")},
+            {s(R"(<a href="/files/price-list@2024.pdf">Prices</a>)"), V::None, s("/files/price-list@2024.pdf")},
+            {s(R"(<link rel="stylesheet" href="/css/site@v2.css">)"), V::None, s("/css/site@v2.css")},
+            {s(R"(<script src="/js/bundle@1.4.min.js"></script>)"), V::None, s("/js/bundle@1.4.min.js")},
+            {s(R"x(<div style="background:url('icons/sprite@2x.svg')"></div>)x"), V::None, s("icons/sprite@2x.svg")},
+            {s(R"(<link rel="icon" href="favicon@64.ico">)"), V::None, s("favicon@64.ico")},
+            {s(R"(<img src="banner@2x.gif"><img src="scan@300dpi.bmp">)"), V::None, s("banner@2x.gif")},
+            // Very long parts, and what the rules always rejected.
+            {s("<p>") + local64 + s("@example.com</p>"), V::Valid, local64 + s("@example.com")},
+            {s("<p>b") + local64 + s("@example.com</p>"), V::Bad, s("b") + local64 + s("@example.com")},
+            {s("<p>") + QString(300, u'c') + s("@example.com</p>"), V::Bad, QString(300, u'c') + s("@example.com")},
+            {s("<p>") + local64 + u'@' + QString(185, u'd') + s(".com</p>"), V::Valid,
+             local64 + u'@' + QString(185, u'd') + s(".com")},
+            {s("<p>") + local64 + u'@' + QString(186, u'e') + s(".com</p>"), V::Bad,
+             local64 + u'@' + QString(186, u'e') + s(".com")},
+            {s("<p>Write to bad@nodot today</p>"), V::Bad, s("bad@nodot")},
+            {s("<p>short@example.c</p>"), V::Bad, s("short@example.c")},
+        };
+    }();
+    return table;
+}
+
+} // namespace ferrovane::testing

@@ -1,0 +1,21 @@
+// Addresses as people publish them on real sites, one snippet a line, each with what a crawl
+// must make of it: shared by the extraction tests and the whole-crawl test.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace ferrovane::testing {
+
+struct PublishedAddress {
+    enum class Verdict { Valid, Bad, None };
+    QString snippet;
+    Verdict verdict;
+    // The address filed (valid or bad); for None, the picture or document name that must be
+    // filed nowhere.
+    QString address;
+};
+
+const QList<PublishedAddress>& publishedAddresses();
+
+} // namespace ferrovane::testing
