@@ -307,9 +307,9 @@ int crawlOneSite(const Options& options)
     std::printf("  queue rows:        %d (%lld done)\n", queue.count(), qlonglong(queue.doneCount()));
     std::printf("  requests to nginx: %lld (site pages missed: %d, requested again: %d)\n", qlonglong(ourRequests.size()),
                 missing, repeated);
-    std::printf("  addresses:         %lld valid, %lld bad, %lld duplicate\n", qlonglong(window->Progress_Good),
-                qlonglong(window->Progress_Bad), qlonglong(window->Progress_Dup));
-    std::printf("  bytes received:    %lld\n", qlonglong(window->TotalDownloaded));
+    std::printf("  addresses:         %lld valid, %lld bad, %lld duplicate\n", qlonglong(window->session().Progress_Good),
+                qlonglong(window->session().Progress_Bad), qlonglong(window->session().Progress_Dup));
+    std::printf("  bytes received:    %lld\n", qlonglong(window->session().TotalDownloaded));
     std::printf("  wall time:         %.3f s (%.1f us per page)\n", ours, ours * 1e6 / rows);
     std::printf("  pages per second:  %.1f\n", double(queue.doneCount()) / ours);
     std::printf("  peak memory:       %.1f MiB (whole process); %.1f MiB over the %.1f MiB before the start\n",

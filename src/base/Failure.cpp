@@ -49,6 +49,12 @@ void logFailure(const QString& place, FailureKind kind)
         logger()(place, failureText(kind));
 }
 
+void logError(const QString& place, const QString& text)
+{
+    if (logger())
+        logger()(place, text);
+}
+
 QString placeText(const char* className, const char* name, bool isEvent)
 {
     return QStringLiteral("[%1] %2 (%3)")

@@ -37,6 +37,8 @@ struct UnsupportedOperationException : Failure {
 using FailureLogger = std::function<void(const QString& place, const QString& text)>;
 void setFailureLogger(FailureLogger logger);
 void logFailure(const QString& place, FailureKind kind);
+// Writes one error-log line that is no failure of the five kinds.
+void logError(const QString& place, const QString& text);
 
 // Throws NilObjectException when p is null; returns p.
 template <class P>

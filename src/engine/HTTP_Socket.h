@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "base/Table2D.h"
+#include "engine/CrawlSettings.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_TimeOut.h"
 #include "engine/HTTP_Vrq_HTTPSocket.h"
@@ -24,7 +25,11 @@
 
 class cURLExtractor;
 
-class HTTP_Socket : public cHTTPSocket, public std::enable_shared_from_this<HTTP_Socket> {
+// The settings (Prefs_*) are the crawl's, handed over whole by the crawl session at a start or
+// resume; the members keep the names the rest of the engine reads them by.
+class HTTP_Socket : public cHTTPSocket,
+                    public ferrovane::CrawlSettings,
+                    public std::enable_shared_from_this<HTTP_Socket> {
     Q_OBJECT
 public:
     // The pool's way to make a connection: shared ownership, released with deleteLater, so that a
@@ -41,6 +46,10 @@ public:
     void HTTP_Close();
     void HTTP_Log(const QString& message);
     void HTTP_ProcessData(const QByteArray& data);
+
+    // The crawl's settings, as one value.
+    ferrovane::CrawlSettings& settings() { return *this; }
+    const ferrovane::CrawlSettings& settings() const { return *this; }
 
     // The user-cancel query polled after each piece of reply and after each link: the
     // connection's own cancel flag, which the crawl window's cancel sets.
@@ -68,45 +77,6 @@ public:
     // Companions.
     std::unique_ptr<HTTP_TimeOut> HTTPTimeOut;
     std::unique_ptr<HTTP_Vrq_HTTPSocket> HTTPVrqHTTPSocket;
-
-    // Settings, copied in by the crawl window when a crawl starts.
-    qint64 Prefs_TimeOut = 10;
-    qint64 Prefs_DepthLevel = 500;
-    qint64 Prefs_AllowExternalURL = 0;
-    qint64 Prefs_ExtractLinks = 1;
-    qint64 Prefs_OnlyDeeperURLs = 0;
-    qint64 Prefs_Relink = 1;
-    qint64 Prefs_HeadBeforeGet = 0;
-    qint64 Prefs_FileHandling = 1;
-    bool Prefs_SaveFile = true;
-    QString Prefs_Download_Path;
-    qint64 Prefs_RebuildHierarchy = 1;
-    qint64 Prefs_UseProxy = 0;
-    qint64 Prefs_FileSize1 = 0;
-    qint64 Prefs_FileSize2 = 0;
-    qint64 Prefs_FileSize1Unit = 1;
-    qint64 Prefs_FileSize2Unit = 2;
-    qint64 Prefs_FileSize1Size = 200;
-    qint64 Prefs_FileSize2Size = 1;
-    qint64 Prefs_FileSize1Rule = 3;
-    qint64 Prefs_FileSize2Rule = 1;
-    qint64 Prefs_LogTransactions = 1;
-    qint64 Prefs_LogAllContents = 0;
-    qint64 Prefs_LogCookies = 0;
-    qint64 Prefs_LogEmails = 0;
-    qint64 Prefs_LogLinks = 0;
-    QString Prefs_ProxyServer;
-    qint64 Prefs_ProxyPort = 0;
-    QString Prefs_ProxyUserID;
-    QString Prefs_ProxyPassword;
-    QString Prefs_UserAgent;
-    bool Prefs_Auth = false;
-    QString Prefs_UserID;
-    QString Prefs_Password;
-
-    // The file-type map and the skip rules; rows and columns from 0, row 0 and column 0 unused.
-    ferrovane::StringTable Prefs_etx_map{0, 0};
-    ferrovane::StringTable Prefs_URL_Skip{0, 3};
 
     // Link-discovery templates (the link is the second group).
     QString Regex_CSS1;

@@ -16,12 +16,7 @@
 #include <QTreeWidget>
 
 #include "app/Main.h"
-#include "base/LogFiles.h"
-#include "crawl/AddressRegister.h"
 #include "crawl/CrawlCatalogue.h"
-#include "crawl/HTTP_Timer.h"
-#include "engine/HTTP_InterfaceHandler.h"
-#include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
 #include "platform/widgets/Anchors.h"
 #include "windows/crawl/StartURLBox.h"
@@ -55,8 +50,10 @@ Dlg_Dumper::Dlg_Dumper()
 {
     setObjectName(QStringLiteral("Dlg_Dumper"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_session = std::make_unique<CrawlSession>();
     Layout();
     CreateControls();
+    connectSession();
     AddMenuHandlers(this);
     m_built = true;
     // The members' Opening handlers, in creation order, then the window's.
@@ -84,13 +81,9 @@ Dlg_Dumper::~Dlg_Dumper()
     // The start box reports its text cleared as it goes, after this window's own part is gone.
     if (m_CB_URL)
         QObject::disconnect(m_CB_URL, nullptr, this, nullptr);
-    if (m_InterfaceHandler)
-        *m_InterfaceHandler = HTTP_InterfaceHandler();
-    for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
-        HTTPSocket.at(i).reset();
-    HTTPTimer.reset();
-    if (m_holdsLogs)
-        ferrovane::LogFiles::instance().release();
+    QObject::disconnect(m_session.get(), nullptr, this, nullptr);
+    m_session.reset();
+    dropListRows();
 }
 
 ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()
@@ -100,39 +93,12 @@ ferrovane::CrawlCaptions Dlg_Dumper::crawlCaptions()
 
 CrawlState Dlg_Dumper::crawlState() const
 {
-    return ferrovane::crawlStateOf(m_Push_Start->text(), Status_isPaused, crawlCaptions());
+    return m_session->crawlState();
 }
 
 void Dlg_Dumper::setCrawlState(CrawlState state)
 {
-    const ferrovane::CrawlCaptions captions = crawlCaptions();
-    switch (state) {
-    case CrawlState::Idle:
-        m_Push_Start->setText(captions.start);
-        Status_isPaused = false;
-        break;
-    case CrawlState::Running:
-        m_Push_Start->setText(captions.cancel);
-        break;
-    case CrawlState::Paused:
-        m_Push_Start->setText(captions.resume);
-        Status_isPaused = true;
-        break;
-    case CrawlState::Cancelling:
-        m_Push_Start->setText(captions.cancelling);
-        Status_isPaused = false;
-        break;
-    }
-    Interface_SetPaced(state == CrawlState::Running || state == CrawlState::Cancelling);
-    // The logs stay open from the start to the end of a crawl.
-    if (const bool crawling = state != CrawlState::Idle; crawling != m_holdsLogs) {
-        m_holdsLogs = crawling;
-        if (crawling)
-            ferrovane::LogFiles::instance().hold();
-        else
-            ferrovane::LogFiles::instance().release();
-    }
-    Menu::instance().evaluate();
+    m_session->setCrawlState(state);
 }
 
 QSize Dlg_Dumper::contentSize() const

@@ -1,17 +1,15 @@
 // The crawl window: one instance per open crawl window, the home of one crawl at a time. It holds
-// the settings snapshot a crawl runs with, the crawl state and its flags, the counters, the
-// connection pool and its starter, the sets of what was already seen, and its form.
+// one crawl session (crawl/CrawlSession.h), forwards the user's commands to it and shows what it
+// publishes; its own are the form, the start box, the result lists and the window's choices.
 //
-// The members are defined in files by topic. Here in windows/crawl/: the state and the Qt event
-// plumbing (Dlg_Dumper.cpp), the form (Dlg_Dumper_Form.cpp), opening, closing and drops
+// The members are defined in files by topic: the state and the Qt event plumbing
+// (Dlg_Dumper.cpp), the form (Dlg_Dumper_Form.cpp), opening, closing and drops
 // (Dlg_Dumper_Opening.cpp), folding and resizing (Dlg_Dumper_Resize.cpp), the start-URL box and
 // the crawl mode (Dlg_Dumper_StartBox.cpp), the menus (Dlg_Dumper_Menus.cpp), the toolbar
 // actions (Dlg_Dumper_Toolbar.cpp), the queue display (Dlg_Dumper_Queue.cpp), the status
-// controls (Dlg_Dumper_Status.cpp), activation and the snapshot (Dlg_Dumper_Activation.cpp).
-// Crawl control defines the start, pause, cancel and finish, the pool, the engine's event
-// handlers, the address register and the progress figures in crawl/Dlg_Dumper_*.cpp; the result
-// lists, Reset and Export, the URL history and the list crawl are in Dlg_Dumper_Results.cpp, over
-// the modules of windows/export/.
+// controls (Dlg_Dumper_Status.cpp), activation and the snapshot (Dlg_Dumper_Activation.cpp), the
+// session's commands and what it publishes (Dlg_Dumper_Crawl.cpp); the result lists, Reset and
+// Export and the URL history are in Dlg_Dumper_Results.cpp, over the modules of windows/export/.
 #pragma once
 
 #include <functional>
@@ -23,8 +21,7 @@
 
 #include "app/Menu.h"
 #include "base/Table2D.h"
-#include "crawl/CrawlEnd.h"
-#include "platform/Activity.h"
+#include "crawl/CrawlSession.h"
 
 class QAbstractItemModel;
 class QButtonGroup;
@@ -42,14 +39,12 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class HTTP_InterfaceHandler;
-class HTTP_Socket;
-class HTTP_Timer;
 class Toolbar_Main;
 
 namespace ferrovane {
-class AddressRegister;
 class Anchors;
 class Canvas;
 class QueueModel;
@@ -68,80 +63,9 @@ public:
     Dlg_Dumper();
     ~Dlg_Dumper() override;
 
-    // Settings snapshot: copied from the application at each idle activation, handed to every
-    // connection at a start or resume.
-    qint64 Prefs_DepthLevel = 0;
-    qint64 Prefs_AllowExternalURL = 0;
-    qint64 Prefs_OnlyDeeperURLs = 0;
-    // The highest connection number: one less than the number of connections.
-    qint64 Prefs_Connections = 0;
-    qint64 Prefs_TimeOut = 0;
-    QString Prefs_UserAgent;
-    QString Prefs_UserID;
-    QString Prefs_Password;
-    qint64 Prefs_UseProxy = 0;
-    QString Prefs_ProxyServer;
-    qint64 Prefs_ProxyPort = 0;
-    QString Prefs_ProxyUserID;
-    QString Prefs_ProxyPassword;
-    qint64 Prefs_LogTransactions = 0;
-    qint64 Prefs_LogAllContents = 0;
-    qint64 Prefs_LogLinks = 0;
-    qint64 Prefs_LogCookies = 0;
-    qint64 Prefs_LogEmails = 0;
-    qint64 Prefs_HeadBeforeGet = 0;
-    bool Prefs_SaveFile = false;
-    QString Prefs_Download_Path;
-    qint64 Prefs_RebuildHierarchy = 0;
-    qint64 Prefs_FileHandling = 0;
-    qint64 Prefs_Relink = 0;
-    qint64 Prefs_FileSize1 = 0;
-    qint64 Prefs_FileSize1Rule = 0;
-    qint64 Prefs_FileSize1Size = 0;
-    qint64 Prefs_FileSize1Unit = 0;
-    qint64 Prefs_FileSize2 = 0;
-    qint64 Prefs_FileSize2Rule = 0;
-    qint64 Prefs_FileSize2Size = 0;
-    qint64 Prefs_FileSize2Unit = 0;
-    ferrovane::StringTable etx_map{0, 0};
-    ferrovane::StringTable Prefs_URL_Skip{0, 3};
-
-    // The window's own crawl settings, untouched by the snapshot.
-    bool Prefs_Auth = false;
-    // Crawl mode: 1 the whole web site, 0 this page only.
-    qint64 Prefs_ExtractLinks = 0;
-
-    // Crawl status. Status_isPaused has a second meaning during a fresh start: the start-address
-    // expansion has queued the start rows itself.
-    bool Status_isPaused = false;
-    bool Status_isCancelled = false;
-    QString Status_StartURL;
-    QString Status_UserURL;
-    QString Status_List;
-    qint64 Status_CurrentIndex = 0;
-    bool Status_InvalidURL = false;
-    bool Status_FinishSound = true;
-
-    // Counters and timing. The three address counters run on across crawls.
-    qint64 Progress_Good = 0;
-    qint64 Progress_Bad = 0;
-    qint64 Progress_Dup = 0;
-    qint64 TotalFilesDumped = 0;
-    qint64 TotalDownloaded = 0;
-    qint64 HTTP_Errors = 0;
-    qint64 StartChrono = 0;
-    qint64 StopChrono = 0;
-    double Tiempo = 0;
-
-    // The pool of the running crawl, indexed by connection number; an empty slot is a closed or
-    // never-started connection. Copy a slot before calling into its connection.
-    ferrovane::Array1D<std::shared_ptr<HTTP_Socket>> HTTPSocket{0};
-    std::shared_ptr<HTTP_Timer> HTTPTimer;
-
-    // URLs queued in this crawl, and addresses filed as valid in this window; both created at
-    // opening, compared without regard to letter case.
-    std::unique_ptr<ferrovane::AddressRegister> gAddressBase;
-    std::unique_ptr<ferrovane::AddressRegister> gEmailBase;
+    // The crawl this window shows: it owns the queue, the pool, the settings snapshot, the
+    // status flags and the counters.
+    CrawlSession& session() const { return *m_session; }
 
     // User-interface state.
     QPointer<QComboBox> FocusedControl;
@@ -149,13 +73,7 @@ public:
     qint64 FullHeight = 0;
     qint64 WindowNumber = 0;
 
-    // The activity that keeps the machine awake while a crawl runs.
-    std::shared_ptr<ferrovane::platform::Activity> gProcess_Activity;
-    ferrovane::platform::ProcessInfo gProcess_Info;
-
-    // The crawl state, carried by Push_Start's caption and Status_isPaused; every transition goes
-    // through setCrawlState. Running keeps Status_isPaused as it is (the pool start clears it),
-    // paused sets it, idle and cancelling clear it.
+    // The crawl state, the session's; the window shows it in Push_Start's caption.
     ferrovane::CrawlState crawlState() const;
     void setCrawlState(ferrovane::CrawlState state);
     static ferrovane::CrawlCaptions crawlCaptions();
@@ -183,7 +101,6 @@ public:
 
     // Member accessors.
     HTTP_InterfaceHandler& InterfaceHandler() const;
-    std::shared_ptr<HTTP_InterfaceHandler> interfaceHandlerPointer() const { return m_InterfaceHandler; }
     QProgressBar* ProgressBar1() const { return m_ProgressBar1; }
     QLabel* StaticCurrentRate() const { return m_StaticCurrentRate; }
     QLabel* StaticTiempo() const { return m_StaticTiempo; }
@@ -233,38 +150,6 @@ public:
 
     // The work queue shown by LB_Queue.
     ferrovane::QueueModel& queue() const { return *m_queue; }
-
-    // Handlers of the engine's events (crawl control), each receiving the raising interface first.
-    bool InterfaceHandler_isURLDuplicate(HTTP_InterfaceHandler& handler, const QString& url);
-    bool InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler& handler, const QString& email, const QString& url,
-                                           const QString& title);
-    void InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler& handler);
-    void InterfaceHandler_CancelDump(HTTP_InterfaceHandler& handler);
-    void InterfaceHandler_UpdateTotalDownloaded(HTTP_InterfaceHandler& handler, qint64 bytes);
-    qint64 InterfaceHandler_AddRowToList(HTTP_InterfaceHandler& handler);
-    void InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler& handler, qint64 row, const ferrovane::Picture& icon);
-    void InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler& handler, const QString& type, const QString& file);
-    QString InterfaceHandler_GetListData(HTTP_InterfaceHandler& handler, qint64 row, qint64 column);
-    qint64 InterfaceHandler_GetListCount(HTTP_InterfaceHandler& handler);
-    void InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler& handler, qint64 row, qint64 column, const QString& text);
-    void InterfaceHandler_Finish(HTTP_InterfaceHandler& handler, const QString& message, const ferrovane::Picture& icon);
-    void InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler& handler, qint64 connection, qint64 row);
-    void InterfaceHandler_SelectionLock(HTTP_InterfaceHandler& handler, qint64 row, qint64 connection);
-    void InterfaceHandler_NewURL(HTTP_InterfaceHandler& handler, const QString& link, const QString& url,
-                                 const QString& host, const QString& referer, qint64 secure);
-    void InterfaceHandler_UpdateProgress(HTTP_InterfaceHandler& handler, const QString& text);
-    void InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler& handler, qint64 row, const QString& type,
-                                           const QString& file, qint64 bytes);
-    void InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler& handler, qint64 row, qint64 code,
-                                            const QString& text, qint64 kind);
-    qint64 InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler& handler);
-    bool InterfaceHandler_isPaused(HTTP_InterfaceHandler& handler);
-    bool InterfaceHandler_isCancelled(HTTP_InterfaceHandler& handler);
-    void InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler& handler, bool secure);
-    bool InterfaceHandler_isEmailValid(HTTP_InterfaceHandler& handler, const QString& email, const QString& url,
-                                       const QString& title, qint64 row);
-    // The engine's per-row retry count (counted by the window, reset with the queue).
-    qint64 InterfaceHandler_CountRetry(HTTP_InterfaceHandler& handler, qint64 row);
 
     // Control handlers. Paint handlers get a painter whose origin is the cell's top-left corner.
     void Push_Start_Pressed();
@@ -367,27 +252,16 @@ public:
     bool _EditPreferences_Action();
     bool _DumpPause_Action();
 
-    // Methods. The icon of Dump_Finish is shown as it is.
-    void ConnectToHost();
+    // Methods. The crawl commands go to the session; the icon of Dump_Finish is shown as it is.
     void Dump_Finish(const QString& message, const QPixmap& icon);
     // resetAddresses: the start button was clicked with Ctrl held, which also forgets the
     // addresses earlier crawls of this window filed; no keyboard start does.
     void Dump_Start(bool resetAddresses = false);
     void URLHistory_Add(const QString& url);
-    bool CheckStartURL();
-    void Interface_UpdateProgressBar();
-    void Interface_UpdateRateData();
-    void Mail_Init();
-    bool Mail_Duplicate(const QString& email);
     void ShowList(bool show);
     void URLHistory_Load();
     void Dump_Cancel();
     void Dump_Pause();
-    void ProcessURL(const QString& url);
-    bool List_IsValid(const QString& name);
-    QString List_GetFirstURL(const QString& name);
-    void List_AddAll(const QString& name);
-    bool URL_isSecure(const QString& url);
     void List_Reset();
     void List_Export();
 
@@ -432,20 +306,34 @@ private:
     // Push_Start's caption reads the idle state.
     bool isIdleCaption() const;
 
-    // Crawl control's own working state and helpers (crawl/Dlg_Dumper_*.cpp): the starter's view
-    // of the window, the progress bar as last set, the start's expansion budget, and the pool's
-    // wake-up of idle connections when queue rows become free.
-    struct CrawlControl;
-    CrawlControl& crawlControl();
-    void bindInterfaceHandler();
-    void Pool_RequestWake();
-    void Pool_WakeIdle();
-    void Pool_Drop(int index);
-    void Pool_DropAll();
-    std::shared_ptr<CrawlControl> m_crawlControl;
+    // The window's side of its session (Dlg_Dumper_Crawl.cpp): the wiring, and the display of
+    // what the session publishes.
+    void connectSession();
+    void showCrawlState(ferrovane::CrawlState state);
+    void showText(ferrovane::CrawlText which, const QString& text);
+    void showPicture(ferrovane::CrawlPicture which, const QPixmap& picture);
+    void showProgressBar(bool visible, const ferrovane::ProgressBarState& bar);
+    void showAddressCounters();
+    void showFiledAddresses(const QList<ferrovane::FiledAddress>& addresses);
+    void signalCrawlEnd();
+    // Selecting a row scrolls its list, which lays out every row: the rows the events select are
+    // selected a moment later, once for all the events of that moment.
+    void selectQueueRow(int row);
+    void selectListRow(QTreeWidget* list, int row);
+    void postSelections();
+    void applySelections();
+    // While a crawl runs the address rows wait for the window's next frame and go into their
+    // lists together, so that a list lays itself out once per frame and not once per address.
+    void addListRow(QTreeWidget* list, QTreeWidgetItem* item);
+    void flushListRows();
+    void dropListRows();
+    QHash<QTreeWidget*, QList<QTreeWidgetItem*>> m_pendingRows;
+    int m_queueSelection = -1;
+    QHash<QTreeWidget*, int> m_listSelections;
+    bool m_selectionPosted = false;
+    std::unique_ptr<CrawlSession> m_session;
 
     // Members of the form.
-    std::shared_ptr<HTTP_InterfaceHandler> m_InterfaceHandler;
     QProgressBar* m_ProgressBar1 = nullptr;
     QLabel* m_StaticCurrentRate = nullptr;
     QLabel* m_StaticTiempo = nullptr;
@@ -506,8 +394,6 @@ private:
     bool m_closed = false;
     bool m_authPressed = false;
     bool m_inResizeEvent = false;
-    // A crawl of this window holds the logs open (see setCrawlState).
-    bool m_holdsLogs = false;
     // The frames of a running crawl (Dlg_Dumper_Pace.cpp).
     QTimer* m_frameTimer = nullptr;
     bool m_paced = false;

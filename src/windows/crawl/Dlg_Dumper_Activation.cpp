@@ -61,50 +61,45 @@ void Dlg_Dumper::takeSettingsSnapshotWhileIdle()
 void Dlg_Dumper::takeSettingsSnapshot()
 {
     const Main& app = App();
-    Prefs_Download_Path = app.Prefs_Download_Path;
-
-    const int mapRows = app.etx_map.lastRow();
-    etx_map.redim(mapRows, 9);
-    for (int i = 1; i <= mapRows; ++i)
-        for (int j = 1; j <= 9; ++j)
-            etx_map.at(i, j) = app.etx_map.at(i, j);
-
-    const int skipRows = app.Prefs_URL_Skip.lastRow();
-    Prefs_URL_Skip.redim(skipRows, 3);
-    for (int i = 1; i <= skipRows; ++i)
-        for (int j = 1; j <= 3; ++j)
-            Prefs_URL_Skip.at(i, j) = app.Prefs_URL_Skip.at(i, j);
-
-    Prefs_HeadBeforeGet = 0;
-    Prefs_LogTransactions = app.Prefs_LogTransactions;
-    Prefs_LogAllContents = app.Prefs_LogAllContents;
-    Prefs_LogLinks = app.Prefs_LogURLs;
-    Prefs_LogCookies = app.Prefs_LogCookies;
-    Prefs_LogEmails = app.Prefs_LogEmails;
-    Prefs_FileSize1 = app.Prefs_FileSize1;
-    Prefs_FileSize1Rule = app.Prefs_FileSize1Rule;
-    Prefs_FileSize1Size = app.Prefs_FileSize1Size;
-    Prefs_FileSize1Unit = app.Prefs_FileSize1Unit;
-    Prefs_FileSize2 = app.Prefs_FileSize2;
-    Prefs_FileSize2Rule = app.Prefs_FileSize2Rule;
-    Prefs_FileSize2Size = app.Prefs_FileSize2Size;
-    Prefs_FileSize2Unit = app.Prefs_FileSize2Unit;
-    Prefs_RebuildHierarchy = app.Prefs_RebuildHierarchy;
-    Prefs_FileHandling = app.Prefs_FileHandling;
-    Prefs_SaveFile = false;
-    Prefs_AllowExternalURL = app.Prefs_External_Links;
-    Prefs_Relink = app.Prefs_Relink;
-    Prefs_UserID = app.Prefs_UserID;
-    Prefs_Password = app.Prefs_Password;
-    Prefs_DepthLevel = app.Prefs_DephLevel;
-    Prefs_OnlyDeeperURLs = app.Prefs_OnlyDeeperURLs;
+    ferrovane::CrawlSettings snapshot;
+    // The window's own choices stay as they are.
+    snapshot.Prefs_Auth = m_session->Prefs_Auth;
+    snapshot.Prefs_ExtractLinks = m_session->Prefs_ExtractLinks;
+    snapshot.Prefs_Download_Path = app.Prefs_Download_Path;
+    snapshot.Prefs_etx_map = app.etx_map;
+    snapshot.Prefs_URL_Skip = app.Prefs_URL_Skip;
+    snapshot.Prefs_HeadBeforeGet = 0;
+    snapshot.Prefs_LogTransactions = app.Prefs_LogTransactions;
+    snapshot.Prefs_LogAllContents = app.Prefs_LogAllContents;
+    snapshot.Prefs_LogLinks = app.Prefs_LogURLs;
+    snapshot.Prefs_LogCookies = app.Prefs_LogCookies;
+    snapshot.Prefs_LogEmails = app.Prefs_LogEmails;
+    snapshot.Prefs_FileSize1 = app.Prefs_FileSize1;
+    snapshot.Prefs_FileSize1Rule = app.Prefs_FileSize1Rule;
+    snapshot.Prefs_FileSize1Size = app.Prefs_FileSize1Size;
+    snapshot.Prefs_FileSize1Unit = app.Prefs_FileSize1Unit;
+    snapshot.Prefs_FileSize2 = app.Prefs_FileSize2;
+    snapshot.Prefs_FileSize2Rule = app.Prefs_FileSize2Rule;
+    snapshot.Prefs_FileSize2Size = app.Prefs_FileSize2Size;
+    snapshot.Prefs_FileSize2Unit = app.Prefs_FileSize2Unit;
+    snapshot.Prefs_RebuildHierarchy = app.Prefs_RebuildHierarchy;
+    snapshot.Prefs_FileHandling = app.Prefs_FileHandling;
+    snapshot.Prefs_SaveFile = false;
+    snapshot.Prefs_AllowExternalURL = app.Prefs_External_Links;
+    snapshot.Prefs_Relink = app.Prefs_Relink;
+    snapshot.Prefs_UserID = app.Prefs_UserID;
+    snapshot.Prefs_Password = app.Prefs_Password;
+    snapshot.Prefs_DepthLevel = app.Prefs_DephLevel;
+    snapshot.Prefs_OnlyDeeperURLs = app.Prefs_OnlyDeeperURLs;
     // The pool always has connection 0, and a request always waits at least a second.
-    Prefs_Connections = std::max<qint64>(app.Prefs_Connections, 1) - 1;
-    Prefs_UserAgent = app.Prefs_UserAgent;
-    Prefs_TimeOut = std::max<qint64>(app.Prefs_TimeOut, 1);
-    Prefs_UseProxy = app.Prefs_UseProxy;
-    Prefs_ProxyServer = app.Prefs_ProxyServer;
-    Prefs_ProxyPort = app.Prefs_ProxyPort;
-    Prefs_ProxyUserID = app.Prefs_ProxyUserID;
-    Prefs_ProxyPassword = app.Prefs_ProxyPassword;
+    snapshot.Prefs_Connections = std::max<qint64>(app.Prefs_Connections, 1) - 1;
+    snapshot.Prefs_Bandwidth = app.Prefs_Bandwidth;
+    snapshot.Prefs_UserAgent = app.Prefs_UserAgent;
+    snapshot.Prefs_TimeOut = std::max<qint64>(app.Prefs_TimeOut, 1);
+    snapshot.Prefs_UseProxy = app.Prefs_UseProxy;
+    snapshot.Prefs_ProxyServer = app.Prefs_ProxyServer;
+    snapshot.Prefs_ProxyPort = app.Prefs_ProxyPort;
+    snapshot.Prefs_ProxyUserID = app.Prefs_ProxyUserID;
+    snapshot.Prefs_ProxyPassword = app.Prefs_ProxyPassword;
+    m_session->setSettings(snapshot);
 }

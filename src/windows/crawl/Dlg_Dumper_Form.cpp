@@ -127,8 +127,7 @@ void Dlg_Dumper::_CreateControls0()
         m_anchors->add(member, rect, edges);
     };
 
-    // 1: the engine's event interface; crawl control binds its events to the window's handlers.
-    m_InterfaceHandler = std::make_shared<HTTP_InterfaceHandler>();
+    // 1: the engine's event interface is the session's.
 
     // 2
     m_ProgressBar1 = new QProgressBar(content);
@@ -181,7 +180,7 @@ void Dlg_Dumper::_CreateControls0()
     queue->setObjectName(QStringLiteral("LB_Queue"));
     queue->setFont(fontOf(Face::SmallSystem));
     queue->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_queue = new ferrovane::QueueModel(ferrovane::queueTextsFromCatalogue(), this);
+    m_queue = &m_session->queue();
     m_queueList = new ferrovane::crawlwindow::QueueListModel(this);
     m_queueList->setSourceModel(m_queue);
     queue->setModel(m_queueList);
@@ -448,7 +447,7 @@ void Dlg_Dumper::_CreateControls1()
 
 HTTP_InterfaceHandler& Dlg_Dumper::InterfaceHandler() const
 {
-    return *ferrovane::notNil(m_InterfaceHandler);
+    return m_session->InterfaceHandler();
 }
 
 QComboBox* Dlg_Dumper::CB_URL() const

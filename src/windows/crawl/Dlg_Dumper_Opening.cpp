@@ -13,10 +13,6 @@
 #include "app/Main.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
-#include "crawl/AddressRegister.h"
-#include "crawl/HTTP_Timer.h"
-#include "engine/HTTP_InterfaceHandler.h"
-#include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "text/widgets/moToolboxWidgets.h"
@@ -59,8 +55,8 @@ void Dlg_Dumper::Event_Opening()
         m_ST_GeneralStatus->setText(kHelp::kHelp_Disclosure());
         m_Canvas1->setBackdrop(IconNote());
         moToolbox::Interface_SetButtonHeight(m_Push_Start);
-        Status_isPaused = false;
-        Status_isCancelled = false;
+        m_session->Status_isPaused = false;
+        m_session->Status_isCancelled = false;
         m_Push_Start->setVisible(false);
 
         // The three result captions all take the widest one's width + 10.
@@ -77,11 +73,9 @@ void Dlg_Dumper::Event_Opening()
         panel.setWidth(contentSize().width() - panel.left() - 20);
         m_anchors->place(m_PagePanel1, panel);
 
-        gAddressBase = std::make_unique<ferrovane::AddressRegister>();
-        gEmailBase = std::make_unique<ferrovane::AddressRegister>();
         FullHeight = 437;
         URLHistory_Load();
-        Prefs_ExtractLinks = App().Prefs_ExtractLinks;
+        m_session->Prefs_ExtractLinks = App().Prefs_ExtractLinks;
         Interface_SelectDumpType();
         // What the user types first in a new window is a start address.
         m_CB_URL->setFocus(Qt::OtherFocusReason);
@@ -94,24 +88,8 @@ void Dlg_Dumper::stopCrawlForClosing()
     // message or a sound.
     if (crawlState() == ferrovane::CrawlState::Idle)
         return;
-    Status_isCancelled = true;
-    if (HTTPTimer)
-        HTTPTimer->setMode(HTTP_Timer::ModeOff);
     m_Timer_DoEvents->stop();
-    for (int i = 0; i <= HTTPSocket.upperBound(); ++i) {
-        const std::shared_ptr<HTTP_Socket> connection = HTTPSocket.at(i);
-        if (!connection)
-            continue;
-        HTTPSocket.at(i).reset();
-        connection->isCancelled = true;
-        if (connection->HTTPTimeOut)
-            static_cast<QTimer&>(*connection->HTTPTimeOut).stop();
-        connection->isConnected = false;
-        connection->HTTP_Buffer.clear();
-        connection->Disconnect();
-    }
-    *m_InterfaceHandler = HTTP_InterfaceHandler();
-    moToolbox::Application_SetAppNapStatus(true, gProcess_Activity, gProcess_Info);
+    m_session->stopForClosing();
 }
 
 void Dlg_Dumper::Event_Closing()
@@ -124,7 +102,7 @@ void Dlg_Dumper::Event_Closing()
     app.Prefs_Window_Top = bounds.top();
     app.Prefs_Window_Height = bounds.height();
     app.Prefs_Window_Width = bounds.width();
-    app.Prefs_ExtractLinks = Prefs_ExtractLinks;
+    app.Prefs_ExtractLinks = m_session->Prefs_ExtractLinks;
     app.Prefs_Save();
     if (cWindowMenuItem* item = app.WindowMenuItem.at(int(WindowNumber)))
         Menu::instance().removeWindowItem(item);

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QTimer>
 
-#include "crawl/CrawlControl.h"
 #include "windows/crawl/QueueListModel.h"
 
 namespace {
@@ -19,23 +18,20 @@ void Dlg_Dumper::Interface_SetPaced(bool paced)
     if (paced == m_paced)
         return;
     m_paced = paced;
-    CrawlControl& control = crawlControl();
     if (paced) {
         if (!m_frameTimer) {
             m_frameTimer = new QTimer(this);
             m_frameTimer->setInterval(kFrameMs);
             connect(m_frameTimer, &QTimer::timeout, this, [this] { Interface_ShowFrame(); });
         }
-        control.paced = true;
         m_queueList->setPaced(true);
         m_frameTimer->start();
         return;
     }
     m_frameTimer->stop();
     m_queueList->setPaced(false);
-    control.paced = false;
-    control.flushListRows();
-    control.applySelections();
+    flushListRows();
+    applySelections();
     if (m_repaintWaiting) {
         m_repaintWaiting = false;
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
@@ -44,10 +40,9 @@ void Dlg_Dumper::Interface_SetPaced(bool paced)
 
 void Dlg_Dumper::Interface_ShowFrame()
 {
-    CrawlControl& control = crawlControl();
     m_queueList->sync();
-    control.flushListRows();
-    control.applySelections();
+    flushListRows();
+    applySelections();
     if (!m_repaintWaiting)
         return;
     m_repaintWaiting = false;

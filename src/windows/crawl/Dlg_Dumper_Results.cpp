@@ -1,5 +1,5 @@
-// The result lists and their page panel, Reset and Export, the URL history of the start box and
-// the URL-list crawl: the window's side of them, over the result-list and export modules.
+// The result lists and their page panel, Reset and Export and the URL history of the start box:
+// the window's side of them, over the result-list and export modules.
 #include "windows/crawl/Dlg_Dumper.h"
 
 #include <QAction>
@@ -9,13 +9,10 @@
 
 #include "app/Main.h"
 #include "base/Failure.h"
-#include "crawl/AddressRegister.h"
-#include "crawl/CrawlControl.h"
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/export/ListExport.h"
 #include "windows/export/ResultLists.h"
 #include "windows/export/StartBox.h"
-#include "windows/export/core/UrlLists.h"
 
 using ferrovane::ResultList;
 namespace results = ferrovane::results;
@@ -29,29 +26,12 @@ void Dlg_Dumper::URLHistory_Load()
 
 void Dlg_Dumper::URLHistory_Add(const QString& url)
 {
-    ferrovane::startbox::URLHistory_Add(CB_URL(), url, Status_UserURL);
+    ferrovane::startbox::URLHistory_Add(CB_URL(), url, m_session->Status_UserURL);
 }
 
 void Dlg_Dumper::CB_URL_SelectionChanged()
 {
     ferrovane::startbox::CB_URL_SelectionChanged(CB_URL());
-}
-
-// URL-list crawl. ProcessURL queues web addresses only, whatever a list holds.
-
-bool Dlg_Dumper::List_IsValid(const QString& name)
-{
-    return ferrovane::urllists::List_IsValid(App().Prefs_URL_List, name);
-}
-
-QString Dlg_Dumper::List_GetFirstURL(const QString& name)
-{
-    return ferrovane::urllists::List_GetFirstURL(App().Prefs_URL_List, name);
-}
-
-void Dlg_Dumper::List_AddAll(const QString& name)
-{
-    ferrovane::urllists::List_AddAll(App().Prefs_URL_List, name, [this](const QString& url) { ProcessURL(url); });
 }
 
 // Reset and Export.
@@ -60,17 +40,15 @@ void Dlg_Dumper::List_Reset()
 {
     if (!results::List_Reset(this))
         return;
-    crawlControl().dropListRows();
-    ferrovane::notNil(gEmailBase)->clear();
-    Progress_Good = 0;
-    Progress_Dup = 0;
-    Progress_Bad = 0;
+    dropListRows();
+    m_session->resetAddresses();
 }
 
 void Dlg_Dumper::List_Export()
 {
     // Every address filed so far is exported, also those waiting for the next frame.
-    crawlControl().flushListRows();
+    m_session->flushFiledAddresses();
+    flushListRows();
     ferrovane::exporting::List_Export(this);
 }
 
@@ -93,7 +71,7 @@ void Dlg_Dumper::RB_Dup_ValueChanged()
 
 void Dlg_Dumper::PagePanel1_PanelChanged()
 {
-    crawlControl().applySelections();
+    applySelections();
     Interface_EnableExportButton();
 }
 

@@ -74,10 +74,10 @@ bool Dlg_Dumper::Canvas2_MouseDown(qint64, qint64)
     menu.setObjectName(QStringLiteral("CrawlModeMenu"));
     QAction* site = menu.addAction(QIcon(Icon_Menu_Server()), Multilingua::kWebSite());
     site->setCheckable(true);
-    site->setChecked(Prefs_ExtractLinks == 1);
+    site->setChecked(m_session->Prefs_ExtractLinks == 1);
     QAction* page = menu.addAction(QIcon(Icon_Menu_WebPage()), Multilingua::kSinglePage());
     page->setCheckable(true);
-    page->setChecked(Prefs_ExtractLinks == 0);
+    page->setChecked(m_session->Prefs_ExtractLinks == 0);
 
     const QPointer<Dlg_Dumper> self(this);
     QAction* chosen = menu.exec(QCursor::pos());
@@ -85,16 +85,16 @@ bool Dlg_Dumper::Canvas2_MouseDown(qint64, qint64)
     if (!self || !chosen)
         return false;
     if (chosen->text() == Multilingua::kWebSite())
-        Prefs_ExtractLinks = 1;
+        m_session->Prefs_ExtractLinks = 1;
     else if (chosen->text() == Multilingua::kSinglePage())
-        Prefs_ExtractLinks = 0;
+        m_session->Prefs_ExtractLinks = 0;
     Interface_SelectDumpType();
     return false;
 }
 
 void Dlg_Dumper::Interface_SelectDumpType()
 {
-    if (Prefs_ExtractLinks == 1) {
+    if (m_session->Prefs_ExtractLinks == 1) {
         m_Canvas3->setBackdrop(Icon_Menu_Server());
         m_StaticText10->setText(Multilingua::kWebSite());
     } else {

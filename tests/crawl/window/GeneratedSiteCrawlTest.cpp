@@ -39,13 +39,13 @@ TEST_F(CrawlWindowTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnce
     for (const QString& a : listTexts(w->LB_AddrList()))
         valid.insert(a.toLower());
     EXPECT_EQ(valid, site.validAddresses);
-    EXPECT_EQ(w->Progress_Good, site.validAddresses.size());
+    EXPECT_EQ(w->session().Progress_Good, site.validAddresses.size());
     // Every invalid address lands in the bad list (in the pieces the address search cuts it into).
     const QString bad = listTexts(w->LB_AddrList_Bad()).join(u' ');
     for (const QString& a : site.invalidAddresses)
         EXPECT_TRUE(bad.contains(a.left(a.indexOf(u'@') + 1))) << a.toStdString();
-    EXPECT_EQ(w->Progress_Bad, w->LB_AddrList_Bad()->topLevelItemCount());
-    EXPECT_GE(w->Progress_Dup, site.repeatedAddresses);
+    EXPECT_EQ(w->session().Progress_Bad, w->LB_AddrList_Bad()->topLevelItemCount());
+    EXPECT_GE(w->session().Progress_Dup, site.repeatedAddresses);
 }
 
 namespace {
@@ -122,6 +122,6 @@ TEST_F(CrawlWindowTest, ARangeStartWhosePagesLinkToEachOtherFetchesEachOnce)
 
     expectEachRequestedOnce(nginxRequestCounts(nginx), site.rangePages);
     EXPECT_EQ(w->queue().count(), 20);
-    EXPECT_EQ(w->Progress_Good, 20);
-    EXPECT_EQ(w->Progress_Dup, 0);
+    EXPECT_EQ(w->session().Progress_Good, 20);
+    EXPECT_EQ(w->session().Progress_Dup, 0);
 }

@@ -180,14 +180,14 @@ TEST_F(ResultsCrawl, AnAddressIsFiledAndExportedWithThePagesWholeUrl)
 TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
 {
     Dlg_Dumper* w = crawled();
-    ASSERT_EQ(std::tuple(w->Progress_Good, w->Progress_Bad, w->Progress_Dup), std::tuple(2, 1, 1));
+    ASSERT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup), std::tuple(2, 1, 1));
 
     alerts.answers = {platform::AlertAnswer::Cancel};
     w->ToolbarMain()->ResetButton->trigger();
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, QStringLiteral("Are you sure you want to remove all the addresses?"));
     EXPECT_EQ(listTexts(w->LB_AddrList()).size(), 2) << "Cancel changes nothing";
-    EXPECT_EQ(w->Progress_Good, 2);
+    EXPECT_EQ(w->session().Progress_Good, 2);
 
     // The last list that Reset empties on view, a row selected.
     w->RB_Dup()->click();
@@ -199,7 +199,7 @@ TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
     EXPECT_EQ(w->LB_AddrList()->topLevelItemCount(), 0);
     EXPECT_EQ(w->LB_AddrList_Bad()->topLevelItemCount(), 0);
     EXPECT_EQ(w->LB_AddrList_Dup()->topLevelItemCount(), 0);
-    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Bad, w->Progress_Dup), std::tuple(0, 0, 0));
+    EXPECT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup), std::tuple(0, 0, 0));
     for (QLabel* label : {w->ST_GoodMails(), w->ST_BadMails(), w->ST_Duplicates()}) {
         EXPECT_EQ(label->text(), QStringLiteral("0"));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(QRgb(0x3F3F3F)));
@@ -209,7 +209,7 @@ TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
     // The addresses filed before are new again.
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitIdle(w));
-    EXPECT_EQ(std::tuple(w->Progress_Good, w->Progress_Dup), std::tuple(2, 1));
+    EXPECT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Dup), std::tuple(2, 1));
 }
 
 TEST_F(ResultsCrawl, EachStartURLJoinsTheHistoryNewestFirstOnce)

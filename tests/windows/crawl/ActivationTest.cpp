@@ -59,15 +59,15 @@ protected:
     static QStringList snapshot(const Dlg_Dumper* w)
     {
         const auto n = [](qint64 v) { return QString::number(v); };
-        return {w->Prefs_Download_Path, n(w->Prefs_HeadBeforeGet), n(w->Prefs_LogTransactions),
-                n(w->Prefs_LogAllContents), n(w->Prefs_LogLinks), n(w->Prefs_LogCookies), n(w->Prefs_LogEmails),
-                n(w->Prefs_FileSize1), n(w->Prefs_FileSize1Rule), n(w->Prefs_FileSize1Size),
-                n(w->Prefs_FileSize1Unit), n(w->Prefs_FileSize2), n(w->Prefs_FileSize2Rule),
-                n(w->Prefs_FileSize2Size), n(w->Prefs_FileSize2Unit), n(w->Prefs_RebuildHierarchy),
-                n(w->Prefs_FileHandling), n(w->Prefs_SaveFile), n(w->Prefs_AllowExternalURL), n(w->Prefs_Relink),
-                w->Prefs_UserID, w->Prefs_Password, n(w->Prefs_DepthLevel), n(w->Prefs_OnlyDeeperURLs),
-                n(w->Prefs_Connections), w->Prefs_UserAgent, n(w->Prefs_TimeOut), n(w->Prefs_UseProxy),
-                w->Prefs_ProxyServer, n(w->Prefs_ProxyPort), w->Prefs_ProxyUserID, w->Prefs_ProxyPassword};
+        return {w->session().Prefs_Download_Path, n(w->session().Prefs_HeadBeforeGet), n(w->session().Prefs_LogTransactions),
+                n(w->session().Prefs_LogAllContents), n(w->session().Prefs_LogLinks), n(w->session().Prefs_LogCookies), n(w->session().Prefs_LogEmails),
+                n(w->session().Prefs_FileSize1), n(w->session().Prefs_FileSize1Rule), n(w->session().Prefs_FileSize1Size),
+                n(w->session().Prefs_FileSize1Unit), n(w->session().Prefs_FileSize2), n(w->session().Prefs_FileSize2Rule),
+                n(w->session().Prefs_FileSize2Size), n(w->session().Prefs_FileSize2Unit), n(w->session().Prefs_RebuildHierarchy),
+                n(w->session().Prefs_FileHandling), n(w->session().Prefs_SaveFile), n(w->session().Prefs_AllowExternalURL), n(w->session().Prefs_Relink),
+                w->session().Prefs_UserID, w->session().Prefs_Password, n(w->session().Prefs_DepthLevel), n(w->session().Prefs_OnlyDeeperURLs),
+                n(w->session().Prefs_Connections), w->session().Prefs_UserAgent, n(w->session().Prefs_TimeOut), n(w->session().Prefs_UseProxy),
+                w->session().Prefs_ProxyServer, n(w->session().Prefs_ProxyPort), w->session().Prefs_ProxyUserID, w->session().Prefs_ProxyPassword};
     }
     static void reactivate(Dlg_Dumper* w)
     {
@@ -83,27 +83,27 @@ TEST_F(Activation, AnIdleActivationTakesTheSnapshot)
 {
     Dlg_Dumper* w = open();
     fillSettings();
-    w->Prefs_HeadBeforeGet = 1;
-    w->Prefs_SaveFile = true;
-    w->Prefs_Auth = true;
-    w->Prefs_ExtractLinks = 0;
+    w->session().Prefs_HeadBeforeGet = 1;
+    w->session().Prefs_SaveFile = true;
+    w->session().Prefs_Auth = true;
+    w->session().Prefs_ExtractLinks = 0;
     reactivate(w);
     EXPECT_EQ(snapshot(w),
               QStringList({"/downloads", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13",
                            "14", "15", "0", "2", "16", "ann", "secret", "500", "1", "5", "agent/1", "25", "1",
                            "proxy.example", "3128", "pu", "pp"}));
-    EXPECT_TRUE(w->Prefs_Auth) << "the window's own settings stay";
-    EXPECT_EQ(w->Prefs_ExtractLinks, 0);
+    EXPECT_TRUE(w->session().Prefs_Auth) << "the window's own settings stay";
+    EXPECT_EQ(w->session().Prefs_ExtractLinks, 0);
 
     const auto& map = app->etx_map;
     ASSERT_GE(map.lastRow(), 1);
-    EXPECT_EQ(w->etx_map.lastRow(), map.lastRow());
-    EXPECT_EQ(w->etx_map.lastColumn(), 9);
+    EXPECT_EQ(w->session().Prefs_etx_map.lastRow(), map.lastRow());
+    EXPECT_EQ(w->session().Prefs_etx_map.lastColumn(), 9);
     for (int r = 1; r <= map.lastRow(); ++r)
         for (int c = 1; c <= 9; ++c)
-            EXPECT_EQ(w->etx_map.at(r, c), map.at(r, c)) << r << "," << c;
-    EXPECT_EQ(w->Prefs_URL_Skip.lastRow(), 2);
-    EXPECT_EQ(w->Prefs_URL_Skip.at(2, 3), QStringLiteral("skip 2.3"));
+            EXPECT_EQ(w->session().Prefs_etx_map.at(r, c), map.at(r, c)) << r << "," << c;
+    EXPECT_EQ(w->session().Prefs_URL_Skip.lastRow(), 2);
+    EXPECT_EQ(w->session().Prefs_URL_Skip.at(2, 3), QStringLiteral("skip 2.3"));
 }
 
 TEST_F(Activation, ThePoolAlwaysHasConnectionZeroAndATimeOut)
@@ -119,13 +119,13 @@ TEST_F(Activation, ThePoolAlwaysHasConnectionZeroAndATimeOut)
         app->Prefs_Connections = c.connections;
         app->Prefs_TimeOut = c.timeOut;
         reactivate(w);
-        EXPECT_EQ(w->Prefs_Connections, c.highest) << c.connections;
-        EXPECT_EQ(w->Prefs_TimeOut, c.windowTimeOut) << c.timeOut;
+        EXPECT_EQ(w->session().Prefs_Connections, c.highest) << c.connections;
+        EXPECT_EQ(w->session().Prefs_TimeOut, c.windowTimeOut) << c.timeOut;
     }
     app->Prefs_URL_Skip.redim(0, 3);
     reactivate(w);
-    EXPECT_EQ(w->Prefs_URL_Skip.lastRow(), 0);
-    EXPECT_EQ(w->Prefs_URL_Skip.lastColumn(), 3);
+    EXPECT_EQ(w->session().Prefs_URL_Skip.lastRow(), 0);
+    EXPECT_EQ(w->session().Prefs_URL_Skip.lastColumn(), 3);
 }
 
 TEST_F(Activation, ActivationOutsideIdleCopiesNothing)
@@ -142,8 +142,8 @@ TEST_F(Activation, ActivationOutsideIdleCopiesNothing)
         app->Prefs_Connections = 9;
         app->Prefs_UserAgent = QStringLiteral("changed");
         reactivate(w);
-        EXPECT_EQ(w->Prefs_Connections, 3);
-        EXPECT_EQ(w->Prefs_UserAgent, QStringLiteral("before"));
+        EXPECT_EQ(w->session().Prefs_Connections, 3);
+        EXPECT_EQ(w->session().Prefs_UserAgent, QStringLiteral("before"));
         EXPECT_TRUE(w->ToolbarMain()->PauseButton->isEnabled()) << "the toolbar keeps its crawl states";
         EXPECT_FALSE(w->ToolbarMain()->PreferencesButton->isEnabled());
         EXPECT_TRUE(WindowMenuUntitled(-1)->isChecked());

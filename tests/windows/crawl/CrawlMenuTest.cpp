@@ -56,7 +56,7 @@ TEST_F(CrawlMenus, TheConnectMenuFollowsTheCrawlState)
     };
     for (const auto& c : cases) {
         w->setCrawlState(c.state);
-        w->Status_isPaused = c.paused;
+        w->session().Status_isPaused = c.paused;
         EXPECT_EQ(connectMenu(), c.menu);
         EXPECT_TRUE(item("FileClose")->isEnabled());
     }

@@ -243,10 +243,10 @@ TEST_F(Form, TheStateLivesInTheHiddenButtonAndThePausedFlag)
         {CrawlState::Idle, true, "Start", false},
     };
     for (const auto& c : cases) {
-        w->Status_isPaused = c.pausedBefore;
+        w->session().Status_isPaused = c.pausedBefore;
         w->setCrawlState(c.state);
         EXPECT_EQ(w->Push_Start()->text(), c.caption);
-        EXPECT_EQ(w->Status_isPaused, c.pausedAfter) << c.caption.toStdString();
+        EXPECT_EQ(w->session().Status_isPaused, c.pausedAfter) << c.caption.toStdString();
         EXPECT_EQ(w->crawlState(), c.state) << c.caption.toStdString();
     }
 }
@@ -254,14 +254,14 @@ TEST_F(Form, TheStateLivesInTheHiddenButtonAndThePausedFlag)
 TEST_F(Form, ANewWindowHoldsTheInitialState)
 {
     Dlg_Dumper* w = open();
-    EXPECT_TRUE(w->Status_FinishSound);
-    EXPECT_FALSE(w->Status_isPaused);
-    EXPECT_EQ(w->HTTPSocket.upperBound(), 0);
-    EXPECT_EQ(w->HTTPSocket.at(0), nullptr);
+    EXPECT_TRUE(w->session().Status_FinishSound);
+    EXPECT_FALSE(w->session().Status_isPaused);
+    EXPECT_EQ(w->session().HTTPSocket.upperBound(), 0);
+    EXPECT_EQ(w->session().HTTPSocket.at(0), nullptr);
     EXPECT_EQ(w->FullHeight, 437);
-    EXPECT_NE(w->gAddressBase, nullptr);
-    EXPECT_NE(w->gEmailBase, nullptr);
-    EXPECT_EQ(w->Prefs_ExtractLinks, app->Prefs_ExtractLinks);
+    EXPECT_NE(w->session().gAddressBase, nullptr);
+    EXPECT_NE(w->session().gEmailBase, nullptr);
+    EXPECT_EQ(w->session().Prefs_ExtractLinks, app->Prefs_ExtractLinks);
     EXPECT_EQ(w->CB_URL()->count(), 0) << "no history, no lists: no rows";
     app->Url_History.append(QStringLiteral("http://a.example/"));
     Dlg_Dumper* second = open();
@@ -278,7 +278,7 @@ TEST_F(Form, WindowCountersAndClosingStoreTheBoundsAndTheMode)
     Dlg_Dumper* second = open();
     EXPECT_EQ(app->MainWindowCount, 2);
     EXPECT_EQ(app->Window_Count, 2);
-    second->Prefs_ExtractLinks = 0;
+    second->session().Prefs_ExtractLinks = 0;
     first->close();
     second->setGeometry(70, 80, 650, 600);
     QCoreApplication::processEvents();
@@ -291,7 +291,7 @@ TEST_F(Form, WindowCountersAndClosingStoreTheBoundsAndTheMode)
     EXPECT_EQ(app->Prefs_ExtractLinks, 0) << "the window closed last gives the mode";
     EXPECT_TRUE(app->DumperDlg.isNull());
     Dlg_Dumper* third = open();
-    EXPECT_EQ(third->Prefs_ExtractLinks, 0);
+    EXPECT_EQ(third->session().Prefs_ExtractLinks, 0);
     EXPECT_EQ(third->StaticText10()->text(), QStringLiteral("This Page"));
 }
 
@@ -303,10 +303,10 @@ TEST_F(Form, ClosingDuringACrawlStopsItAndLeavesNoBinding)
         ++calls;
         return true;
     };
-    const std::shared_ptr<HTTP_InterfaceHandler> handler = w->interfaceHandlerPointer();
+    const std::shared_ptr<HTTP_InterfaceHandler> handler = w->session().interfaceHandlerPointer();
     w->setCrawlState(CrawlState::Running);
     w->close();
     EXPECT_FALSE(handler->Send_isPaused()) << "the handler no longer reaches the window";
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(w->Status_isCancelled);
+    EXPECT_TRUE(w->session().Status_isCancelled);
 }

@@ -159,7 +159,7 @@ TEST_F(StartBox, ATextDroppedOnTheBoxReplacesItsText)
 TEST_F(StartBox, TheCrawlModePopUpSetsAndShowsTheMode)
 {
     Dlg_Dumper* w = open();
-    ASSERT_EQ(w->Prefs_ExtractLinks, 1);
+    ASSERT_EQ(w->session().Prefs_ExtractLinks, 1);
     QStringList seen;
     const auto choose = [&](const QString& text) {
         QTimer::singleShot(0, [&seen, text] {
@@ -180,7 +180,7 @@ TEST_F(StartBox, TheCrawlModePopUpSetsAndShowsTheMode)
     };
     choose(QStringLiteral("This Page"));
     EXPECT_EQ(seen, QStringList({"Web Site*", "This Page "}));
-    EXPECT_EQ(w->Prefs_ExtractLinks, 0);
+    EXPECT_EQ(w->session().Prefs_ExtractLinks, 0);
     EXPECT_EQ(w->StaticText10()->text(), QStringLiteral("This Page"));
     EXPECT_EQ(w->Canvas3()->backdrop().cacheKey(), Icon_Menu_WebPage().cacheKey());
 
@@ -188,14 +188,14 @@ TEST_F(StartBox, TheCrawlModePopUpSetsAndShowsTheMode)
     seen.clear();
     choose(QString());
     EXPECT_EQ(seen, QStringList({"Web Site ", "This Page*"}));
-    EXPECT_EQ(w->Prefs_ExtractLinks, 0);
+    EXPECT_EQ(w->session().Prefs_ExtractLinks, 0);
 
     // An odd stored mode checks neither item and shows as this page.
-    w->Prefs_ExtractLinks = 2;
+    w->session().Prefs_ExtractLinks = 2;
     seen.clear();
     choose(QStringLiteral("Web Site"));
     EXPECT_EQ(seen, QStringList({"Web Site ", "This Page "}));
-    EXPECT_EQ(w->Prefs_ExtractLinks, 1);
+    EXPECT_EQ(w->session().Prefs_ExtractLinks, 1);
     EXPECT_EQ(w->StaticText10()->text(), QStringLiteral("Web Site"));
 }
 
@@ -221,9 +221,9 @@ TEST_F(StartBox, AClickOnlyTicksTheAuthenticationBoxAndTheSheetDecides)
         QTest::mouseClick(w->CK_Auth(), Qt::LeftButton);
         EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("AuthSettings")}) << c.name;
         EXPECT_EQ(w->CK_Auth()->isChecked(), c.ticked) << c.name;
-        EXPECT_EQ(w->Prefs_Auth, c.ticked) << c.name;
+        EXPECT_EQ(w->session().Prefs_Auth, c.ticked) << c.name;
         if (c.ticked) {
-            EXPECT_EQ(w->Prefs_UserID, QStringLiteral("ann")) << "the idle window takes the credentials at once";
+            EXPECT_EQ(w->session().Prefs_UserID, QStringLiteral("ann")) << "the idle window takes the credentials at once";
             // A second click on a ticked box neither clears it nor opens the sheet.
             QTest::mouseClick(w->CK_Auth(), Qt::LeftButton);
             EXPECT_TRUE(w->CK_Auth()->isChecked());

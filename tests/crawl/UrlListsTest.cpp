@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "windows/export/core/UrlLists.h"
+#include "crawl/UrlLists.h"
 
 using namespace ferrovane;
 using namespace ferrovane::urllists;

@@ -1,54 +1,43 @@
-// The end of a crawl: the engine's Finish event and the window's finish step, which decides
-// whether the crawl is over, marks the queue of a paused or cancelled crawl, stops the timers,
-// returns the window to its idle or paused look and tells the user; and the engine's small
+// The end of a crawl: the engine's Finish event and the session's finish step, which decides
+// whether the crawl is over, marks the queue of a paused or cancelled crawl, stops the starter,
+// returns to the idle or paused state and says how the crawl ended; and the engine's small
 // questions about the crawl state.
-#include "crawl/CrawlControl.h"
+#include "crawl/CrawlSession.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
-
-#include "app/Main.h"
 #include "app/Pictures.h"
-#include "app/moNotifierModule.h"
 #include "base/Failure.h"
 #include "crawl/CrawlEnd.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_Socket.h"
-#include "platform/Beep.h"
-#include "platform/widgets/Canvas.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
-#include "windows/crawl/StartURLBox.h"
-#include "windows/crawl/Toolbar_Main.h"
 
+using ferrovane::CrawlPicture;
 using ferrovane::CrawlState;
+using ferrovane::CrawlText;
 
-void Dlg_Dumper::InterfaceHandler_Finish(HTTP_InterfaceHandler&, const QString& message, const ferrovane::Picture& icon)
+void CrawlSession::InterfaceHandler_Finish(HTTP_InterfaceHandler&, const QString& message, const ferrovane::Picture& icon)
 {
     Dump_Finish(ferrovane::finishMessage(message, kErrors::kStatus_DownloadComplete(), m_queue->count()),
                 ferrovane::crawlcontrol::pixmapOf(icon));
 }
 
-void Dlg_Dumper::InterfaceHandler_CancelDump(HTTP_InterfaceHandler&)
+void CrawlSession::InterfaceHandler_CancelDump(HTTP_InterfaceHandler&)
 {
     Dump_Cancel();
 }
 
-bool Dlg_Dumper::InterfaceHandler_isPaused(HTTP_InterfaceHandler&)
+bool CrawlSession::InterfaceHandler_isPaused(HTTP_InterfaceHandler&)
 {
     return Status_isPaused;
 }
 
-bool Dlg_Dumper::InterfaceHandler_isCancelled(HTTP_InterfaceHandler&)
+bool CrawlSession::InterfaceHandler_isCancelled(HTTP_InterfaceHandler&)
 {
     return Status_isCancelled;
 }
 
-void Dlg_Dumper::Dump_Finish(const QString& message, const QPixmap& icon)
+void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
 {
     ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Dump_Finish"), [&] {
         const CrawlState state = crawlState();
@@ -83,29 +72,20 @@ void Dlg_Dumper::Dump_Finish(const QString& message, const QPixmap& icon)
 
         if (HTTPTimer)
             HTTPTimer->setMode(HTTP_Timer::ModeOff);
-        m_Timer_DoEvents->stop();
         // The counters show the addresses filed after the last progress report too.
-        ferrovane::crawlcontrol::showAddressCounters(*this);
-        Interface_EnableExportButton();
+        showAddressCounters();
 
         if (state == CrawlState::Paused) {
-            m_ST_GeneralStatus->setText(message);
-            m_Canvas1->setBackdrop(icon);
-            crawlControl().bar = {0, 0};
-            m_ProgressBar1->setRange(0, 0);
+            emit textChanged(CrawlText::GeneralStatus, message);
+            emit pictureChanged(CrawlPicture::Document, icon);
+            m_bar = {0, 0};
+            publishBar(m_barVisible);
         } else {
-            m_CK_Auth->setEnabled(true);
             setCrawlState(CrawlState::Idle);
-            m_ToolbarMain->DumpButton->setText(kStandardButtons::kStartBtn());
-            m_Push_Start->setEnabled(true);
-            m_ToolbarMain->DumpButton->setEnabled(true);
-            m_ToolbarMain->StopButton->setEnabled(false);
-            m_ToolbarMain->PauseButton->setEnabled(false);
-            m_ToolbarMain->PreferencesButton->setEnabled(true);
-            m_ProgressBar1->setVisible(false);
-            m_CV_Secure->setBackdrop(QPixmap());
-            m_ST_ConnectionStatus->setText(GenericStatus::kStatus_Idle());
-            m_CV_ConnectionStatus->setBackdrop(IconUnplugged());
+            publishBar(false);
+            emit pictureChanged(CrawlPicture::Secure, QPixmap());
+            emit textChanged(CrawlText::ConnectionStatus, GenericStatus::kStatus_Idle());
+            emit pictureChanged(CrawlPicture::Connection, IconUnplugged());
             // A cancel reads as a cancel, except for a rejected start text and for a crawl the
             // engine ended with its own message.
             const QString completed = ferrovane::finishMessage(kErrors::kStatus_DownloadComplete(),
@@ -113,25 +93,15 @@ void Dlg_Dumper::Dump_Finish(const QString& message, const QPixmap& icon)
             const bool ownMessage = message.compare(completed, Qt::CaseInsensitive) != 0
                 && message.compare(kErrors::kStatus_DownloadCanceledByUser(), Qt::CaseInsensitive) != 0;
             if (Status_isCancelled && !Status_InvalidURL && !ownMessage) {
-                m_ST_GeneralStatus->setText(kErrors::kStatus_DownloadCanceledByUser());
-                m_Canvas1->setBackdrop(IconStop());
+                emit textChanged(CrawlText::GeneralStatus, kErrors::kStatus_DownloadCanceledByUser());
+                emit pictureChanged(CrawlPicture::Document, IconStop());
             } else {
-                m_ST_GeneralStatus->setText(message);
-                m_Canvas1->setBackdrop(icon);
+                emit textChanged(CrawlText::GeneralStatus, message);
+                emit pictureChanged(CrawlPicture::Document, icon);
             }
-            m_CB_URL->setEnabled(true);
-            m_ST_DownloadCount->setText(ferrovane::downloadCountText(TotalFilesDumped, m_queue->count()));
-
-            if (App().Activated) {
-                if (!Status_isCancelled && Status_FinishSound) {
-                    Status_FinishSound = false;
-                    ferrovane::platform::beep();
-                }
-            } else {
-                moNotifierModule::NewNotifier(QString(), true, true, true, 128);
-            }
+            emit textChanged(CrawlText::DownloadCount, ferrovane::downloadCountText(TotalFilesDumped, m_queue->count()));
+            emit crawlEnded();
         }
-        m_CB_URL->setFocus();
         moToolbox::Application_SetAppNapStatus(true, gProcess_Activity, gProcess_Info);
     });
 }

@@ -1,13 +1,11 @@
-// The work queue's side of the engine's event interface: the window's handlers of the queue
+// The work queue's side of the engine's event interface: the session's handlers of the queue
 // events over its QueueModel, and the binding of every event to its handler.
-#include "crawl/CrawlControl.h"
+#include "crawl/CrawlSession.h"
 
-#include "app/Main.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_InterfaceHandler.h"
-#include "platform/widgets/Canvas.h"
 
 using ferrovane::crawlcontrol::pixmapOf;
 using ferrovane::crawlcontrol::rowIndex;
@@ -24,10 +22,10 @@ int columnIndex(qint64 value)
 
 } // namespace
 
-void Dlg_Dumper::bindInterfaceHandler()
+void CrawlSession::bindInterfaceHandler()
 {
     using Self = HTTP_InterfaceHandler;
-    HTTP_InterfaceHandler& h = InterfaceHandler();
+    HTTP_InterfaceHandler& h = *m_InterfaceHandler;
     h.FileDownloadDone = [this](Self& s, qint64 row, const QString& type, const QString& file, qint64 bytes) {
         InterfaceHandler_FileDownloadDone(s, row, type, file, bytes);
     };
@@ -71,64 +69,65 @@ void Dlg_Dumper::bindInterfaceHandler()
     h.CountRetry = [this](Self& s, qint64 row) { return InterfaceHandler_CountRetry(s, row); };
 }
 
-qint64 Dlg_Dumper::InterfaceHandler_AddRowToList(HTTP_InterfaceHandler&)
+qint64 CrawlSession::InterfaceHandler_AddRowToList(HTTP_InterfaceHandler&)
 {
     return m_queue->appendRow();
 }
 
-void Dlg_Dumper::InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler&, qint64 row, const ferrovane::Picture& icon)
+void CrawlSession::InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler&, qint64 row, const ferrovane::Picture& icon)
 {
     m_queue->setPicture(rowIndex(row), QVariant(pixmapOf(icon)));
 }
 
-QString Dlg_Dumper::InterfaceHandler_GetListData(HTTP_InterfaceHandler&, qint64 row, qint64 column)
+QString CrawlSession::InterfaceHandler_GetListData(HTTP_InterfaceHandler&, qint64 row, qint64 column)
 {
     return m_queue->cell(rowIndex(row), columnIndex(column));
 }
 
-qint64 Dlg_Dumper::InterfaceHandler_GetListCount(HTTP_InterfaceHandler&)
+qint64 CrawlSession::InterfaceHandler_GetListCount(HTTP_InterfaceHandler&)
 {
     return m_queue->count();
 }
 
-void Dlg_Dumper::InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler&, qint64 row, qint64 column, const QString& text)
+void CrawlSession::InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler&, qint64 row, qint64 column, const QString& text)
 {
     m_queue->setCell(rowIndex(row), columnIndex(column), text);
 }
 
-void Dlg_Dumper::InterfaceHandler_SelectionLock(HTTP_InterfaceHandler&, qint64 row, qint64 connection)
+void CrawlSession::InterfaceHandler_SelectionLock(HTTP_InterfaceHandler&, qint64 row, qint64 connection)
 {
     m_queue->selectionLock(rowIndex(row), rowIndex(connection));
 }
 
-void Dlg_Dumper::InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler&, qint64 connection, qint64 row)
+void CrawlSession::InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler&, qint64 connection, qint64 row)
 {
     m_queue->selectionRelease(rowIndex(connection), rowIndex(row));
 }
 
-void Dlg_Dumper::InterfaceHandler_NewURL(HTTP_InterfaceHandler&, const QString& link, const QString& url,
+void CrawlSession::InterfaceHandler_NewURL(HTTP_InterfaceHandler&, const QString& link, const QString& url,
                                          const QString&, const QString& referer, qint64 secure)
 {
     // The row's depth is written by the sender once the row exists.
     m_queue->newURL(link, url, referer, secure);
 }
 
-void Dlg_Dumper::InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler&, qint64 row, const QString& type,
+void CrawlSession::InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler&, qint64 row, const QString& type,
                                                    const QString& file, qint64)
 {
     ferrovane::guarded(QStringLiteral("[InterfaceHandler] FileDownloadDone (method)"), [&] {
         const int r = rowIndex(row);
         if (m_queue->lockState(r) == QueueRow::Lock::Done)
             return;
-        m_Canvas1->setBackdrop(crawlControl().fileIcon(type, file, 0, 0, 16).pixmap(16, 16));
-        m_queue->fileDownloadDone(r, type, QVariant(App().Map_SetIcon(type, file, 2, 16, 32)));
+        emit pictureChanged(ferrovane::CrawlPicture::Document, fileIcon(type, file, 0, 0, 16).pixmap(16, 16));
+        const QIcon done = m_iconSource ? m_iconSource(type, file, 2, 16, 32) : QIcon();
+        m_queue->fileDownloadDone(r, type, QVariant(done));
         TotalFilesDumped += 1;
         Interface_UpdateProgressBar();
-        crawlControl().selectQueueRow(m_queue->rowToSelectAfter(r));
+        emit queueRowFinished(m_queue->rowToSelectAfter(r));
     });
 }
 
-void Dlg_Dumper::InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler&, qint64 row, qint64 code,
+void CrawlSession::InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler&, qint64 row, qint64 code,
                                                     const QString& text, qint64 retries)
 {
     ferrovane::guarded(QStringLiteral("[InterfaceHandler] FileDownloadError (method)"), [&] {
@@ -137,17 +136,17 @@ void Dlg_Dumper::InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler&, qint
             return;
         TotalFilesDumped += 1;
         Interface_UpdateProgressBar();
-        crawlControl().selectQueueRow(m_queue->rowToSelectAfter(r));
+        emit queueRowFinished(m_queue->rowToSelectAfter(r));
     });
 }
 
-qint64 Dlg_Dumper::InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler&)
+qint64 CrawlSession::InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler&)
 {
     Status_CurrentIndex = m_queue->getLastIndex();
     return Status_CurrentIndex;
 }
 
-qint64 Dlg_Dumper::InterfaceHandler_CountRetry(HTTP_InterfaceHandler&, qint64 row)
+qint64 CrawlSession::InterfaceHandler_CountRetry(HTTP_InterfaceHandler&, qint64 row)
 {
     return m_queue->addTransportRetry(rowIndex(row));
 }

@@ -1,4 +1,4 @@
-#include "windows/export/core/UrlLists.h"
+#include "crawl/UrlLists.h"
 
 namespace ferrovane::urllists {
 

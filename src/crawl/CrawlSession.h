@@ -1,0 +1,267 @@
+// One crawl apart from any window: the work queue, the known links and the filed addresses, the
+// connection pool and its starter, the settings snapshot, the status flags, the counters and
+// figures. A client (the crawl window, a test, the benchmark) gives it its start input and
+// commands, and follows what it publishes through its signals.
+//
+// The members are defined by topic in crawl/CrawlSession_*.cpp: the start (Start), the pool and
+// the starter's view of it (Pool), the engine's queue events (Queue), the links and addresses
+// page analysis finds (Addresses), pausing and cancelling (Pause), the end (Finish), the figures
+// (Progress).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+
+#include "base/Table2D.h"
+#include "crawl/CrawlEnd.h"
+#include "crawl/CrawlFigures.h"
+#include "crawl/HTTP_Timer.h"
+#include "crawl/StartExpansion.h"
+#include "engine/CrawlSettings.h"
+#include "engine/Picture.h"
+#include "platform/Activity.h"
+
+class HTTP_InterfaceHandler;
+class HTTP_Socket;
+
+namespace ferrovane {
+
+class AddressRegister;
+class QueueModel;
+
+// The texts a crawl shows, each one line of its window.
+enum class CrawlText {
+    ConnectionStatus, // the connection status line
+    GeneralStatus,    // the general status line
+    Errors,           // the error count
+    DownloadCount,    // finished rows / queue rows
+    BufferValue,      // bytes held in the connections' buffers
+    BufferUnit,       // and their unit
+    Elapsed,          // seconds since the start
+    Rate,             // average kilobytes per second
+};
+
+// The pictures a crawl shows.
+enum class CrawlPicture {
+    Document,   // the file being fetched, or the end's picture
+    Secure,     // the padlock of a secure page (none otherwise)
+    Connection, // plugged while the pool works, unplugged when idle
+};
+
+// Where an address page analysis found was filed.
+enum class AddressVerdict { Valid, Bad, Duplicate };
+
+struct FiledAddress {
+    AddressVerdict verdict = AddressVerdict::Valid;
+    QString email;
+    QString url;
+    QString title;
+};
+
+// The file-type icon of a URL or file name (mode 2 gives the check mark).
+using IconSource = std::function<QIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1,
+                                       qint64 size2)>;
+
+} // namespace ferrovane
+
+class CrawlSession : public QObject, public ferrovane::CrawlSettings, private HTTP_Timer::Target {
+    Q_OBJECT
+public:
+    explicit CrawlSession(QObject* parent = nullptr);
+    ~CrawlSession() override;
+
+    // The settings snapshot, copied whole.
+    ferrovane::CrawlSettings& settings() { return *this; }
+    const ferrovane::CrawlSettings& settings() const { return *this; }
+    void setSettings(const ferrovane::CrawlSettings& snapshot) { settings() = snapshot; }
+
+    // What the next fresh start reads: the start text, the window's title (a start text equal to
+    // it is no start) and the stored URL lists a list name may name.
+    void setStartInput(const QString& text, const QString& title, const ferrovane::StringTable& urlLists);
+    // The file-type icons of the queue rows and the document picture; none without one.
+    void setIconSource(ferrovane::IconSource source) { m_iconSource = std::move(source); }
+
+    // Crawl status. Status_isPaused has a second meaning during a fresh start: the start-address
+    // expansion has queued the start rows itself.
+    bool Status_isPaused = false;
+    bool Status_isCancelled = false;
+    QString Status_StartURL;
+    QString Status_UserURL;
+    QString Status_List;
+    qint64 Status_CurrentIndex = 0;
+    bool Status_InvalidURL = false;
+    bool Status_FinishSound = true;
+
+    // Counters and timing. The three address counters run on across crawls.
+    qint64 Progress_Good = 0;
+    qint64 Progress_Bad = 0;
+    qint64 Progress_Dup = 0;
+    qint64 TotalFilesDumped = 0;
+    qint64 TotalDownloaded = 0;
+    qint64 HTTP_Errors = 0;
+    qint64 StartChrono = 0;
+    qint64 StopChrono = 0;
+    double Tiempo = 0;
+
+    // The pool of the running crawl, indexed by connection number; an empty slot is a closed or
+    // never-started connection. Copy a slot before calling into its connection.
+    ferrovane::Array1D<std::shared_ptr<HTTP_Socket>> HTTPSocket{0};
+    std::shared_ptr<HTTP_Timer> HTTPTimer;
+
+    // URLs queued in this crawl, and addresses filed as valid by this session; compared without
+    // regard to letter case.
+    std::unique_ptr<ferrovane::AddressRegister> gAddressBase;
+    std::unique_ptr<ferrovane::AddressRegister> gEmailBase;
+
+    // The activity that keeps the machine awake while a crawl runs.
+    std::shared_ptr<ferrovane::platform::Activity> gProcess_Activity;
+    ferrovane::platform::ProcessInfo gProcess_Info;
+
+    // The work queue.
+    ferrovane::QueueModel& queue() const { return *m_queue; }
+    // The engine's event interface the connections report through.
+    HTTP_InterfaceHandler& InterfaceHandler() const { return *m_InterfaceHandler; }
+    std::shared_ptr<HTTP_InterfaceHandler> interfaceHandlerPointer() const { return m_InterfaceHandler; }
+
+    // The crawl state; every transition goes through setCrawlState. Running keeps Status_isPaused
+    // as it is (the pool start clears it), paused sets it, idle and cancelling clear it.
+    ferrovane::CrawlState crawlState() const { return m_state; }
+    void setCrawlState(ferrovane::CrawlState state);
+
+    // Commands. resetAddresses also forgets the addresses earlier crawls of this session filed.
+    // The icon of Dump_Finish is shown as it is.
+    void Dump_Start(bool resetAddresses = false);
+    void Dump_Pause();
+    void Dump_Cancel();
+    void Dump_Finish(const QString& message, const QPixmap& icon);
+    void ConnectToHost();
+    bool CheckStartURL();
+    void ProcessURL(const QString& url);
+    bool List_IsValid(const QString& name);
+    QString List_GetFirstURL(const QString& name);
+    void List_AddAll(const QString& name);
+    bool URL_isSecure(const QString& url);
+    void Mail_Init();
+    bool Mail_Duplicate(const QString& email);
+    void Interface_UpdateProgressBar();
+    void Interface_UpdateRateData();
+    // Publishes the addresses filed and not yet published.
+    void flushFiledAddresses();
+    // Forgets the filed addresses and sets the three address counters to 0 (the lists' Reset).
+    void resetAddresses();
+    // Ends a crawl still on without a message or a sound, as when its window closes.
+    void stopForClosing();
+
+    // Handlers of the engine's events, each receiving the raising interface first.
+    bool InterfaceHandler_isURLDuplicate(HTTP_InterfaceHandler& handler, const QString& url);
+    bool InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler& handler, const QString& email, const QString& url,
+                                           const QString& title);
+    void InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_CancelDump(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_UpdateTotalDownloaded(HTTP_InterfaceHandler& handler, qint64 bytes);
+    qint64 InterfaceHandler_AddRowToList(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler& handler, qint64 row, const ferrovane::Picture& icon);
+    void InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler& handler, const QString& type, const QString& file);
+    QString InterfaceHandler_GetListData(HTTP_InterfaceHandler& handler, qint64 row, qint64 column);
+    qint64 InterfaceHandler_GetListCount(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler& handler, qint64 row, qint64 column, const QString& text);
+    void InterfaceHandler_Finish(HTTP_InterfaceHandler& handler, const QString& message, const ferrovane::Picture& icon);
+    void InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler& handler, qint64 connection, qint64 row);
+    void InterfaceHandler_SelectionLock(HTTP_InterfaceHandler& handler, qint64 row, qint64 connection);
+    void InterfaceHandler_NewURL(HTTP_InterfaceHandler& handler, const QString& link, const QString& url,
+                                 const QString& host, const QString& referer, qint64 secure);
+    void InterfaceHandler_UpdateProgress(HTTP_InterfaceHandler& handler, const QString& text);
+    void InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler& handler, qint64 row, const QString& type,
+                                           const QString& file, qint64 bytes);
+    void InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler& handler, qint64 row, qint64 code,
+                                            const QString& text, qint64 kind);
+    qint64 InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler& handler);
+    bool InterfaceHandler_isPaused(HTTP_InterfaceHandler& handler);
+    bool InterfaceHandler_isCancelled(HTTP_InterfaceHandler& handler);
+    void InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler& handler, bool secure);
+    bool InterfaceHandler_isEmailValid(HTTP_InterfaceHandler& handler, const QString& email, const QString& url,
+                                       const QString& title, qint64 row);
+    // The engine's per-row retry count (kept with the queue row, reset with the queue).
+    qint64 InterfaceHandler_CountRetry(HTTP_InterfaceHandler& handler, qint64 row);
+
+signals:
+    // The crawl state after a transition.
+    void stateChanged(ferrovane::CrawlState state);
+    // A fresh start took its start text: the address the user gave, for the start box's history.
+    void startAddressTaken(const QString& userURL);
+    void textChanged(ferrovane::CrawlText which, const QString& text);
+    void pictureChanged(ferrovane::CrawlPicture which, const QPixmap& picture);
+    // The progress bar; a maximum of 0 shows it indeterminate.
+    void progressBarChanged(bool visible, const ferrovane::ProgressBarState& bar);
+    // The address counters (Progress_Good, Progress_Bad, Progress_Dup) are to be shown.
+    void addressCountsChanged();
+    // Addresses filed since the last such signal, in the order they were filed.
+    void addressesFiled(const QList<ferrovane::FiledAddress>& addresses);
+    // A queue row finished; the row the lists should show next.
+    void queueRowFinished(int rowToShow);
+    // The crawl came to its end (idle again, not by closing).
+    void crawlEnded();
+
+private:
+    // HTTP_Timer::Target: the starter's view of the pool.
+    qint64 starterHighestConnection() const override;
+    qint64 starterQueueRows() const override;
+    bool starterIsPaused() const override;
+    void starterClearPaused() override;
+    ferrovane::StarterSlot starterSlot(qint64 connection) const override;
+    void starterStart(qint64 connection) override;
+
+    void bindInterfaceHandler();
+    void rejectStart();
+    void Pool_RequestWake();
+    void Pool_WakeIdle();
+    void Pool_Drop(int index);
+    void Pool_DropAll();
+    // File-type icons of this start, by MIME type, mode and the name's extension: every row of a
+    // long range or site asks for the same few.
+    QIcon fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2);
+    void fileAddress(ferrovane::AddressVerdict verdict, const QString& email, const QString& url,
+                     const QString& title);
+    void showAddressCounters();
+    void publishBar(bool visible);
+
+    ferrovane::CrawlState m_state = ferrovane::CrawlState::Idle;
+    std::shared_ptr<HTTP_InterfaceHandler> m_InterfaceHandler;
+    ferrovane::QueueModel* m_queue = nullptr;
+    ferrovane::IconSource m_iconSource;
+    QString m_startText;
+    QString m_startTitle;
+    ferrovane::StringTable m_urlLists{0, 5};
+    // The bar as last published; a bar cannot keep a value at maximum 0.
+    ferrovane::ProgressBarState m_bar;
+    bool m_barVisible = false;
+    // Shared by every address of one start, so that a URL-list crawl stays within the bounds.
+    ferrovane::ExpansionBudget m_budget;
+    bool m_wakePending = false;
+    // Shown in the general status line for the whole crawl in place of the file names, when the
+    // start had more addresses than a start may queue.
+    QString m_notice;
+    QHash<QString, QIcon> m_icons;
+    QList<ferrovane::FiledAddress> m_filed;
+    bool m_filedPosted = false;
+    bool m_holdsLogs = false;
+};
+
+namespace ferrovane::crawlcontrol {
+
+// The platform tick count: sixtieths of a second since the program started.
+qint64 ticksNow();
+
+// The picture an engine event names.
+QPixmap pixmapOf(const Picture& picture);
+
+// A queue row or column number of an event, checked: out of range is the list's failure.
+int rowIndex(qint64 value);
+
+} // namespace ferrovane::crawlcontrol

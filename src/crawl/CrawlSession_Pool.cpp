@@ -1,0 +1,288 @@
+// The session's connection pool: building it at a start or resume with the settings snapshot,
+// the connection starter's view of it, the wake-up of idle connections when queue rows become
+// free, and dropping connections.
+#include "crawl/CrawlSession.h"
+
+#include <limits>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "analysis/UrlParsing.h"
+#include "app/Pictures.h"
+#include "base/Failure.h"
+#include "base/LogFiles.h"
+#include "crawl/AddressRegister.h"
+#include "crawl/CrawlCatalogue.h"
+#include "crawl/QueueModel.h"
+#include "crawl/StartText.h"
+#include "engine/HTTP_InterfaceHandler.h"
+#include "engine/HTTP_Socket.h"
+#include "text/moToolbox.h"
+
+using ferrovane::CrawlState;
+using ferrovane::StarterSlot;
+
+namespace ferrovane::crawlcontrol {
+
+qint64 ticksNow()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed() * 60 / 1000;
+}
+
+QPixmap pixmapOf(const Picture& picture)
+{
+    if (picture.name == u"IconAlert")
+        return IconAlert();
+    if (picture.name == u"IconNote")
+        return IconNote();
+    if (picture.name == u"IconStop")
+        return IconStop();
+    if (picture.name == u"Icon_Server")
+        return Icon_Server();
+    return {};
+}
+
+int rowIndex(qint64 value)
+{
+    if (value < 0 || value > std::numeric_limits<int>::max())
+        throw OutOfBoundsException();
+    return int(value);
+}
+
+} // namespace ferrovane::crawlcontrol
+
+// --- The session ------------------------------------------------------------------------------
+
+CrawlSession::CrawlSession(QObject* parent)
+    : QObject(parent)
+    , gAddressBase(std::make_unique<ferrovane::AddressRegister>())
+    , gEmailBase(std::make_unique<ferrovane::AddressRegister>())
+    , m_InterfaceHandler(std::make_shared<HTTP_InterfaceHandler>())
+    , m_queue(new ferrovane::QueueModel(ferrovane::queueTextsFromCatalogue(), this))
+{
+    connect(m_queue, &ferrovane::QueueModel::rowsFreed, this, [this] { Pool_RequestWake(); });
+}
+
+CrawlSession::~CrawlSession()
+{
+    // Nothing that outlives the session may call back into it.
+    *m_InterfaceHandler = HTTP_InterfaceHandler();
+    for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
+        HTTPSocket.at(i).reset();
+    HTTPTimer.reset();
+    if (m_holdsLogs)
+        ferrovane::LogFiles::instance().release();
+}
+
+void CrawlSession::setCrawlState(CrawlState state)
+{
+    switch (state) {
+    case CrawlState::Idle:
+    case CrawlState::Cancelling:
+        Status_isPaused = false;
+        break;
+    case CrawlState::Paused:
+        Status_isPaused = true;
+        break;
+    case CrawlState::Running:
+        break;
+    }
+    m_state = state;
+    // The logs stay open from the start to the end of a crawl.
+    if (const bool crawling = state != CrawlState::Idle; crawling != m_holdsLogs) {
+        m_holdsLogs = crawling;
+        if (crawling)
+            ferrovane::LogFiles::instance().hold();
+        else
+            ferrovane::LogFiles::instance().release();
+    }
+    emit stateChanged(state);
+}
+
+void CrawlSession::stopForClosing()
+{
+    if (crawlState() == CrawlState::Idle)
+        return;
+    Status_isCancelled = true;
+    if (HTTPTimer)
+        HTTPTimer->setMode(HTTP_Timer::ModeOff);
+    for (int i = 0; i <= HTTPSocket.upperBound(); ++i) {
+        const std::shared_ptr<HTTP_Socket> connection = HTTPSocket.at(i);
+        if (!connection)
+            continue;
+        HTTPSocket.at(i).reset();
+        connection->isCancelled = true;
+        if (connection->HTTPTimeOut)
+            static_cast<QTimer&>(*connection->HTTPTimeOut).stop();
+        connection->isConnected = false;
+        connection->HTTP_Buffer.clear();
+        connection->Disconnect();
+    }
+    *m_InterfaceHandler = HTTP_InterfaceHandler();
+    moToolbox::Application_SetAppNapStatus(true, gProcess_Activity, gProcess_Info);
+}
+
+// --- The starter's view of the window ---------------------------------------------------------
+
+qint64 CrawlSession::starterHighestConnection() const
+{
+    return Prefs_Connections;
+}
+
+qint64 CrawlSession::starterQueueRows() const
+{
+    return m_queue->count();
+}
+
+bool CrawlSession::starterIsPaused() const
+{
+    return Status_isPaused;
+}
+
+void CrawlSession::starterClearPaused()
+{
+    Status_isPaused = false;
+}
+
+StarterSlot CrawlSession::starterSlot(qint64 connection) const
+{
+    if (connection < 0 || connection > HTTPSocket.upperBound())
+        return StarterSlot::Empty;
+    const std::shared_ptr<HTTP_Socket>& socket = HTTPSocket.at(int(connection));
+    if (!socket)
+        return StarterSlot::Empty;
+    return socket->isLocked ? StarterSlot::Started : StarterSlot::Stopped;
+}
+
+void CrawlSession::starterStart(qint64 connection)
+{
+    // The connection may be dropped by what its start raises; the copy keeps it alive meanwhile.
+    const std::shared_ptr<HTTP_Socket> socket = HTTPSocket.at(int(connection));
+    if (!socket)
+        return;
+    socket->isLocked = true;
+    socket->Connect();
+}
+
+QIcon CrawlSession::fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2)
+{
+    // The icon follows the last path segment's extension (the whole segment when it has no dot).
+    QString path = url;
+    if (const qsizetype cut = path.indexOf(u'?'); cut >= 0)
+        path.truncate(cut);
+    if (const qsizetype cut = path.indexOf(u'#'); cut >= 0)
+        path.truncate(cut);
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const QString extension = name.isEmpty() ? QStringLiteral("/") : name.mid(name.lastIndexOf(u'.') + 1).toLower();
+    const QString key = mimeType.toLower() + u'\n' + QString::number(mode) + u'\n' + extension;
+    if (const auto hit = m_icons.constFind(key); hit != m_icons.cend())
+        return *hit;
+    const QIcon icon = m_iconSource ? m_iconSource(mimeType, url, mode, size1, size2) : QIcon();
+    m_icons.insert(key, icon);
+    return icon;
+}
+
+// --- The pool start ---------------------------------------------------------------------------
+
+void CrawlSession::ConnectToHost()
+{
+    ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "ConnectToHost"), [this] {
+        bindInterfaceHandler();
+        const int last = int(std::max<qint64>(Prefs_Connections, 0));
+        HTTPSocket.redim(last);
+        for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
+            HTTPSocket.at(i).reset();
+
+        for (int i = 0; i <= std::max<qint64>(Prefs_Connections, 0); ++i) {
+            const std::shared_ptr<HTTP_Socket> socket = HTTP_Socket::create(Status_StartURL, i, m_InterfaceHandler);
+            HTTPSocket.at(i) = socket;
+            // The whole snapshot: the settings a crawl runs with are the session's.
+            socket->settings() = settings();
+            socket->Init();
+        }
+
+        if (!Status_isPaused) {
+            // Only web addresses are queued; a start without one has nothing to fetch. The start
+            // row is a known link like any found on a page, so a link back to it is not fetched again.
+            if (ferrovane::isWebStartAddress(Status_StartURL)) {
+                ferrovane::notNil(gAddressBase)->isDuplicate(ferrovane::analysis::knownLinkKey(Status_StartURL));
+                m_queue->appendPoolStartRow(Status_StartURL, HTTPSocket.at(0)->CurrentReferer,
+                                            URL_isSecure(Status_StartURL), QVariant(Icon_Server()));
+            }
+        } else {
+            Status_isPaused = false;
+        }
+
+        // Connection 0 holds row 0 while it fetches it; on a resume it claims like the others.
+        const std::shared_ptr<HTTP_Socket> first = HTTPSocket.at(0);
+        first->HTTP_SetSecurity();
+        first->isLocked = true;
+        first->Connect();
+    });
+}
+
+// --- Idle connections and dropping ------------------------------------------------------------
+
+void CrawlSession::Pool_RequestWake()
+{
+    if (m_wakePending || crawlState() != CrawlState::Running)
+        return;
+    bool anyIdle = false;
+    for (int i = 0; i <= HTTPSocket.upperBound() && !anyIdle; ++i) {
+        const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i);
+        anyIdle = s && s->isIdle && !s->isClosed;
+    }
+    if (!anyIdle)
+        return;
+    // Deferred: the rows were freed inside a connection's call, which must finish first.
+    m_wakePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_wakePending = false;
+        Pool_WakeIdle();
+    });
+}
+
+void CrawlSession::Pool_WakeIdle()
+{
+    ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Pool_WakeIdle"), [this] {
+        for (int i = 0; i <= HTTPSocket.upperBound(); ++i) {
+            if (crawlState() != CrawlState::Running || !m_queue->anyRowFree())
+                return;
+            const std::shared_ptr<HTTP_Socket> socket = HTTPSocket.at(i);
+            if (!socket || !socket->isIdle || socket->isClosed)
+                continue;
+            socket->isIdle = false;
+            if (socket->HTTPTimeOut)
+                socket->HTTPTimeOut->Reset();
+            socket->HTTP_Buffer.clear();
+            socket->GotoNextURLinList();
+            // What that claim raised may have ended the crawl and emptied the pool.
+            if (i > HTTPSocket.upperBound())
+                return;
+        }
+    });
+}
+
+void CrawlSession::Pool_Drop(int index)
+{
+    const std::shared_ptr<HTTP_Socket> socket = HTTPSocket.at(index);
+    if (!socket)
+        return;
+    HTTPSocket.at(index).reset();
+    if (socket->HTTPTimeOut)
+        socket->HTTPTimeOut->stop();
+    socket->HTTP_Buffer.clear();
+    socket->Disconnect();
+}
+
+void CrawlSession::Pool_DropAll()
+{
+    for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
+        Pool_Drop(i);
+}

@@ -1,0 +1,92 @@
+// The crawl's figures: the connection and general status lines, the finished-rows counter, the
+// address counters, the error count, the document picture and the padlock, the progress bar and
+// the time, rate and buffer figures.
+#include "crawl/CrawlSession.h"
+
+#include "app/Pictures.h"
+#include "base/Failure.h"
+#include "crawl/QueueModel.h"
+#include "engine/HTTP_Socket.h"
+#include "text/Catalogue.h"
+
+using ferrovane::CrawlPicture;
+using ferrovane::CrawlText;
+
+void CrawlSession::showAddressCounters()
+{
+    // The lists and their counters agree whenever the counters are shown.
+    flushFiledAddresses();
+    emit addressCountsChanged();
+}
+
+void CrawlSession::publishBar(bool visible)
+{
+    m_barVisible = visible;
+    emit progressBarChanged(visible, m_bar);
+}
+
+void CrawlSession::InterfaceHandler_UpdateProgress(HTTP_InterfaceHandler&, const QString& text)
+{
+    ferrovane::guarded(QStringLiteral("[InterfaceHandler] UpdateProgress (method)"), [&] {
+        emit textChanged(CrawlText::ConnectionStatus, text);
+        emit textChanged(CrawlText::DownloadCount, ferrovane::downloadCountText(TotalFilesDumped, m_queue->count()));
+        if (m_notice.isEmpty())
+            emit textChanged(CrawlText::GeneralStatus, ferrovane::generalStatusText(text));
+        Interface_UpdateRateData();
+        showAddressCounters();
+    });
+}
+
+void CrawlSession::InterfaceHandler_UpdateTotalDownloaded(HTTP_InterfaceHandler&, qint64 bytes)
+{
+    TotalDownloaded += bytes;
+}
+
+void CrawlSession::InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler&)
+{
+    HTTP_Errors += 1;
+    emit textChanged(CrawlText::Errors, ferrovane::errorCountText(HTTP_Errors));
+}
+
+void CrawlSession::InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler&, const QString& type, const QString& file)
+{
+    emit pictureChanged(CrawlPicture::Document, fileIcon(type, file, 0, 0, 16).pixmap(16, 16));
+}
+
+void CrawlSession::InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler&, bool secure)
+{
+    emit pictureChanged(CrawlPicture::Secure, secure ? Icon_Locked_Grey() : QPixmap());
+}
+
+void CrawlSession::Interface_UpdateProgressBar()
+{
+    ferrovane::guarded(QStringLiteral("[Dlg_Dumper] UpdateProgressBar (method)"), [this] {
+        const ferrovane::ProgressBarState next = ferrovane::nextProgressBar(m_bar, TotalFilesDumped, m_queue->count());
+        if (next == m_bar)
+            return;
+        m_bar = next;
+        publishBar(m_barVisible);
+    });
+}
+
+void CrawlSession::Interface_UpdateRateData()
+{
+    ferrovane::guarded(QStringLiteral("[Dlg_Dumper] UpdateRateData (method)"), [this] {
+        StopChrono = ferrovane::crawlcontrol::ticksNow();
+        qint64 buffered = 0;
+        for (int i = 0; i <= std::min<qint64>(Prefs_Connections, HTTPSocket.upperBound()); ++i)
+            if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i))
+                buffered += s->HTTP_Buffer.size();
+        const ferrovane::BufferFigure figure = ferrovane::bufferFigure(buffered);
+        emit textChanged(CrawlText::BufferValue, figure.value);
+        switch (figure.unit) {
+        case ferrovane::SizeUnit::Bytes: emit textChanged(CrawlText::BufferUnit, GenericStrings::kBytes()); break;
+        case ferrovane::SizeUnit::KBytes: emit textChanged(CrawlText::BufferUnit, GenericStrings::kKBytes()); break;
+        case ferrovane::SizeUnit::MBytes: emit textChanged(CrawlText::BufferUnit, GenericStrings::kMBytes()); break;
+        }
+        Tiempo = ferrovane::elapsedSeconds(StartChrono, StopChrono);
+        emit textChanged(CrawlText::Elapsed, ferrovane::elapsedText(Tiempo));
+        if (const std::optional<QString> rate = ferrovane::rateText(TotalDownloaded, Tiempo))
+            emit textChanged(CrawlText::Rate, *rate);
+    });
+}

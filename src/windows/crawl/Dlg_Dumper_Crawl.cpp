@@ -1,0 +1,317 @@
+// The window's side of its crawl session: the user's crawl commands handed to the session, and
+// what the session publishes shown in the form (the state in the buttons, the status lines and
+// figures, the pictures, the progress bar, the address counters and lists, the selected rows;
+// while paced, the rows at the window's next frame) and the end signalled in front or in the
+// background.
+#include "windows/crawl/Dlg_Dumper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "app/Main.h"
+#include "app/Pictures.h"
+#include "app/moNotifierModule.h"
+#include "base/Failure.h"
+#include "crawl/QueueModel.h"
+#include "platform/Beep.h"
+#include "platform/widgets/Canvas.h"
+#include "text/Catalogue.h"
+#include "windows/crawl/QueueListModel.h"
+#include "windows/crawl/StartURLBox.h"
+#include "windows/crawl/Toolbar_Main.h"
+
+using ferrovane::CrawlPicture;
+using ferrovane::CrawlState;
+using ferrovane::CrawlText;
+
+namespace {
+
+// How long the lists wait before they show the rows the last events selected: soon enough for
+// the eye, seldom enough that a fast crawl does not spend its time laying out long lists.
+constexpr int kSelectionDelayMs = 100;
+
+// Sets a label's text only when it differs, as the status lines are written for every chunk.
+void setTextIfChanged(QLabel* label, const QString& text)
+{
+    if (ferrovane::notNil(label)->text() != text)
+        label->setText(text);
+}
+
+void setColourIfChanged(QLabel* label, uint32_t rgb)
+{
+    const QColor colour(QRgb(0xFF000000u | rgb));
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::WindowText) == colour)
+        return;
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void Dlg_Dumper::connectSession()
+{
+    CrawlSession* s = m_session.get();
+    s->setIconSource([](const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2) {
+        return App().Map_SetIcon(mimeType, url, mode, size1, size2);
+    });
+    connect(s, &CrawlSession::stateChanged, this, &Dlg_Dumper::showCrawlState);
+    connect(s, &CrawlSession::startAddressTaken, this, &Dlg_Dumper::URLHistory_Add);
+    connect(s, &CrawlSession::textChanged, this, &Dlg_Dumper::showText);
+    connect(s, &CrawlSession::pictureChanged, this, &Dlg_Dumper::showPicture);
+    connect(s, &CrawlSession::progressBarChanged, this, &Dlg_Dumper::showProgressBar);
+    connect(s, &CrawlSession::addressCountsChanged, this, &Dlg_Dumper::showAddressCounters);
+    connect(s, &CrawlSession::addressesFiled, this, &Dlg_Dumper::showFiledAddresses);
+    connect(s, &CrawlSession::queueRowFinished, this, &Dlg_Dumper::selectQueueRow);
+    connect(s, &CrawlSession::crawlEnded, this, &Dlg_Dumper::signalCrawlEnd);
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void Dlg_Dumper::Dump_Start(bool resetAddresses)
+{
+    m_CB_URL->setFocus();
+    if (QLineEdit* edit = m_CB_URL->lineEdit())
+        edit->setSelection(0, int(edit->text().size()));
+    m_session->setStartInput(m_CB_URL->currentText(), title(), App().Prefs_URL_List);
+    m_session->Dump_Start(resetAddresses);
+}
+
+void Dlg_Dumper::Dump_Pause()
+{
+    m_session->Dump_Pause();
+}
+
+void Dlg_Dumper::Dump_Cancel()
+{
+    m_session->Dump_Cancel();
+}
+
+void Dlg_Dumper::Dump_Finish(const QString& message, const QPixmap& icon)
+{
+    m_session->Dump_Finish(message, icon);
+}
+
+// --- What the session publishes ---------------------------------------------------------------
+
+void Dlg_Dumper::showCrawlState(CrawlState state)
+{
+    Interface_SetPaced(state == CrawlState::Running || state == CrawlState::Cancelling);
+    const ferrovane::CrawlCaptions captions = crawlCaptions();
+    Toolbar_Main& bar = *m_ToolbarMain;
+    switch (state) {
+    case CrawlState::Running:
+        m_Push_Start->setText(captions.cancel);
+        m_Push_Start->setDefault(false);
+        bar.DumpButton->setText(kStandardButtons::kStartBtn());
+        bar.DumpButton->setEnabled(false);
+        bar.StopButton->setEnabled(true);
+        bar.PauseButton->setEnabled(true);
+        bar.PreferencesButton->setEnabled(false);
+        m_CB_URL->setEnabled(false);
+        m_CK_Auth->setEnabled(false);
+        break;
+    case CrawlState::Paused:
+        m_Push_Start->setText(captions.resume);
+        m_CB_URL->setFocus();
+        m_Push_Start->setDefault(true);
+        bar.DumpButton->setText(kStandardButtons::kResumeBtn());
+        m_Push_Start->setEnabled(true);
+        m_Push_Start->update();
+        bar.DumpButton->setEnabled(true);
+        bar.StopButton->setEnabled(true);
+        bar.PauseButton->setEnabled(false);
+        m_Timer_DoEvents->stop();
+        Interface_EnableExportButton();
+        break;
+    case CrawlState::Cancelling:
+        m_Push_Start->setText(captions.cancelling);
+        m_CB_URL->setFocus();
+        m_Push_Start->setDefault(true);
+        m_Push_Start->setEnabled(false);
+        bar.DumpButton->setEnabled(false);
+        bar.StopButton->setEnabled(false);
+        bar.PauseButton->setEnabled(false);
+        m_Push_Start->update();
+        break;
+    case CrawlState::Idle:
+        m_Push_Start->setText(captions.start);
+        m_Timer_DoEvents->stop();
+        m_CK_Auth->setEnabled(true);
+        bar.DumpButton->setText(kStandardButtons::kStartBtn());
+        m_Push_Start->setEnabled(true);
+        bar.DumpButton->setEnabled(true);
+        bar.StopButton->setEnabled(false);
+        bar.PauseButton->setEnabled(false);
+        bar.PreferencesButton->setEnabled(true);
+        m_CB_URL->setEnabled(true);
+        m_CB_URL->setFocus();
+        Interface_EnableExportButton();
+        break;
+    }
+    Menu::instance().evaluate();
+}
+
+void Dlg_Dumper::showText(CrawlText which, const QString& text)
+{
+    switch (which) {
+    case CrawlText::ConnectionStatus: setTextIfChanged(m_ST_ConnectionStatus, text); break;
+    case CrawlText::GeneralStatus: setTextIfChanged(m_ST_GeneralStatus, text); break;
+    case CrawlText::Errors: setTextIfChanged(m_ED_Errors, text); break;
+    case CrawlText::DownloadCount: setTextIfChanged(m_ST_DownloadCount, text); break;
+    case CrawlText::BufferValue: setTextIfChanged(m_StaticCurrentRate, text); break;
+    case CrawlText::BufferUnit: setTextIfChanged(m_StaticText5, text); break;
+    case CrawlText::Elapsed: setTextIfChanged(m_StaticTiempo, text); break;
+    case CrawlText::Rate: setTextIfChanged(m_StaticRate, text); break;
+    }
+}
+
+void Dlg_Dumper::showPicture(CrawlPicture which, const QPixmap& picture)
+{
+    switch (which) {
+    case CrawlPicture::Document: m_Canvas1->setBackdrop(picture); break;
+    case CrawlPicture::Secure: m_CV_Secure->setBackdrop(picture); break;
+    case CrawlPicture::Connection: m_CV_ConnectionStatus->setBackdrop(picture); break;
+    }
+}
+
+void Dlg_Dumper::showProgressBar(bool visible, const ferrovane::ProgressBarState& bar)
+{
+    if (bar.maximum == 0) {
+        m_ProgressBar1->setRange(0, 0);
+    } else {
+        m_ProgressBar1->setRange(0, int(bar.maximum));
+        m_ProgressBar1->setValue(int(bar.value));
+    }
+    if (m_ProgressBar1->isVisibleTo(this) != visible)
+        m_ProgressBar1->setVisible(visible);
+}
+
+void Dlg_Dumper::showAddressCounters()
+{
+    const CrawlSession& s = *m_session;
+    setTextIfChanged(m_ST_GoodMails, ferrovane::countText(s.Progress_Good));
+    setTextIfChanged(m_ST_Duplicates, ferrovane::countText(s.Progress_Dup));
+    setTextIfChanged(m_ST_BadMails, ferrovane::countText(s.Progress_Bad));
+    setColourIfChanged(m_ST_GoodMails, ferrovane::validCountColour(s.Progress_Good));
+    setColourIfChanged(m_ST_Duplicates, ferrovane::alertCountColour(s.Progress_Dup));
+    setColourIfChanged(m_ST_BadMails, ferrovane::alertCountColour(s.Progress_Bad));
+}
+
+void Dlg_Dumper::showFiledAddresses(const QList<ferrovane::FiledAddress>& addresses)
+{
+    // Each row: the address with its list's picture, the page URL, the page title; the last row
+    // of each list is selected.
+    for (const ferrovane::FiledAddress& a : addresses) {
+        QTreeWidget* list = m_LB_AddrList;
+        QPixmap picture;
+        switch (a.verdict) {
+        case ferrovane::AddressVerdict::Valid: picture = Icon_Recipient_Verified(); break;
+        case ferrovane::AddressVerdict::Bad:
+            list = m_LB_AddrList_Bad;
+            picture = Icon_Recipient_Unsubscribed();
+            break;
+        case ferrovane::AddressVerdict::Duplicate:
+            list = m_LB_AddrList_Dup;
+            picture = Icon_Recipient_Duplicate();
+            break;
+        }
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, a.email);
+        item->setIcon(0, QIcon(picture));
+        item->setText(1, a.url);
+        item->setText(2, a.title);
+        addListRow(ferrovane::notNil(list), item);
+    }
+}
+
+void Dlg_Dumper::signalCrawlEnd()
+{
+    CrawlSession& s = *m_session;
+    if (App().Activated) {
+        if (!s.Status_isCancelled && s.Status_FinishSound) {
+            s.Status_FinishSound = false;
+            ferrovane::platform::beep();
+        }
+    } else {
+        moNotifierModule::NewNotifier(QString(), true, true, true, 128);
+    }
+}
+
+// --- Selections -------------------------------------------------------------------------------
+
+void Dlg_Dumper::selectQueueRow(int row)
+{
+    m_queueSelection = row;
+    postSelections();
+}
+
+void Dlg_Dumper::selectListRow(QTreeWidget* list, int row)
+{
+    m_listSelections.insert(list, row);
+    postSelections();
+}
+
+void Dlg_Dumper::addListRow(QTreeWidget* list, QTreeWidgetItem* item)
+{
+    if (m_paced) {
+        m_pendingRows[list].append(item);
+        return;
+    }
+    list->addTopLevelItem(item);
+    selectListRow(list, list->topLevelItemCount() - 1);
+}
+
+void Dlg_Dumper::flushListRows()
+{
+    for (auto it = m_pendingRows.begin(); it != m_pendingRows.end(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        it.key()->addTopLevelItems(it.value());
+        it.value().clear();
+        m_listSelections.insert(it.key(), it.key()->topLevelItemCount() - 1);
+    }
+}
+
+void Dlg_Dumper::dropListRows()
+{
+    for (QList<QTreeWidgetItem*>& rows : m_pendingRows)
+        qDeleteAll(rows);
+    m_pendingRows.clear();
+}
+
+void Dlg_Dumper::postSelections()
+{
+    // While paced, the window's frame applies them.
+    if (m_selectionPosted || m_paced)
+        return;
+    m_selectionPosted = true;
+    QTimer::singleShot(kSelectionDelayMs, this, [this] { applySelections(); });
+}
+
+void Dlg_Dumper::applySelections()
+{
+    m_selectionPosted = false;
+    if (m_queueSelection >= 0 && m_queueSelection < m_queue->count())
+        m_LB_Queue->setCurrentIndex(m_queueList->index(m_queueSelection, 0));
+    m_queueSelection = -1;
+    for (auto it = m_listSelections.begin(); it != m_listSelections.end();) {
+        QTreeWidget* list = it.key();
+        // Selecting lays the whole list out: a list on a page not on view gets its newest row
+        // selected when its page is shown.
+        if (!list->isVisibleTo(this)) {
+            ++it;
+            continue;
+        }
+        if (it.value() < list->topLevelItemCount())
+            list->setCurrentItem(list->topLevelItem(it.value()));
+        it = m_listSelections.erase(it);
+    }
+}

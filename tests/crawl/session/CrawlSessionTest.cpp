@@ -1,0 +1,307 @@
+// Whole crawls with a crawl session alone, in a binary that links no Qt Widgets: a fixture site on
+// the local test server crawled from the start to its completion message over one and several
+// connections, paused and resumed, cancelled, a refused start text, and a generated site on
+// nginx. What a window would show is read from the session's signals.
+#include <map>
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "NginxServer.h"
+#include "QtPrinters.h"
+#include "SiteGenerator.h"
+#include "TestHttpServer.h"
+#include "base/FileIO.h"
+#include "crawl/CrawlSession.h"
+#include "crawl/QueueModel.h"
+#include "engine/HTTP_Socket.h"
+#include "platform/Activity.h"
+#include "platform/Beep.h"
+#include "platform/Keyboard.h"
+
+using namespace ferrovane;
+using namespace ferrovane::testing;
+
+namespace {
+
+QByteArray html(const QByteArray& title, const QByteArray& body)
+{
+    return "<html><head><title>" + title + "</title></head><body>\n" + body + "</body></html>\n";
+}
+
+// An index linking to eight pages that link on to each other, a redirect and a missing page; a
+// valid address met on every page (first in other letter case) and one invalid address.
+QStringList serveSite(TestHttpServer& server, int pages = 8)
+{
+    QStringList paths{QStringLiteral("/")};
+    QByteArray index;
+    for (int i = 1; i <= pages; ++i)
+        index += "<a href=\"p" + QByteArray::number(i) + ".html\">page</a>\n";
+    index += "<a href=\"old.html\">old</a><a href=\"missing.html\">missing</a>\n";
+    index += "<p>Sales@Example.com</p><p>bad@example</p>\n";
+    server.route("/", route::page(html("Home", index)));
+    for (int i = 1; i <= pages; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray next = QByteArray::number(i % pages + 1);
+        server.route("/p" + n + ".html",
+                     route::page(html("Page " + n, "<a href=\"p" + next + ".html\">next</a>\n<p>person" + n
+                                                       + "@example.com</p><p>sales@example.com</p>\n")));
+        paths << QStringLiteral("/p%1.html").arg(i);
+    }
+    server.route("/old.html", route::redirect(301, "/new.html"));
+    server.route("/new.html", route::page(html("New", "<a href=\"p1.html\">known</a>")));
+    server.route("/missing.html", route::status(404));
+    paths << QStringLiteral("/old.html") << QStringLiteral("/new.html") << QStringLiteral("/missing.html");
+    return paths;
+}
+
+class CrawlSessionTest : public AppFixture {
+protected:
+    CrawlSessionTest() : beepSeam(beeper), keyboardSeam(keyboard), activitySeam(activities)
+    {
+        for (const char* name : {"Connection Logs", "Contents", "Links", "Cookies", "Error Logs"})
+            fileio::makePrivateFolder(root.path() + u'/' + QLatin1String(name));
+        app->Folder_ConnectionLogs = FolderItem(root.path() + QStringLiteral("/Connection Logs"));
+        app->Folder_Contents = FolderItem(root.path() + QStringLiteral("/Contents"));
+        app->Folder_Links = FolderItem(root.path() + QStringLiteral("/Links"));
+        app->Folder_Cookies = FolderItem(root.path() + QStringLiteral("/Cookies"));
+        app->Folder_ErrorLogs = FolderItem(root.path() + QStringLiteral("/Error Logs"));
+        app->Prefs_SetDefaults();
+        app->Map_Init();
+
+        QObject::connect(&session, &CrawlSession::stateChanged, [this](CrawlState s) { states.push_back(s); });
+        QObject::connect(&session, &CrawlSession::textChanged, [this](CrawlText which, const QString& text) {
+            texts[which] = text;
+        });
+        QObject::connect(&session, &CrawlSession::addressesFiled, [this](const QList<FiledAddress>& filed) {
+            for (const FiledAddress& a : filed)
+                this->filed[a.verdict] << a.email;
+        });
+        QObject::connect(&session, &CrawlSession::crawlEnded, [this] { ++ends; });
+    }
+
+    ~CrawlSessionTest() override { flushDeferredDeletes(); }
+
+    // The settings a window would take from these application settings, for n connections.
+    CrawlSettings settingsFor(int connections) const
+    {
+        CrawlSettings s;
+        s.Prefs_Connections = connections - 1;
+        s.Prefs_Bandwidth = 20;
+        s.Prefs_TimeOut = 5;
+        s.Prefs_LogTransactions = 0;
+        s.Prefs_LogEmails = app->Prefs_LogEmails;
+        s.Prefs_SaveFile = false;
+        s.Prefs_Download_Path = root.path() + QStringLiteral("/Downloads");
+        s.Prefs_etx_map = app->etx_map;
+        s.Prefs_URL_Skip = app->Prefs_URL_Skip;
+        return s;
+    }
+
+    void start(const QString& text, int connections = 3)
+    {
+        session.setSettings(settingsFor(connections));
+        session.setStartInput(text, QStringLiteral("Untitled"), StringTable(0, 5));
+        session.Dump_Start();
+    }
+
+    bool waitIdle(int timeoutMs = 20000)
+    {
+        return waitUntil([this] { return session.crawlState() == CrawlState::Idle; }, timeoutMs);
+    }
+
+    QString status() const { return texts.value(CrawlText::GeneralStatus); }
+
+    std::map<QString, int> requestCounts() const
+    {
+        std::map<QString, int> counts;
+        for (const RecordedRequest& r : server.requests())
+            counts[QString::fromLatin1(r.path())] += 1;
+        return counts;
+    }
+
+    QSet<QString> donePaths() const
+    {
+        QSet<QString> paths;
+        for (int r = 0; r < session.queue().count(); ++r)
+            if (session.queue().lockState(r) == QueueRow::Lock::Done)
+                paths.insert(QUrl(session.queue().cell(r, QueueRow::URL)).path());
+        return paths;
+    }
+
+    bool poolEmpty() const
+    {
+        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i)
+            if (session.HTTPSocket.at(i))
+                return false;
+        return true;
+    }
+
+    platform::CountingBeeper beeper;
+    platform::ScopedSeam<platform::Beeper> beepSeam;
+    platform::FixedKeyboard keyboard;
+    platform::ScopedSeam<platform::Keyboard> keyboardSeam;
+    platform::RecordingActivityService activities;
+    platform::ScopedSeam<platform::ActivityService> activitySeam;
+    TestHttpServer server;
+    CrawlSession session;
+    std::vector<CrawlState> states;
+    QHash<CrawlText, QString> texts;
+    QHash<AddressVerdict, QStringList> filed;
+    int ends = 0;
+};
+
+class WholeSessionCrawl : public CrawlSessionTest, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(WholeSessionCrawl, ASiteIsCrawledToTheCompletionMessageWithEveryPathRequestedOnce)
+{
+    const QStringList paths = serveSite(server);
+    start(server.url(), GetParam());
+    EXPECT_EQ(session.crawlState(), CrawlState::Running);
+    EXPECT_EQ(activities.alive(), 1);
+    ASSERT_TRUE(waitIdle());
+
+    const int rows = int(paths.size());
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(rows));
+    EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Running, CrawlState::Idle}));
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(session.queue().count(), rows);
+    EXPECT_EQ(session.queue().doneCount(), rows);
+    std::map<QString, int> expected;
+    for (const QString& p : paths)
+        expected[p] = 1;
+    EXPECT_EQ(requestCounts(), expected);
+
+    EXPECT_EQ(texts.value(CrawlText::DownloadCount), QStringLiteral("%1/%1").arg(rows));
+    EXPECT_EQ(texts.value(CrawlText::ConnectionStatus), QStringLiteral("Idle..."));
+    EXPECT_EQ(session.TotalFilesDumped, rows);
+    EXPECT_GT(session.TotalDownloaded, 0);
+    EXPECT_EQ(session.Progress_Good, 9);
+    EXPECT_EQ(session.Progress_Dup, 8);
+    EXPECT_EQ(session.Progress_Bad, 1);
+    // Every filed address was published before the end, in filing order.
+    EXPECT_EQ(filed.value(AddressVerdict::Valid).size(), 9);
+    EXPECT_EQ(filed.value(AddressVerdict::Valid).first(), QStringLiteral("Sales@Example.com"));
+    EXPECT_EQ(filed.value(AddressVerdict::Duplicate).size(), 8);
+    EXPECT_EQ(filed.value(AddressVerdict::Bad), QStringList{QStringLiteral("bad@example")});
+    EXPECT_EQ(activities.alive(), 0);
+    EXPECT_TRUE(poolEmpty());
+    EXPECT_EQ(beeper.count, 0) << "the end sound is the window's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, WholeSessionCrawl, ::testing::Values(1, 4));
+
+TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRefetchingFinishedPages)
+{
+    const QStringList paths = serveSite(server);
+    server.route("/p5.html", route::slow(800, reply::page(html("Slow", "<p>slow@example.com</p>"))));
+    start(server.url());
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/p5.html").isEmpty(); }));
+
+    session.Dump_Pause();
+    EXPECT_EQ(session.crawlState(), CrawlState::Paused);
+    EXPECT_EQ(status(), QStringLiteral("Process paused!"));
+    EXPECT_TRUE(poolEmpty());
+    EXPECT_EQ(activities.alive(), 0);
+    const QSet<QString> doneAtPause = donePaths();
+    EXPECT_FALSE(doneAtPause.contains(QStringLiteral("/p5.html")));
+    // A reply to a dropped connection never reaches the paused session, and nothing new is asked
+    // for (requests sent just before the pause reach the server meanwhile).
+    spinFor(900);
+    EXPECT_EQ(donePaths(), doneAtPause);
+    EXPECT_EQ(ends, 0);
+    const std::map<QString, int> countsAtPause = requestCounts();
+    spinFor(200);
+    EXPECT_EQ(requestCounts(), countsAtPause);
+
+    session.Dump_Start();
+    EXPECT_EQ(session.crawlState(), CrawlState::Running);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(paths.size()));
+    for (const QString& p : paths) {
+        const int before = countsAtPause.count(p) ? countsAtPause.at(p) : 0;
+        EXPECT_EQ(requestCounts()[p], doneAtPause.contains(p) ? 1 : before + 1) << p.toStdString();
+    }
+    EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Running, CrawlState::Paused, CrawlState::Running,
+                                               CrawlState::Idle}));
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CrawlSessionTest, CancelMarksTheUnfinishedRowsCancelledAndEndsIdle)
+{
+    serveSite(server);
+    server.route("/p2.html", route::silent());
+    start(server.url());
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/p2.html").isEmpty(); }));
+    const QSet<QString> doneAtCancel = donePaths();
+
+    session.Dump_Cancel();
+    EXPECT_EQ(session.crawlState(), CrawlState::Cancelling);
+    session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
+    EXPECT_EQ(session.crawlState(), CrawlState::Idle);
+    EXPECT_EQ(status(), QStringLiteral("Process canceled by user."));
+    EXPECT_TRUE(session.Status_isCancelled);
+    EXPECT_EQ(donePaths(), doneAtCancel);
+    for (int r = 0; r < session.queue().count(); ++r) {
+        if (session.queue().lockState(r) == QueueRow::Lock::Done)
+            continue;
+        EXPECT_EQ(session.queue().cell(r, QueueRow::LockMark), QStringLiteral("Cancelled")) << r;
+    }
+    EXPECT_TRUE(poolEmpty());
+    EXPECT_EQ(activities.alive(), 0);
+    const auto countsAtCancel = requestCounts();
+    spinFor(300);
+    EXPECT_EQ(requestCounts(), countsAtCancel) << "nothing is fetched after the cancel";
+}
+
+TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)
+{
+    const QStringList refused{QString(), QStringLiteral("   "), QStringLiteral("ftp://127.0.0.1/"),
+                              QStringLiteral("mailto:a@example.com")};
+    for (const QString& text : refused) {
+        states.clear();
+        start(text);
+        EXPECT_EQ(session.crawlState(), CrawlState::Idle) << text.toStdString();
+        EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Cancelling, CrawlState::Idle})) << text.toStdString();
+        EXPECT_TRUE(session.Status_InvalidURL) << text.toStdString();
+        EXPECT_EQ(status(), QStringLiteral("Your URL address is not valid!")) << text.toStdString();
+        EXPECT_EQ(session.queue().count(), 0) << text.toStdString();
+    }
+    EXPECT_EQ(beeper.count, int(refused.size()));
+    EXPECT_EQ(ends, int(refused.size()));
+    spinFor(50);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(activities.alive(), 0);
+}
+
+TEST_F(CrawlSessionTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnce)
+{
+    if (NginxServer::program().isEmpty())
+        GTEST_SKIP() << "nginx is not installed; `make test` installs it";
+    QTemporaryDir dir;
+    NginxServer nginx;
+    ASSERT_TRUE(nginx.start(dir.path())) << nginx.error().toStdString();
+    const GeneratedSite site = generateSite(dir.path(), 4, 15, nginx.host());
+
+    start(QStringLiteral("http://%1/").arg(nginx.host()), 4);
+    ASSERT_TRUE(waitIdle(60000));
+    nginx.stop();
+
+    std::map<QString, int> counts;
+    for (const QString& line : nginx.requests())
+        counts[line] += 1;
+    for (const QString& page : site.pages)
+        EXPECT_EQ(counts[QStringLiteral("GET %1 200").arg(page)], 1) << page.toStdString();
+    for (const auto& [line, n] : counts)
+        EXPECT_EQ(n, 1) << line.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(session.queue().count()));
+    QSet<QString> valid;
+    for (const QString& a : filed.value(AddressVerdict::Valid))
+        valid.insert(a.toLower());
+    EXPECT_EQ(valid, site.validAddresses);
+    EXPECT_EQ(session.Progress_Good, site.validAddresses.size());
+}
