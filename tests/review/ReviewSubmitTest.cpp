@@ -197,14 +197,15 @@ TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
     server.route(kSubmitPath, route::page("1", "text/plain"));
     Dlg_Review* w = filled(5, QStringLiteral("<b>Bold</b>"), QStringLiteral("<a href=\"file:///etc\">link</a>\nnext"));
     QStringList shown;
-    // Looks until the alert is up, however long the post takes.
-    QTimer looking;
-    looking.setInterval(20);
-    QObject::connect(&looking, &QTimer::timeout, [&] {
-        QWidget* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+    // The box appears only after the reply has arrived, which can take a while on a busy machine:
+    // look for it until it is there, so the test never leaves a modal box open.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || qobject_cast<QMessageBox*>(box) == nullptr)
             return;
-        looking.stop();
+        poll.stop();
         for (QLabel* label : box->findChildren<QLabel*>())
             if (!label->text().isEmpty() && label->pixmap().isNull()) {
                 QTextDocument rendered;
@@ -217,7 +218,7 @@ TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
         for (QPushButton* button : box->findChildren<QPushButton*>())
             button->click();
     });
-    looking.start();
+    poll.start();
     w->PB_Submit->click();
     EXPECT_EQ(shown, QStringList({QStringLiteral("\u2605\u2605\u2605\u2605\u2605 - <b>Bold</b>"),
                                   QStringLiteral("<a href=\"file:///etc\">link</a>\nnext")}));
