@@ -10,6 +10,7 @@
 
 #include "AppFixture.h"
 #include "NginxServer.h"
+#include "PauseChecks.h"
 #include "QtPrinters.h"
 #include "SiteGenerator.h"
 #include "TestHttpServer.h"
@@ -122,14 +123,17 @@ protected:
         return counts;
     }
 
-    QSet<QString> donePaths() const
+    // The paths of the queue rows in one lock state (done, or held by a connection).
+    QSet<QString> pathsIn(QueueRow::Lock state) const
     {
         QSet<QString> paths;
         for (int r = 0; r < session.queue().count(); ++r)
-            if (session.queue().lockState(r) == QueueRow::Lock::Done)
+            if (session.queue().lockState(r) == state)
                 paths.insert(QUrl(session.queue().cell(r, QueueRow::URL)).path());
         return paths;
     }
+
+    QSet<QString> donePaths() const { return pathsIn(QueueRow::Lock::Done); }
 
     bool poolEmpty() const
     {
@@ -201,6 +205,8 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
     server.route("/p5.html", route::slow(800, reply::page(html("Slow", "<p>slow@example.com</p>"))));
     start(server.url());
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/p5.html").isEmpty(); }));
+    // The rows held when the pause comes have their requests out; the pause drops them.
+    const QSet<QString> heldAtPause = pathsIn(QueueRow::Lock::Claimed);
 
     session.Dump_Pause();
     EXPECT_EQ(session.crawlState(), CrawlState::Paused);
@@ -209,23 +215,20 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
     EXPECT_EQ(activities.alive(), 0);
     const QSet<QString> doneAtPause = donePaths();
     EXPECT_FALSE(doneAtPause.contains(QStringLiteral("/p5.html")));
+    const std::map<QString, int> countsAtPause = requestCounts();
     // A reply to a dropped connection never reaches the paused session, and nothing new is asked
-    // for (requests sent just before the pause reach the server meanwhile).
+    // for (a request sent just before the pause may reach the server meanwhile).
     spinFor(900);
     EXPECT_EQ(donePaths(), doneAtPause);
     EXPECT_EQ(ends, 0);
-    const std::map<QString, int> countsAtPause = requestCounts();
-    spinFor(200);
-    EXPECT_EQ(requestCounts(), countsAtPause);
+    for (const auto& [path, n] : requestCounts())
+        EXPECT_TRUE(doneAtPause.contains(path) || heldAtPause.contains(path)) << path.toStdString();
 
     session.Dump_Start();
     EXPECT_EQ(session.crawlState(), CrawlState::Running);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(paths.size()));
-    for (const QString& p : paths) {
-        const int before = countsAtPause.count(p) ? countsAtPause.at(p) : 0;
-        EXPECT_EQ(requestCounts()[p], doneAtPause.contains(p) ? 1 : before + 1) << p.toStdString();
-    }
+    expectFetchedOnceMore(requestCounts(), paths, doneAtPause, heldAtPause, countsAtPause);
     EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Running, CrawlState::Paused, CrawlState::Running,
                                                CrawlState::Idle}));
     EXPECT_EQ(ends, 1);
@@ -238,6 +241,8 @@ TEST_F(CrawlSessionTest, CancelMarksTheUnfinishedRowsCancelledAndEndsIdle)
     start(server.url());
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/p2.html").isEmpty(); }));
     const QSet<QString> doneAtCancel = donePaths();
+    // The rows held when the cancel comes are the only ones with requests out.
+    const QSet<QString> heldAtCancel = pathsIn(QueueRow::Lock::Claimed);
 
     session.Dump_Cancel();
     EXPECT_EQ(session.crawlState(), CrawlState::Cancelling);
@@ -253,9 +258,14 @@ TEST_F(CrawlSessionTest, CancelMarksTheUnfinishedRowsCancelledAndEndsIdle)
     }
     EXPECT_TRUE(poolEmpty());
     EXPECT_EQ(activities.alive(), 0);
-    const auto countsAtCancel = requestCounts();
+    // Nothing is asked for after the cancel; a request sent just before it may reach the server
+    // meanwhile.
     spinFor(300);
-    EXPECT_EQ(requestCounts(), countsAtCancel) << "nothing is fetched after the cancel";
+    for (const auto& [path, n] : requestCounts()) {
+        EXPECT_EQ(n, 1) << path.toStdString();
+        EXPECT_TRUE(doneAtCancel.contains(path) || heldAtCancel.contains(path))
+            << path.toStdString() << " was fetched after the cancel";
+    }
 }
 
 TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)

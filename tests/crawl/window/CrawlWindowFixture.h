@@ -101,15 +101,17 @@ protected:
         return cells;
     }
 
-    // The paths of the queue rows whose lock mark is done.
-    QSet<QString> donePaths(Dlg_Dumper* w) const
+    // The paths of the queue rows in one lock state (done, or held by a connection).
+    static QSet<QString> pathsIn(Dlg_Dumper* w, QueueRow::Lock state)
     {
         QSet<QString> paths;
         for (int r = 0; r < w->queue().count(); ++r)
-            if (w->queue().lockState(r) == QueueRow::Lock::Done)
+            if (w->queue().lockState(r) == state)
                 paths.insert(QUrl(w->queue().cell(r, QueueRow::URL)).path());
         return paths;
     }
+
+    static QSet<QString> donePaths(Dlg_Dumper* w) { return pathsIn(w, QueueRow::Lock::Done); }
 
     // How often the server was asked for each path.
     std::map<QString, int> requestCounts() const

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CrawlWindowFixture.h"
+#include "PauseChecks.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
 
@@ -155,6 +156,8 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     Dlg_Dumper* w = open();
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/pages/p5.html").isEmpty(); }));
+    // The rows held when the pause comes have their requests out; the pause drops them.
+    const QSet<QString> heldAtPause = pathsIn(w, QueueRow::Lock::Claimed);
 
     w->ToolbarMain()->PauseButton->trigger();
     EXPECT_EQ(w->crawlState(), CrawlState::Paused);
@@ -174,22 +177,20 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
         EXPECT_EQ(w->queue().cell(r, QueueRow::StatusText), QString()) << r;
         EXPECT_EQ(w->queue().cell(r, QueueRow::TypeText), QString()) << r;
     }
-    // A reply of the dropped connections never reaches the paused window. A request they had
-    // sent reaches the server meanwhile, so the counts are taken after that.
+    const std::map<QString, int> countsAtPause = requestCounts();
+    // A reply of the dropped connections never reaches the paused window, and nothing new is
+    // asked for (a request sent just before the pause may reach the server meanwhile).
     spinFor(900);
     EXPECT_EQ(donePaths(w), doneAtPause);
-    const std::map<QString, int> countsAtPause = requestCounts();
+    for (const auto& [path, n] : requestCounts())
+        EXPECT_TRUE(doneAtPause.contains(path) || heldAtPause.contains(path)) << path.toStdString();
 
     w->ToolbarMain()->DumpButton->trigger();
     EXPECT_EQ(w->crawlState(), CrawlState::Running);
     EXPECT_EQ(w->ToolbarMain()->DumpButton->text(), QStringLiteral("Start"));
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(status(w), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(site.paths.size()));
-    for (const QString& p : site.paths) {
-        const int before = countsAtPause.count(p) ? countsAtPause.at(p) : 0;
-        const int expected = doneAtPause.contains(p) ? 1 : before + 1;
-        EXPECT_EQ(requestCounts()[p], expected) << p.toStdString();
-    }
+    expectFetchedOnceMore(requestCounts(), site.paths, doneAtPause, heldAtPause, countsAtPause);
     EXPECT_EQ(server.requestsFor("/").size(), 1) << "the start page is not fetched again";
 }
 

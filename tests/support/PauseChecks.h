@@ -1,0 +1,21 @@
+// What a whole crawl that was paused and resumed must have asked of the server, shared by the
+// crawl session's and the crawl window's pause tests.
+#pragma once
+
+#include <map>
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace ferrovane::testing {
+
+// A page finished at the pause is fetched once. A page held at the pause had its request out when
+// the pause dropped it: it is fetched once more after the resume, and the dropped request may or
+// may not have reached the server (`atPause` counts the requests seen when the pause came). Every
+// other page is fetched once.
+void expectFetchedOnceMore(const std::map<QString, int>& counts, const QStringList& paths,
+                           const QSet<QString>& doneAtPause, const QSet<QString>& heldAtPause,
+                           const std::map<QString, int>& atPause);
+
+} // namespace ferrovane::testing
