@@ -14,7 +14,7 @@ set(known
   "settings/Main_Prefs.cpp>app/Main.h" "settings/OldFilesMigration.cpp>app/Main.h"
   "settings/SettingsFile.cpp>app/Main.h" "settings/SettingsKeys.h>app/Main.h"
   "settings/SettingsKeys.cpp>review/moReview_State.h"
-  "engine/HTTP_Socket.cpp>app/Main.h" "engine/HTTP_Socket_Logs.cpp>app/Main.h"
+  "engine/HTTP_Socket.cpp>app/Main.h" "engine/HTTP_Socket_Links.cpp>app/Main.h" "engine/HTTP_Socket_Logs.cpp>app/Main.h"
   "engine/HTTP_Socket_Reply.cpp>app/Main.h" "engine/HTTP_Socket_Save.cpp>app/Main.h")
 
 function(rank_of folder out)

@@ -8,7 +8,8 @@ packages=(
   libicu-dev libsecret-1-dev zlib1g-dev dbus-daemon
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nginx-light openssl
-  xvfb xauth imagemagick xdotool fonts-dejavu-core
+  xvfb xauth imagemagick xdotool x11-utils fonts-dejavu-core
+  desktop-file-utils appstream
   wget2
 )
 

@@ -297,7 +297,7 @@ void walkPage(cURLExtractor& extractor, const QString& html, const QString& tag,
               const QString& templ, const std::function<bool(const QString&)>& onLink)
 {
     extractor.SetPattern(tag, attribute, templ);
-    QRegularExpressionMatch m = extractor.Search(html);
+    LinkMatch m = extractor.Search(html);
     while (m.hasMatch()) {
         qsizetype end = m.capturedEnd(2);
         if (isEmptyQuotedValue(m.captured(1))) {

@@ -3,6 +3,32 @@
 
 #include "base/TextUtils.h"
 
+LinkMatch::LinkMatch(const QString& text, const QRegularExpressionMatch& m) : m_found(m.hasMatch()), m_text(text)
+{
+    if (!m_found)
+        return;
+    for (int g = 0; g < 4 && g <= m.lastCapturedIndex(); ++g) {
+        m_start[size_t(g)] = m.capturedStart(g);
+        m_end[size_t(g)] = m.capturedEnd(g);
+    }
+}
+
+LinkMatch::LinkMatch(const QString& text, const ferrovane::analysis::CssUrlMatch& m) : m_found(m.found), m_text(text)
+{
+    for (size_t g = 0; g < 4; ++g) {
+        m_start[g] = m.start[g];
+        m_end[g] = m.end[g];
+    }
+}
+
+QString LinkMatch::captured(int group) const
+{
+    const qsizetype start = capturedStart(group);
+    if (start < 0)
+        return {};
+    return m_text.mid(start, capturedEnd(group) - start);
+}
+
 cURLExtractor::cURLExtractor()
 {
     // Greedy quantifiers are the engine's default: the inverted-greediness option stays off. White
@@ -22,14 +48,15 @@ void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, con
         it = m_compiled.insert(m_pattern, re);
     }
     m_current = it.value();
+    m_cssUrl = m_pattern == ferrovane::analysis::kCssUrlPattern;
 }
 
-QRegularExpressionMatch cURLExtractor::Search(const QString& text)
+LinkMatch cURLExtractor::Search(const QString& text)
 {
     return Search(text, 0);
 }
 
-QRegularExpressionMatch cURLExtractor::Search(const QString& text, qsizetype position)
+LinkMatch cURLExtractor::Search(const QString& text, qsizetype position)
 {
     const bool sameText = !m_source.isNull() && m_source.constData() == text.constData() && m_source.size() == text.size();
     if (!sameText) {
@@ -49,10 +76,11 @@ QRegularExpressionMatch cURLExtractor::Search(const QString& text, qsizetype pos
     return SearchNext();
 }
 
-QRegularExpressionMatch cURLExtractor::SearchNext()
+LinkMatch cURLExtractor::SearchNext()
 {
-    QRegularExpressionMatch m = m_current.match(m_text, m_position, QRegularExpression::NormalMatch,
-                                                QRegularExpression::DontCheckSubjectStringMatchOption);
+    LinkMatch m = m_cssUrl ? LinkMatch(m_text, m_cssUrlSearch.find(m_text, m_position))
+                           : LinkMatch(m_text, m_current.match(m_text, m_position, QRegularExpression::NormalMatch,
+                                                               QRegularExpression::DontCheckSubjectStringMatchOption));
     m_position = m.hasMatch() ? m.capturedEnd(0) : m_text.size();
     return m;
 }

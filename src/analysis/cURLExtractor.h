@@ -3,9 +3,35 @@
 // page, one match after the other.
 #pragma once
 
+#include <array>
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QString>
+
+#include "analysis/CssUrlSearch.h"
+
+// One match of a search: the whole match and its first three groups, as offsets into the text
+// searched; a group that took part in no match starts and ends at -1.
+class LinkMatch {
+public:
+    LinkMatch() = default;
+    // A match of a search of text.
+    LinkMatch(const QString& text, const QRegularExpressionMatch& m);
+    LinkMatch(const QString& text, const ferrovane::analysis::CssUrlMatch& m);
+
+    bool hasMatch() const { return m_found; }
+    qsizetype capturedStart(int group = 0) const { return inRange(group) ? m_start[size_t(group)] : -1; }
+    qsizetype capturedEnd(int group = 0) const { return inRange(group) ? m_end[size_t(group)] : -1; }
+    QString captured(int group = 0) const;
+
+private:
+    static bool inRange(int group) { return group >= 0 && group < 4; }
+    bool m_found = false;
+    QString m_text;
+    std::array<qsizetype, 4> m_start{-1, -1, -1, -1};
+    std::array<qsizetype, 4> m_end{-1, -1, -1, -1};
+};
 
 class cURLExtractor {
 public:
@@ -18,11 +44,11 @@ public:
     const QString& pattern() const { return m_pattern; }
 
     // Searches text from its beginning.
-    QRegularExpressionMatch Search(const QString& text);
+    LinkMatch Search(const QString& text);
     // Searches text from position (in UTF-16 units, as the capture offsets are).
-    QRegularExpressionMatch Search(const QString& text, qsizetype position);
+    LinkMatch Search(const QString& text, qsizetype position);
     // Searches on in the text of the previous search from the current search position.
-    QRegularExpressionMatch SearchNext();
+    LinkMatch SearchNext();
     void SetSearchPosition(qsizetype position) { m_position = position; }
     qsizetype SearchPosition() const { return m_position; }
 
@@ -33,7 +59,7 @@ public:
     {
         if (!samePage(html)) {
             SetPattern(QStringLiteral("BASE"), QStringLiteral("HREF"), htmlTemplate);
-            const QRegularExpressionMatch m = Search(html);
+            const LinkMatch m = Search(html);
             m_basePage = html;
             m_base = m.hasMatch() ? resolve(m.captured(2)) : QString();
         }
@@ -46,6 +72,10 @@ private:
     QHash<QString, QRegularExpression> m_compiled;
     QString m_pattern;
     QRegularExpression m_current;
+    // The url( pattern is searched without the regular expression, whose backtracking is
+    // quadratic on a run of "url(".
+    bool m_cssUrl = false;
+    ferrovane::analysis::CssUrlSearch m_cssUrlSearch;
     // The text searched: the text handed in, with any lone surrogate made U+FFFD (positions stay).
     // It is checked once per text, so the engine need not check the whole text again at every
     // match, which would make a page's searches quadratic.

@@ -64,6 +64,27 @@ FolderItem helpPage(const FolderItem& application, const QString& languageCode)
     return existing(existing(language, QStringLiteral("html")), QStringLiteral("index.html"));
 }
 
+// The first guide that the four places in folder base hold; nil when none holds one.
+FolderItem installedGuide(const FolderItem& base, const QString& folderName, const QString& languageFolder,
+                          const QString& guideFile, const QString& languageCode)
+{
+    if (const FolderItem page = helpPage(base, languageCode); !page.isNil())
+        return page;
+
+    const FolderItem documentation = existing(base, folderName);
+    if (const FolderItem guide = existing(existing(documentation, languageFolder), guideFile); !guide.isNil())
+        return guide;
+
+    FolderItem guide = existing(documentation, guideFile);
+    if (guide.isNil())
+        guide = existing(documentation, kEnglishGuide);
+    if (!guide.isNil())
+        return guide;
+
+    guide = existing(base, guideFile);
+    return guide.isNil() ? existing(base, kEnglishGuide) : guide;
+}
+
 } // namespace
 
 void Main::Help_Show()
@@ -94,26 +115,19 @@ FolderItem Main::Help_GetManual(const QString& folderName, const QString& langua
 {
     return ferrovane::guarded(ferrovane::placeText("Main", "Help_GetManual"), [&]() -> FolderItem {
         const FolderItem application(ferrovane::platform::folders().application());
-
-        if (const FolderItem page = helpPage(application, languageCode); !page.isNil())
-            return page;
-
-        const FolderItem documentation = existing(application, folderName);
-        if (const FolderItem guide = existing(existing(documentation, languageFolder), guideFile); !guide.isNil())
+        if (const FolderItem guide = installedGuide(application, folderName, languageFolder, guideFile, languageCode);
+            !guide.isNil())
             return guide;
-
-        FolderItem guide = existing(documentation, guideFile);
-        if (guide.isNil())
-            guide = existing(documentation, kEnglishGuide);
-        if (!guide.isNil())
-            return guide;
+        // An installed copy keeps its guide in the data folder, not beside the executable.
+        for (const QString& data : ferrovane::platform::folders().applicationData())
+            if (const FolderItem guide = installedGuide(FolderItem(data), folderName, languageFolder, guideFile, languageCode);
+                !guide.isNil())
+                return guide;
 
         // Beside the application, whether it exists or not.
         if (application.isNil())
             throw ferrovane::NilObjectException();
-        guide = application.child(guideFile);
-        if (!guide.exists())
-            guide = application.child(kEnglishGuide);
-        return guide;
+        const FolderItem guide = application.child(guideFile);
+        return guide.exists() ? guide : application.child(kEnglishGuide);
     });
 }

@@ -194,6 +194,8 @@ public:
                                        const QString& title, qint64 row);
     // The engine's per-row retry count (kept with the queue row, reset with the queue).
     qint64 InterfaceHandler_CountRetry(HTTP_InterfaceHandler& handler, qint64 row);
+    // A row failed for good: counted among the finished and the failed rows.
+    void InterfaceHandler_RowFailed(HTTP_InterfaceHandler& handler, qint64 row);
 
 signals:
     // The crawl state after a transition.

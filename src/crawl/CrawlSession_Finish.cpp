@@ -94,6 +94,10 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
             if (Status_isCancelled && !Status_InvalidURL && !ownMessage) {
                 emit textChanged(CrawlText::GeneralStatus, kErrors::kStatus_DownloadCanceledByUser());
                 emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
+            } else if (!Status_isCancelled && !ownMessage && m_queue->everyRowFailed()) {
+                // A crawl that fetched nothing does not read as complete.
+                emit textChanged(CrawlText::GeneralStatus, kErrors::kError_EveryAddressFailed());
+                emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else {
                 emit textChanged(CrawlText::GeneralStatus, message);
                 emit pictureChanged(CrawlPicture::Document, icon);

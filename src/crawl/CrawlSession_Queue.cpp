@@ -65,6 +65,7 @@ void CrawlSession::bindInterfaceHandler()
         return InterfaceHandler_isEmailValid(s, email, url, title, row);
     };
     h.CountRetry = [this](Self& s, qint64 row) { return InterfaceHandler_CountRetry(s, row); };
+    h.RowFailed = [this](Self& s, qint64 row) { InterfaceHandler_RowFailed(s, row); };
 }
 
 qint64 CrawlSession::InterfaceHandler_AddRowToList(HTTP_InterfaceHandler&)
@@ -148,4 +149,15 @@ qint64 CrawlSession::InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler&)
 qint64 CrawlSession::InterfaceHandler_CountRetry(HTTP_InterfaceHandler&, qint64 row)
 {
     return m_queue->addTransportRetry(rowIndex(row));
+}
+
+void CrawlSession::InterfaceHandler_RowFailed(HTTP_InterfaceHandler&, qint64 row)
+{
+    ferrovane::guarded(QStringLiteral("[InterfaceHandler] RowFailed (method)"), [&] {
+        const int r = rowIndex(row);
+        m_queue->countFailedRow();
+        TotalFilesDumped += 1;
+        Interface_UpdateProgressBar();
+        emit queueRowFinished(m_queue->rowToSelectAfter(r));
+    });
 }

@@ -249,6 +249,7 @@ void QueueModel::clear()
     m_held.clear();
     m_currentIndex = 0;
     m_totalFilesDumped = 0;
+    m_failedRows = 0;
     endResetModel();
 }
 
@@ -419,6 +420,7 @@ bool QueueModel::fileDownloadError(int row, qint64 statusCode, const QString& re
     r.cells[QueueRow::ErrorMark] = m_texts.error;
     r.cells[QueueRow::RetryCount] = QString::number(retries);
     ++m_totalFilesDumped;
+    ++m_failedRows;
     announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
     return true;
 }

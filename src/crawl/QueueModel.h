@@ -94,6 +94,12 @@ public:
     int getLastIndex();
     int currentIndex() const { return m_currentIndex; }
     qint64 totalFilesDumped() const { return m_totalFilesDumped; }
+    // Rows that failed: by an error status (fileDownloadError) or by the transport, as the
+    // engine reports with countFailedRow.
+    qint64 failedCount() const { return m_failedRows; }
+    void countFailedRow() { ++m_failedRows; }
+    // Every row of a non-empty queue failed.
+    bool everyRowFailed() const { return !m_rows.empty() && m_failedRows >= qint64(m_rows.size()); }
 
     // isEmailValid: one more valid address on the row's page; shows and returns the new count.
     qint64 countEmail(int row);
@@ -151,6 +157,7 @@ private:
     std::map<int, std::set<int>> m_held; // connection -> rows it holds
     int m_currentIndex = 0;
     qint64 m_totalFilesDumped = 0;
+    qint64 m_failedRows = 0;
 };
 
 } // namespace ferrovane

@@ -43,6 +43,9 @@ public:
     // the crawl window's queue row, so it counts the row's retries on every connection, and the
     // window resets it at a fresh start.
     std::function<qint64(Self&, qint64 row)> CountRetry;
+    // A row has failed for good (a transport error, its retries or its time-outs used up): it
+    // counts among the finished rows and among the failed ones. The engine has marked it.
+    std::function<void(Self&, qint64 row)> RowFailed;
 
     void Send_FileDownloadDone(qint64 row, const QString& type, const QString& file, qint64 bytes)
     {
@@ -131,4 +134,9 @@ public:
         return isEmailValid ? isEmailValid(*this, email, url, title, row) : false;
     }
     qint64 Send_CountRetry(qint64 row) { return CountRetry ? CountRetry(*this, row) : 0; }
+    void Send_RowFailed(qint64 row)
+    {
+        if (RowFailed)
+            RowFailed(*this, row);
+    }
 };

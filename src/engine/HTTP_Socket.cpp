@@ -2,6 +2,8 @@
 // transport errors with their retries.
 #include "engine/HTTP_Socket.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 
 #include "app/Main.h"
@@ -57,6 +59,9 @@ HTTP_Socket::HTTP_Socket(const QString& startURL, qint64 connectionId, std::shar
         LinkReferer = CurrentReferer;
         HTTPTimeOut = std::make_unique<HTTP_TimeOut>(this);
         HTTPVrqHTTPSocket = std::make_unique<HTTP_Vrq_HTTPSocket>(this);
+        m_retryPause.setSingleShot(true);
+        m_retryPause.setTimerType(Qt::PreciseTimer);
+        connect(&m_retryPause, &QTimer::timeout, this, &HTTP_Socket::RetryPauseEnded);
         crlf = QStringLiteral("\r\n");
         File_ModificationDate = ferrovane::platform::now();
         Regex_HTML = kRegexHTML;
@@ -196,14 +201,44 @@ bool HTTP_Socket::Event_AuthenticationRequested(const QString&, QString& userNam
     return true;
 }
 
-// Gives a row up after too many transport retries: it is finished and the connection moves on.
-void HTTP_Socket::GiveUpRow()
+void HTTP_Socket::MarkRowFailed(qint64 errorNumber)
 {
     auto& h = *notNil(InterfaceHandler);
     h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
-    HTTP_Buffer.clear();
+    h.Send_SetListRowPicture(QueueIndex, ferrovane::pictures::IconAlert());
+    h.Send_UpdateListRow(QueueIndex, Col::TypeText, QStringLiteral("--"));
+    h.Send_UpdateListRow(QueueIndex, Col::StatusText, ferrovane::engine::failedStatusText(errorNumber));
     h.Send_IncrementErrorCount();
+    h.Send_RowFailed(QueueIndex);
+}
+
+void HTTP_Socket::GiveUpRow(qint64 errorNumber)
+{
+    HTTP_Buffer.clear();
+    MarkRowFailed(errorNumber);
     GotoNextURLinList();
+}
+
+// A server that drops every connection is not asked again at once: the retries of one row wait
+// a pause that doubles each time, while the row stays this connection's and the others go on.
+void HTTP_Socket::RestartAfterPause(qint64 retry)
+{
+    if (HTTPTimeOut)
+        HTTPTimeOut->stop();
+    const qint64 doublings = std::clamp<qint64>(retry - 1, 0, 30);
+    const qint64 pause = std::min(RetryPauseLimitMs, RetryPauseMs << doublings);
+    m_retryPause.start(int(std::max<qint64>(pause, 0)));
+}
+
+void HTTP_Socket::RetryPauseEnded()
+{
+    const auto alive = keepAlive();
+    guarded(QStringLiteral("[HTTP_Socket] Error (event)"), [&] {
+        if (isCancelled || notNil(InterfaceHandler)->Send_isPaused())
+            HTTP_Close();
+        else
+            Connect();
+    });
 }
 
 void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
@@ -219,43 +254,27 @@ void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
         constexpr qint64 kRetryBound = 30;
         if (isCancelled || h.Send_isPaused()) {
             HTTP_Close();
-        } else if (n > 1000) {
-            if (h.Send_CountRetry(QueueIndex) <= kRetryBound) {
-                Disconnect();
-                isConnected = false;
-                h.Send_UpdateListRow(QueueIndex, Col::LockMark, QString());
+        } else if (n > 1000 || n == 102 || n == 22 || n == 103 || n == 104) {
+            const qint64 retry = h.Send_CountRetry(QueueIndex);
+            const bool counted = n <= 1000 && n != 102;
+            if (retry <= kRetryBound) {
+                if (counted) {
+                    h.Send_IncrementErrorCount();
+                    h.Send_UpdateListRow(QueueIndex, Col::StatusText, QStringLiteral("Retry #") + QString::number(retry));
+                }
                 HTTP_Buffer.clear();
-                Connect();
-            } else {
+                Disconnect();
+                RestartAfterPause(retry);
+            } else if (n > 1000) {
                 ferrovane::platform::beep();
                 h.Send_CancelDump();
                 h.Send_Finish(QStringLiteral("A fatal error ocurred. Check URL and retry."),
                               ferrovane::pictures::IconAlert());
-            }
-        } else if (n == 102) {
-            if (h.Send_CountRetry(QueueIndex) <= kRetryBound)
-                Connect();
-            else
-                GiveUpRow();
-        } else if (n == 22 || n == 103 || n == 104) {
-            const qint64 retry = h.Send_CountRetry(QueueIndex);
-            if (retry <= kRetryBound) {
-                h.Send_IncrementErrorCount();
-                HTTP_Buffer.clear();
-                h.Send_UpdateListRow(QueueIndex, Col::StatusText, QStringLiteral("Retry #") + QString::number(retry));
-                h.Send_UpdateListRow(QueueIndex, Col::LockMark, QString());
-                Disconnect();
-                isConnected = false;
-                Connect();
             } else {
-                GiveUpRow();
+                GiveUpRow(n);
             }
         } else {
-            h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
-            h.Send_SetListRowPicture(QueueIndex, ferrovane::pictures::IconAlert());
-            h.Send_UpdateListRow(QueueIndex, Col::TypeText, QStringLiteral("--"));
-            h.Send_UpdateListRow(QueueIndex, Col::StatusText, ferrovane::engine::failedStatusText(n));
-            h.Send_IncrementErrorCount();
+            MarkRowFailed(n);
             GotoNextURLinList();
         }
         Trace("Error", QStringLiteral("OUT ") + number);

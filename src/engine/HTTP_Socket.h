@@ -11,11 +11,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include "base/Table2D.h"
 #include "engine/CrawlSettings.h"
@@ -25,6 +27,10 @@
 #include "engine/cHTTPSocket.h"
 
 class cURLExtractor;
+namespace ferrovane::analysis {
+struct PageJob;
+struct PageFindings;
+} // namespace ferrovane::analysis
 
 // The settings (Prefs_*) are the crawl's, handed over whole by the crawl session at a start or
 // resume; the members keep the names the rest of the engine reads them by.
@@ -56,6 +62,11 @@ public:
     // connection's own cancel flag, which the crawl window's cancel sets.
     bool UserCancelRequested() const { return isCancelled; }
 
+    // A page's decoding, cleaning, link search and address extraction run on a worker thread, and
+    // its findings are applied here in one step (the crawl's pool sets it; off, all of it runs on
+    // the calling thread as the reply arrives).
+    bool analyseOnWorkers = false;
+
     // Identity and links.
     qint64 id = 0;
     std::shared_ptr<HTTP_InterfaceHandler> InterfaceHandler;
@@ -74,6 +85,11 @@ public:
     QString CurrentHost;
     QString CurrentURL;
     QString CurrentPath;
+
+    // The pause before a row's transport retry: this many milliseconds, doubled with each retry
+    // of the row, at most the limit.
+    qint64 RetryPauseMs = 250;
+    qint64 RetryPauseLimitMs = 5000;
 
     // Companions.
     std::unique_ptr<HTTP_TimeOut> HTTPTimeOut;
@@ -143,6 +159,18 @@ private:
     QString Link_Wash(const QString& text);
     QString HTTP_CleanHTML(const QString& html);
     bool Mail_ValidLine(const QString& line);
+    // An address the extraction found: judged, then filed.
+    void Mail_File(const QString& address);
+
+    // The end of a reply whose page is done: its row's result, the buffer, the next row.
+    void HTTP_FinishReply(const QByteArray& reply);
+    // Page analysis on a worker thread (analysis/HTTP_Socket_Links.cpp): whether this page may
+    // go there, the hand-over (the body lies in source), and the findings applied in one step.
+    bool Page_MayAnalyseOnWorker() const;
+    void Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
+                              const QByteArray& contentType);
+    void Page_Apply(const ferrovane::analysis::PageJob& job,
+                    const std::optional<ferrovane::analysis::PageFindings>& found, const QByteArray& reply);
 
     // Our own helpers.
     // Debug trace with this connection's number and the place "HTTP_Socket." + method.
@@ -152,8 +180,13 @@ private:
     void FetchOwnRow();
     // A claim that found no free row: stop, drop the request and tell the window.
     void GoIdle();
-    // Releases the row and the connection's part in the crawl after too many retries.
-    void GiveUpRow();
+    // Gives the row up after too many retries: a failed row, and the connection moves on.
+    void GiveUpRow(qint64 errorNumber);
+    // Marks the row failed by a transport error and tells the window.
+    void MarkRowFailed(qint64 errorNumber);
+    // Restarts after the pause due before the row's retry-th retry; the row stays held.
+    void RestartAfterPause(qint64 retry);
+    void RetryPauseEnded();
     // The client's settings from the crawl's: the user agent and the proxy.
     void ApplyClientSettings();
     // Whether credentials may be answered to the request in flight: only to the start URL's
@@ -196,4 +229,5 @@ private:
     QSet<QString> m_cookieTexts{QString()};
     // The text being parsed came from the client, which hands replies over whole.
     bool m_replyIsWhole = false;
+    QTimer m_retryPause;
 };

@@ -2,11 +2,18 @@
 // the connection's extractor, and the link pipeline's questions and reports to the crawl window.
 #include "engine/HTTP_Socket.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include "analysis/LinkSearch.h"
+#include "analysis/PageAnalysis.h"
+#include "analysis/PageDecoding.h"
 #include "analysis/UrlParsing.h"
 #include "analysis/cURLExtractor.h"
+#include "app/Main.h"
 #include "base/Failure.h"
 #include "engine/QueueColumns.h"
+#include "text/moToolbox.h"
 
 using ferrovane::guarded;
 using ferrovane::notNil;
@@ -41,19 +48,16 @@ struct HTTP_Socket::AnalysisState {
         HTTP_Socket& s;
     };
 
-    // The page being analysed as the pipeline sees it. The host keeps the URL's port, so a link
-    // to the same host on another port is external, and queued links keep the page's port.
-    static analysis::PageContext page(HTTP_Socket& s, const QString& html)
+    // The page being analysed as the pipeline sees it, but for its base. The host keeps the URL's
+    // port, so a link to the same host on another port is external, and queued links keep the
+    // page's port.
+    static analysis::PageContext context(HTTP_Socket& s)
     {
         analysis::PageContext p;
         p.host = s.CurrentHost + (s.CurrentPort != 0 ? u':' + QString::number(s.CurrentPort) : QString());
         p.directory = s.CurrentURL;
         p.referer = s.LinkReferer;
         p.secure = s.CurrentProtocol.compare(u"https://", Qt::CaseInsensitive) == 0;
-        // The base is the same for every search of a page: it is looked up once.
-        p.base = notNil(s.URLExtractor)->PageBase(html, s.Regex_HTML, [&s](const QString& href) {
-            return s.Link_GetBaseHref(s.Link_Decode(href));
-        });
         p.depth = s.CurrentDepthLevel;
         p.fileTypes = &s.Prefs_etx_map;
         p.skipRules = &s.Prefs_URL_Skip;
@@ -61,6 +65,28 @@ struct HTTP_Socket::AnalysisState {
         p.depthLevel = s.Prefs_DepthLevel;
         p.onlyDeeper = s.Prefs_OnlyDeeperURLs;
         return p;
+    }
+
+    static analysis::PageContext page(HTTP_Socket& s, const QString& html)
+    {
+        analysis::PageContext p = context(s);
+        // The base is the same for every search of a page: it is looked up once.
+        p.base = notNil(s.URLExtractor)->PageBase(html, s.Regex_HTML, [&s](const QString& href) {
+            return s.Link_GetBaseHref(s.Link_Decode(href));
+        });
+        return p;
+    }
+
+    static analysis::GateInput gate(const HTTP_Socket& s)
+    {
+        analysis::GateInput g;
+        g.extractLinks = s.Prefs_ExtractLinks;
+        g.host = s.CurrentHost;
+        g.startingHost = s.StartingHost;
+        g.allowExternal = s.Prefs_AllowExternalURL;
+        g.depth = s.CurrentDepthLevel;
+        g.depthLevel = s.Prefs_DepthLevel;
+        return g;
     }
 
     static void search(HTTP_Socket& s, analysis::SearchKind kind, const char* method, const QString& html,
@@ -88,14 +114,7 @@ void HTTP_Socket::Link_Parse(const QString& html)
         for (const analysis::SearchSpec& search : analysis::kResourceSearches)
             Link_SeekData(html, QLatin1String(search.tag), QLatin1String(search.attribute), *templates[search.templ]);
 
-        analysis::GateInput gate;
-        gate.extractLinks = Prefs_ExtractLinks;
-        gate.host = CurrentHost;
-        gate.startingHost = StartingHost;
-        gate.allowExternal = Prefs_AllowExternalURL;
-        gate.depth = CurrentDepthLevel;
-        gate.depthLevel = Prefs_DepthLevel;
-        if (analysis::pageLinksAllowed(gate))
+        if (analysis::pageLinksAllowed(AnalysisState::gate(*this)))
             for (const analysis::SearchSpec& search : analysis::kPageLinkSearches)
                 Link_SeekLinks(html, QLatin1String(search.tag), QLatin1String(search.attribute), *templates[search.templ]);
 
@@ -122,4 +141,99 @@ bool HTTP_Socket::Link_isDuplicate(const QString& url)
     const bool known = notNil(InterfaceHandler)->Send_isURLDuplicate(analysis::knownLinkKey(url));
     Trace("Link_isDuplicate", QStringLiteral("OUT"));
     return known;
+}
+
+// --- Page analysis on a worker thread ------------------------------------------------------------
+
+bool HTTP_Socket::Page_MayAnalyseOnWorker() const
+{
+    if (!analyseOnWorkers || Prefs_SaveFile)
+        return false;
+    // The debug trace keeps its order only on this thread.
+    try {
+        return App().Prefs_LogDebugInfo != 1;
+    } catch (const ferrovane::Failure&) {
+        return true;
+    }
+}
+
+void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
+                                       const QByteArray& contentType)
+{
+    if (!URLExtractor)
+        URLExtractor = std::make_shared<cURLExtractor>();
+    auto job = std::make_shared<analysis::PageJob>();
+    job->source = source;
+    job->body = body;
+    job->contentType = contentType;
+    job->lineBreak = LineBreak;
+    job->context = AnalysisState::context(*this);
+    job->fileTypes = Prefs_etx_map;
+    job->skipRules = Prefs_URL_Skip;
+    job->templates[0] = Regex_HTML;
+    job->templates[1] = Regex_CSS1;
+    job->templates[2] = Regex_CSS2;
+    job->gate = AnalysisState::gate(*this);
+    job->extractMail = Prefs_LogEmails == 1;
+    job->extractor = URLExtractor;
+    // No reply is due while the page is analysed: the watchdog waits for the findings.
+    if (HTTPTimeOut)
+        HTTPTimeOut->stop();
+    const std::weak_ptr<HTTP_Socket> self = weak_from_this();
+    QThreadPool::globalInstance()->start([job, self, reply] {
+        auto found = std::make_shared<std::optional<analysis::PageFindings>>();
+        try {
+            *found = analysis::analysePage(*job);
+        } catch (...) {
+            // Analysed again on the connection's thread, where the failure is logged as it always was.
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, job, found, reply] {
+                // A connection dropped meanwhile (a pause, a cancel, the window closed) drops the page.
+                if (const std::shared_ptr<HTTP_Socket> s = self.lock())
+                    s->Page_Apply(*job, *found, reply);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HTTP_Socket::Page_Apply(const analysis::PageJob& job, const std::optional<analysis::PageFindings>& found,
+                             const QByteArray& reply)
+{
+    try {
+        // A connection closed meanwhile has given its row up.
+        if (isClosed)
+            return;
+        guarded(QStringLiteral("[HTTP_Socket] HTTP_ReadParseFull (method)"), [&] {
+            if (HTTPTimeOut)
+                HTTPTimeOut->Reset();
+            if (!found) {
+                const QString page = HTTP_CleanHTML(analysis::decodePage(job.body, job.contentType));
+                CurrentPageTitle = moToolbox::HTML_GetPageTitleFromCode(page);
+                Link_Parse(page);
+            } else {
+                CurrentPageTitle = found->title;
+                guarded(placeText("HTTP_Socket", "Link_Parse"), [&] {
+                    AnalysisState::Sink sink(*this);
+                    analysis::replaySteps(found->steps, sink, [](const char* method, const std::function<void()>& part) {
+                        guarded(placeText("HTTP_Socket", method), part);
+                    });
+                    if (job.extractMail)
+                        guarded(placeText("HTTP_Socket", "Mail_Extract"), [&] {
+                            for (const QString& address : found->addresses)
+                                Mail_File(address);
+                        });
+                });
+            }
+            HTTP_FinishReply(reply);
+        });
+        if (UserCancelRequested())
+            HTTP_Close();
+    } catch (const std::exception& e) {
+        try {
+            App().Event_UnhandledException(e);
+        } catch (const ferrovane::Failure&) {
+        }
+    }
 }

@@ -21,13 +21,16 @@ void HTTP_Socket::Mail_Extract(const QString& html)
 {
     guarded(placeText("HTTP_Socket", "Mail_Extract"), [&] {
         Trace("Mail_Extract", QStringLiteral("IN"));
-        analysis::extractMailAddresses(html, [this](const QString& address) {
-            auto& h = *notNil(InterfaceHandler);
-            if (h.Send_isEmailValid(address, Session_URL, CurrentPageTitle, QueueIndex))
-                h.Send_isEmailDuplicate(address, Session_URL, CurrentPageTitle);
-        });
+        analysis::extractMailAddresses(html, [this](const QString& address) { Mail_File(address); });
         Trace("Mail_Extract", QStringLiteral("OUT"));
     });
+}
+
+void HTTP_Socket::Mail_File(const QString& address)
+{
+    auto& h = *notNil(InterfaceHandler);
+    if (h.Send_isEmailValid(address, Session_URL, CurrentPageTitle, QueueIndex))
+        h.Send_isEmailDuplicate(address, Session_URL, CurrentPageTitle);
 }
 
 bool HTTP_Socket::Mail_ValidLine(const QString& line)

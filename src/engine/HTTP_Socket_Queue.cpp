@@ -96,6 +96,7 @@ void HTTP_Socket::GotoNextURLinList()
 void HTTP_Socket::GoIdle()
 {
     HTTP_Buffer.clear();
+    m_retryPause.stop();
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
     Disconnect();
@@ -109,6 +110,7 @@ void HTTP_Socket::HTTP_Close()
     guarded(QStringLiteral("[HTTP_Socket] HTTP_Close (method)"), [&] {
         Trace("HTTP_Close", QStringLiteral("IN"));
         HTTP_Buffer.clear();
+        m_retryPause.stop();
         auto& h = *notNil(InterfaceHandler);
         h.Send_SelectionRelease(id, QueueIndex);
         if (HTTPTimeOut)

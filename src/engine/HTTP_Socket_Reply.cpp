@@ -165,6 +165,12 @@ void HTTP_Socket::HTTP_ReadParseFull()
         if (!sameText(headers.contentType, QStringLiteral("text/html"))) {
             if (Prefs_SaveFile)
                 Link_Save(fileURL, body.toByteArray(), headers.contentType, headers.lastModified, true);
+        } else if (Page_MayAnalyseOnWorker()) {
+            // The reply is finished once the page's findings are back.
+            Page_AnalyseOnWorker(reply, dechunked.isNull() ? reply : dechunked, body,
+                                 headers.contentTypeValue.toLatin1());
+            Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
+            return;
         } else {
             const QString page =
                 HTTP_CleanHTML(ferrovane::analysis::decodePage(body, headers.contentTypeValue.toLatin1()));
@@ -175,14 +181,20 @@ void HTTP_Socket::HTTP_ReadParseFull()
                 Link_Save(fileURL, Link_Relink(CurrentURL, page).toUtf8(), headers.contentType, headers.lastModified,
                           true);
         }
-        AddResultToQueue();
-
-        // The parsed text is the buffer's beginning; what came meanwhile stays.
-        if (HTTP_Buffer.startsWith(reply))
-            HTTP_Buffer.remove(0, reply.size());
-        GotoNextURLinList();
+        HTTP_FinishReply(reply);
         Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
     });
+}
+
+void HTTP_Socket::HTTP_FinishReply(const QByteArray& reply)
+{
+    AddResultToQueue();
+    // The parsed text is the buffer's beginning; what came meanwhile stays.
+    if (HTTP_Buffer.size() == reply.size() && HTTP_Buffer.constData() == reply.constData())
+        HTTP_Buffer.clear();
+    else if (HTTP_Buffer.startsWith(reply))
+        HTTP_Buffer.remove(0, reply.size());
+    GotoNextURLinList();
 }
 
 bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)

@@ -4,6 +4,7 @@
 #include "base/TextUtils.h"
 #include "engine/HTTP_Socket.h"
 #include "engine/QueueColumns.h"
+#include "engine/ReplyText.h"
 #include "text/Catalogue.h"
 
 namespace Col = ferrovane::QueueColumn;
@@ -66,6 +67,11 @@ void HTTP_TimeOut::Event_Action()
             h.Send_UpdateProgress(QStringLiteral("Timeout"));
             h.Send_IncrementErrorCount();
             h.Send_UpdateListRow(row, Col::LockMark, done);
+            // Given up, the row is a failed row: said in words and counted among the finished.
+            if (!errorMark)
+                h.Send_UpdateListRow(row, Col::StatusText,
+                                     ferrovane::engine::failedStatusText(ferrovane::platform::HttpErrorNumber::TimedOut));
+            h.Send_RowFailed(row);
             target.HTTP_Buffer.clear();
             target.GotoNextURLinList();
         }

@@ -19,6 +19,14 @@ public:
     QString desktop() const override { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
     QString temporary() const override { return QDir::tempPath(); }
     QString application() const override { return QCoreApplication::applicationDirPath(); }
+    QStringList applicationData() const override
+    {
+        QStringList folders{QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ferrovane"))};
+        for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            folders << QDir::cleanPath(data + QStringLiteral("/ferrovane"));
+        folders.removeDuplicates();
+        return folders;
+    }
 };
 }
 

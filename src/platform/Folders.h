@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/Seam.h"
 
@@ -20,6 +21,10 @@ public:
     virtual QString temporary() const = 0;
     // The folder that holds the program's executable.
     virtual QString application() const = 0;
+    // The folders where an installed program keeps its own files, its user guide among them:
+    // share/ferrovane beside the executable's folder first, then in each of the desktop's data
+    // folders (XDG_DATA_HOME, XDG_DATA_DIRS).
+    virtual QStringList applicationData() const = 0;
 };
 
 inline Folders& folders() { return Seam<Folders>::get(); }
@@ -35,6 +40,7 @@ public:
     QString desktop() const override { return m_root + QStringLiteral("/Desktop"); }
     QString temporary() const override { return m_root + QStringLiteral("/tmp"); }
     QString application() const override { return m_root + QStringLiteral("/app"); }
+    QStringList applicationData() const override { return {m_root + QStringLiteral("/data/ferrovane")}; }
 
 private:
     QString m_root;

@@ -110,6 +110,33 @@ TEST_F(UserGuide, OpensTheFirstGuideOfTheFourPlaces)
     EXPECT_TRUE(alerts.shown.empty());
 }
 
+TEST_F(UserGuide, AnInstalledCopyFindsItsGuideInItsDataFolder)
+{
+    // Paths relative to the application's folder; the data folder is ../data/ferrovane.
+    const SearchCase cases[] = {
+        {"the help pages in the data folder", "US", {"../data/ferrovane/Components/Help/us/html/index.html"},
+         "../data/ferrovane/Components/Help/us/html/index.html"},
+        {"a guide beside the application comes first", "US",
+         {"Components/Help/us/html/index.html", "../data/ferrovane/Components/Help/us/html/index.html"},
+         "Components/Help/us/html/index.html"},
+        {"the places are searched in the data folder too", "FR",
+         {"../data/ferrovane/Documentation/" + kFrench + "/Manuel.rtfd/"},
+         "../data/ferrovane/Documentation/" + kFrench + "/Manuel.rtfd"},
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folders.application()).removeRecursively();
+        QDir(folders.applicationData().first()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folders.application()));
+        install(c.installed);
+        opener.opened.clear();
+
+        app->Help_Show(c.languageCode);
+
+        EXPECT_EQ(opened(), QStringList{c.opens});
+    }
+}
+
 TEST_F(UserGuide, WithNothingInstalledTheLastPlaceGivesAMissingItemAndNothingOpens)
 {
     ASSERT_TRUE(QDir().mkpath(folders.application()));

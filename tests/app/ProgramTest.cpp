@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -287,6 +289,130 @@ TEST_F(Program, TypingRightAfterAWindowOpensFillsItsStartBox)
     ASSERT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled 1$"}).isEmpty());
     x(server.display(), {"type", "--delay", "30", "example.org"});
     EXPECT_FALSE(x(server.display(), {"search", "--sync", "--name", "^example\\.org$"}).isEmpty());
+    ::kill(pid_t(p.processId()), SIGTERM);
+    EXPECT_TRUE(p.waitForFinished(15000));
+}
+
+namespace {
+
+// Runs a program to its end; its exit code, or -1 when it could not run.
+int runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& env, QString* output)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Installs the build under folder: with DESTDIR=folder and prefix /usr, or with folder as the prefix.
+bool installInto(const QString& folder, bool asDestDir, QString* output)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList arguments{QStringLiteral("--install"), QStringLiteral(FERROVANE_BUILD_DIR), QStringLiteral("--prefix")};
+    if (asDestDir) {
+        env.insert(QStringLiteral("DESTDIR"), folder);
+        arguments << QStringLiteral("/usr");
+    } else {
+        arguments << folder;
+    }
+    return runTool(QStringLiteral(FERROVANE_CMAKE), arguments, env, output) == 0;
+}
+
+const QStringList kInstalledFiles = {
+    QStringLiteral("bin/ferrovane"),
+    QStringLiteral("share/ferrovane/Components/Help/us/html/index.html"),
+    QStringLiteral("share/applications/com.talvenor.Ferrovane.desktop"),
+    QStringLiteral("share/metainfo/com.talvenor.Ferrovane.metainfo.xml"),
+    QStringLiteral("share/icons/hicolor/16x16/apps/com.talvenor.Ferrovane.png"),
+    QStringLiteral("share/icons/hicolor/22x22/apps/com.talvenor.Ferrovane.png"),
+    QStringLiteral("share/icons/hicolor/24x24/apps/com.talvenor.Ferrovane.png"),
+    QStringLiteral("share/icons/hicolor/32x32/apps/com.talvenor.Ferrovane.png"),
+    QStringLiteral("share/icons/hicolor/48x48/apps/com.talvenor.Ferrovane.png"),
+    QStringLiteral("share/icons/hicolor/64x64/apps/com.talvenor.Ferrovane.png"),
+    QStringLiteral("share/icons/hicolor/128x128/apps/com.talvenor.Ferrovane.png"),
+    QStringLiteral("share/icons/hicolor/256x256/apps/com.talvenor.Ferrovane.png"),
+};
+
+} // namespace
+
+TEST(Install, LaysOutTheDesktopFilesThatTheValidatorsAccept)
+{
+    QTemporaryDir destDir;
+    QString output;
+    ASSERT_TRUE(installInto(destDir.path(), true, &output)) << output.toStdString();
+    for (const QString& file : kInstalledFiles)
+        EXPECT_TRUE(QFileInfo::exists(destDir.filePath(QStringLiteral("usr/") + file))) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(destDir.filePath(QStringLiteral("usr/bin/ferrovane"))).isExecutable());
+    for (const QString& file : kInstalledFiles.mid(4)) {
+        const QString side = file.section(u'/', 3, 3).section(u'x', 0, 0);
+        EXPECT_EQ(QImage(destDir.filePath(QStringLiteral("usr/") + file)).width(), side.toInt()) << file.toStdString();
+    }
+
+    QTemporaryDir prefix;
+    ASSERT_TRUE(installInto(prefix.path(), false, &output)) << output.toStdString();
+    for (const QString& file : kInstalledFiles)
+        EXPECT_TRUE(QFileInfo::exists(prefix.filePath(file))) << "under the prefix: " << file.toStdString();
+
+    const QString desktopValidate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    if (desktopValidate.isEmpty() || appstream.isEmpty())
+        GTEST_SKIP() << "needs desktop-file-validate and appstreamcli (make test installs them)";
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    EXPECT_EQ(runTool(desktopValidate, {destDir.filePath(QStringLiteral("usr/") + kInstalledFiles[2])}, env, &output), 0)
+        << output.toStdString();
+    EXPECT_EQ(runTool(appstream,
+                      {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                       destDir.filePath(QStringLiteral("usr/") + kInstalledFiles[3])},
+                      env, &output),
+              0)
+        << output.toStdString();
+}
+
+TEST_F(Program, TheInstalledProgramOpensItsGuideAndShowsItsIcon)
+{
+    OwnXServer server;
+    if (!canDriveX(server))
+        GTEST_SKIP() << "needs Xvfb and xdotool (make test installs them)";
+    QTemporaryDir prefix;
+    QString output;
+    ASSERT_TRUE(installInto(prefix.path(), false, &output)) << output.toStdString();
+
+    // The desktop's document opener, standing in: it notes what it was asked to open.
+    QTemporaryDir tools;
+    const QString noted = tools.filePath(QStringLiteral("opened"));
+    QFile opener(tools.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n").arg(noted).toUtf8());
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+
+    storeSettings(QString());
+    QProcessEnvironment env = environment(QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("PATH"), tools.path() + u':' + qEnvironmentVariable("PATH"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(prefix.filePath(QStringLiteral("bin/ferrovane")), {});
+    const QString window = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled$"});
+    ASSERT_FALSE(window.isEmpty()) << "no window appeared";
+    x(server.display(), {"key", "F1"});
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(noted); })) << "F1 opened nothing";
+    QFile file(noted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QUrl(QString::fromUtf8(file.readAll()).trimmed()).toLocalFile(),
+              QDir(prefix.path()).canonicalPath() + QStringLiteral("/share/ferrovane/Components/Help/us/html/index.html"));
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+        QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+        xenv.insert(QStringLiteral("DISPLAY"), server.display());
+        runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")}, xenv, &output);
+        EXPECT_TRUE(output.startsWith(QStringLiteral("_NET_WM_ICON(CARDINAL)"))) << output.left(200).toStdString();
+    }
     ::kill(pid_t(p.processId()), SIGTERM);
     EXPECT_TRUE(p.waitForFinished(15000));
 }

@@ -65,7 +65,7 @@ TEST_F(Crawl, SeveralConnectionsFetchEveryRowOnceAndEndIdle)
     const qint64 silent = rowOf(QStringLiteral("/silent.html"));
     EXPECT_EQ(window.cell(silent, 14), u"4");
     EXPECT_EQ(window.cell(silent, 3), u"Timeout");
-    EXPECT_EQ(window.cell(silent, 4), u"[Timeout]");
+    EXPECT_EQ(window.cell(silent, 4), u"[Error 22: timed out]");
     EXPECT_EQ(window.errorCount, 1);
 
     for (const auto& s : pool) {

@@ -123,6 +123,11 @@ FakeCrawlWindow::FakeCrawlWindow()
         return currentIndex;
     };
     h.isPaused = [this](auto&) { return paused; };
+    h.RowFailed = [this](auto&, qint64 r) {
+        events << QStringLiteral("failed %1").arg(r);
+        ++filesDone;
+        ++failedRows;
+    };
     h.CountRetry = [this](auto&, qint64 r) {
         events << QStringLiteral("count retry %1").arg(r);
         return ++at(r, 0).transportRetries;

@@ -52,6 +52,7 @@ public:
     qint64 currentIndex = 0;
     qint64 errorCount = 0;
     qint64 filesDone = 0;
+    qint64 failedRows = 0;
     qint64 totalBytes = 0;
     bool paused = false;
     QSet<QString> knownURLs;

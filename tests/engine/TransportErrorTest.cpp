@@ -1,5 +1,6 @@
 // Transport errors: the class each error number falls in, what it does to the row, and the
 // per-row retry bound.
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -49,31 +50,64 @@ TEST_F(TransportError, EachNumberFallsInItsClass)
     struct Case {
         qint64 number;
         QStringList changes;
+        // After the retry pause: the restart's claim takes the row again.
+        QStringList restart;
     };
-    const QStringList restartClaim = {QStringLiteral("cell 1,4=[2] connected"), QStringLiteral("lock 1 by 2")};
+    const QStringList claimAgain = {"cell 1,3=", "cell 1,4=", "cell 1,15=", "lock 1 by 2"};
     // The next row is claimed and started with one restart, whose claim takes it again.
     const QStringList nextRow = {"lock 2 by 2", "cell 2,3=", "cell 2,4=", "cell 2,15=", "lock 2 by 2"};
+    const QStringList failed = {"cell 1,15=Done", "picture 1=IconAlert", "cell 1,3=--"};
     const Case cases[] = {
-        {1001, QStringList{"count retry 1", "cell 1,15="} + restartClaim},
-        {5000, QStringList{"count retry 1", "cell 1,15="} + restartClaim},
-        // A restart keeps the row's mark; the claim frees it and takes it again.
-        {102, {"count retry 1", "cell 1,3=", "cell 1,4=", "cell 1,15=", "lock 1 by 2"}},
-        {22, QStringList{"count retry 1", "errors+1", "cell 1,4=Retry #1", "cell 1,15="} + restartClaim},
-        {103, QStringList{"count retry 1", "errors+1", "cell 1,4=Retry #1", "cell 1,15="} + restartClaim},
-        {104, QStringList{"count retry 1", "errors+1", "cell 1,4=Retry #1", "cell 1,15="} + restartClaim},
-        {1000, QStringList{"cell 1,15=Done", "picture 1=IconAlert", "cell 1,3=--", "cell 1,4=[Error 1000]", "errors+1"} +
-                   nextRow},
+        // The restart classes keep the row held through the pause.
+        {1001, {"count retry 1"}, claimAgain},
+        {5000, {"count retry 1"}, claimAgain},
+        {102, {"count retry 1"}, claimAgain},
+        {22, {"count retry 1", "errors+1", "cell 1,4=Retry #1"}, claimAgain},
+        {103, {"count retry 1", "errors+1", "cell 1,4=Retry #1"}, claimAgain},
+        {104, {"count retry 1", "errors+1", "cell 1,4=Retry #1"}, claimAgain},
+        {1000, failed + QStringList{"cell 1,4=[Error 1000]", "errors+1", "failed 1"} + nextRow, {}},
+        {1, failed + QStringList{"cell 1,4=[Error 1: connection refused]", "errors+1", "failed 1"} + nextRow, {}},
         // Error 0 leaves no error number behind, so the next row starts without a restart.
-        {0, {"cell 1,15=Done", "picture 1=IconAlert", "cell 1,3=--", "cell 1,4=[Error 0]", "errors+1", "lock 2 by 2"}},
-        {-5, QStringList{"cell 1,15=Done", "picture 1=IconAlert", "cell 1,3=--", "cell 1,4=[Error -5]", "errors+1"} +
-                 nextRow},
+        {0, failed + QStringList{"cell 1,4=[Error 0]", "errors+1", "failed 1", "lock 2 by 2"}, {}},
+        {-5, failed + QStringList{"cell 1,4=[Error -5]", "errors+1", "failed 1"} + nextRow, {}},
     };
     for (const Case& k : cases) {
         auto c = holdingRowOne(2);
+        c->RetryPauseMs = 20;
         P::error(*c, k.number);
         EXPECT_EQ(changes(), k.changes) << k.number;
         EXPECT_EQ(P::currentError(*c), k.number);
+        if (!k.restart.isEmpty()) {
+            EXPECT_EQ(window.lock(1), u"2") << k.number;
+            EXPECT_TRUE(c->isConnected) << k.number;
+            ASSERT_TRUE(waitUntil([&] { return changes().size() >= k.changes.size() + k.restart.size(); }));
+            // Then perhaps the waiting text of the request sent.
+            EXPECT_EQ(changes().mid(k.changes.size(), k.restart.size()), k.restart) << k.number;
+        }
         EXPECT_EQ(c->LastErrorCode, 0) << k.number; // the restart or the next claim cleared it
+        c->Disconnect();
+    }
+}
+
+// Each retry of a row waits twice as long as the one before, up to the limit.
+TEST_F(TransportError, RetriesOfARowWaitAGrowingPause)
+{
+    const struct {
+        qint64 retries; // before this error
+        int pauseMs;
+    } cases[] = {{0, 40}, {1, 80}, {2, 160}, {5, 200}};
+    for (const auto& k : cases) {
+        auto c = holdingRowOne(0);
+        c->RetryPauseMs = 40;
+        c->RetryPauseLimitMs = 200;
+        window.rows[1].transportRetries = k.retries;
+        QElapsedTimer clock;
+        clock.start();
+        P::error(*c, 103);
+        EXPECT_FALSE(c->isBusy()); // nothing is asked during the pause
+        ASSERT_TRUE(waitUntil([&] { return c->isBusy(); }));
+        EXPECT_GE(clock.elapsed(), k.pauseMs - 5) << k.retries;
+        EXPECT_LT(clock.elapsed(), k.pauseMs + 400) << k.retries;
         c->Disconnect();
     }
 }
@@ -98,19 +132,20 @@ TEST_F(TransportError, PauseAndCancelCloseTheConnectionWithoutCounting)
 
 TEST_F(TransportError, ConnectionZeroRestartsTheSameRowAndKeepsHoldingIt)
 {
-    auto c = holdingRowOne(0);
-    P::error(*c, 102);
-    EXPECT_EQ(c->QueueIndex, 1);
-    EXPECT_EQ(window.lock(1), u"0");
-    EXPECT_TRUE(c->isBusy());
-    EXPECT_EQ(changes(), QStringList{"count retry 1"});
-
-    c = holdingRowOne(0);
-    P::error(*c, 103); // the row is given back, and connection 0 holds it again before it refetches
-    EXPECT_EQ(changes(), (QStringList{"count retry 1", "errors+1", "cell 1,4=Retry #1", "cell 1,15=",
-                                      "cell 1,4=[0] connected", "cell 1,15=0"}));
-    c->Disconnect();
+    for (const qint64 n : {102, 103}) {
+        auto c = holdingRowOne(0);
+        c->RetryPauseMs = 5;
+        P::error(*c, n);
+        ASSERT_TRUE(waitUntil([&] { return c->isBusy(); })) << n;
+        EXPECT_EQ(c->QueueIndex, 1) << n;
+        EXPECT_EQ(window.lock(1), u"0") << n;
+        const QStringList expected = n == 102 ? QStringList{"count retry 1"}
+                                               : QStringList{"count retry 1", "errors+1", "cell 1,4=Retry #1"};
+        EXPECT_EQ(changes().mid(0, expected.size()), expected) << n; // then perhaps the waiting text
+        c->Disconnect();
+    }
 }
+
 
 TEST_F(TransportError, AFailedRowIsFollowedByExactlyOneRestartAndOneRequest)
 {
@@ -135,8 +170,11 @@ TEST_F(TransportError, RetriesAreCountedPerRowAndBoundedAtThirty)
         window.rows[1].transportRetries = 30;
         window.errorCount = 0;
         P::error(*c, n);
-        EXPECT_EQ(changes(), (QStringList{"count retry 1", "cell 1,15=Done", "errors+1", "lock 2 by 2", "cell 2,3=",
-                                          "cell 2,4=", "cell 2,15=", "lock 2 by 2"}))
+        const QString words = platform::HttpClient::errorWords(n);
+        const QString status = QStringLiteral("cell 1,4=[Error %1%2]").arg(n).arg(words.isEmpty() ? QString() : ": " + words);
+        EXPECT_EQ(changes(), (QStringList{"count retry 1", "cell 1,15=Done", "picture 1=IconAlert", "cell 1,3=--", status,
+                                          "errors+1", "failed 1", "lock 2 by 2", "cell 2,3=", "cell 2,4=", "cell 2,15=",
+                                          "lock 2 by 2"}))
             << n;
         EXPECT_EQ(window.errorCount, 1) << n;
         c->Disconnect();

@@ -60,8 +60,11 @@ TEST_F(Watchdog, ThreeRetriesThenTheRowIsGivenUp)
     }
     window.events.clear();
     c->HTTPTimeOut->Event_Action();
+    // Given up, it is a failed row, counted among the finished.
     EXPECT_EQ(rowChanges(1), (QStringList{"picture 1=IconAlert", "cell 1,14=4", "cell 1,3=Timeout", "cell 1,4=[Timeout]",
-                                         "progress Timeout", "errors+1", "cell 1,15=Done"}));
+                                         "progress Timeout", "errors+1", "cell 1,15=Done",
+                                         "cell 1,4=[Error 22: timed out]"}));
+    EXPECT_EQ(window.failedRows, 1);
     EXPECT_TRUE(c->HTTP_Buffer.isEmpty());
     EXPECT_EQ(c->QueueIndex, 2);
     EXPECT_EQ(window.errorCount, 1);

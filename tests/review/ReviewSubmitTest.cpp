@@ -1,6 +1,7 @@
 // The review window's buttons: the posted form's exact bytes, the service's answers, a failed
 // send, and "Not yet".
 #include <QApplication>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
@@ -196,9 +197,15 @@ TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
     server.route(kSubmitPath, route::page("1", "text/plain"));
     Dlg_Review* w = filled(5, QStringLiteral("<b>Bold</b>"), QStringLiteral("<a href=\"file:///etc\">link</a>\nnext"));
     QStringList shown;
-    QTimer::singleShot(50, [&] {
+    // The box appears only after the reply has arrived, which can take a while on a busy machine:
+    // look for it until it is there, so the test never leaves a modal box open.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
+        if (box == nullptr || qobject_cast<QMessageBox*>(box) == nullptr)
+            return;
+        poll.stop();
         for (QLabel* label : box->findChildren<QLabel*>())
             if (!label->text().isEmpty() && label->pixmap().isNull()) {
                 QTextDocument rendered;
@@ -211,6 +218,7 @@ TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
         for (QPushButton* button : box->findChildren<QPushButton*>())
             button->click();
     });
+    poll.start();
     w->PB_Submit->click();
     EXPECT_EQ(shown, QStringList({QStringLiteral("\u2605\u2605\u2605\u2605\u2605 - <b>Bold</b>"),
                                   QStringLiteral("<a href=\"file:///etc\">link</a>\nnext")}));

@@ -56,6 +56,14 @@ TEST_F(SettingsLoad, FirstRunWritesTheFileOfDefaultsAndReadsItBack)
     EXPECT_EQ(app->Prefs_URL_Skip.lastRow(), 0);
     EXPECT_EQ(app->Prefs_URL_List.lastRow(), 0);
     EXPECT_TRUE(errorLog().isEmpty());
+
+    // The next launch, which finds that file, starts with the same values in every key.
+    Main next;
+    prepare(next);
+    next.Prefs_Load();
+    EXPECT_EQ(settings::composeSettings(next, settings::Layout::Saved),
+              settings::composeSettings(*app, settings::Layout::Saved));
+    EXPECT_EQ(next.etx_map, app->etx_map);
 }
 
 TEST_F(SettingsLoad, FirstRunThatCannotWriteKeepsDefaultsAndFactoryMap)

@@ -1,7 +1,10 @@
 // Draws the program's pictures into PNG files (one per name, at one and two device pixels per
 // pixel), writes the resource file that lists them, and on request a contact sheet to look at.
 //
-//   draw-pictures <picture folder> [--qrc <file>] [--sheet <file>]
+//   draw-pictures <picture folder> [--qrc <file>] [--sheet <file>] [--icons <folder>]
+//
+// --icons draws the application icon into an icon-theme tree (hicolor/NxN/apps/) for the
+// desktop's menus, launchers and window lists.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -31,6 +34,36 @@ QImage render(const draw::Artwork& art, int scale)
     art.paint(p);
     p.end();
     return image;
+}
+
+// The artwork drawn to fill a square of side pixels.
+QImage renderSquare(const draw::Artwork& art, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(double(side) / art.size.width(), double(side) / art.size.height());
+    art.paint(p);
+    p.end();
+    return image;
+}
+
+bool writeIcons(const QDir& folder)
+{
+    const auto it = std::find_if(draw::artworks().begin(), draw::artworks().end(),
+                                 [](const draw::Artwork& a) { return qstrcmp(a.name, "Icon_App_128x128") == 0; });
+    if (it == draw::artworks().end())
+        return false;
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString dir = QStringLiteral("hicolor/%1x%1/apps").arg(side);
+        if (!folder.mkpath(dir))
+            return false;
+        if (!renderSquare(*it, side).save(folder.filePath(dir + QStringLiteral("/com.talvenor.Ferrovane.png")), "PNG", 0))
+            return false;
+    }
+    return true;
 }
 
 bool writeQrc(const QString& path, const QString& folderName)
@@ -122,16 +155,20 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString qrc, sheet;
+    QString qrc, sheet, icons;
     for (int i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--qrc") || args[i] == QLatin1String("--sheet")) {
-            (args[i] == QLatin1String("--qrc") ? qrc : sheet) = args[i + 1];
+        QString* value = args[i] == QLatin1String("--qrc")     ? &qrc
+                         : args[i] == QLatin1String("--sheet") ? &sheet
+                         : args[i] == QLatin1String("--icons") ? &icons
+                                                               : nullptr;
+        if (value) {
+            *value = args[i + 1];
             args.remove(i, 2);
             --i;
         }
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: draw-pictures <picture folder> [--qrc <file>] [--sheet <file>]\n");
+        std::fprintf(stderr, "usage: draw-pictures <picture folder> [--qrc <file>] [--sheet <file>] [--icons <folder>]\n");
         return 2;
     }
     const QDir folder(args[0]);
@@ -151,6 +188,10 @@ int main(int argc, char* argv[])
     }
     if (!qrc.isEmpty() && !writeQrc(qrc, QDir(QFileInfo(qrc).absolutePath()).relativeFilePath(folder.absolutePath()))) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(qrc));
+        return 1;
+    }
+    if (!icons.isEmpty() && !writeIcons(QDir(icons))) {
+        std::fprintf(stderr, "cannot write the icons under %s\n", qPrintable(icons));
         return 1;
     }
     if (!sheet.isEmpty() && !contactSheet().save(sheet)) {

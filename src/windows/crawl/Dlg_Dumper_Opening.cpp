@@ -79,6 +79,10 @@ void Dlg_Dumper::Event_Opening()
         Interface_SelectDumpType();
         // What the user types first in a new window is a start address.
         m_CB_URL->setFocus(Qt::OtherFocusReason);
+        // The crawl copy of the settings holds them from the start: the window system need not
+        // report this window active before its first crawl (the question at first launch keeps
+        // the activation, and without a window manager it never comes back).
+        takeSettingsSnapshot();
     });
 }
 

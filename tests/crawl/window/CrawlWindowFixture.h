@@ -33,7 +33,11 @@ namespace ferrovane::testing {
 
 class CrawlWindowTest : public AppFixture {
 protected:
-    CrawlWindowTest()
+    // Prepared: the settings defaults and a small pace set directly. AsTheProgramStarts: nothing
+    // set, so that the test runs the program's own start-up.
+    enum class Settings { Prepared, AsTheProgramStarts };
+
+    explicit CrawlWindowTest(Settings settings = Settings::Prepared)
         : screens{{QRect(0, 0, 1280, 1024), QRect(0, 25, 1280, 999)}}
         , screensSeam(screens)
         , beepSeam(beeper)
@@ -41,6 +45,8 @@ protected:
         , activitySeam(activities)
         , attentionSeam(attention)
     {
+        if (settings == Settings::AsTheProgramStarts)
+            return;
         app->Prefs_CreateFolders();
         app->Prefs_SetDefaults();
         app->Map_Init();

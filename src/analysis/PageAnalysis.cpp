@@ -1,0 +1,112 @@
+#include "analysis/PageAnalysis.h"
+
+#include "analysis/PageDecoding.h"
+#include "analysis/PageText.h"
+#include "analysis/UrlParsing.h"
+#include "analysis/cURLExtractor.h"
+#include "text/moToolbox.h"
+
+namespace ferrovane::analysis {
+
+namespace {
+
+// Records the pipeline's questions. Every link counts as unknown here, so that each one records
+// what would be queued; whether the crawl knew it, also from earlier on this page, is its answer
+// when the steps are replayed.
+class RecordingSink : public LinkSink {
+public:
+    explicit RecordingSink(std::vector<PageStep>& steps) : m_steps(steps) {}
+    bool isKnown(const QString& address) override
+    {
+        PageStep step;
+        step.kind = PageStep::Kind::Known;
+        step.address = address;
+        m_steps.push_back(std::move(step));
+        return false;
+    }
+    void queue(const QueuedLink& link) override
+    {
+        PageStep step;
+        step.kind = PageStep::Kind::Queue;
+        step.link = link;
+        m_steps.push_back(std::move(step));
+    }
+    bool cancelRequested() override
+    {
+        PageStep step;
+        step.kind = PageStep::Kind::CancelCheck;
+        m_steps.push_back(std::move(step));
+        return false;
+    }
+
+private:
+    std::vector<PageStep>& m_steps;
+};
+
+} // namespace
+
+PageFindings analysePage(const PageJob& job)
+{
+    PageFindings found;
+    const QString page = cleanPageText(decodePage(job.body, job.contentType), job.lineBreak);
+    found.title = moToolbox::HTML_GetPageTitleFromCode(page);
+
+    cURLExtractor& extractor = *job.extractor;
+    PageContext context = job.context;
+    context.fileTypes = &job.fileTypes;
+    context.skipRules = &job.skipRules;
+    // The base is the same for every search of a page: it is looked up once.
+    context.base = extractor.PageBase(page, job.templates[0],
+                                      [](const QString& href) { return baseHref(decodeLink(href)); });
+
+    RecordingSink sink(found.steps);
+    const auto run = [&](const SearchSpec& search, const char* method) {
+        PageStep start;
+        start.method = method;
+        found.steps.push_back(std::move(start));
+        searchPage(extractor, search.kind, page, QLatin1String(search.tag), QLatin1String(search.attribute),
+                   job.templates[search.templ], context, sink);
+    };
+    for (const SearchSpec& search : kResourceSearches)
+        run(search, "Link_SeekData");
+    if (pageLinksAllowed(job.gate))
+        for (const SearchSpec& search : kPageLinkSearches)
+            run(search, "Link_SeekLinks");
+    if (job.extractMail)
+        extractMailAddresses(page, [&found](const QString& address) { found.addresses << address; });
+    return found;
+}
+
+void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
+                 const std::function<void(const char* method, const std::function<void()>& part)>& runSearch)
+{
+    size_t i = 0;
+    while (i < steps.size()) {
+        // One search: its Search step, then its links up to the next search.
+        const char* method = steps[i].method;
+        size_t end = i + 1;
+        while (end < steps.size() && steps[end].kind != PageStep::Kind::Search)
+            ++end;
+        runSearch(method, [&] {
+            bool known = true;
+            for (size_t k = i + 1; k < end; ++k) {
+                const PageStep& step = steps[k];
+                switch (step.kind) {
+                case PageStep::Kind::Known: known = sink.isKnown(step.address); break;
+                case PageStep::Kind::Queue:
+                    if (!known)
+                        sink.queue(step.link);
+                    break;
+                case PageStep::Kind::CancelCheck:
+                    if (sink.cancelRequested())
+                        return;
+                    break;
+                case PageStep::Kind::Search: break;
+                }
+            }
+        });
+        i = end;
+    }
+}
+
+} // namespace ferrovane::analysis

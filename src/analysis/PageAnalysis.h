@@ -1,0 +1,59 @@
+// One page's analysis apart from its connection, so that it can run on a worker thread: the
+// decoding, the cleaning, the title, the link searches and the address extraction. What the
+// link pipeline asks the crawl (is a link known, queue it, is the crawl cancelled) is recorded
+// in order, and the connection puts the same questions to the crawl afterwards in one step.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "analysis/LinkSearch.h"
+#include "base/Table2D.h"
+
+namespace ferrovane::analysis {
+
+// What a page's analysis needs, copied from its connection.
+struct PageJob {
+    QByteArray source;     // the reply the body lies in, kept alive with the job
+    QByteArrayView body;
+    QByteArray contentType; // the Content-Type value, for the charset
+    QString lineBreak;
+    PageContext context;   // the base and the two tables are filled in by the analysis
+    StringTable fileTypes{0, 0};
+    StringTable skipRules{0, 3};
+    QString templates[3];  // the HTML, url(...) and @import templates
+    GateInput gate;
+    bool extractMail = false;
+    // The connection's searcher, used by one page at a time.
+    std::shared_ptr<cURLExtractor> extractor;
+};
+
+// One question of the link pipeline, in page order.
+struct PageStep {
+    enum class Kind { Search, Known, Queue, CancelCheck };
+    Kind kind = Kind::Search;
+    const char* method = nullptr; // Search: "Link_SeekData" or "Link_SeekLinks"
+    QString address;              // Known
+    QueuedLink link;              // Queue: follows the Known of its link
+};
+
+struct PageFindings {
+    QString title;
+    std::vector<PageStep> steps;
+    QStringList addresses; // candidates in page order, when the job asked for them
+};
+
+// Analyses the page. Whether the crawl knows a link is asked only when the steps are replayed.
+PageFindings analysePage(const PageJob& job);
+
+// Puts the recorded questions to sink: a link is queued only when sink did not know it, and a
+// search ends where sink's cancel test says so. runSearch runs each search's part (to catch
+// and log its failures as that search would).
+void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
+                 const std::function<void(const char* method, const std::function<void()>& part)>& runSearch);
+
+} // namespace ferrovane::analysis

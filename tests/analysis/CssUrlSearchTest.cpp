@@ -1,0 +1,108 @@
+// The linear url( search against the regular expression it stands for: the same matches, group
+// for group, on many small generated texts and from every start position.
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "Printers.h"
+
+#include "analysis/CssUrlSearch.h"
+#include "analysis/cURLExtractor.h"
+#include "engine/HTTP_Socket.h"
+
+using namespace ferrovane::analysis;
+
+namespace {
+
+// What the regular expression finds from from, as the extractor searches it.
+CssUrlMatch byRegex(const QRegularExpression& re, const QString& text, qsizetype from)
+{
+    const QRegularExpressionMatch m = re.match(text, from);
+    CssUrlMatch out;
+    out.found = m.hasMatch();
+    if (out.found)
+        for (int g = 0; g < 4; ++g) {
+            out.start[g] = m.capturedStart(g);
+            out.end[g] = m.capturedEnd(g);
+        }
+    return out;
+}
+
+std::string describe(const CssUrlMatch& m)
+{
+    if (!m.found)
+        return "none";
+    std::string s;
+    for (int g = 0; g < 4; ++g)
+        s += '[' + std::to_string(m.start[g]) + ',' + std::to_string(m.end[g]) + ')';
+    return s;
+}
+
+// Texts made of the pieces the pattern cares about, and a few it must not take for blanks.
+QString generated(QRandomGenerator& random)
+{
+    static const QStringList pieces = {
+        "url(", "url(", "URL(", "url", "uRl", "u", "r", "l", "(", ")", ")", ")", "\"", "'", " ", "\t", "\n", "\x0B",
+        "\f", "\r", "a", "a",
+        "#", "a", "b.png", "/", QStringLiteral("\u00A0"), QStringLiteral("\u0085"), QStringLiteral("\u00FC"),
+        QStringLiteral("\U0001F600"), "ur", "rl"};
+    QString text;
+    const int count = int(random.bounded(12));
+    for (int i = 0; i < count; ++i)
+        text += pieces[int(random.bounded(pieces.size()))];
+    return text;
+}
+
+} // namespace
+
+TEST(CssUrlSearch, ThePatternIsTheUrlTemplateAsTheSearchesFillItIn)
+{
+    cURLExtractor extractor;
+    extractor.SetPattern(QStringLiteral("URL"), QString(), HTTP_Socket::kRegexCSS1);
+    EXPECT_EQ(extractor.pattern(), kCssUrlPattern);
+}
+
+TEST(CssUrlSearch, FindsWhatTheRegularExpressionFindsFromEveryPosition)
+{
+    const QRegularExpression re(kCssUrlPattern, QRegularExpression::CaseInsensitiveOption);
+    QRandomGenerator random(17);
+    int found = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const QString text = generated(random);
+        CssUrlSearch search;
+        for (qsizetype from = 0; from <= text.size(); ++from) {
+            // A search never starts inside a character of two units.
+            if (from > 0 && from < text.size() && text[from].isLowSurrogate())
+                continue;
+            const CssUrlMatch expected = byRegex(re, text, from);
+            const CssUrlMatch actual = search.find(text, from);
+            ASSERT_EQ(describe(actual), describe(expected)) << text.toStdString() << " from " << from;
+            found += expected.found ? 1 : 0;
+        }
+    }
+    EXPECT_GT(found, 50000); // the texts do hold matches
+}
+
+TEST(CssUrlSearch, TheExtractorWalksAPageAsTheRegularExpressionDoes)
+{
+    const QRegularExpression re(kCssUrlPattern, QRegularExpression::CaseInsensitiveOption);
+    const QString page = QStringLiteral("a{background:url( 'img/a.png' )} b{ background: URL(\"b.png\")} url(c)d) "
+                                        "url(#x) url() url(e.png url(f(1).png) url( g.png ");
+    QStringList expected;
+    for (qsizetype at = 0;;) {
+        const QRegularExpressionMatch m = re.match(page, at);
+        if (!m.hasMatch())
+            break;
+        expected << m.captured(2);
+        at = m.capturedEnd(0);
+    }
+    cURLExtractor extractor;
+    extractor.SetPattern(QStringLiteral("URL"), QString(), HTTP_Socket::kRegexCSS1);
+    QStringList links;
+    for (LinkMatch m = extractor.Search(page); m.hasMatch(); m = extractor.SearchNext())
+        links << m.captured(2);
+    EXPECT_EQ(links, expected);
+    // The template's own reading: no blank before a quote, the link up to the last ")" of its
+    // run when nothing closes the run itself.
+    EXPECT_EQ(links, (QStringList{"b.png", "c)d", "f(1).png"}));
+}
