@@ -31,7 +31,8 @@ QString page(qint64 kilobytes)
 
 // A minified page of about kilobytes KB: one line without breaks, as bundlers write them, with
 // addresses in mailto links with queries, escaped with entities and percent signs, in script
-// strings, next to picture names with "@" and runs of entities.
+// strings, next to picture names with "@" and runs of entities, and names and domains written
+// with named references.
 QString minifiedPage(qint64 kilobytes)
 {
     QString html = QStringLiteral("<!doctype html><html><head><title>Bench</title></head><body>");
@@ -39,7 +40,9 @@ QString minifiedPage(qint64 kilobytes)
         html += QStringLiteral("<div class=\"c%1\"><a href=\"mailto:team%1@example.com?subject=Hi&amp;body=Q%20%1\">"
                                "team%1&#64;example.com</a><img src=\"img/hero%1@2x.png\" srcset=\"a.jpg 1x,a@2x.jpg 2x\">"
                                "<a href=\"mailto:desk%1%40example.org\">desk</a>&nbsp;&copy;&#8212;<script>var m='x%1@"
-                               "example.net';</script><span>(press%1@example.com).</span></div>")
+                               "example.net';</script><span>(press%1@example.com).</span>"
+                               "<p>J&ouml;rg M&uuml;ller&nbsp;&middot;&nbsp;j&ouml;rg%1@b&uuml;ro.example&mdash;"
+                               "&Aring;sa&shy;%1@example.no &alpha;&thetasym;&foo;&AUML;&eacute&hellip;</p></div>")
                     .arg(i);
     }
     return html + QStringLiteral("</body></html>");

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+#include "analysis/CharacterReferences.h"
 #include "analysis/UrlParsing.h"
 #include "analysis/cURLExtractor.h"
 #include "base/TextUtils.h"
@@ -44,44 +45,6 @@ bool namesOtherScheme(const QString& candidate)
     if (!scheme.match(candidate).hasMatch())
         return false;
     return !candidate.startsWith(QLatin1String("http://"), CI) && !candidate.startsWith(QLatin1String("https://"), CI);
-}
-
-// The character references of an attribute value: the five named ones of markup, "&nbsp;" and
-// the numeric ones; anything else stays as written.
-QString decodeCharacterReferences(const QString& value)
-{
-    if (!value.contains(QLatin1Char('&')))
-        return value;
-    static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,6});"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = reference.globalMatch(value); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString name = m.captured(1);
-        char32_t code = 0;
-        if (name.startsWith(QLatin1String("#x"), CI))
-            code = char32_t(name.mid(2).toUInt(nullptr, 16));
-        else if (name.startsWith(QLatin1Char('#')))
-            code = char32_t(name.mid(1).toUInt());
-        else if (name == u"amp")
-            code = U'&';
-        else if (name == u"lt")
-            code = U'<';
-        else if (name == u"gt")
-            code = U'>';
-        else if (name == u"quot")
-            code = U'"';
-        else if (name == u"apos")
-            code = U'\'';
-        else if (name == u"nbsp")
-            code = 0xA0;
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            continue;
-        out += QStringView(value).mid(from, m.capturedStart() - from);
-        out += QString::fromUcs4(&code, 1);
-        from = m.capturedEnd();
-    }
-    return out + value.mid(from);
 }
 
 // Percent escapes decoded except those of "/", "?", "#" and "%": decoded, they would make

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "analysis/CharacterReferences.h"
 #include "analysis/MailParsingLib_v1_Lite.h"
+#include "base/TextUtils.h"
 
 namespace ferrovane::analysis {
 
@@ -54,51 +56,37 @@ QString collapseChains(const QString& text, const QString& unit, const QString& 
     return out;
 }
 
-int hexValue(QChar c)
+// What a named reference adds to the text searched for addresses. Letters, digits and the
+// markup characters stand as themselves (so "j&ouml;rg@" stays whole); the invisible ones
+// ("&shy;", "&zwj;", "&lrm;") add nothing; spaces, dashes, quotes and symbols ("&copy;",
+// "&mdash;", "&emsp;") can be no part of an address and part it from the text around it.
+// Returns false when nothing is added.
+bool addressCharacter(char32_t& ch)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// The character reference at the start of text ("&#64;", "&#x40;", "&amp;", "&nbsp;"): its
-// length, 0 when there is none, and the character it stands for.
-qsizetype characterReference(QStringView text, char32_t& ch)
-{
-    if (text.size() < 3 || text[0] != u'&')
-        return 0;
-    if (text[1] == u'#') {
-        const bool hex = text[2] == u'x' || text[2] == u'X';
-        const int radix = hex ? 16 : 10;
-        qsizetype i = hex ? 3 : 2;
-        const qsizetype digitsFrom = i;
-        char32_t value = 0;
-        for (int d; i < text.size() && (d = hexValue(text[i])) >= 0 && d < radix; ++i) {
-            value = value * char32_t(radix) + char32_t(d);
-            if (value > 0x10FFFF)
-                return 0;
-        }
-        if (i == digitsFrom || value == 0 || QChar::isSurrogate(value))
-            return 0;
-        ch = value;
-        return i < text.size() && text[i] == u';' ? i + 1 : i;
+    if (ch < 0x80 || ch == 0xA0)
+        return true;
+    switch (QChar::category(ch)) {
+    case QChar::Other_Format:
+        return false;
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+        ch = u' ';
+        return true;
+    default:
+        return true;
     }
-    static const struct {
-        const char* name;
-        char16_t ch;
-    } named[] = {{"&amp;", u'&'}, {"&nbsp;", u'\u00A0'}, {"&quot;", u'"'}, {"&apos;", u'\''},
-                 {"&lt;", u'<'},  {"&gt;", u'>'}};
-    for (const auto& entity : named)
-        if (text.startsWith(QLatin1String(entity.name), CI)) {
-            ch = entity.ch;
-            return qsizetype(qstrlen(entity.name));
-        }
-    return 0;
 }
 
 // The line as a browser shows it to a reader, as far as addresses go: character references
@@ -114,11 +102,18 @@ QString decodedForAddresses(QStringView line)
         char32_t ch = line[i].unicode();
         qsizetype length = 1;
         if (ch == u'&') {
-            if (const qsizetype n = characterReference(line.mid(i), ch))
-                length = n;
-        } else if (inMailto && ch == u'%' && i + 2 < line.size() && hexValue(line[i + 1]) >= 0
-                   && hexValue(line[i + 2]) >= 0) {
-            const char32_t escaped = char32_t(hexValue(line[i + 1]) * 16 + hexValue(line[i + 2]));
+            if (const CharacterReference ref = characterReferenceAt(line.mid(i)); ref.length > 0) {
+                length = ref.length;
+                ch = ref.ch;
+                if (ref.named && !addressCharacter(ch)) {
+                    i += length;
+                    continue;
+                }
+            }
+        } else if (inMailto && ch == u'%' && i + 2 < line.size() && text::digitValue(line[i + 1], 16) >= 0
+                   && text::digitValue(line[i + 2], 16) >= 0) {
+            const int high = text::digitValue(line[i + 1], 16);
+            const char32_t escaped = char32_t(high * 16 + text::digitValue(line[i + 2], 16));
             if (escaped >= 0x20 && escaped < 0x7F) {
                 ch = escaped;
                 length = 3;
@@ -131,12 +126,7 @@ QString decodedForAddresses(QStringView line)
         }
         if (inMailto && length == 1 && QStringView(u"\"'<> \t?").contains(QChar(ch)))
             inMailto = false;
-        if (ch > 0xFFFF) {
-            const char16_t pair[] = {QChar::highSurrogate(ch), QChar::lowSurrogate(ch)};
-            out += QStringView(pair, 2);
-        } else {
-            out += QChar(char16_t(ch));
-        }
+        appendCodePoint(out, ch);
         i += length;
     }
     return out;

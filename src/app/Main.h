@@ -6,6 +6,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -237,6 +238,16 @@ private:
     Main* m_previous = nullptr;
     // Set once this run has logged that the proxy password could not go to the credential store.
     bool m_proxyPasswordNotStoredLogged = false;
+    // What the credential store is known to hold for the proxy password; none while unknown.
+    std::optional<QString> m_storedProxyPassword;
+    // The settings file could be neither read nor set aside: a save would replace it, so this run
+    // saves nothing.
+    bool m_keepUnreadableSettings = false;
+    // Puts the proxy password into the credential store when it differs from what the store holds;
+    // true when the store holds it afterwards.
+    bool storeProxyPassword();
+    // Logs and tells the user that the settings file could not be read, and sets it aside.
+    void settingsUnreadable(const ferrovane::FolderItem& file, const QString& reason);
     bool m_quitRequested = false;
 };
 

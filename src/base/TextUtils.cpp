@@ -123,4 +123,17 @@ bool equalsIgnoringCase(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+int digitValue(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    int v = -1;
+    if (u >= u'0' && u <= u'9')
+        v = u - u'0';
+    else if (u >= u'a' && u <= u'z')
+        v = u - u'a' + 10;
+    else if (u >= u'A' && u <= u'Z')
+        v = u - u'A' + 10;
+    return v >= 0 && v < base ? v : -1;
+}
+
 } // namespace ferrovane::text

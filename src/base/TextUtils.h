@@ -29,4 +29,7 @@ qint64 leadingInteger(QStringView text);
 
 bool equalsIgnoringCase(QStringView a, QStringView b);
 
+// The value of c as a digit of the base (2 to 36, letters in either case), or -1.
+int digitValue(QChar c, int base);
+
 } // namespace ferrovane::text

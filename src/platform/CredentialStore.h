@@ -19,6 +19,8 @@ public:
         Unavailable,
         // The store answered but refused.
         Failed,
+        // The store did not answer in time; the call goes on by itself.
+        NoAnswer,
     };
 
     virtual ~CredentialStore() = default;

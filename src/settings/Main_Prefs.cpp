@@ -2,21 +2,34 @@
 // credential store.
 #include "app/Main.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStringDecoder>
 
 #include "base/Failure.h"
 #include "base/FileIO.h"
-#include "platform/CredentialStore.h"
+#include "base/TextUtils.h"
+#include "platform/CredentialCalls.h"
 #include "settings/SaveFileFactory.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsReader.h"
+#include "text/Catalogue.h"
+#include "text/moToolbox.h"
 
 using namespace ferrovane;
 using namespace ferrovane::settings;
+using platform::CredentialCalls;
+using Status = platform::CredentialStore::Status;
 
 namespace {
 
 const QString kLoadPlace = QStringLiteral("[Main] LoadSettings (method)");
 const QString kSavePlace = QStringLiteral("[Main] SaveSettings (method)");
+const QString kSetAsideName = QStringLiteral("Preferences.unreadable");
 
 FolderItem settingsFile(const FolderItem& folder)
 {
@@ -25,7 +38,65 @@ FolderItem settingsFile(const FolderItem& folder)
     return folder.child(QString::fromLatin1(kSettingsFileName));
 }
 
+// Any item of that name, a dangling link included.
+bool itemExists(const QString& path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// Why bytes are no settings file: the writer writes UTF-8 text, never a NUL nor a byte that is
+// not UTF-8. Empty when they may be one.
+QString notSettingsText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (bytes.contains('\0') || utf8.hasError())
+        return QStringLiteral("it holds binary data, not settings");
+    return {};
+}
+
+// Moves the file aside under the first free name; returns the name, or empty with the reason.
+QString setAside(const FolderItem& file, QString& reason)
+{
+    const QString folder = QFileInfo(file.path()).absolutePath();
+    for (int i = 1; i <= 100; ++i) {
+        const QString name = i == 1 ? kSetAsideName : kSetAsideName + u'.' + QString::number(i);
+        const QString path = folder + u'/' + name;
+        if (itemExists(path))
+            continue;
+        // rename(2) moves a folder as well as a file, and needs no right to read either.
+        if (std::rename(QFile::encodeName(file.path()).constData(), QFile::encodeName(path).constData()) == 0)
+            return name;
+        reason = qt_error_string(errno);
+        return {};
+    }
+    reason = QStringLiteral("no free name beside it");
+    return {};
+}
+
+void showStop(const QString& message, const QString& explanation)
+{
+    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), message, explanation, kStandardButtons::kOkBtn(),
+                                   QString(), QString(), false, false, nullptr, true);
+}
+
 } // namespace
+
+void Main::settingsUnreadable(const FolderItem& file, const QString& reason)
+{
+    QString why;
+    const QString kept = setAside(file, why);
+    const QString message = text::replaceFirst(GenericErrors::kError_SettingsUnreadable(), u"%1", reason);
+    if (!kept.isEmpty()) {
+        Log_Exception(kLoadPlace, ioFailureText(reason) + QStringLiteral("; the file is kept as ") + kept);
+        showStop(message, text::replaceFirst(GenericErrors::kError_SettingsUnreadableComment(), u"%1", kept));
+        return;
+    }
+    m_keepUnreadableSettings = true;
+    Log_Exception(kLoadPlace, ioFailureText(reason) + QStringLiteral("; it could not be set aside (") + why
+                                  + QStringLiteral("), so this run saves no settings"));
+    showStop(message, GenericErrors::kError_SettingsNotSetAside());
+}
 
 void Main::Prefs_Load()
 {
@@ -40,7 +111,7 @@ void Main::Prefs_Load()
         // A first run writes the file of defaults and then reads it like any other. The factory
         // map stays in memory until the file is open for reading, so a run whose file cannot be
         // written or read back still has it.
-        const bool firstRun = !file.exists();
+        const bool firstRun = !itemExists(file.path());
         if (firstRun) {
             Map_Init();
             const WriteResult written = replaceFile(file.path(), composeSettings(*this, Layout::FirstRun));
@@ -48,51 +119,85 @@ void Main::Prefs_Load()
                 Log_Exception(kLoadPlace, ioFailureText(written.error));
         }
 
-        QFile in(file.path());
-        if (!in.open(QIODevice::ReadOnly))
+        const ReadResult read = readWholeFile(file.path());
+        // No file at all: a first run that could not write one, already logged.
+        if (!read.ok && !itemExists(file.path()))
             return;
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError) {
-            Log_Exception(kLoadPlace, ioFailureText(in.errorString()));
+        const QString trouble = read.ok ? notSettingsText(read.bytes) : read.error;
+        if (!trouble.isEmpty()) {
+            // The defaults stay; the old file is kept for the user rather than overwritten.
+            settingsUnreadable(file, trouble);
             return;
         }
-        in.close();
         if (firstRun)
             etx_map.redim(0, 0);
-        applySettingsFile(*this, bytes, state);
+        applySettingsFile(*this, read.bytes, state);
 
         if (!state.legacyPassword) {
             QString password;
-            if (platform::credentialStore().read(password) == platform::CredentialStore::Status::Ok)
+            // A store that answers late still gives the password, unless the user set one meanwhile.
+            const QPointer<Main> self(this);
+            const Status status = CredentialCalls::read(password, [self](Status late, const QString& value) {
+                if (!self || self->m_storedProxyPassword || !self->Prefs_ProxyPassword.isEmpty())
+                    return;
+                if (late == Status::Ok) {
+                    self->Prefs_ProxyPassword = value;
+                    self->m_storedProxyPassword = value;
+                } else if (late == Status::NotFound) {
+                    self->m_storedProxyPassword = QString();
+                }
+            });
+            if (status == Status::Ok) {
                 Prefs_ProxyPassword = password;
+                m_storedProxyPassword = password;
+            } else if (status == Status::NotFound) {
+                m_storedProxyPassword = QString();
+            }
         }
         loaded = true;
     });
     // An older version kept the password in the file: move it to the store at once. Only after a
     // whole load, so that a save never writes back a file cut short by a failure.
-    if (loaded && state.legacyPassword)
+    if (loaded && state.legacyPassword) {
         Prefs_Save();
+        if (m_storedProxyPassword != Prefs_ProxyPassword)
+            showStop(GenericErrors::kError_ProxyPasswordForThisRun(), GenericErrors::kError_ProxyPasswordForThisRunComment());
+    }
+}
+
+bool Main::storeProxyPassword()
+{
+    if (m_storedProxyPassword == Prefs_ProxyPassword)
+        return true;
+    // An item whose content could not be read is never removed on a guess.
+    if (Prefs_ProxyPassword.isEmpty() && !m_storedProxyPassword)
+        return true;
+    const Status stored =
+        Prefs_ProxyPassword.isEmpty() ? CredentialCalls::remove() : CredentialCalls::write(Prefs_ProxyPassword);
+    if (stored == Status::Ok) {
+        m_storedProxyPassword = Prefs_ProxyPassword;
+        return true;
+    }
+    if (!Prefs_ProxyPassword.isEmpty() && !m_proxyPasswordNotStoredLogged) {
+        m_proxyPasswordNotStoredLogged = true;
+        Log_Exception(kSavePlace,
+                      stored == Status::Unavailable ? QStringLiteral("No credential store: the proxy password is kept for this run only")
+                      : stored == Status::NoAnswer  ? QStringLiteral("The credential store did not answer within a second: "
+                                                                     "the proxy password is kept for this run only")
+                                                    : QStringLiteral("The credential store refused the proxy password: "
+                                                                     "it is kept for this run only"));
+    }
+    return false;
 }
 
 void Main::Prefs_Save()
 {
     guarded(kSavePlace, [&] {
         const FolderItem file = settingsFile(Folder_Prefs);
-        if (file.isNil())
+        if (file.isNil() || m_keepUnreadableSettings)
             return;
         const QByteArray bytes = composeSettings(*this, Layout::Saved);
-
-        using Status = platform::CredentialStore::Status;
-        platform::CredentialStore& store = platform::credentialStore();
-        const Status stored = Prefs_ProxyPassword.isEmpty() ? store.remove() : store.write(Prefs_ProxyPassword);
-        if (stored != Status::Ok && !Prefs_ProxyPassword.isEmpty() && !m_proxyPasswordNotStoredLogged) {
-            m_proxyPasswordNotStoredLogged = true;
-            Log_Exception(kSavePlace,
-                          stored == Status::Unavailable
-                              ? QStringLiteral("No credential store: the proxy password is kept for this run only")
-                              : QStringLiteral("The credential store refused the proxy password: "
-                                               "it is kept for this run only"));
-        }
+        storeProxyPassword();
 
         // The folder is made at start-up; make it again if it has gone since.
         fileio::makePrivateFolder(Folder_Prefs.path());

@@ -28,6 +28,13 @@ WriteResult replaceFile(const QString& path, const QByteArray& bytes)
         file->cancelWriting();
         return {false, error};
     }
+    // Written out before the commit: a full disk is told here with its reason, where the commit
+    // would report a stale one.
+    if (!file->flush()) {
+        const QString error = file->errorString();
+        file->cancelWriting();
+        return {false, error};
+    }
     if (!file->commit())
         return {false, file->errorString()};
     return {true, {}};

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include "base/TextUtils.h"
+
 namespace ferrovane::settings {
 
 namespace {
@@ -12,19 +14,6 @@ struct ParsedNumber {
     qint64 integer = 0;
     bool nonZero = false;
 };
-
-int digitValue(QChar c, int base)
-{
-    const char16_t u = c.unicode();
-    int v = -1;
-    if (u >= u'0' && u <= u'9')
-        v = u - u'0';
-    else if (u >= u'a' && u <= u'z')
-        v = u - u'a' + 10;
-    else if (u >= u'A' && u <= u'Z')
-        v = u - u'A' + 10;
-    return v >= 0 && v < base ? v : -1;
-}
 
 ParsedNumber parseNumber(QStringView v)
 {
@@ -46,7 +35,7 @@ ParsedNumber parseNumber(QStringView v)
     qint64 magnitude = 0;
     bool saturated = false;
     bool nonZero = false;
-    for (int d; i < v.size() && (d = digitValue(v[i], base)) >= 0; ++i) {
+    for (int d; i < v.size() && (d = text::digitValue(v[i], base)) >= 0; ++i) {
         nonZero = nonZero || d != 0;
         if (saturated)
             continue;
@@ -57,7 +46,7 @@ ParsedNumber parseNumber(QStringView v)
         magnitude = magnitude * base - d;
     }
     if (base == 10 && i < v.size() && v[i] == u'.') {
-        for (++i; i < v.size() && digitValue(v[i], 10) >= 0; ++i)
+        for (++i; i < v.size() && text::digitValue(v[i], 10) >= 0; ++i)
             nonZero = nonZero || v[i] != u'0';
     }
     ParsedNumber n;

@@ -1,7 +1,7 @@
 #include "updates/FactoryReset.h"
 
 #include "app/Main.h"
-#include "platform/CredentialStore.h"
+#include "platform/CredentialCalls.h"
 #include "settings/SettingsFile.h"
 
 namespace ferrovane::updates {
@@ -18,7 +18,7 @@ void resetSettingsToFirstRun(Main& app)
     app.Url_History.redim(0);
     app.Prefs_URL_List.redim(0, 5);
     app.Prefs_ProxyPassword.clear();
-    platform::credentialStore().remove();
+    platform::CredentialCalls::remove();
 }
 
 } // namespace ferrovane::updates

@@ -212,6 +212,8 @@ TEST(LinkFilter, LinksAreTakenAsThePageNamesThem)
         {"list.php?page=2&#38;sort=asc", "", 0, false, "http://h/docs/list.php?page=2&sort=asc"},
         {"list.php?a=&lt;b&gt;&amp;amp;", "", 0, false, "http://h/docs/list.php?a=<b>&amp;"},
         {"list.php?a=1&copy=2", "", 0, false, "http://h/docs/list.php?a=1&copy=2"},
+        {"m&uuml;ller.html?x=1&AMP;y=&eacute;t&eacute;", "", 0, false, "http://h/docs/m\u00FCller.html?x=1&y=\u00E9t\u00E9"},
+        {"a.html?k=&Uuml&foo;&Amp;", "", 0, false, "http://h/docs/a.html?k=&Uuml&foo;&Amp;"},
         {"a%0D%0AX.html", "", 0, false, "http://h/docs/a%0D%0AX.html"},
         {"a%09b%7Fc.html", "", 0, false, "http://h/docs/a%09b%7Fc.html"},
         // Escapes of "/", "?", "#" and "%" stay: decoded, they would name another URL.

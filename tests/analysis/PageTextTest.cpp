@@ -93,6 +93,15 @@ TEST(PageText, EscapesAreReadOnlyWhereTheyStandForAnAddress)
         // semicolon still parts the words.
         {"a&#0;b&#xZZ;c&#;d&copy@x.com", {"d&copy@x.com"}},
         {"a&#99999999999;b&#xD800;c@x.com", {"c@x.com"}},
+        // Names count with their case and their semicolon only; an unknown or over-long one
+        // stays as written.
+        {"x&ouml;rg@x.de x&OUML;rg@y.de x&oumlrg@z.de x&foo;rg@w.de x&thetasymx;rg@v.de",
+         {"x\u00F6rg@x.de", "rg@y.de", "x&oumlrg@z.de", "rg@w.de", "rg@v.de"}},
+        {"&Auml;&auml;&szlig;&Omega;&thetasym;&sup2;@x.de", {"\u00C4\u00E4\u00DF\u03A9\u03D1\u00B2@x.de"}},
+        // Invisible characters vanish; spaces, dashes, quotes and symbols part an address from
+        // its neighbours.
+        {"an&shy;na&zwj;@x.se&lrm;", {"anna@x.se"}},
+        {"a&copy;b@x.de&mdash;c d@y.de&emsp;e f&ldquo;g@z.de&rdquo;", {"b@x.de", "d@y.de", "g@z.de"}},
         // Percent escapes count only in the address of a mailto link, not in its query or text.
         {"user%40example.com", {}},
         {"<a href=\"mailto:a%40b.com?cc=c%40d.com\">a%40b.com</a>", {"a@b.com"}},

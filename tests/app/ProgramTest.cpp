@@ -86,6 +86,8 @@ protected:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // Only read by a sanitizer build.
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" FERROVANE_LSAN_SUPPRESSIONS));
         if (!platform.isEmpty())
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         return env;

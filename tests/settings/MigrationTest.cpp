@@ -15,7 +15,7 @@ public:
     std::unique_ptr<QSaveFile> create(const QString& path) override
     {
         if (QFileInfo(path).fileName().contains(QLatin1String("bad")))
-            return std::make_unique<ferrovane::testing::ShortWriteFile>(path);
+            return std::make_unique<ferrovane::testing::FullDiskFile>(path);
         return std::make_unique<QSaveFile>(path);
     }
 };

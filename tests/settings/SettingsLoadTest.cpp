@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -252,13 +254,102 @@ TEST_F(SettingsLoad, NoSettingsFolderIsANilObjectBeforeAnyDefault)
     EXPECT_EQ(errorLog(), QStringLiteral("3/7 09:05:02 [Main] LoadSettings (method) - Nil Object Exception\n"));
 }
 
-TEST_F(SettingsLoad, UnreadableFileKeepsTheDefaults)
+// A file that cannot be read as settings: one log line with the reason, the file kept beside the
+// new one with its bytes, one plain alert, and the defaults, which the next save writes to a new
+// file. The unreadable case uses a reader seam, since the tests run as root and root reads a file
+// of mode 000; an empty file is no failure.
+TEST_F(SettingsLoad, AnUnreadableFileIsToldKeptAsideAndNotOverwritten)
 {
-    // A folder where the file should be: it exists but cannot be read as a file.
-    QDir().mkpath(prefsFile());
+    const QByteArray junk = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
+    const QByteArray settings = lines({"TimeOut=|33"});
+    struct Case {
+        const char* what;
+        bool folder;        // a folder stands where the file should be
+        QByteArray bytes;   // else the file's bytes
+        bool unreadable;    // the reader fails as for a user who may not read the file
+        const char* reason; // empty: no failure
+    };
+    const Case cases[] = {
+        {"unreadable", false, settings, true, "Permission denied"},
+        {"a folder", true, {}, false, "directory"},
+        {"binary junk", false, junk, false, "it holds binary data, not settings"},
+        {"not UTF-8", false, "TimeOut=\t3\xe9\n", false, "it holds binary data, not settings"},
+        {"empty", false, {}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(prefsFolder()).removeRecursively();
+        QFile::remove(logFolder() + QStringLiteral("/Error Log 2026-03-07.log"));
+        fileio::makePrivateFolder(prefsFolder());
+        alerts.shown.clear();
+        if (c.folder) {
+            QDir().mkpath(prefsFile());
+            writeBytes(prefsFile() + QStringLiteral("/inside"), "kept");
+        } else {
+            writeBytes(prefsFile(), c.bytes);
+        }
+        ferrovane::testing::UnreadableSettings unreadable;
+        std::optional<platform::ScopedSeam<settings::SettingsReader>> seam;
+        if (c.unreadable)
+            seam.emplace(unreadable);
+        Main m;
+        prepare(m);
+        m.Prefs_Load();
+        EXPECT_EQ(m.Prefs_TimeOut, 10) << "the defaults";
+        const QString aside = prefsFolder() + QStringLiteral("/Preferences.unreadable");
+        if (!*c.reason) {
+            EXPECT_TRUE(errorLog().isEmpty());
+            EXPECT_TRUE(alerts.shown.empty());
+            EXPECT_FALSE(QFileInfo::exists(aside));
+            continue;
+        }
+        const QString log = errorLog();
+        EXPECT_EQ(log.count(u'\n'), 1) << qPrintable(log);
+        EXPECT_TRUE(log.startsWith(QStringLiteral("3/7 09:05:02 [Main] LoadSettings (method) - IO Exception: ")))
+            << qPrintable(log);
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.reason))) << qPrintable(log);
+        EXPECT_TRUE(log.contains(QStringLiteral("kept as Preferences.unreadable"))) << qPrintable(log);
+        if (c.folder) {
+            EXPECT_EQ(readBytes(aside + QStringLiteral("/inside")), "kept");
+        } else {
+            EXPECT_EQ(readBytes(aside), c.bytes) << "the copy holds the old bytes";
+        }
+        EXPECT_FALSE(QFileInfo::exists(prefsFile()));
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].icon, platform::AlertIcon::Stop);
+        EXPECT_TRUE(alerts.shown[0].message.startsWith(QStringLiteral("The settings file could not be read: ")));
+        EXPECT_TRUE(alerts.shown[0].message.contains(QString::fromLatin1(c.reason)));
+        EXPECT_TRUE(alerts.shown[0].explanation.contains(QStringLiteral("\"Preferences.unreadable\"")));
+
+        // The next save writes a new file; the one kept aside stays as it was.
+        seam.reset();
+        m.Prefs_TimeOut = 44;
+        m.Prefs_Save();
+        EXPECT_TRUE(readBytes(prefsFile()).contains("\nTimeOut=\t44\n"));
+        if (!c.folder) {
+            EXPECT_EQ(readBytes(aside), c.bytes);
+        }
+    }
+}
+
+TEST_F(SettingsLoad, AFileThatCannotBeSetAsideIsNeverOverwritten)
+{
+    const QByteArray junk("\0\0junk\0", 7);
+    writeBytes(prefsFile(), junk);
+    // Every name the file could be kept under is taken.
+    for (int i = 1; i <= 100; ++i)
+        writeBytes(prefsFolder() + QStringLiteral("/Preferences.unreadable")
+                       + (i == 1 ? QString() : u'.' + QString::number(i)),
+                   "other");
     app->Prefs_Load();
-    EXPECT_EQ(app->Prefs_DephLevel, 500);
-    EXPECT_EQ(app->etx_map.lastRow(), 0);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].explanation,
+              QStringLiteral("Ferrovane starts with its default settings. The old file could not be set aside, so the "
+                             "settings of this run are not saved."));
+    EXPECT_EQ(errorLog().count(u'\n'), 1);
+    app->Prefs_TimeOut = 44;
+    app->Prefs_Save();
+    EXPECT_EQ(readBytes(prefsFile()), junk);
 }
 
 TEST_F(SettingsLoad, MapInitReplacesTheMapWithTheFactoryRows)

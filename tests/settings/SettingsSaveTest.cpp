@@ -1,5 +1,12 @@
+#include <condition_variable>
+#include <mutex>
+
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include "TestHttpServer.h"
+#include "platform/CredentialCalls.h"
 
 #include "SettingsFixture.h"
 #include "settings/SettingsFile.h"
@@ -11,6 +18,45 @@ using ferrovane::testing::SettingsFixture;
 namespace {
 
 using SettingsSave = SettingsFixture;
+
+// A store that answers only when released, as a locked keyring waiting for the user does.
+class WaitingStore : public platform::CredentialStore {
+public:
+    Status read(QString& secret) override
+    {
+        wait();
+        secret = QStringLiteral("from the store");
+        return Status::Ok;
+    }
+    Status write(const QString&) override
+    {
+        wait();
+        return Status::Ok;
+    }
+    Status remove() override
+    {
+        wait();
+        return Status::Ok;
+    }
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+};
 
 // The 59 keys in the order every save writes them.
 const char* const kSavedKeys[] = {
@@ -218,13 +264,87 @@ TEST_F(SettingsSave, WithoutAStoreThePasswordStaysInMemoryAndOneLineIsLogged)
     EXPECT_TRUE(log.startsWith(QStringLiteral("3/7 09:05:02 [Main] SaveSettings (method) - ")));
     EXPECT_FALSE(log.contains(QStringLiteral("hunter2")));
 
-    // A legacy password read without a store: decoded for this run, the file rewritten without it.
+    // A legacy password read without a store: decoded for this run, the file rewritten without it,
+    // and the user told once, without the value.
     Main old;
     prepare(old);
     writeBytes(prefsFile(), lines({"ProxyPassword=|uhagre2"}));
+    alerts.shown.clear();
     old.Prefs_Load();
     EXPECT_EQ(old.Prefs_ProxyPassword, QStringLiteral("hunter2"));
     EXPECT_FALSE(readBytes(prefsFile()).contains("uhagre2"));
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("The proxy password saved by an older version is kept for "
+                                                      "this run only: the credential store did not take it."));
+    EXPECT_FALSE(alerts.shown[0].message.contains(QStringLiteral("hunter2")));
+    EXPECT_FALSE(alerts.shown[0].explanation.contains(QStringLiteral("hunter2")));
+    old.Prefs_Save();
+    EXPECT_EQ(alerts.shown.size(), 1u) << "told once";
+
+    // With a store the move is silent.
+    credentials.available = true;
+    Main moved;
+    prepare(moved);
+    writeBytes(prefsFile(), lines({"ProxyPassword=|uhagre2"}));
+    alerts.shown.clear();
+    moved.Prefs_Load();
+    EXPECT_EQ(credentials.item, QStringLiteral("hunter2"));
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(SettingsSave, TheStoreIsAskedOnlyWhenThePasswordChanged)
+{
+    app->Prefs_Load();
+    app->Prefs_ProxyPassword = QStringLiteral("hunter2");
+    app->Prefs_Save();
+    app->Prefs_Save();
+    app->Prefs_Save();
+    EXPECT_EQ(credentials.writes, 1);
+    app->Prefs_ProxyPassword = QStringLiteral("hunter3");
+    app->Prefs_Save();
+    EXPECT_EQ(credentials.writes, 2);
+    EXPECT_EQ(credentials.item, QStringLiteral("hunter3"));
+}
+
+// A store that does not answer holds a save, and so a window's close, for a second at most; a
+// read that answers late still brings the password.
+TEST_F(SettingsSave, AStoreThatDoesNotAnswerHoldsNothingUp)
+{
+    WaitingStore waiting;
+    {
+        platform::ScopedSeam<platform::CredentialStore> seam(waiting);
+        app->Prefs_Load();
+        EXPECT_TRUE(app->Prefs_ProxyPassword.isEmpty());
+
+        app->Prefs_ProxyPassword = QStringLiteral("typed");
+        app->Prefs_TimeOut = 44;
+        QElapsedTimer clock;
+        clock.start();
+        app->Prefs_Save();
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(readBytes(prefsFile()).contains("\nTimeOut=\t44\n")) << "the file is saved all the same";
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("did not answer within a second")));
+        EXPECT_FALSE(errorLog().contains(QStringLiteral("typed")));
+
+        waiting.release();
+        ASSERT_TRUE(platform::CredentialCalls::waitUntilIdle(std::chrono::seconds(5)));
+    }
+    // The late read does not undo what the user typed meanwhile.
+    ferrovane::testing::spinFor(50);
+    EXPECT_EQ(app->Prefs_ProxyPassword, QStringLiteral("typed"));
+
+    WaitingStore late;
+    {
+        platform::ScopedSeam<platform::CredentialStore> seam(late);
+        Main m;
+        prepare(m);
+        m.Prefs_Load();
+        EXPECT_TRUE(m.Prefs_ProxyPassword.isEmpty());
+        late.release();
+        ASSERT_TRUE(platform::CredentialCalls::waitUntilIdle(std::chrono::seconds(5)));
+        EXPECT_TRUE(ferrovane::testing::waitUntil([&] { return !m.Prefs_ProxyPassword.isEmpty(); }));
+        EXPECT_EQ(m.Prefs_ProxyPassword, QStringLiteral("from the store"));
+    }
 }
 
 TEST_F(SettingsSave, FailedWriteLeavesTheOldFileWholeAndIsLogged)

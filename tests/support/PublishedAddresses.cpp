@@ -39,6 +39,21 @@ const QList<PublishedAddress>& publishedAddresses()
             {s("<p>info@xn--bcher-kva.ch</p>"), V::Valid, s("info@xn--bcher-kva.ch")},
             {s("<p>\u043F\u043E\u0447\u0442\u0430@\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444</p>"), V::Valid,
              s("\u043F\u043E\u0447\u0442\u0430@\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444")},
+            // Names and domains written with named references, and the symbols written so
+            // around an address.
+            {s(R"(<p>Ansprechpartner: j&ouml;rg@example.de</p>)"), V::Valid, s("j\u00F6rg@example.de")},
+            {s(R"(<a href="mailto:m&uuml;ller@beispiel.de">M&uuml;ller</a>)"), V::Valid, s("m\u00FCller@beispiel.de")},
+            {s(R"(<p>Stra&szlig;enbau: bau@stra&szlig;e.example</p>)"), V::Valid, s("bau@stra\u00DFe.example")},
+            {s(R"(<td>&Aring;sa.&Oslash;berg@example.no</td>)"), V::Valid, s("\u00C5sa.\u00D8berg@example.no")},
+            {s(R"(<li>Jos&eacute; Pe&ntilde;a: jose.pe&ntilde;a@example.es</li>)"), V::Valid, s("jose.pe\u00F1a@example.es")},
+            {s(R"(<p>fran&ccedil;ois@soci&eacute;t&eacute;.fr</p>)"), V::Valid, s("fran\u00E7ois@soci\u00E9t\u00E9.fr")},
+            {s(R"(<footer>&copy; 2024 Example GmbH&nbsp;&middot;&nbsp;info@example.at</footer>)"), V::Valid,
+             s("info@example.at")},
+            {s(R"(<p>legal@example.com&copy;2024</p>)"), V::Valid, s("legal@example.com")},
+            {s(R"(<p>Presse&mdash;presse@example.de&emsp;Tel. 0123</p>)"), V::Valid, s("presse@example.de")},
+            {s(R"(<p>&laquo;redaktion@example.ch&raquo;</p>)"), V::Valid, s("redaktion@example.ch")},
+            {s(R"(<p>Write to &foo;desk@example.com</p>)"), V::Valid, s("desk@example.com")},
+            {s(R"(<p>k&Ouml;ln@example.de</p>)"), V::Valid, s("k\u00D6ln@example.de")},
             // Picture and document names with an "@".
             {s(R"(<img src="img/hero@2x.png" alt="Hero">)"), V::None, s("img/hero@2x.png")},
             {s(R"(<img src="/assets/logo@3x.webp">)"), V::None, s("/assets/logo@3x.webp")},
