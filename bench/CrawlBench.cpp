@@ -34,6 +34,7 @@
 #include "SiteGenerator.h"
 #include "app/Main.h"
 #include "app/Menu.h"
+#include "crawl/CrawlSession.h"
 #include "crawl/QueueModel.h"
 #include "platform/Activity.h"
 #include "platform/AlertPresenter.h"
@@ -53,6 +54,7 @@ struct Options {
     int pages = 100;
     int connections = 6;
     bool heavy = false;
+    bool headless = false; // the crawl session alone, without a window following it
     QList<int> sizes{2000, 20000};
 };
 
@@ -62,6 +64,10 @@ Options parse(const QStringList& args)
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == u"--heavy") {
             o.heavy = true;
+            continue;
+        }
+        if (args[i] == u"--headless") {
+            o.headless = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -269,20 +275,34 @@ int crawlOneSite(const Options& options)
                 options.connections, qlonglong(app->Prefs_Bandwidth), qlonglong(app->Prefs_TimeOut),
                 app->Prefs_LogTransactions == 1 ? "on" : "off");
 
-    // The crawl window, started as a user does: the start URL typed and Return pressed.
+    // The crawl window, started as a user does: the start URL typed and Return pressed. Headless,
+    // a session of its own crawls with the window's settings snapshot, and no window follows it.
     app->Document_Create();
     Dlg_Dumper* window = app->WindowPtr.at(int(app->Window_Number));
     window->Event_Activated();
     window->CB_URL()->setEditText(startURL);
+    CrawlSession alone;
+    CrawlSession& session = options.headless ? alone : window->session();
+    QString status;
+    QObject::connect(&session, &CrawlSession::textChanged, [&status](CrawlText which, const QString& text) {
+        if (which == CrawlText::GeneralStatus)
+            status = text;
+    });
     resetPeakMemory();
     const double baseKiB = statusKiB(QStringLiteral("self"), "VmRSS:");
     StallProbe probe;
     QElapsedTimer clock;
     probe.start();
     clock.start();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(window->CB_URL(), &press);
-    runUntil([window] { return window->crawlState() == CrawlState::Idle; });
+    if (options.headless) {
+        alone.setSettings(window->session().settings());
+        alone.setStartInput(startURL, window->title(), app->Prefs_URL_List);
+        alone.Dump_Start();
+    } else {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(window->CB_URL(), &press);
+    }
+    runUntil([&session] { return session.crawlState() == CrawlState::Idle; });
     const double ours = double(clock.nsecsElapsed()) / 1e9;
     const double stall = probe.stop();
     const double peakKiB = statusKiB(QStringLiteral("self"), "VmHWM:");
@@ -299,17 +319,18 @@ int crawlOneSite(const Options& options)
     for (const QString& page : site.pages)
         missing += perPath.count(QStringLiteral("GET %1 200").arg(page)) ? 0 : 1;
 
-    const ferrovane::QueueModel& queue = window->queue();
+    const ferrovane::QueueModel& queue = session.queue();
     const double rows = std::max(1, queue.count());
     const double perURL = (peakKiB - baseKiB) / rows;
-    std::printf("\nFerrovane crawl window\n");
-    std::printf("  status:            %s\n", qPrintable(window->ST_GeneralStatus()->text()));
+    std::printf("\nFerrovane %s\n", options.headless ? "crawl session alone (headless)" : "crawl window");
+    std::printf("  status:            %s\n",
+                qPrintable(options.headless ? status : window->ST_GeneralStatus()->text()));
     std::printf("  queue rows:        %d (%lld done)\n", queue.count(), qlonglong(queue.doneCount()));
     std::printf("  requests to nginx: %lld (site pages missed: %d, requested again: %d)\n", qlonglong(ourRequests.size()),
                 missing, repeated);
-    std::printf("  addresses:         %lld valid, %lld bad, %lld duplicate\n", qlonglong(window->session().Progress_Good),
-                qlonglong(window->session().Progress_Bad), qlonglong(window->session().Progress_Dup));
-    std::printf("  bytes received:    %lld\n", qlonglong(window->session().TotalDownloaded));
+    std::printf("  addresses:         %lld valid, %lld bad, %lld duplicate\n", qlonglong(session.Progress_Good),
+                qlonglong(session.Progress_Bad), qlonglong(session.Progress_Dup));
+    std::printf("  bytes received:    %lld\n", qlonglong(session.TotalDownloaded));
     std::printf("  wall time:         %.3f s (%.1f us per page)\n", ours, ours * 1e6 / rows);
     std::printf("  pages per second:  %.1f\n", double(queue.doneCount()) / ours);
     std::printf("  peak memory:       %.1f MiB (whole process); %.1f MiB over the %.1f MiB before the start\n",
@@ -346,7 +367,8 @@ int crawlOneSite(const Options& options)
                     theirPeak * 1024.0 / std::max(1, files));
         std::printf("\nTime ratio (Ferrovane / wget2): %.2f\n", ours / theirs);
     }
-    std::printf("SUMMARY %d%s %d %.4f %.3f %.2f %.4f\n", int(site.pages.size()), options.heavy ? "+heavy" : "",
+    std::printf("SUMMARY %d%s%s %d %.4f %.3f %.2f %.4f\n", int(site.pages.size()), options.heavy ? "+heavy" : "",
+                options.headless ? "+headless" : "",
                 queue.count(), ours, perURL, stall, theirs);
     std::fflush(stdout);
 
@@ -370,22 +392,34 @@ struct Summary {
 int crawlEverySize(const Options& options)
 {
     std::vector<Summary> summaries;
-    std::vector<std::pair<int, bool>> runs;
+    struct Run {
+        int size;
+        bool heavy;
+        bool headless;
+    };
+    std::vector<Run> runs;
     for (int size : options.sizes)
-        runs.emplace_back(size, false);
-    if (!options.sizes.isEmpty())
-        runs.emplace_back(options.sizes.first(), true);
-    for (const auto& [size, heavy] : runs) {
-        const int folders = std::max(1, size / 100);
-        std::printf("\n== %d folders of 100 pages%s ==\n", folders, heavy ? ", with the heavy pages" : "");
+        runs.push_back({size, false, options.headless});
+    if (!options.sizes.isEmpty()) {
+        runs.push_back({options.sizes.first(), true, options.headless});
+        // What the window costs: the first site once more with the session alone.
+        if (!options.headless)
+            runs.push_back({options.sizes.first(), false, true});
+    }
+    for (const Run& run : runs) {
+        const int folders = std::max(1, run.size / 100);
+        std::printf("\n== %d folders of 100 pages%s%s ==\n", folders, run.heavy ? ", with the heavy pages" : "",
+                    run.headless ? ", the session alone" : "");
         std::fflush(stdout);
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.setReadChannel(QProcess::StandardOutput);
         QStringList args{QStringLiteral("--folders"), QString::number(folders), QStringLiteral("--pages"),
                          QStringLiteral("100"), QStringLiteral("--connections"), QString::number(options.connections)};
-        if (heavy)
+        if (run.heavy)
             args << QStringLiteral("--heavy");
+        if (run.headless)
+            args << QStringLiteral("--headless");
         child.start(QCoreApplication::applicationFilePath(), args);
         child.waitForStarted();
         QByteArray output;

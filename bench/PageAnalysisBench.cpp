@@ -109,10 +109,10 @@ void BM_MailExtractionMinified(benchmark::State& state)
     setSize(state, html);
 }
 
-// The connection's whole link discovery: twenty searches, the pipeline and the window's answers.
-void BM_LinkParse(benchmark::State& state)
+// The connection's whole link discovery over html: twenty searches, the pipeline and the window's
+// answers.
+void linkParse(benchmark::State& state, const QString& html)
 {
-    const QString html = page(state.range(0));
     auto handler = std::make_shared<HTTP_InterfaceHandler>();
     QSet<QString> known;
     qint64 rows = 1;
@@ -141,6 +141,18 @@ void BM_LinkParse(benchmark::State& state)
     setSize(state, html);
 }
 
+void BM_LinkParse(benchmark::State& state)
+{
+    linkParse(state, page(state.range(0)));
+}
+
+// "url(" over and over and one ")" at the end: the url( template's backtracking made this
+// quadratic.
+void BM_LinkParseUrlRun(benchmark::State& state)
+{
+    linkParse(state, QStringLiteral("url(").repeated(qsizetype(state.range(0)) * 256) + QStringLiteral(" a)"));
+}
+
 // Decoding a link whose escapes all read alike, the case where each escape's first match stands
 // far before it.
 void BM_DecodeLink(benchmark::State& state)
@@ -160,7 +172,9 @@ BENCHMARK(BM_MailExtraction)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmar
 // Up to a 10 MB page on a single line.
 BENCHMARK(BM_CleanMinifiedPage)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_MailExtractionMinified)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_LinkParse)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMillisecond)->Complexity();
+// Up to a 10 MB page.
+BENCHMARK(BM_LinkParse)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LinkParseUrlRun)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DecodeLink)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMicrosecond)->Complexity();
 
 int main(int argc, char** argv)

@@ -58,7 +58,11 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
         for (const auto& header : ResponseHeaders())
             reply += header.name + ": " + header.value + lineBreak;
         reply += lineBreak;
-        reply += content;
+        // The body is taken from the client, so that it is not held twice while the page is read.
+        if (QByteArray body = TakeContent(); !body.isNull())
+            reply += body;
+        else
+            reply += content;
         // The client hands replies over whole: what arrives here is the complete reply.
         m_replyIsWhole = true;
         HTTP_ProcessData(reply);

@@ -454,9 +454,11 @@ void HttpClient::onFinished(QNetworkReply* reply)
     }
     const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
     const QPointer<HttpClient> self(this);
-    Event_ContentReceived(reply->url().toString(), status, content);
+    m_delivered = std::move(content);
+    Event_ContentReceived(reply->url().toString(), status, m_delivered);
     if (!self)
         return; // a user without keepAlive() deleted the client in its handler
+    m_delivered.clear();
     m_headers.clear();
     m_reason.clear();
     m_lengthKnown = false;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QByteArray>
 #include <QList>
@@ -148,6 +149,10 @@ protected:
     // answer the server; false sends nothing and the request ends as refused.
     virtual bool Event_AuthenticationRequested(const QString& realm, QString& userName, QString& password);
 
+    // The body of the reply being handed over, taken out of the client so that a large body is
+    // held once: valid inside Event_ContentReceived, whose content is empty afterwards.
+    QByteArray TakeContent() { return std::exchange(m_delivered, {}); }
+
     // Something that keeps the object alive while one of its events runs: an event may drop
     // the last owner of the object. Null when nothing owns it that way.
     virtual std::shared_ptr<void> keepAlive() { return {}; }
@@ -186,6 +191,7 @@ private:
     bool m_hasContent = false;
     qint64 m_bodyLimit = kBodyLimit;
     QByteArray m_body;
+    QByteArray m_delivered;
     // The request in flight, kept to ask again after an interim reply.
     QString m_method;
     QString m_urlText;

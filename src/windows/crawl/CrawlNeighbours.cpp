@@ -27,7 +27,7 @@ namespace {
 // sheet.
 class DefaultNeighbours : public Neighbours {
 public:
-    void showPreferences() override { Dlg_Prefs::instance()->showPrefs(); }
+    void showPreferences(QWidget* window) override { Dlg_Prefs::instance()->showPrefs(window); }
     void showURLLists() override
     {
         class Dlg_Lists* window = Dlg_Lists();

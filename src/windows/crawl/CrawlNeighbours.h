@@ -16,8 +16,8 @@ namespace ferrovane::crawlwindow {
 class Neighbours {
 public:
     virtual ~Neighbours() = default;
-    // Shows the single preferences window (Dlg_Prefs) and returns at once.
-    virtual void showPreferences() = 0;
+    // Shows the single preferences window (Dlg_Prefs) over window and returns at once.
+    virtual void showPreferences(QWidget* window) = 0;
     // Shows the single URL-lists window (Dlg_Lists) and returns at once.
     virtual void showURLLists() = 0;
     // Shows the site-authentication sheet (Dlg_AuthSettings) over parent, modal to it; finished
@@ -31,7 +31,7 @@ inline Neighbours& neighbours() { return platform::Seam<Neighbours>::get(); }
 // the next scripted pair (nothing stored when the script is used up, as with Cancel).
 class RecordingNeighbours : public Neighbours {
 public:
-    void showPreferences() override { calls << QStringLiteral("Preferences"); }
+    void showPreferences(QWidget*) override { calls << QStringLiteral("Preferences"); }
     void showURLLists() override { calls << QStringLiteral("Lists"); }
     void showAuthSettings(QWidget* parent, std::function<void()> finished) override;
 

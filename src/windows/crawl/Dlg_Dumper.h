@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -328,6 +329,8 @@ private:
     void flushListRows();
     void dropListRows();
     QHash<QTreeWidget*, QList<QTreeWidgetItem*>> m_pendingRows;
+    // The valid, bad and duplicate lists' row icons.
+    QIcon m_filedIcons[3];
     int m_queueSelection = -1;
     QHash<QTreeWidget*, int> m_listSelections;
     bool m_selectionPosted = false;

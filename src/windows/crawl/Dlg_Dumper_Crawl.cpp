@@ -227,23 +227,29 @@ void Dlg_Dumper::showFiledAddresses(const QList<ferrovane::FiledAddress>& addres
 {
     // Each row: the address with its list's picture, the page URL, the page title; the last row
     // of each list is selected.
+    // One icon per list, shared by its rows: an icon of its own would cost every row an engine.
+    if (m_filedIcons[0].isNull()) {
+        m_filedIcons[0] = QIcon(Icon_Recipient_Verified());
+        m_filedIcons[1] = QIcon(Icon_Recipient_Unsubscribed());
+        m_filedIcons[2] = QIcon(Icon_Recipient_Duplicate());
+    }
     for (const ferrovane::FiledAddress& a : addresses) {
         QTreeWidget* list = m_LB_AddrList;
-        QPixmap picture;
+        const QIcon* icon = &m_filedIcons[0];
         switch (a.verdict) {
-        case ferrovane::AddressVerdict::Valid: picture = Icon_Recipient_Verified(); break;
+        case ferrovane::AddressVerdict::Valid: break;
         case ferrovane::AddressVerdict::Bad:
             list = m_LB_AddrList_Bad;
-            picture = Icon_Recipient_Unsubscribed();
+            icon = &m_filedIcons[1];
             break;
         case ferrovane::AddressVerdict::Duplicate:
             list = m_LB_AddrList_Dup;
-            picture = Icon_Recipient_Duplicate();
+            icon = &m_filedIcons[2];
             break;
         }
         auto* item = new QTreeWidgetItem();
         item->setText(0, a.email);
-        item->setIcon(0, QIcon(picture));
+        item->setIcon(0, *icon);
         item->setText(1, a.url);
         item->setText(2, a.title);
         addListRow(ferrovane::notNil(list), item);

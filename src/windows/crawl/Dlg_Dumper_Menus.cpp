@@ -113,7 +113,7 @@ bool Dlg_Dumper::_DumpPause_Action()
 
 bool Dlg_Dumper::_EditPreferences_Action()
 {
-    ferrovane::crawlwindow::neighbours().showPreferences();
+    ferrovane::crawlwindow::neighbours().showPreferences(this);
     return false;
 }
 

@@ -29,6 +29,6 @@ void Dlg_Dumper::ToolbarMain_Pressed(QAction* item)
     } else if (name == QLatin1String("ExportButton")) {
         List_Export();
     } else if (name == QLatin1String("PreferencesButton")) {
-        ferrovane::crawlwindow::neighbours().showPreferences();
+        ferrovane::crawlwindow::neighbours().showPreferences(this);
     }
 }

@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QWindow>
 
 #include "base/Failure.h"
 #include "text/Catalogue.h"
@@ -88,9 +89,16 @@ void Dlg_Prefs::Layout()
     m_outside->hide();
 }
 
-void Dlg_Prefs::showPrefs()
+void Dlg_Prefs::showPrefs(QWidget* front)
 {
     show();
+    if (front) {
+        m_front = front->window();
+        // Set on the native window: the widget has no parent that a crawl window's close would take.
+        winId();
+        if (QWindow* handle = windowHandle())
+            handle->setTransientParent(m_front->windowHandle());
+    }
     raise();
     activateWindow();
 }
@@ -103,6 +111,9 @@ void Dlg_Prefs::Close()
     if (s_instance == this)
         s_instance = nullptr;
     hide();
+    // Not left to the window manager: some give the focus to no window, and the menus follow it.
+    if (m_front)
+        m_front->activateWindow();
     deleteLater();
 }
 

@@ -37,8 +37,10 @@ public:
     static Dlg_Prefs* openInstance();
     ~Dlg_Prefs() override;
 
-    // Brings the window to the front (the crawl window's Preferences item and menu command).
-    void showPrefs();
+    // Brings the window to the front over the crawl window front (the crawl window's Preferences
+    // item and menu command), which becomes its transient parent: the window manager keeps it
+    // above that window and gives that window the focus back when it closes, and with it the menus.
+    void showPrefs(QWidget* front = nullptr);
     // Closes the window and ends the instance; the next instance() builds a new one.
     void Close();
 
@@ -244,6 +246,9 @@ private:
     // Loading, storing and resetting the controls that carry a setting.
     void LoadSettings();
     void StoreSettings();
+    // While the proxy is on, its port and server must be usable: the first field that is not is
+    // told in an alert and given the focus; false then.
+    bool CheckProxyFields();
     void ResetToFactory();
     void LoadSkipRules();
     void StoreSkipRules();
@@ -261,6 +266,8 @@ private:
     QStringList m_order;
     // Set once Close has run: the instance has ended.
     bool m_closed = false;
+    // The crawl window the preferences were opened over.
+    QPointer<QWidget> m_front;
     // Set while the program itself changes the file-type list's check boxes.
     bool m_fillingMap = false;
 

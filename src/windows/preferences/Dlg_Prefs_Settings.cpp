@@ -16,6 +16,8 @@
 
 #include "app/Main.h"
 #include "base/TextUtils.h"
+#include "text/Catalogue.h"
+#include "text/moToolbox.h"
 #include "text/widgets/moToolboxWidgets.h"
 
 namespace {
@@ -126,6 +128,9 @@ void Dlg_Prefs::LoadSettings()
 
 void Dlg_Prefs::Push_Ok_Pressed()
 {
+    // Nothing is stored while a field is refused: the window stays open with the user's edits.
+    if (!CheckProxyFields())
+        return;
     Main& app = App();
     for (int i = 1; i <= etx_map.lastRow(); ++i)
         for (int j = 1; j <= 9; ++j)
@@ -134,6 +139,30 @@ void Dlg_Prefs::Push_Ok_Pressed()
     StoreSettings();
     app.Prefs_Save();
     Close();
+}
+
+bool Dlg_Prefs::CheckProxyFields()
+{
+    if (!CK_UseProxy()->isChecked())
+        return true;
+    const qint64 port = numberOf(ED_ProxyPort()->text());
+    QLineEdit* refused = nullptr;
+    QString message;
+    if (std::any_of(ED_ProxyUrl()->text().cbegin(), ED_ProxyUrl()->text().cend(), [](QChar c) { return c.isSpace(); })) {
+        refused = ED_ProxyUrl();
+        message = GenericErrors::kError_ProxyServerBlanks();
+    } else if (port < 1 || port > 65535) {
+        refused = ED_ProxyPort();
+        message = GenericErrors::kError_ProxyPortInvalid();
+    } else {
+        return true;
+    }
+    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), message, QString(), kStandardButtons::kOkBtn(), QString(),
+                                   QString(), false, false, this, true);
+    Toolbar_Prefs1()->NetworkButton->trigger();
+    refused->setFocus();
+    refused->selectAll();
+    return false;
 }
 
 void Dlg_Prefs::StoreSettings()

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+#include <QWindow>
 
 #include "PrefsFixture.h"
 #include "QtPrinters.h"
@@ -190,8 +193,9 @@ TEST_F(PrefsSettings, OkStoresNumbersFromTheirTexts)
         const char* text;
         qint64 stored;
     } cases[] = {{"8080", 8080}, {"", 0}, {"80.9", 80}, {"letters", 0}, {" 443x", 443}, {"-2.7", -2}};
+    // With the proxy off the port is stored as typed, 0 included.
     for (const auto& c : cases) {
-        app->Prefs_UseProxy = 1;
+        app->Prefs_UseProxy = 0;
         Dlg_Prefs* w = open();
         w->ED_ProxyPort()->setText(QLatin1String(c.text));
         w->ED_Size2()->setText(QLatin1String(c.text));
@@ -204,7 +208,7 @@ TEST_F(PrefsSettings, OkStoresNumbersFromTheirTexts)
 
 TEST_F(PrefsSettings, OkTrimsTheProxyNameAndPasswordButNotTheServerOrUserAgent)
 {
-    app->Prefs_UseProxy = 1;
+    app->Prefs_UseProxy = 0;
     Dlg_Prefs* w = open();
     w->ED_ProxyUrl()->setText(QStringLiteral(" proxy.example "));
     w->ED_ProxyUserID()->setText(QStringLiteral("  jane\t"));
@@ -290,6 +294,8 @@ TEST_F(PrefsSettings, OkClosesAndKeepsTheValuesWhenTheFileCannotBeWritten)
 TEST_F(PrefsSettings, TheProxyPasswordNeverLandsInTheSettingsFile)
 {
     app->Prefs_UseProxy = 1;
+    app->Prefs_ProxyServer = QStringLiteral("proxy.example");
+    app->Prefs_ProxyPort = 3128;
     Dlg_Prefs* w = open();
     w->ED_ProxyPassword()->setText(QStringLiteral("s3cret-Pw"));
     w->Push_Ok()->click();
@@ -419,4 +425,73 @@ TEST_F(PrefsSettings, FactorySettingsTwiceIsFactorySettingsOnce)
     EXPECT_EQ(w->ED_DownloadFolderPath()->text(), path);
     EXPECT_EQ(w->LB_Map()->topLevelItemCount(), 21);
     EXPECT_EQ(w->etx_map, app->etx_map);
+}
+
+// While the proxy is on, OK refuses a port outside 1 to 65535 or a server name with blanks: one
+// alert naming the field, the window open on the Network page with the field in focus, and
+// nothing stored or saved.
+TEST_F(PrefsSettings, OkRefusesAProxyPortOrServerThatCannotWork)
+{
+    struct Case {
+        const char* server;
+        const char* port;
+        const char* message; // empty: accepted
+    };
+    const char* port = "Proxy port: enter a whole number from 1 to 65535.";
+    const char* blanks = "Proxy server: the name must not contain blanks.";
+    const Case cases[] = {
+        {"proxy.example", "99999", port},  {"proxy.example", "0", port},      {"proxy.example", "", port},
+        {"proxy.example", "letters", port}, {"proxy.example", "-8080", port}, {"proxy example", "8080", blanks},
+        {" proxy.example", "8080", blanks}, {"proxy.example\t", "8080", blanks},
+        {"proxy.example", "1", ""},       {"proxy.example", "65535", ""},   {"proxy.example", "80.9", ""},
+    };
+    app->Prefs_Save();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.server) + " / " + c.port);
+        const QByteArray before = readText(settingsPath()).toUtf8();
+        alerts.shown.clear();
+        app->Prefs_UseProxy = 1;
+        app->Prefs_ProxyServer = QStringLiteral("old.example");
+        app->Prefs_ProxyPort = 3128;
+        Dlg_Prefs* w = open();
+        w->ED_ProxyUrl()->setText(QString::fromLatin1(c.server));
+        w->ED_ProxyPort()->setText(QString::fromLatin1(c.port));
+        w->Push_Ok()->click();
+        if (!*c.message) {
+            EXPECT_TRUE(alerts.shown.empty());
+            EXPECT_EQ(Dlg_Prefs::openInstance(), nullptr);
+            EXPECT_EQ(app->Prefs_ProxyServer, QString::fromLatin1(c.server));
+            flushDeletes();
+            continue;
+        }
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].message, QString::fromLatin1(c.message));
+        EXPECT_EQ(alerts.shown[0].icon, ferrovane::platform::AlertIcon::Stop);
+        EXPECT_EQ(Dlg_Prefs::openInstance(), w) << "the window stays open";
+        EXPECT_EQ(w->TabPanel1()->currentIndex(), 4);
+        EXPECT_EQ(w->focusWidget(), c.message == blanks ? w->ED_ProxyUrl() : w->ED_ProxyPort());
+        EXPECT_EQ(app->Prefs_ProxyServer, QStringLiteral("old.example")) << "nothing stored";
+        EXPECT_EQ(app->Prefs_ProxyPort, 3128);
+        EXPECT_EQ(readText(settingsPath()).toUtf8(), before) << "nothing saved";
+        w->Push_Cancel()->click();
+        flushDeletes();
+    }
+}
+
+TEST_F(PrefsSettings, TheWindowOpensOverTheCrawlWindowAndGivesItTheFocusBack)
+{
+    QWidget crawl;
+    crawl.setWindowTitle(QStringLiteral("untitled"));
+    crawl.show();
+    crawl.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&crawl));
+    Dlg_Prefs* w = Dlg_Prefs::instance();
+    w->showPrefs(&crawl);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(w->isWindow());
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), crawl.windowHandle());
+    w->Push_Cancel()->click();
+    flushDeletes();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&crawl)) << "the crawl window, and its menus, have the focus again";
 }
