@@ -1,5 +1,7 @@
 #include "analysis/PageAnalysis.h"
 
+#include <QHash>
+
 #include "analysis/PageDecoding.h"
 #include "analysis/PageText.h"
 #include "analysis/UrlParsing.h"
@@ -21,6 +23,11 @@ public:
         PageStep step;
         step.kind = PageStep::Kind::Known;
         step.address = address;
+        const QString key = address.toCaseFolded();
+        if (const auto seen = m_first.constFind(key); seen != m_first.cend())
+            step.first = *seen;
+        else
+            m_first.insert(key, qsizetype(m_steps.size()));
         m_steps.push_back(std::move(step));
         return false;
     }
@@ -41,6 +48,7 @@ public:
 
 private:
     std::vector<PageStep>& m_steps;
+    QHash<QString, qsizetype> m_first;
 };
 
 } // namespace
@@ -80,6 +88,9 @@ PageFindings analysePage(const PageJob& job)
 void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
                  const std::function<void(const char* method, const std::function<void()>& part)>& runSearch)
 {
+    // The Known steps the crawl was asked: a link met again on the page is known by then, and the
+    // crawl need not be asked twice (a page of 10 MB repeats the same few links many times).
+    std::vector<bool> asked(steps.size(), false);
     size_t i = 0;
     while (i < steps.size()) {
         // One search: its Search step, then its links up to the next search.
@@ -92,7 +103,14 @@ void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
             for (size_t k = i + 1; k < end; ++k) {
                 const PageStep& step = steps[k];
                 switch (step.kind) {
-                case PageStep::Kind::Known: known = sink.isKnown(step.address); break;
+                case PageStep::Kind::Known:
+                    if (step.first >= 0 && asked[size_t(step.first)]) {
+                        known = true;
+                    } else {
+                        known = sink.isKnown(step.address);
+                        asked[k] = true;
+                    }
+                    break;
                 case PageStep::Kind::Queue:
                     if (!known)
                         sink.queue(step.link);

@@ -1,5 +1,6 @@
 // A page analysed apart from its connection and its recorded questions replayed to the crawl
 // ask the crawl the same questions, and queue the same links, as the searches asked directly.
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "LinkTestSupport.h"
@@ -98,7 +99,15 @@ TEST(PageAnalysis, ReplayedQuestionsAreTheDirectOnes)
         });
 
         EXPECT_FALSE(direct.asked.isEmpty()) << c.name;
-        EXPECT_EQ(replayed.asked, direct.asked) << c.name;
+        // A link met again is known by then: the crawl is not asked twice.
+        QStringList firstAsked;
+        QSet<QString> seen;
+        for (const QString& a : direct.asked)
+            if (!seen.contains(a.toCaseFolded())) {
+                seen.insert(a.toCaseFolded());
+                firstAsked << a;
+            }
+        EXPECT_EQ(replayed.asked, firstAsked) << c.name;
         EXPECT_EQ(replayed.urls(), direct.urls()) << c.name;
         EXPECT_EQ(replayed.cancelQuestions, direct.cancelQuestions) << c.name;
         EXPECT_EQ(searches.size(), qsizetype(std::size(kResourceSearches) + (c.pageLinks ? std::size(kPageLinkSearches) : 0)))

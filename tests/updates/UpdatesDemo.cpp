@@ -1,5 +1,5 @@
 // Shows one of the update windows over a throw-away home, the web pages served by a local
-// stand-in, to look at them as a user would: updates_demo [about|dark|menu|whatsnew|licence|progress].
+// stand-in, to look at them as a user would: updates_demo [about|dark|menu|whatsnew|failed|licence|progress].
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -66,6 +66,9 @@ int main(int argc, char** argv)
     Menu::instance();
 
     if (what == QLatin1String("whatsnew")) {
+        main.ShowWhatsNew();
+    } else if (what == QLatin1String("failed")) {
+        server.route("/store/getnews.php", testing::route::status(500, "<html><body>Internal trouble</body></html>"));
         main.ShowWhatsNew();
     } else if (what == QLatin1String("licence")) {
         (new Dlg_LicenseAgreement(QStringLiteral("License Agreement"), QStringLiteral("--")))->show();

@@ -166,7 +166,6 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     EXPECT_FALSE(w->ToolbarMain()->PauseButton->isEnabled());
     EXPECT_EQ(activities.alive(), 0);
     const QSet<QString> doneAtPause = donePaths(w);
-    const std::map<QString, int> countsAtPause = requestCounts();
     EXPECT_FALSE(doneAtPause.contains(QStringLiteral("/pages/p5.html")));
     for (int r = 0; r < w->queue().count(); ++r) {
         if (w->queue().lockState(r) == QueueRow::Lock::Done)
@@ -175,9 +174,11 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
         EXPECT_EQ(w->queue().cell(r, QueueRow::StatusText), QString()) << r;
         EXPECT_EQ(w->queue().cell(r, QueueRow::TypeText), QString()) << r;
     }
-    // A reply of the dropped connections never reaches the paused window.
+    // A reply of the dropped connections never reaches the paused window. A request they had
+    // sent reaches the server meanwhile, so the counts are taken after that.
     spinFor(900);
     EXPECT_EQ(donePaths(w), doneAtPause);
+    const std::map<QString, int> countsAtPause = requestCounts();
 
     w->ToolbarMain()->DumpButton->trigger();
     EXPECT_EQ(w->crawlState(), CrawlState::Running);
