@@ -19,20 +19,10 @@
 #include "base/FolderItem.h"
 #include "base/Table2D.h"
 #include "base/TextEncoding.h"
+#include "base/VersionData.h"
 
 class Dlg_Dumper;
 class cWindowMenuItem;
-
-namespace ferrovane {
-// The application's version numbers. Stage codes: 0 development, 1 alpha, 2 beta, 3 final.
-struct VersionData {
-    qint64 major = 0;
-    qint64 minor = 0;
-    qint64 patch = 0;
-    qint64 stage = 3;
-    qint64 nonRelease = 0;
-};
-} // namespace ferrovane
 
 class Main : public QObject {
     Q_OBJECT
@@ -151,7 +141,7 @@ public:
     bool Status_RTL = false;
 
     // Version data (read-only after start-up), version text and icon.
-    ferrovane::VersionData AppVersion{1, 3, 5, 3, 8};
+    ferrovane::VersionData AppVersion = ferrovane::kProgramVersion;
     QString Prefs_AppVersion;
     QPixmap Prefs_AppIcon;
 

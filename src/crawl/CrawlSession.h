@@ -64,6 +64,9 @@ struct FiledAddress {
     QString title;
 };
 
+// A named picture of the program ("IconStop", "Icon_Server", ...); a null one when it has none.
+using PictureSource = std::function<QPixmap(const QString& name)>;
+
 // The file-type icon of a URL or file name (mode 2 gives the check mark).
 using IconSource = std::function<QIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1,
                                        qint64 size2)>;
@@ -86,6 +89,8 @@ public:
     void setStartInput(const QString& text, const QString& title, const ferrovane::StringTable& urlLists);
     // The file-type icons of the queue rows and the document picture; none without one.
     void setIconSource(ferrovane::IconSource source) { m_iconSource = std::move(source); }
+    // The named pictures of the queue rows, the status pictures and the ends; none without one.
+    void setPictureSource(ferrovane::PictureSource source) { m_pictureSource = std::move(source); }
 
     // Crawl status. Status_isPaused has a second meaning during a fresh start: the start-address
     // expansion has queued the start rows itself.
@@ -227,6 +232,7 @@ private:
     void Pool_DropAll();
     // File-type icons of this start, by MIME type, mode and the name's extension: every row of a
     // long range or site asks for the same few.
+    QPixmap picture(const QString& name) const;
     QIcon fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2);
     void fileAddress(ferrovane::AddressVerdict verdict, const QString& email, const QString& url,
                      const QString& title);
@@ -237,6 +243,7 @@ private:
     std::shared_ptr<HTTP_InterfaceHandler> m_InterfaceHandler;
     ferrovane::QueueModel* m_queue = nullptr;
     ferrovane::IconSource m_iconSource;
+    ferrovane::PictureSource m_pictureSource;
     QString m_startText;
     QString m_startTitle;
     ferrovane::StringTable m_urlLists{0, 5};
@@ -259,9 +266,6 @@ namespace ferrovane::crawlcontrol {
 
 // The platform tick count: sixtieths of a second since the program started.
 qint64 ticksNow();
-
-// The picture an engine event names.
-QPixmap pixmapOf(const Picture& picture);
 
 // A queue row or column number of an event, checked: out of range is the list's failure.
 int rowIndex(qint64 value);

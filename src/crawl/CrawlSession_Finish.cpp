@@ -4,7 +4,6 @@
 // questions about the crawl state.
 #include "crawl/CrawlSession.h"
 
-#include "app/Pictures.h"
 #include "base/Failure.h"
 #include "crawl/CrawlEnd.h"
 #include "crawl/QueueModel.h"
@@ -19,7 +18,7 @@ using ferrovane::CrawlText;
 void CrawlSession::InterfaceHandler_Finish(HTTP_InterfaceHandler&, const QString& message, const ferrovane::Picture& icon)
 {
     Dump_Finish(ferrovane::finishMessage(message, kErrors::kStatus_DownloadComplete(), m_queue->count()),
-                ferrovane::crawlcontrol::pixmapOf(icon));
+                picture(icon.name));
 }
 
 void CrawlSession::InterfaceHandler_CancelDump(HTTP_InterfaceHandler&)
@@ -68,7 +67,7 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
         if (state == CrawlState::Paused)
             m_queue->freeUnfinished();
         else if (state == CrawlState::Cancelling)
-            m_queue->cancelUnfinished(QVariant(IconStop()));
+            m_queue->cancelUnfinished(QVariant(picture(QStringLiteral("IconStop"))));
 
         if (HTTPTimer)
             HTTPTimer->setMode(HTTP_Timer::ModeOff);
@@ -85,7 +84,7 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
             publishBar(false);
             emit pictureChanged(CrawlPicture::Secure, QPixmap());
             emit textChanged(CrawlText::ConnectionStatus, GenericStatus::kStatus_Idle());
-            emit pictureChanged(CrawlPicture::Connection, IconUnplugged());
+            emit pictureChanged(CrawlPicture::Connection, picture(QStringLiteral("IconUnplugged")));
             // A cancel reads as a cancel, except for a rejected start text and for a crawl the
             // engine ended with its own message.
             const QString completed = ferrovane::finishMessage(kErrors::kStatus_DownloadComplete(),
@@ -94,11 +93,11 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
                 && message.compare(kErrors::kStatus_DownloadCanceledByUser(), Qt::CaseInsensitive) != 0;
             if (Status_isCancelled && !Status_InvalidURL && !ownMessage) {
                 emit textChanged(CrawlText::GeneralStatus, kErrors::kStatus_DownloadCanceledByUser());
-                emit pictureChanged(CrawlPicture::Document, IconStop());
+                emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else if (!Status_isCancelled && !ownMessage && m_queue->everyRowFailed()) {
                 // A crawl that fetched nothing does not read as complete.
                 emit textChanged(CrawlText::GeneralStatus, kErrors::kError_EveryAddressFailed());
-                emit pictureChanged(CrawlPicture::Document, IconStop());
+                emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else {
                 emit textChanged(CrawlText::GeneralStatus, message);
                 emit pictureChanged(CrawlPicture::Document, icon);

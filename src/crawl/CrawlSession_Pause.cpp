@@ -3,7 +3,6 @@
 // ends in the finish step).
 #include "crawl/CrawlSession.h"
 
-#include "app/Pictures.h"
 #include "base/Failure.h"
 #include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
@@ -15,7 +14,7 @@ void CrawlSession::Dump_Pause()
 {
     Status_isPaused = true;
     setCrawlState(CrawlState::Paused);
-    Dump_Finish(kErrors::kStatus_DownloadPaused(), IconNote());
+    Dump_Finish(kErrors::kStatus_DownloadPaused(), picture(QStringLiteral("IconNote")));
 }
 
 void CrawlSession::Dump_Cancel()

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "analysis/UrlParsing.h"
-#include "app/Pictures.h"
 #include "base/Failure.h"
 #include "base/LogFiles.h"
 #include "crawl/AddressRegister.h"
@@ -33,19 +32,6 @@ qint64 ticksNow()
         return t;
     }();
     return started.elapsed() * 60 / 1000;
-}
-
-QPixmap pixmapOf(const Picture& picture)
-{
-    if (picture.name == u"IconAlert")
-        return IconAlert();
-    if (picture.name == u"IconNote")
-        return IconNote();
-    if (picture.name == u"IconStop")
-        return IconStop();
-    if (picture.name == u"Icon_Server")
-        return Icon_Server();
-    return {};
 }
 
 int rowIndex(qint64 value)
@@ -170,6 +156,11 @@ void CrawlSession::starterStart(qint64 connection)
     socket->Connect();
 }
 
+QPixmap CrawlSession::picture(const QString& name) const
+{
+    return m_pictureSource ? m_pictureSource(name) : QPixmap();
+}
+
 QIcon CrawlSession::fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2)
 {
     // The icon follows the last path segment's extension (the whole segment when it has no dot).
@@ -215,7 +206,8 @@ void CrawlSession::ConnectToHost()
             if (ferrovane::isWebStartAddress(Status_StartURL)) {
                 ferrovane::notNil(gAddressBase)->isDuplicate(ferrovane::analysis::knownLinkKey(Status_StartURL));
                 m_queue->appendPoolStartRow(Status_StartURL, HTTPSocket.at(0)->CurrentReferer,
-                                            URL_isSecure(Status_StartURL), QVariant(Icon_Server()));
+                                            URL_isSecure(Status_StartURL),
+                                            QVariant(picture(QStringLiteral("Icon_Server"))));
             }
         } else {
             Status_isPaused = false;

@@ -3,7 +3,6 @@
 // the time, rate and buffer figures.
 #include "crawl/CrawlSession.h"
 
-#include "app/Pictures.h"
 #include "base/Failure.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_Socket.h"
@@ -55,7 +54,7 @@ void CrawlSession::InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler&, c
 
 void CrawlSession::InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler&, bool secure)
 {
-    emit pictureChanged(CrawlPicture::Secure, secure ? Icon_Locked_Grey() : QPixmap());
+    emit pictureChanged(CrawlPicture::Secure, secure ? picture(QStringLiteral("Icon_Locked_Grey")) : QPixmap());
 }
 
 void CrawlSession::Interface_UpdateProgressBar()

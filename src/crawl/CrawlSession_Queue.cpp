@@ -2,12 +2,10 @@
 // events over its QueueModel, and the binding of every event to its handler.
 #include "crawl/CrawlSession.h"
 
-#include "app/Pictures.h"
 #include "base/Failure.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_InterfaceHandler.h"
 
-using ferrovane::crawlcontrol::pixmapOf;
 using ferrovane::crawlcontrol::rowIndex;
 
 namespace {
@@ -77,7 +75,7 @@ qint64 CrawlSession::InterfaceHandler_AddRowToList(HTTP_InterfaceHandler&)
 
 void CrawlSession::InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler&, qint64 row, const ferrovane::Picture& icon)
 {
-    m_queue->setPicture(rowIndex(row), QVariant(pixmapOf(icon)));
+    m_queue->setPicture(rowIndex(row), QVariant(picture(icon.name)));
 }
 
 QString CrawlSession::InterfaceHandler_GetListData(HTTP_InterfaceHandler&, qint64 row, qint64 column)
@@ -133,7 +131,8 @@ void CrawlSession::InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler&, qi
 {
     ferrovane::guarded(QStringLiteral("[InterfaceHandler] FileDownloadError (method)"), [&] {
         const int r = rowIndex(row);
-        if (!m_queue->fileDownloadError(r, code, text, retries, QVariant(IconAlert())))
+        const QVariant alert(picture(QStringLiteral("IconAlert")));
+        if (!m_queue->fileDownloadError(r, code, text, retries, alert))
             return;
         TotalFilesDumped += 1;
         Interface_UpdateProgressBar();

@@ -4,7 +4,6 @@
 #include "crawl/CrawlSession.h"
 
 #include "analysis/UrlParsing.h"
-#include "app/Pictures.h"
 #include "base/Failure.h"
 #include "crawl/AddressRegister.h"
 #include "crawl/QueueModel.h"
@@ -31,7 +30,7 @@ void CrawlSession::rejectStart()
     ferrovane::platform::beep();
     Status_InvalidURL = true;
     Dump_Cancel();
-    Dump_Finish(kErrors::kError_URLInvalid(), IconStop());
+    Dump_Finish(kErrors::kError_URLInvalid(), picture(QStringLiteral("IconStop")));
 }
 
 bool CrawlSession::URL_isSecure(const QString& url)
@@ -167,7 +166,7 @@ void CrawlSession::Dump_Start(bool resetAddresses)
             emit textChanged(CrawlText::GeneralStatus, m_notice);
         }
 
-        emit pictureChanged(CrawlPicture::Connection, IconPlugged());
+        emit pictureChanged(CrawlPicture::Connection, picture(QStringLiteral("IconPlugged")));
         HTTPTimer = std::shared_ptr<HTTP_Timer>(new HTTP_Timer(this, Prefs_Bandwidth, HTTP_Timer::ModeMultiple),
                                                 [](HTTP_Timer* timer) {
                                                     timer->setMode(HTTP_Timer::ModeOff);

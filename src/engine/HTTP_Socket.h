@@ -5,8 +5,9 @@
 // The members are defined by topic: the connection's frame, start and transport events in
 // engine/HTTP_Socket.cpp, the request in HTTP_Socket_Request.cpp, the replies in
 // HTTP_Socket_Reply.cpp, the header pre-check in HTTP_Socket_HeaderCheck.cpp, row claiming in
-// HTTP_Socket_Queue.cpp, the crawl logs in HTTP_Socket_Logs.cpp; page analysis (links, URLs,
-// e-mail addresses, saving and re-linking) in analysis/HTTP_Socket_*.cpp.
+// HTTP_Socket_Queue.cpp, the crawl logs in HTTP_Socket_Logs.cpp; the page steps (links, URLs,
+// e-mail addresses, saving and re-linking) in HTTP_Socket_Links, _Url, _Mail and _Save.cpp,
+// each over the functions of analysis/.
 #pragma once
 
 #include <memory>
@@ -140,7 +141,7 @@ private:
     void HTTP_LogLinks(const QString& url);
     void HTTP_LogCookies(const QString& line);
 
-    // Page analysis (analysis/).
+    // The page steps, over page analysis.
     void Link_Parse(const QString& html);
     void Link_Resolve(const QString& url);
     void Mail_Extract(const QString& html);

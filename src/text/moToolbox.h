@@ -9,9 +9,9 @@
 #include <QPixmap>
 #include <QString>
 
-#include "app/Main.h"
 #include "base/FolderItem.h"
 #include "base/TextEncoding.h"
+#include "base/VersionData.h"
 #include "platform/Activity.h"
 
 class QObject;

@@ -30,7 +30,7 @@ namespace moToolbox {
 
 QString Application_GetLongVersion()
 {
-    return ferrovane::text::longVersionText(App().AppVersion, Version::kLanguageCode());
+    return ferrovane::text::longVersionText(ferrovane::kProgramVersion, Version::kLanguageCode());
 }
 
 void Application_SetAppNapStatus(bool allow, std::shared_ptr<ferrovane::platform::Activity>& activity,

@@ -14,7 +14,7 @@
 #include "text/moToolbox.h"
 #include "updates/Dlg_LicenseAgreement.h"
 #include "updates/FactoryReset.h"
-#include "updates/PopupMenu.h"
+#include "platform/widgets/PopupMenu.h"
 
 using namespace ferrovane;
 

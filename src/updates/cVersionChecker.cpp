@@ -12,7 +12,7 @@
 #include "text/moToolbox.h"
 #include "updates/Dlg_Progress.h"
 #include "updates/Dlg_VersionHistory.h"
-#include "updates/SaveDialog.h"
+#include "platform/widgets/SaveDialog.h"
 #include "updates/ServiceTrust.h"
 #include "updates/UpdateRules.h"
 

@@ -14,9 +14,9 @@
 #include "TestHttpServer.h"
 #include "app/Menu.h"
 #include "platform/Browser.h"
-#include "updates/PopupMenu.h"
-#include "updates/Quitter.h"
-#include "updates/SaveDialog.h"
+#include "platform/widgets/PopupMenu.h"
+#include "app/Quitter.h"
+#include "platform/widgets/SaveDialog.h"
 #include "platform/ServiceUrl.h"
 #include "updates/ServiceTrust.h"
 

@@ -17,7 +17,7 @@
 #include "updates/Dlg_LicenseAgreement.h"
 #include "updates/Dlg_Progress.h"
 #include "updates/Dlg_VersionHistory.h"
-#include "updates/PopupMenu.h"
+#include "platform/widgets/PopupMenu.h"
 #include "updates/ServiceTrust.h"
 
 using namespace ferrovane;

@@ -54,6 +54,23 @@ void setColourIfChanged(QLabel* label, uint32_t rgb)
     label->setPalette(palette);
 }
 
+// The pictures the session names.
+QPixmap namedPicture(const QString& name)
+{
+    using Accessor = const QPixmap& (*)();
+    static const QHash<QString, Accessor> pictures{
+        {QStringLiteral("IconAlert"), &IconAlert},
+        {QStringLiteral("IconNote"), &IconNote},
+        {QStringLiteral("IconStop"), &IconStop},
+        {QStringLiteral("Icon_Server"), &Icon_Server},
+        {QStringLiteral("IconPlugged"), &IconPlugged},
+        {QStringLiteral("IconUnplugged"), &IconUnplugged},
+        {QStringLiteral("Icon_Locked_Grey"), &Icon_Locked_Grey},
+    };
+    const Accessor accessor = pictures.value(name);
+    return accessor ? accessor() : QPixmap();
+}
+
 } // namespace
 
 void Dlg_Dumper::connectSession()
@@ -62,6 +79,7 @@ void Dlg_Dumper::connectSession()
     s->setIconSource([](const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2) {
         return App().Map_SetIcon(mimeType, url, mode, size1, size2);
     });
+    s->setPictureSource(namedPicture);
     connect(s, &CrawlSession::stateChanged, this, &Dlg_Dumper::showCrawlState);
     connect(s, &CrawlSession::startAddressTaken, this, &Dlg_Dumper::URLHistory_Add);
     connect(s, &CrawlSession::textChanged, this, &Dlg_Dumper::showText);

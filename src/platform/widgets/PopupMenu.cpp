@@ -1,4 +1,4 @@
-#include "updates/PopupMenu.h"
+#include "platform/widgets/PopupMenu.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "updates/SaveDialog.h"
+#include "platform/widgets/SaveDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

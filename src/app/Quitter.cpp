@@ -1,4 +1,4 @@
-#include "updates/Quitter.h"
+#include "app/Quitter.h"
 
 #include "app/Application.h"
 
