@@ -1,6 +1,6 @@
 // Main's two folder trees: the settings folder and the support tree, with the one-time move of
 // the support tree that older versions kept in the documents folder.
-#include "app/Main.h"
+#include "settings/SettingsValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +53,7 @@ void ensureFolder(const FolderItem& folder)
 
 } // namespace
 
-void Main::Prefs_CreateFolders()
+void ferrovane::SettingsValues::Prefs_CreateFolders()
 {
     guarded(placeText("Main", "Prefs_CreateFolders"), [&] {
         const FolderItem preferences = rootFolder(platform::folders().preferences());
@@ -70,16 +70,16 @@ void Main::Prefs_CreateFolders()
         const FolderItem product = childOf(maker, kProduct);
         ensureFolder(product);
 
-        const std::pair<FolderItem Main::*, const char*> tree[] = {
-            {&Main::Folder_ConnectionLogs, "Connection Logs"},
-            {&Main::Folder_Cookies, "Cookies"},
-            {&Main::Folder_Contents, "Contents"},
-            {&Main::Folder_Links, "Links"},
-            {&Main::Folder_Emails, "E-mail addresses"},
-            {&Main::Folder_TemporaryFiles, "Temporary Files"},
-            {&Main::Folder_Icons, "Icons"},
-            {&Main::Folder_ErrorLogs, "Error Logs"},
-            {&Main::Folder_Trash, "Old files"},
+        const std::pair<FolderItem ferrovane::SettingsValues::*, const char*> tree[] = {
+            {&ferrovane::SettingsValues::Folder_ConnectionLogs, "Connection Logs"},
+            {&ferrovane::SettingsValues::Folder_Cookies, "Cookies"},
+            {&ferrovane::SettingsValues::Folder_Contents, "Contents"},
+            {&ferrovane::SettingsValues::Folder_Links, "Links"},
+            {&ferrovane::SettingsValues::Folder_Emails, "E-mail addresses"},
+            {&ferrovane::SettingsValues::Folder_TemporaryFiles, "Temporary Files"},
+            {&ferrovane::SettingsValues::Folder_Icons, "Icons"},
+            {&ferrovane::SettingsValues::Folder_ErrorLogs, "Error Logs"},
+            {&ferrovane::SettingsValues::Folder_Trash, "Old files"},
         };
         for (const auto& [property, name] : tree) {
             this->*property = childOf(product, QString::fromLatin1(name));
@@ -88,7 +88,7 @@ void Main::Prefs_CreateFolders()
     });
 }
 
-FolderItem Main::Prefs_GetAppSupportFolder()
+FolderItem ferrovane::SettingsValues::Prefs_GetAppSupportFolder()
 {
     const FolderItem support = rootFolder(platform::folders().applicationSupport());
     const FolderItem documents = rootFolder(platform::folders().documents());

@@ -1,13 +1,13 @@
 // Main's loading and saving of the settings file, and the proxy password's place in the
 // credential store.
-#include "app/Main.h"
+#include "settings/SettingsValues.h"
 
 #include <cerrno>
 #include <cstdio>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
+#include <memory>
 #include <QStringDecoder>
 
 #include "base/Failure.h"
@@ -82,7 +82,7 @@ void showStop(const QString& message, const QString& explanation)
 
 } // namespace
 
-void Main::settingsUnreadable(const FolderItem& file, const QString& reason)
+void ferrovane::SettingsValues::settingsUnreadable(const FolderItem& file, const QString& reason)
 {
     QString why;
     const QString kept = setAside(file, why);
@@ -98,7 +98,7 @@ void Main::settingsUnreadable(const FolderItem& file, const QString& reason)
     showStop(message, GenericErrors::kError_SettingsNotSetAside());
 }
 
-void Main::Prefs_Load()
+void ferrovane::SettingsValues::Prefs_Load()
 {
     LoadState state;
     bool loaded = false;
@@ -136,9 +136,13 @@ void Main::Prefs_Load()
         if (!state.legacyPassword) {
             QString password;
             // A store that answers late still gives the password, unless the user set one meanwhile.
-            const QPointer<Main> self(this);
-            const Status status = CredentialCalls::read(password, [self](Status late, const QString& value) {
-                if (!self || self->m_storedProxyPassword || !self->Prefs_ProxyPassword.isEmpty())
+            const std::weak_ptr<SettingsValues*> life = m_life;
+            const Status status = CredentialCalls::read(password, [life](Status late, const QString& value) {
+                const std::shared_ptr<SettingsValues*> alive = life.lock();
+                if (!alive)
+                    return;
+                SettingsValues* self = *alive;
+                if (self->m_storedProxyPassword || !self->Prefs_ProxyPassword.isEmpty())
                     return;
                 if (late == Status::Ok) {
                     self->Prefs_ProxyPassword = value;
@@ -165,7 +169,7 @@ void Main::Prefs_Load()
     }
 }
 
-bool Main::storeProxyPassword()
+bool ferrovane::SettingsValues::storeProxyPassword()
 {
     if (m_storedProxyPassword == Prefs_ProxyPassword)
         return true;
@@ -190,7 +194,7 @@ bool Main::storeProxyPassword()
     return false;
 }
 
-void Main::Prefs_Save()
+void ferrovane::SettingsValues::Prefs_Save()
 {
     guarded(kSavePlace, [&] {
         const FolderItem file = settingsFile(Folder_Prefs);

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "app/Main.h"
+#include "settings/SettingsValues.h"
 #include "base/Failure.h"
 #include "platform/Folders.h"
 #include "platform/ProgressIndicator.h"
@@ -64,7 +64,7 @@ bool itemExists(const QString& path)
 
 } // namespace
 
-OldFilesMigration::OldFilesMigration(Main& app, const QByteArray& encoding)
+OldFilesMigration::OldFilesMigration(ferrovane::SettingsValues& app, const QByteArray& encoding)
     : m_app(app)
     , m_converter(encoding)
 {

@@ -9,14 +9,14 @@
 #include "base/FolderItem.h"
 #include "settings/LegacyTextConverter.h"
 
-class Main;
+namespace ferrovane { class SettingsValues; }
 
 namespace ferrovane::settings {
 
 class OldFilesMigration {
 public:
     // Old files are read as text in encoding.
-    OldFilesMigration(Main& app, const QByteArray& encoding);
+    OldFilesMigration(ferrovane::SettingsValues& app, const QByteArray& encoding);
 
     // Runs the four steps under Main's failure convention; a file that cannot be read or
     // written ends the run with one error-log line. Always returns normally.
@@ -32,7 +32,7 @@ private:
     void writeText(const FolderItem& file, const QByteArray& text) const;
     void setAside(const FolderItem& item) const;
 
-    Main& m_app;
+    ferrovane::SettingsValues& m_app;
     LegacyTextConverter m_converter;
     bool m_windowOpen = false;
 };

@@ -1,6 +1,6 @@
 #include "settings/SettingsFile.h"
 
-#include "app/Main.h"
+#include "settings/SettingsValues.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsKeys.h"
 
@@ -8,7 +8,7 @@ namespace ferrovane::settings {
 
 namespace {
 
-QString storedValue(Main& app, const KeyEntry& entry)
+QString storedValue(ferrovane::SettingsValues& app, const KeyEntry& entry)
 {
     switch (entry.form) {
     case StoredForm::Integer:
@@ -48,14 +48,14 @@ void appendTableRows(QString& out, const char* key, const StringTable& table, in
     }
 }
 
-void applyDefault(Main& app, const SettingDef& def)
+void applyDefault(ferrovane::SettingsValues& app, const SettingDef& def)
 {
     std::visit(
         [&](auto member) {
             using M = decltype(member);
-            if constexpr (std::is_same_v<M, qint64 Main::*>)
+            if constexpr (std::is_same_v<M, qint64 ferrovane::SettingsValues::*>)
                 app.*member = std::get<qint64>(def.defaultValue);
-            else if constexpr (std::is_same_v<M, bool Main::*>)
+            else if constexpr (std::is_same_v<M, bool ferrovane::SettingsValues::*>)
                 app.*member = std::get<bool>(def.defaultValue);
             else {
                 const char* text = std::get<const char*>(def.defaultValue);
@@ -65,7 +65,7 @@ void applyDefault(Main& app, const SettingDef& def)
         def.member);
 }
 
-void applyKey(Main& app, const KeyEntry& entry, QStringView value, LoadState& state)
+void applyKey(ferrovane::SettingsValues& app, const KeyEntry& entry, QStringView value, LoadState& state)
 {
     switch (entry.form) {
     case StoredForm::Integer:
@@ -109,7 +109,7 @@ void appendRow(StringTable& table, int columns, const QList<QStringView>& fields
         table.at(r, c) = field(fields, c + 1);
 }
 
-void applyRow(Main& app, const RowEntry& row, const QList<QStringView>& fields)
+void applyRow(ferrovane::SettingsValues& app, const RowEntry& row, const QList<QStringView>& fields)
 {
     switch (row.kind) {
     case RowKind::FileTypeMap:
@@ -131,7 +131,7 @@ void applyRow(Main& app, const RowEntry& row, const QList<QStringView>& fields)
 
 } // namespace
 
-QByteArray composeSettings(Main& app, Layout layout)
+QByteArray composeSettings(ferrovane::SettingsValues& app, Layout layout)
 {
     QString out;
     for (const KeyEntry& entry : keyEntries())
@@ -147,7 +147,7 @@ QByteArray composeSettings(Main& app, Layout layout)
     return out.toUtf8();
 }
 
-void setLoadDefaults(Main& app)
+void setLoadDefaults(ferrovane::SettingsValues& app)
 {
     for (const KeyEntry& entry : keyEntries())
         if (entry.setting)
@@ -158,7 +158,7 @@ void setLoadDefaults(Main& app)
     app.Prefs_URL_Skip.redim(0, 3);
 }
 
-void applySettingsLine(Main& app, QStringView line, LoadState& state)
+void applySettingsLine(ferrovane::SettingsValues& app, QStringView line, LoadState& state)
 {
     const QList<QStringView> fields = lineFields(line);
     const QStringView key = fields.first();
@@ -168,7 +168,7 @@ void applySettingsLine(Main& app, QStringView line, LoadState& state)
         applyRow(app, *row, fields);
 }
 
-void applySettingsFile(Main& app, const QByteArray& bytes, LoadState& state)
+void applySettingsFile(ferrovane::SettingsValues& app, const QByteArray& bytes, LoadState& state)
 {
     const QString text = QString::fromUtf8(bytes);
     const QStringView all(text);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-class Main;
+namespace ferrovane { class SettingsValues; }
 
 namespace ferrovane::settings {
 
@@ -20,11 +20,11 @@ enum class Layout {
 };
 
 // The whole file in UTF-8, every line ending in LF. The proxy password line is always empty.
-QByteArray composeSettings(Main& app, Layout layout);
+QByteArray composeSettings(ferrovane::SettingsValues& app, Layout layout);
 
 // Gives every key that has a default its default, and the settings that loading always sets
 // (the history maximum, no relinking, no skip rules). The other tables are left as they are.
-void setLoadDefaults(Main& app);
+void setLoadDefaults(ferrovane::SettingsValues& app);
 
 struct LoadState {
     // A non-empty password line was read: an older version's rotated password.
@@ -32,10 +32,10 @@ struct LoadState {
 };
 
 // Applies one line (without its line end); lines of unknown keys change nothing.
-void applySettingsLine(Main& app, QStringView line, LoadState& state);
+void applySettingsLine(ferrovane::SettingsValues& app, QStringView line, LoadState& state);
 
 // Applies every line of a file's bytes; a CR before the LF is dropped.
-void applySettingsFile(Main& app, const QByteArray& bytes, LoadState& state);
+void applySettingsFile(ferrovane::SettingsValues& app, const QByteArray& bytes, LoadState& state);
 
 // The error-log text of a file that could not be read or written.
 QString ioFailureText(const QString& reason);

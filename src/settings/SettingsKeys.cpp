@@ -154,9 +154,9 @@ const Lookup& lookup()
 }
 
 template <class T>
-T& variableAt(Main& app, const KeyEntry& entry)
+T& variableAt(ferrovane::SettingsValues& app, const KeyEntry& entry)
 {
-    if (auto member = std::get_if<T Main::*>(&entry.target))
+    if (auto member = std::get_if<T ferrovane::SettingsValues::*>(&entry.target))
         return app.**member;
     if (auto pointer = std::get_if<T*>(&entry.target); pointer && *pointer)
         return **pointer;
@@ -185,17 +185,17 @@ const RowEntry* findRow(QStringView key)
     return lookup().rows.value(key.toString().toCaseFolded(), nullptr);
 }
 
-qint64& integerAt(Main& app, const KeyEntry& entry)
+qint64& integerAt(ferrovane::SettingsValues& app, const KeyEntry& entry)
 {
     return variableAt<qint64>(app, entry);
 }
 
-bool& flagAt(Main& app, const KeyEntry& entry)
+bool& flagAt(ferrovane::SettingsValues& app, const KeyEntry& entry)
 {
     return variableAt<bool>(app, entry);
 }
 
-QString& textAt(Main& app, const KeyEntry& entry)
+QString& textAt(ferrovane::SettingsValues& app, const KeyEntry& entry)
 {
     return variableAt<QString>(app, entry);
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "app/Main.h"
+#include "settings/SettingsValues.h"
 
 namespace ferrovane::settings {
 
@@ -31,7 +31,7 @@ enum class StoredForm {
 };
 
 // Where a key's value lives: a setting of Main or a variable of the rating module.
-using KeyTarget = std::variant<qint64 Main::*, QString Main::*, bool Main::*, qint64*, bool*, QString*>;
+using KeyTarget = std::variant<qint64 ferrovane::SettingsValues::*, QString ferrovane::SettingsValues::*, bool ferrovane::SettingsValues::*, qint64*, bool*, QString*>;
 
 struct KeyEntry {
     const char* key;
@@ -65,8 +65,8 @@ const RowEntry* findRow(QStringView key);
 
 // The variable behind a key, of the type its form needs; Type Mismatch when the table pairs a
 // form with a variable of another type.
-qint64& integerAt(Main& app, const KeyEntry& entry);
-bool& flagAt(Main& app, const KeyEntry& entry);
-QString& textAt(Main& app, const KeyEntry& entry);
+qint64& integerAt(ferrovane::SettingsValues& app, const KeyEntry& entry);
+bool& flagAt(ferrovane::SettingsValues& app, const KeyEntry& entry);
+QString& textAt(ferrovane::SettingsValues& app, const KeyEntry& entry);
 
 } // namespace ferrovane::settings

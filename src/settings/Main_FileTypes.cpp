@@ -1,9 +1,9 @@
 // The file-type map: the factory rows and the appending of one row.
-#include "app/Main.h"
+#include "settings/SettingsValues.h"
 
 #include "base/Failure.h"
 
-void Main::Map_Init()
+void ferrovane::SettingsValues::Map_Init()
 {
     ferrovane::guarded(ferrovane::placeText("Main", "Map_Init"), [&] {
         etx_map.redim(0, 0);
@@ -47,7 +47,7 @@ void Main::Map_Init()
     });
 }
 
-void Main::Map_SetEntry(const QString& description, const QString& mimeType, const QString& extension,
+void ferrovane::SettingsValues::Map_SetEntry(const QString& description, const QString& mimeType, const QString& extension,
                         const QString& kind, const QString& macType, const QString& macCreator,
                         const QString& downloadFlag, const QString& parseFlag, qint64 iconNumber)
 {
