@@ -7,15 +7,13 @@ cmake_minimum_required(VERSION 3.25)
 set(ranks base 0 platform 1 text 2 settings 3 analysis 4 engine 5 crawl 6
           windows 9 app 9 updates 9 widgets 9 review 9)
 
-# What still reaches up, file by file: the settings store and the engine use the application
-# object (app/Main.h) for the settings, folders and logs it holds.
+# What still reaches up, file by file: the settings store works on the application object
+# (app/Main.h) for the settings and folders it holds.
 set(known
   "settings/Main_Folders.cpp>app/Main.h" "settings/Main_Migration.cpp>app/Main.h"
   "settings/Main_Prefs.cpp>app/Main.h" "settings/OldFilesMigration.cpp>app/Main.h"
   "settings/SettingsFile.cpp>app/Main.h" "settings/SettingsKeys.h>app/Main.h"
-  "settings/SettingsKeys.cpp>review/moReview_State.h"
-  "engine/HTTP_Socket.cpp>app/Main.h" "engine/HTTP_Socket_Links.cpp>app/Main.h" "engine/HTTP_Socket_Logs.cpp>app/Main.h"
-  "engine/HTTP_Socket_Reply.cpp>app/Main.h" "engine/HTTP_Socket_Save.cpp>app/Main.h")
+  "settings/SettingsKeys.cpp>review/moReview_State.h")
 
 function(rank_of folder out)
   list(FIND ranks ${folder} i)

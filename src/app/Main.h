@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "base/FolderItem.h"
+#include "base/LogHost.h"
 #include "base/Table2D.h"
 #include "base/TextEncoding.h"
 #include "base/VersionData.h"
@@ -25,7 +26,7 @@ class Dlg_Dumper;
 class QWidget;
 class cWindowMenuItem;
 
-class Main : public QObject {
+class Main : public QObject, public ferrovane::LogHost {
     Q_OBJECT
 public:
     Main();
@@ -68,7 +69,7 @@ public:
     qint64 Prefs_LogCookies = 0;
     qint64 Prefs_LogEmails = 0;
     qint64 Prefs_LogAllContents = 0;
-    qint64 Prefs_LogDebugInfo = 0;
+    // Prefs_LogDebugInfo: LogHost.
 
     // Update-check settings.
     qint64 Prefs_CheckForUpdatesAtLaunch = 0;
@@ -112,12 +113,8 @@ public:
     ferrovane::StringTable Prefs_URL_List{0, 5};
     ferrovane::StringArray Url_History{0};
 
-    // Folder handles; nil until Prefs_CreateFolders has run.
+    // Folder handles; nil until Prefs_CreateFolders has run (the crawl logs' four: LogHost).
     ferrovane::FolderItem Folder_Prefs;
-    ferrovane::FolderItem Folder_ConnectionLogs;
-    ferrovane::FolderItem Folder_Cookies;
-    ferrovane::FolderItem Folder_Contents;
-    ferrovane::FolderItem Folder_Links;
     ferrovane::FolderItem Folder_ErrorLogs;
     ferrovane::FolderItem Folder_Icons;
     ferrovane::FolderItem Folder_Trash;
@@ -160,10 +157,9 @@ public:
     qint64 icon_zip = 0;
 
     // Logs (Main_Logs.cpp).
-    void Log_Exception(const QString& place, const QString& text);
-    void Log_DebugInfo(qint64 index, const QString& place, const QString& text);
-    // The handler of last resort: logs a failure of the five kinds; always reports it handled.
-    bool Event_UnhandledException(const std::exception& error);
+    void Log_Exception(const QString& place, const QString& text) override;
+    void Log_DebugInfo(qint64 index, const QString& place, const QString& text) override;
+    bool Event_UnhandledException(const std::exception& error) override;
 
     // Sets every setting to its default (Main_State.cpp), as the settings store does before it
     // reads the settings file.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Failure.h"
+#include "base/LogHost.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -14,12 +15,14 @@ Main::Main()
     : m_previous(g_app)
 {
     g_app = this;
+    ferrovane::setLogHost(this);
     ferrovane::setFailureLogger([this](const QString& place, const QString& text) { Log_Exception(place, text); });
 }
 
 Main::~Main()
 {
     g_app = m_previous;
+    ferrovane::setLogHost(m_previous);
     if (m_previous)
         ferrovane::setFailureLogger(
             [p = m_previous](const QString& place, const QString& text) { p->Log_Exception(place, text); });

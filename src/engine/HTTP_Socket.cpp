@@ -6,8 +6,8 @@
 
 #include <QDateTime>
 
-#include "app/Main.h"
 #include "base/Failure.h"
+#include "base/LogHost.h"
 #include "base/TextUtils.h"
 #include "engine/QueueColumns.h"
 #include "engine/ReplyText.h"
@@ -92,7 +92,7 @@ void HTTP_Socket::Trace(const char* method, const QString& text) const
     try {
         // The constructor's entry line comes before the number is set.
         const bool beforeNumber = qstrcmp(method, "Constructor") == 0 && text == u"IN";
-        App().Log_DebugInfo(beforeNumber ? 0 : id, QStringLiteral("HTTP_Socket.") + QLatin1String(method), text);
+        ferrovane::logHost().Log_DebugInfo(beforeNumber ? 0 : id, QStringLiteral("HTTP_Socket.") + QLatin1String(method), text);
     } catch (const ferrovane::Failure&) {
         // No application object (a connection outliving it): nothing to trace into.
     }

@@ -10,8 +10,8 @@
 #include "analysis/PageDecoding.h"
 #include "analysis/UrlParsing.h"
 #include "analysis/cURLExtractor.h"
-#include "app/Main.h"
 #include "base/Failure.h"
+#include "base/LogHost.h"
 #include "engine/QueueColumns.h"
 #include "text/moToolbox.h"
 
@@ -151,7 +151,7 @@ bool HTTP_Socket::Page_MayAnalyseOnWorker() const
         return false;
     // The debug trace keeps its order only on this thread.
     try {
-        return App().Prefs_LogDebugInfo != 1;
+        return ferrovane::logHost().Prefs_LogDebugInfo != 1;
     } catch (const ferrovane::Failure&) {
         return true;
     }
@@ -232,7 +232,7 @@ void HTTP_Socket::Page_Apply(const analysis::PageJob& job, const std::optional<a
             HTTP_Close();
     } catch (const std::exception& e) {
         try {
-            App().Event_UnhandledException(e);
+            ferrovane::logHost().Event_UnhandledException(e);
         } catch (const ferrovane::Failure&) {
         }
     }

@@ -3,9 +3,9 @@
 // crawl goes on.
 #include "engine/HTTP_Socket.h"
 
-#include "app/Main.h"
 #include "base/Failure.h"
 #include "base/LogFiles.h"
+#include "base/LogHost.h"
 #include "engine/ReplyText.h"
 #include "platform/Clock.h"
 
@@ -44,20 +44,20 @@ void HTTP_Socket::HTTP_Log(const QString& message)
                    two(now.time().minute()) + u':' + two(now.time().second()) + QStringLiteral(" [") + CurrentHost +
                    port + QStringLiteral("] ") + message;
         }
-        append(App().Folder_ConnectionLogs, "Connection Log ", now, (encodeControlCharacters(line) + u'\n').toUtf8());
+        append(ferrovane::logHost().Folder_ConnectionLogs, "Connection Log ", now, (encodeControlCharacters(line) + u'\n').toUtf8());
     });
 }
 
 void HTTP_Socket::HTTP_LogFullContents(const QByteArray& text)
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_LogFullContents (method)"),
-            [&] { append(App().Folder_Contents, "Contents ", ferrovane::platform::now(), text); });
+            [&] { append(ferrovane::logHost().Folder_Contents, "Contents ", ferrovane::platform::now(), text); });
 }
 
 void HTTP_Socket::HTTP_LogLinks(const QString& url)
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_LogLinks (method)"), [&] {
-        append(App().Folder_Links, "Links ", ferrovane::platform::now(), (encodeControlCharacters(url) + u'\n').toUtf8());
+        append(ferrovane::logHost().Folder_Links, "Links ", ferrovane::platform::now(), (encodeControlCharacters(url) + u'\n').toUtf8());
     });
 }
 
@@ -70,6 +70,6 @@ void HTTP_Socket::HTTP_LogCookies(const QString& line)
         const QString safe = tab < 0 ? encodeControlCharacters(line)
                                      : encodeControlCharacters(line.left(tab)) + u'\t' +
                                            encodeControlCharacters(line.mid(tab + 1));
-        append(App().Folder_Cookies, "Cookies ", ferrovane::platform::now(), (safe + u'\n').toUtf8());
+        append(ferrovane::logHost().Folder_Cookies, "Cookies ", ferrovane::platform::now(), (safe + u'\n').toUtf8());
     });
 }

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "analysis/UrlParsing.h"
-#include "app/Main.h"
 #include "base/Failure.h"
+#include "base/LogHost.h"
 #include "base/TextUtils.h"
 #include "engine/QueueColumns.h"
 #include "analysis/PageDecoding.h"
@@ -70,7 +70,7 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
     } catch (const std::exception& e) {
         m_replyIsWhole = false;
         try {
-            App().Event_UnhandledException(e);
+            ferrovane::logHost().Event_UnhandledException(e);
         } catch (const ferrovane::Failure&) {
         }
     }

@@ -3,8 +3,8 @@
 
 #include "analysis/FileSaving.h"
 #include "analysis/Relinking.h"
-#include "app/Main.h"
 #include "base/Failure.h"
+#include "base/LogHost.h"
 
 using ferrovane::guarded;
 using ferrovane::placeText;
@@ -29,11 +29,11 @@ void HTTP_Socket::Link_Save(const QString& url, const QByteArray& content, const
         File_Exists = existing.exists;
         File_ModificationDate = existing.modified;
         if (result.outcome == analysis::SaveOutcome::WriteFailed)
-            App().Log_Exception(place, result.error + u'\n' + u'<' + result.filePath + u'>');
+            ferrovane::logHost().Log_Exception(place, result.error + u'\n' + u'<' + result.filePath + u'>');
     } catch (const ferrovane::Failure& f) {
         if (f.kind() == ferrovane::FailureKind::UnsupportedOperation)
             throw;
-        App().Log_Exception(place, ferrovane::failureText(f.kind()) + u'\n' + u'<' + pathText + u'>');
+        ferrovane::logHost().Log_Exception(place, ferrovane::failureText(f.kind()) + u'\n' + u'<' + pathText + u'>');
     }
 }
 
