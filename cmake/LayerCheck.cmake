@@ -12,8 +12,7 @@ set(ranks base 0 platform 1 text 2 settings 3 analysis 4 engine 5 crawl 6
 set(known
   "settings/Main_Folders.cpp>app/Main.h" "settings/Main_Migration.cpp>app/Main.h"
   "settings/Main_Prefs.cpp>app/Main.h" "settings/OldFilesMigration.cpp>app/Main.h"
-  "settings/SettingsFile.cpp>app/Main.h" "settings/SettingsKeys.h>app/Main.h"
-  "settings/SettingsKeys.cpp>review/moReview_State.h")
+  "settings/SettingsFile.cpp>app/Main.h" "settings/SettingsKeys.h>app/Main.h")
 
 function(rank_of folder out)
   list(FIND ranks ${folder} i)

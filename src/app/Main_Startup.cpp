@@ -14,7 +14,7 @@
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "app/Application.h"
-#include "review/moReview_State.h"
+#include "settings/moReview_State.h"
 #include "updates/Dlg_About.h"
 #include "windows/crawl/Dlg_Dumper.h"
 

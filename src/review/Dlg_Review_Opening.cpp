@@ -15,7 +15,7 @@
 #include "base/TextUtils.h"
 #include "platform/HttpClient.h"
 #include "platform/ServiceUrl.h"
-#include "review/moReview_State.h"
+#include "settings/moReview_State.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "widgets/VedudizaHTMLLabel.h"

@@ -14,7 +14,7 @@
 #include "app/Main.h"
 #include "platform/HttpClient.h"
 #include "platform/ServiceUrl.h"
-#include "review/moReview_State.h"
+#include "settings/moReview_State.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 

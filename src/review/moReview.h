@@ -2,7 +2,7 @@
 // first crawl window. The kept state is in moReview_State.h.
 #pragma once
 
-#include "review/moReview_State.h"
+#include "settings/moReview_State.h"
 
 class QDialog;
 class QWidget;

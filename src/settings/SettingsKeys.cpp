@@ -6,7 +6,7 @@
 #include <QHash>
 
 #include "base/Failure.h"
-#include "review/moReview_State.h"
+#include "settings/moReview_State.h"
 
 namespace ferrovane::settings {
 

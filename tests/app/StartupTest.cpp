@@ -9,7 +9,7 @@
 #include "app/Menu.h"
 #include "platform/ReopenChannel.h"
 #include "platform/SystemChecks.h"
-#include "review/moReview_State.h"
+#include "settings/moReview_State.h"
 #include "windows/crawl/Dlg_Dumper.h"
 
 using namespace ferrovane;

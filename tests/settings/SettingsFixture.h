@@ -10,7 +10,7 @@
 
 #include "AppFixture.h"
 #include "base/FileIO.h"
-#include "review/moReview_State.h"
+#include "settings/moReview_State.h"
 #include "settings/SaveFileFactory.h"
 #include "settings/SettingsReader.h"
 

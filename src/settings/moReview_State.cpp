@@ -1,4 +1,4 @@
-#include "review/moReview_State.h"
+#include "settings/moReview_State.h"
 
 namespace moReview {
 

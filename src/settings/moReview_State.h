@@ -1,5 +1,5 @@
 // The rating module's state that the settings file keeps between runs. GUI-free, so the settings
-// store can load and save it; the review window lives beside it.
+// store, which loads and saves it, holds it; the review window is in review/.
 #pragma once
 
 #include <QString>
