@@ -18,6 +18,7 @@
 #include "settings/SettingsValues.h"
 
 class Dlg_Dumper;
+class QWidget;
 class cWindowMenuItem;
 
 class Main : public QObject, public ferrovane::SettingsValues {
@@ -33,7 +34,9 @@ public:
     qint64 Window_Number = 0;
     qint64 MainWindowCount = 0;
     qint64 Window_Count = 0;
-    QPointer<Dlg_Dumper> ParentWindow;
+    // The crawl window the URL-lists window and the export dialog belong to; a plain widget, so
+    // that those windows need nothing of the crawl window.
+    QPointer<QWidget> ParentWindow;
     // The crawl window that was last in front, which a second launch brings forward.
     QPointer<Dlg_Dumper> FrontWindow;
 

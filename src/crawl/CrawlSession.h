@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include <QHash>
 #include <QIcon>
@@ -118,6 +120,9 @@ public:
     // never-started connection. Copy a slot before calling into its connection.
     ferrovane::Array1D<std::shared_ptr<HTTP_Socket>> HTTPSocket{0};
     std::shared_ptr<HTTP_Timer> HTTPTimer;
+    // Connections a pause took out of the pool while their complete page was analysed: each
+    // applies its findings and closes, or rejoins the pool at the resume.
+    std::vector<std::shared_ptr<HTTP_Socket>> m_pagesInHand;
 
     // URLs queued in this crawl, and addresses filed as valid by this session; compared without
     // regard to letter case.
@@ -230,6 +235,10 @@ private:
     void Pool_WakeIdle();
     void Pool_Drop(int index);
     void Pool_DropAll();
+    // At a pause: keeps the connections analysing a page, drops the closed ones kept before, and
+    // answers the rows they hold.
+    std::set<int> Pool_KeepPagesInHand();
+    bool Pool_AnyPageInHand() const;
     // File-type icons of this start, by MIME type, mode and the name's extension: every row of a
     // long range or site asks for the same few.
     QPixmap picture(const QString& name) const;

@@ -17,6 +17,11 @@ using ferrovane::CrawlText;
 
 void CrawlSession::InterfaceHandler_Finish(HTTP_InterfaceHandler&, const QString& message, const ferrovane::Picture& icon)
 {
+    // A page a pause kept has been applied: the crawl stays paused and says so.
+    if (crawlState() == CrawlState::Paused) {
+        Dump_Finish(kErrors::kStatus_DownloadPaused(), picture(QStringLiteral("IconNote")));
+        return;
+    }
     Dump_Finish(ferrovane::finishMessage(message, kErrors::kStatus_DownloadComplete(), m_queue->count()),
                 picture(icon.name));
 }
@@ -55,6 +60,7 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
                 anyHolding = anyHolding || s->isConnected;
                 anyIdle = anyIdle || s->isIdle;
             }
+            anyHolding = anyHolding || Pool_AnyPageInHand();
             const ferrovane::FinishDecision decision =
                 ferrovane::decideFinish(state, m_queue->anyRowFree(), anyHolding, anyIdle);
             if (!decision.over) {
@@ -63,9 +69,14 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
                 return;
             }
         }
+        std::set<int> rowsInHand;
+        if (state == CrawlState::Paused)
+            rowsInHand = Pool_KeepPagesInHand();
+        else
+            m_pagesInHand.clear(); // a cancel drops the pages still analysed
         Pool_DropAll();
         if (state == CrawlState::Paused)
-            m_queue->freeUnfinished();
+            m_queue->freeUnfinished(rowsInHand);
         else if (state == CrawlState::Cancelling)
             m_queue->cancelUnfinished(QVariant(picture(QStringLiteral("IconStop"))));
 

@@ -21,6 +21,8 @@ void CrawlSession::Dump_Cancel()
 {
     ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Dump_Cancel"), [this] {
         Status_isCancelled = true;
+        // Pages a pause kept for their findings are dropped: a cancel ends as a cancel.
+        m_pagesInHand.clear();
         for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
             if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i))
                 s->isCancelled = true;

@@ -3,6 +3,7 @@
 // free, and dropping connections.
 #include "crawl/CrawlSession.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QElapsedTimer>
@@ -61,6 +62,7 @@ CrawlSession::~CrawlSession()
     *m_InterfaceHandler = HTTP_InterfaceHandler();
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
         HTTPSocket.at(i).reset();
+    m_pagesInHand.clear();
     HTTPTimer.reset();
     if (m_holdsLogs)
         ferrovane::LogFiles::instance().release();
@@ -98,6 +100,7 @@ void CrawlSession::stopForClosing()
     Status_isCancelled = true;
     if (HTTPTimer)
         HTTPTimer->setMode(HTTP_Timer::ModeOff);
+    m_pagesInHand.clear();
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i) {
         const std::shared_ptr<HTTP_Socket> connection = HTTPSocket.at(i);
         if (!connection)
@@ -191,6 +194,15 @@ void CrawlSession::ConnectToHost()
             HTTPSocket.at(i).reset();
 
         for (int i = 0; i <= std::max<qint64>(Prefs_Connections, 0); ++i) {
+            // A connection whose page is still analysed since the pause goes on from that page.
+            const auto inHand = std::find_if(m_pagesInHand.begin(), m_pagesInHand.end(),
+                                             [i](const std::shared_ptr<HTTP_Socket>& s) { return s->id == i; });
+            if (Status_isPaused && inHand != m_pagesInHand.end() && !(*inHand)->isClosed) {
+                (*inHand)->keepsPageOnly = false;
+                HTTPSocket.at(i) = *inHand;
+                m_pagesInHand.erase(inHand);
+                continue;
+            }
             const std::shared_ptr<HTTP_Socket> socket = HTTP_Socket::create(Status_StartURL, i, m_InterfaceHandler);
             HTTPSocket.at(i) = socket;
             // The whole snapshot: the settings a crawl runs with are the session's.
@@ -215,6 +227,8 @@ void CrawlSession::ConnectToHost()
 
         // Connection 0 holds row 0 while it fetches it; on a resume it claims like the others.
         const std::shared_ptr<HTTP_Socket> first = HTTPSocket.at(0);
+        if (first->isAnalysing)
+            return;
         first->HTTP_SetSecurity();
         first->isLocked = true;
         first->Connect();
@@ -279,4 +293,28 @@ void CrawlSession::Pool_DropAll()
 {
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
         Pool_Drop(i);
+}
+
+std::set<int> CrawlSession::Pool_KeepPagesInHand()
+{
+    std::erase_if(m_pagesInHand, [](const std::shared_ptr<HTTP_Socket>& s) { return s->isClosed; });
+    // A reply that was complete before the pause is applied as it would have been without workers.
+    for (int i = 0; i <= HTTPSocket.upperBound(); ++i) {
+        const std::shared_ptr<HTTP_Socket> s = HTTPSocket.at(i);
+        if (!s || !s->isAnalysing || s->isClosed)
+            continue;
+        s->keepsPageOnly = true;
+        m_pagesInHand.push_back(s);
+        HTTPSocket.at(i).reset();
+    }
+    std::set<int> rows;
+    for (const std::shared_ptr<HTTP_Socket>& s : m_pagesInHand)
+        rows.insert(ferrovane::crawlcontrol::rowIndex(s->QueueIndex));
+    return rows;
+}
+
+bool CrawlSession::Pool_AnyPageInHand() const
+{
+    return std::any_of(m_pagesInHand.begin(), m_pagesInHand.end(),
+                       [](const std::shared_ptr<HTTP_Socket>& s) { return !s->isClosed; });
 }

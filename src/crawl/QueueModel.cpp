@@ -450,13 +450,15 @@ qint64 QueueModel::countEmail(int row)
 
 // --- End marks --------------------------------------------------------------------------------
 
-void QueueModel::freeUnfinished()
+void QueueModel::freeUnfinished(const std::set<int>& kept)
 {
     int first = -1;
     int last = -1;
     bool freed = false;
     for (qint64 i = m_notDone.first(); i >= 0; i = m_notDone.next(i + 1)) {
         const int r = int(i);
+        if (kept.count(r))
+            continue;
         freed = at(r).lock != QueueRow::Lock::Free || freed;
         freeRow(r);
         if (first < 0)

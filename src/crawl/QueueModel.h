@@ -106,8 +106,9 @@ public:
 
     // The end marks. Pause: every row not done gets its type, status and lock mark emptied.
     // Cancel: every row not done reads cancelled in status and lock mark with the given picture;
-    // a done row still showing the processing text shows the done text.
-    void freeUnfinished();
+    // a done row still showing the processing text shows the done text. A pause leaves the rows in
+    // `kept` as they are.
+    void freeUnfinished(const std::set<int>& kept = {});
     void cancelUnfinished(const QVariant& stopPicture);
 
     // Index queries.

@@ -77,6 +77,10 @@ public:
     bool isIdle = false;
     // HTTP_Close has run: the connection takes no further part in the crawl.
     bool isClosed = false;
+    // A complete page is analysed on a worker: the connection holds its row until the findings come.
+    bool isAnalysing = false;
+    // Kept through a pause only to apply its page's findings; it closes then instead of claiming.
+    bool keepsPageOnly = false;
 
     // Current request.
     qint64 QueueIndex = 0;

@@ -179,6 +179,7 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
     // No reply is due while the page is analysed: the watchdog waits for the findings.
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
+    isAnalysing = true;
     const std::weak_ptr<HTTP_Socket> self = weak_from_this();
     QThreadPool::globalInstance()->start([job, self, reply] {
         auto found = std::make_shared<std::optional<analysis::PageFindings>>();
@@ -190,7 +191,8 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, job, found, reply] {
-                // A connection dropped meanwhile (a pause, a cancel, the window closed) drops the page.
+                // A connection dropped meanwhile (a cancel, the window closed) drops the page; a
+                // pause keeps the connection until its page is applied.
                 if (const std::shared_ptr<HTTP_Socket> s = self.lock())
                     s->Page_Apply(*job, *found, reply);
             },
@@ -201,6 +203,7 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
 void HTTP_Socket::Page_Apply(const analysis::PageJob& job, const std::optional<analysis::PageFindings>& found,
                              const QByteArray& reply)
 {
+    isAnalysing = false;
     try {
         // A connection closed meanwhile has given its row up.
         if (isClosed)

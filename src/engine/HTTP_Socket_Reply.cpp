@@ -198,7 +198,10 @@ void HTTP_Socket::HTTP_FinishReply(const QByteArray& reply)
         HTTP_Buffer.clear();
     else if (HTTP_Buffer.startsWith(reply))
         HTTP_Buffer.remove(0, reply.size());
-    GotoNextURLinList();
+    if (keepsPageOnly)
+        HTTP_Close();
+    else
+        GotoNextURLinList();
 }
 
 bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)

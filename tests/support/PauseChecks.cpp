@@ -6,7 +6,7 @@ namespace ferrovane::testing {
 
 void expectFetchedOnceMore(const std::map<QString, int>& counts, const QStringList& paths,
                            const QSet<QString>& doneAtPause, const QSet<QString>& heldAtPause,
-                           const std::map<QString, int>& atPause)
+                           const QSet<QString>& completeAtPause, const std::map<QString, int>& atPause)
 {
     const auto countOf = [](const std::map<QString, int>& in, const QString& path) {
         const auto hit = in.find(path);
@@ -14,7 +14,9 @@ void expectFetchedOnceMore(const std::map<QString, int>& counts, const QStringLi
     };
     for (const QString& p : paths) {
         const int n = countOf(counts, p);
-        if (heldAtPause.contains(p)) {
+        if (completeAtPause.contains(p)) {
+            EXPECT_EQ(n, 1) << p.toStdString() << " was complete and analysed at the pause";
+        } else if (heldAtPause.contains(p)) {
             EXPECT_GE(n, countOf(atPause, p) + 1) << p.toStdString() << " is not fetched again after the resume";
             EXPECT_LE(n, 2) << p.toStdString();
         } else {

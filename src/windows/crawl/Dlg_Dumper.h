@@ -9,7 +9,8 @@
 // actions (Dlg_Dumper_Toolbar.cpp), the queue display (Dlg_Dumper_Queue.cpp), the status
 // controls (Dlg_Dumper_Status.cpp), activation and the snapshot (Dlg_Dumper_Activation.cpp), the
 // session's commands and what it publishes (Dlg_Dumper_Crawl.cpp); the result lists, Reset and
-// Export and the URL history are in Dlg_Dumper_Results.cpp, over the modules of windows/export/.
+// Export and the URL history are in Dlg_Dumper_Results.cpp, over windows/results/, windows/export/ and
+// windows/starturl/.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,5 @@
 // The result lists and their page panel, Reset and Export and the URL history of the start box:
-// the window's side of them, over the result-list and export modules.
+// the window's side of them, over the result-list, start-box and export modules.
 #include "windows/crawl/Dlg_Dumper.h"
 
 #include <QAction>
@@ -11,8 +11,8 @@
 #include "base/Failure.h"
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/export/ListExport.h"
-#include "windows/export/ResultLists.h"
-#include "windows/export/StartBox.h"
+#include "windows/results/ResultLists.h"
+#include "windows/starturl/StartBox.h"
 
 using ferrovane::ResultList;
 namespace results = ferrovane::results;
@@ -49,7 +49,8 @@ void Dlg_Dumper::List_Export()
     // Every address filed so far is exported, also those waiting for the next frame.
     m_session->flushFiledAddresses();
     flushListRows();
-    ferrovane::exporting::List_Export(this);
+    App().ParentWindow = this;
+    ferrovane::exporting::exportResultList(this);
 }
 
 // Page switching and the Export button.

@@ -7,7 +7,7 @@
 #include "base/Failure.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
-#include "windows/export/CrawlWindowLink.h"
+#include "windows/results/CrawlWindowLink.h"
 #include "app/AsEvent.h"
 #include "platform/widgets/ChoiceLabel.h"
 

@@ -10,7 +10,7 @@
 #include "base/TextUtils.h"
 #include "text/moToolbox.h"
 #include "text/widgets/moToolboxWidgets.h"
-#include "windows/export/CrawlWindowLink.h"
+#include "windows/results/CrawlWindowLink.h"
 #include "app/AsEvent.h"
 #include "windows/export/core/ExportFormats.h"
 

@@ -8,7 +8,7 @@
 #include "base/Failure.h"
 #include "platform/Folders.h"
 #include "text/Catalogue.h"
-#include "windows/export/CrawlWindowLink.h"
+#include "windows/results/CrawlWindowLink.h"
 #include "windows/export/Dlg_Export.h"
 #include "windows/export/core/ExportWriter.h"
 
@@ -96,14 +96,6 @@ void setUpSaveDialog(QFileDialog& dialog, const QString& mimeTypeFilter, const Q
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setDirectory(folder);
     dialog.selectFile(defaultName);
-}
-
-void List_Export(Dlg_Dumper* window)
-{
-    guarded(kPlace, [&] {
-        crawlwindow::setParentWindow(window);
-        exportSteps(crawlwindow::parentWindow());
-    });
 }
 
 void exportResultList(QWidget* window)

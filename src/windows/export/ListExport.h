@@ -5,7 +5,6 @@
 
 #include "platform/Seam.h"
 
-class Dlg_Dumper;
 class QFileDialog;
 class QWidget;
 
@@ -50,11 +49,9 @@ QString exportStartFolder();
 void setUpSaveDialog(QFileDialog& dialog, const QString& mimeTypeFilter, const QString& defaultName,
                      const QString& folder);
 
-// Dlg_Dumper::List_Export: sets Main.ParentWindow to window and exports one of its result lists
-// as the user chooses. Failures of the five kinds are logged under the command's place.
-void List_Export(Dlg_Dumper* window);
-
-// The same for any window that holds the three result lists by their names.
+// Dlg_Dumper::List_Export (which sets Main.ParentWindow to its window first): exports one of the
+// result lists of window, a window holding the three lists by their names, as the user chooses.
+// Failures of the five kinds are logged under the command's place.
 void exportResultList(QWidget* window);
 
 } // namespace ferrovane::exporting

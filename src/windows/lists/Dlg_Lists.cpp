@@ -9,7 +9,7 @@
 #include "text/Catalogue.h"
 #include "text/widgets/moToolboxWidgets.h"
 #include "platform/widgets/Anchors.h"
-#include "windows/export/CrawlWindowLink.h"
+#include "windows/results/CrawlWindowLink.h"
 #include "app/AsEvent.h"
 #include "platform/widgets/Fonts.h"
 

@@ -2,7 +2,7 @@
 #include "windows/lists/Dlg_Lists.h"
 
 #include "app/Main.h"
-#include "windows/export/StartBox.h"
+#include "windows/starturl/StartBox.h"
 
 void Dlg_Lists::SaveList()
 {

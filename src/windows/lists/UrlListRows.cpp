@@ -1,6 +1,6 @@
 #include "windows/lists/UrlListRows.h"
 
-#include "windows/export/core/ShownNames.h"
+#include "base/ShownNames.h"
 
 namespace ferrovane::urllists {
 

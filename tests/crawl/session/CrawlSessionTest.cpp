@@ -4,7 +4,9 @@
 // nginx. What a window would show is read from the session's signals.
 #include <map>
 
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -135,6 +137,16 @@ protected:
 
     QSet<QString> donePaths() const { return pathsIn(QueueRow::Lock::Done); }
 
+    // The pages whose reply is complete and whose findings a worker is still working out.
+    QSet<QString> pathsBeingAnalysed() const
+    {
+        QSet<QString> paths;
+        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i)
+            if (const std::shared_ptr<HTTP_Socket>& s = session.HTTPSocket.at(i); s && s->isAnalysing)
+                paths.insert(QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
+        return paths;
+    }
+
     bool poolEmpty() const
     {
         for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i)
@@ -205,8 +217,10 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
     server.route("/p5.html", route::slow(800, reply::page(html("Slow", "<p>slow@example.com</p>"))));
     start(server.url());
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/p5.html").isEmpty(); }));
-    // The rows held when the pause comes have their requests out; the pause drops them.
+    // The rows held when the pause comes have their requests out; the pause drops them, except
+    // those whose reply is complete and being analysed: their findings are applied while paused.
     const QSet<QString> heldAtPause = pathsIn(QueueRow::Lock::Claimed);
+    const QSet<QString> completeAtPause = pathsBeingAnalysed();
 
     session.Dump_Pause();
     EXPECT_EQ(session.crawlState(), CrawlState::Paused);
@@ -219,7 +233,7 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
     // A reply to a dropped connection never reaches the paused session, and nothing new is asked
     // for (a request sent just before the pause may reach the server meanwhile).
     spinFor(900);
-    EXPECT_EQ(donePaths(), doneAtPause);
+    EXPECT_EQ(donePaths(), doneAtPause | completeAtPause);
     EXPECT_EQ(ends, 0);
     for (const auto& [path, n] : requestCounts())
         EXPECT_TRUE(doneAtPause.contains(path) || heldAtPause.contains(path)) << path.toStdString();
@@ -228,11 +242,109 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
     EXPECT_EQ(session.crawlState(), CrawlState::Running);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(paths.size()));
-    expectFetchedOnceMore(requestCounts(), paths, doneAtPause, heldAtPause, countsAtPause);
+    expectFetchedOnceMore(requestCounts(), paths, doneAtPause, heldAtPause, completeAtPause, countsAtPause);
     EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Running, CrawlState::Paused, CrawlState::Running,
                                                CrawlState::Idle}));
     EXPECT_EQ(ends, 1);
 }
+
+// Holds every worker of the global pool, so that a page whose reply is complete waits for its
+// analysis until the test lets it go.
+class WorkersHeld {
+public:
+    WorkersHeld() : m_count(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_count; ++i)
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_gate.acquire();
+            });
+        m_started.acquire(m_count);
+    }
+    ~WorkersHeld() { release(); }
+    void release()
+    {
+        if (!m_released)
+            m_gate.release(m_count);
+        m_released = true;
+    }
+
+private:
+    int m_count;
+    bool m_released = false;
+    QSemaphore m_started;
+    QSemaphore m_gate;
+};
+
+enum class WhileAnalysed { Paused, PausedAndResumed, Cancelled };
+
+class PageAnalysedAtThePause : public CrawlSessionTest, public ::testing::WithParamInterface<WhileAnalysed> {};
+
+// The start page's reply is complete and its analysis waits for a worker when the user acts.
+TEST_P(PageAnalysedAtThePause, ItsFindingsAreAppliedOnceUnlessTheCrawlIsCancelled)
+{
+    const QStringList paths = serveSite(server);
+    WorkersHeld workers;
+    start(server.url(), 1);
+    ASSERT_TRUE(waitUntil([&] { return pathsBeingAnalysed() == QSet<QString>{QStringLiteral("/")}; }));
+
+    session.Dump_Pause();
+    EXPECT_EQ(status(), QStringLiteral("Process paused!"));
+    EXPECT_TRUE(poolEmpty());
+    EXPECT_EQ(session.queue().lockState(0), QueueRow::Lock::Claimed) << "the page is not given up";
+    switch (GetParam()) {
+    case WhileAnalysed::Paused:
+        workers.release();
+        ASSERT_TRUE(waitUntil([&] { return donePaths().contains(QStringLiteral("/")); }));
+        // Applied while paused: its links are queued and its addresses filed, nothing is fetched.
+        EXPECT_EQ(session.crawlState(), CrawlState::Paused);
+        EXPECT_EQ(status(), QStringLiteral("Process paused!"));
+        // Every page but the redirect's target, which only the redirect names.
+        EXPECT_EQ(session.queue().count(), paths.size() - 1);
+        EXPECT_EQ(filed.value(AddressVerdict::Valid), QStringList{QStringLiteral("Sales@Example.com")});
+        EXPECT_EQ(filed.value(AddressVerdict::Bad), QStringList{QStringLiteral("bad@example")});
+        spinFor(100);
+        EXPECT_EQ(requestCounts(), (std::map<QString, int>{{QStringLiteral("/"), 1}}));
+        EXPECT_TRUE(poolEmpty());
+        session.Dump_Start();
+        break;
+    case WhileAnalysed::PausedAndResumed:
+        // The resume comes first: the connection goes on from its page.
+        session.Dump_Start();
+        EXPECT_EQ(session.crawlState(), CrawlState::Running);
+        spinFor(100);
+        EXPECT_EQ(requestCounts(), (std::map<QString, int>{{QStringLiteral("/"), 1}}));
+        workers.release();
+        break;
+    case WhileAnalysed::Cancelled:
+        session.Dump_Cancel();
+        session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
+        workers.release();
+        spinFor(300);
+        // A cancel ends as a cancel: the findings are dropped.
+        EXPECT_EQ(session.crawlState(), CrawlState::Idle);
+        EXPECT_EQ(status(), QStringLiteral("Process canceled by user."));
+        EXPECT_EQ(session.queue().count(), 1);
+        EXPECT_EQ(session.queue().cell(0, QueueRow::LockMark), QStringLiteral("Cancelled"));
+        EXPECT_TRUE(filed.isEmpty());
+        EXPECT_EQ(requestCounts(), (std::map<QString, int>{{QStringLiteral("/"), 1}}));
+        EXPECT_EQ(ends, 1);
+        return;
+    }
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(paths.size()));
+    std::map<QString, int> once;
+    for (const QString& p : paths)
+        once[p] = 1;
+    EXPECT_EQ(requestCounts(), once);
+    EXPECT_EQ(filed.value(AddressVerdict::Valid).size(), 9);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(poolEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, PageAnalysedAtThePause,
+                         ::testing::Values(WhileAnalysed::Paused, WhileAnalysed::PausedAndResumed,
+                                           WhileAnalysed::Cancelled));
 
 TEST_F(CrawlSessionTest, CancelMarksTheUnfinishedRowsCancelledAndEndsIdle)
 {

@@ -156,8 +156,13 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     Dlg_Dumper* w = open();
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/pages/p5.html").isEmpty(); }));
-    // The rows held when the pause comes have their requests out; the pause drops them.
+    // The rows held when the pause comes have their requests out; the pause drops them, except
+    // those whose reply is complete and being analysed: their findings are applied while paused.
     const QSet<QString> heldAtPause = pathsIn(w, QueueRow::Lock::Claimed);
+    QSet<QString> completeAtPause;
+    for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
+        if (const std::shared_ptr<HTTP_Socket>& s = w->session().HTTPSocket.at(i); s && s->isAnalysing)
+            completeAtPause.insert(QUrl(w->queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
 
     w->ToolbarMain()->PauseButton->trigger();
     EXPECT_EQ(w->crawlState(), CrawlState::Paused);
@@ -171,7 +176,8 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     const QSet<QString> doneAtPause = donePaths(w);
     EXPECT_FALSE(doneAtPause.contains(QStringLiteral("/pages/p5.html")));
     for (int r = 0; r < w->queue().count(); ++r) {
-        if (w->queue().lockState(r) == QueueRow::Lock::Done)
+        if (w->queue().lockState(r) == QueueRow::Lock::Done
+            || completeAtPause.contains(QUrl(w->queue().cell(r, QueueRow::URL)).path()))
             continue;
         EXPECT_EQ(w->queue().cell(r, QueueRow::LockMark), QString()) << r;
         EXPECT_EQ(w->queue().cell(r, QueueRow::StatusText), QString()) << r;
@@ -181,7 +187,7 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     // A reply of the dropped connections never reaches the paused window, and nothing new is
     // asked for (a request sent just before the pause may reach the server meanwhile).
     spinFor(900);
-    EXPECT_EQ(donePaths(w), doneAtPause);
+    EXPECT_EQ(donePaths(w), doneAtPause | completeAtPause);
     for (const auto& [path, n] : requestCounts())
         EXPECT_TRUE(doneAtPause.contains(path) || heldAtPause.contains(path)) << path.toStdString();
 
@@ -190,7 +196,7 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     EXPECT_EQ(w->ToolbarMain()->DumpButton->text(), QStringLiteral("Start"));
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(status(w), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(site.paths.size()));
-    expectFetchedOnceMore(requestCounts(), site.paths, doneAtPause, heldAtPause, countsAtPause);
+    expectFetchedOnceMore(requestCounts(), site.paths, doneAtPause, heldAtPause, completeAtPause, countsAtPause);
     EXPECT_EQ(server.requestsFor("/").size(), 1) << "the start page is not fetched again";
 }
 

@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QTest>
 
-#include "../export/ExportFixture.h"
+#include "ExportFixture.h"
 #include "app/Menu.h"
 #include "platform/Screens.h"
 #include "windows/lists/Dlg_Lists.h"

@@ -1,6 +1,6 @@
-#include "windows/export/core/UrlHistory.h"
+#include "windows/starturl/core/UrlHistory.h"
 
-#include "windows/export/core/ShownNames.h"
+#include "base/ShownNames.h"
 
 namespace ferrovane::history {
 

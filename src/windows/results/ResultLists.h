@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
-#include "windows/export/AddressListModel.h"
+#include "windows/results/AddressListModel.h"
 
 class QAbstractItemView;
 class QLabel;

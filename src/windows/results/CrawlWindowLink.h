@@ -6,7 +6,6 @@
 
 #include "windows/export/core/ExportWriter.h"
 
-class Dlg_Dumper;
 class QAbstractItemView;
 class QComboBox;
 class QWidget;
@@ -15,7 +14,6 @@ namespace ferrovane::crawlwindow {
 
 // Main.ParentWindow as a widget; null when none is set or the window has closed.
 QWidget* parentWindow();
-void setParentWindow(Dlg_Dumper* window);
 
 // The result lists by their number: 1 LB_AddrList, 2 LB_AddrList_Bad, 3 LB_AddrList_Dup.
 QString resultListName(qint64 list);

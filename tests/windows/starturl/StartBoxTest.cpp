@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
-#include "windows/export/StartBox.h"
+#include "windows/starturl/StartBox.h"
 
 using namespace ferrovane;
 

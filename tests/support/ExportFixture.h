@@ -9,8 +9,8 @@
 
 #include "AppFixture.h"
 #include "base/FileIO.h"
-#include "windows/export/AddressListModel.h"
-#include "windows/export/ResultLists.h"
+#include "windows/results/AddressListModel.h"
+#include "windows/results/ResultLists.h"
 
 namespace ferrovane::testing {
 

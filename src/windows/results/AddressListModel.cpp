@@ -1,4 +1,4 @@
-#include "windows/export/AddressListModel.h"
+#include "windows/results/AddressListModel.h"
 
 #include "app/Pictures.h"
 #include "base/Failure.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "windows/export/core/UrlHistory.h"
+#include "windows/starturl/core/UrlHistory.h"
 
 using namespace ferrovane;
 using namespace ferrovane::history;

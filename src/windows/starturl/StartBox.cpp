@@ -1,4 +1,4 @@
-#include "windows/export/StartBox.h"
+#include "windows/starturl/StartBox.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -8,8 +8,8 @@
 #include "app/Main.h"
 #include "base/Failure.h"
 #include "text/Catalogue.h"
-#include "windows/export/CrawlWindowLink.h"
-#include "windows/export/core/UrlHistory.h"
+#include "windows/results/CrawlWindowLink.h"
+#include "windows/starturl/core/UrlHistory.h"
 
 namespace ferrovane::startbox {
 

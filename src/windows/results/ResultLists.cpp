@@ -1,4 +1,4 @@
-#include "windows/export/ResultLists.h"
+#include "windows/results/ResultLists.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include "base/NumberFormat.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
-#include "windows/export/CrawlWindowLink.h"
+#include "windows/results/CrawlWindowLink.h"
 #include "platform/widgets/Fonts.h"
 
 namespace ferrovane {

@@ -10,7 +10,7 @@
 
 #include "ExportFixture.h"
 #include "app/Pictures.h"
-#include "windows/export/ResultLists.h"
+#include "windows/results/ResultLists.h"
 
 using namespace ferrovane;
 using namespace ferrovane::results;

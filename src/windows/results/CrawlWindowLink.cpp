@@ -1,4 +1,4 @@
-#include "windows/export/CrawlWindowLink.h"
+#include "windows/results/CrawlWindowLink.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -7,19 +7,13 @@
 
 #include "app/Main.h"
 #include "base/Failure.h"
-#include "windows/crawl/Dlg_Dumper.h"
-#include "windows/export/AddressListModel.h"
+#include "windows/results/AddressListModel.h"
 
 namespace ferrovane::crawlwindow {
 
 QWidget* parentWindow()
 {
     return App().ParentWindow.data();
-}
-
-void setParentWindow(Dlg_Dumper* window)
-{
-    App().ParentWindow = window;
 }
 
 QString resultListName(qint64 list)
