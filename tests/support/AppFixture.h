@@ -36,6 +36,8 @@ protected:
 
     // Reads a whole file as UTF-8; empty when it does not exist.
     static QString readText(const QString& path);
+    // Creates the crawl-log and error-log folders under root and points the application at them.
+    void useLogFoldersUnderRoot();
 
     QTemporaryDir root;
     platform::RootedFolders folders;

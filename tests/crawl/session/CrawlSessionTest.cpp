@@ -64,13 +64,7 @@ class CrawlSessionTest : public AppFixture {
 protected:
     CrawlSessionTest() : beepSeam(beeper), keyboardSeam(keyboard), activitySeam(activities)
     {
-        for (const char* name : {"Connection Logs", "Contents", "Links", "Cookies", "Error Logs"})
-            fileio::makePrivateFolder(root.path() + u'/' + QLatin1String(name));
-        app->Folder_ConnectionLogs = FolderItem(root.path() + QStringLiteral("/Connection Logs"));
-        app->Folder_Contents = FolderItem(root.path() + QStringLiteral("/Contents"));
-        app->Folder_Links = FolderItem(root.path() + QStringLiteral("/Links"));
-        app->Folder_Cookies = FolderItem(root.path() + QStringLiteral("/Cookies"));
-        app->Folder_ErrorLogs = FolderItem(root.path() + QStringLiteral("/Error Logs"));
+        useLogFoldersUnderRoot();
         app->Prefs_SetDefaults();
         app->Map_Init();
 
