@@ -1,8 +1,9 @@
 // A whole crawl of a generated site served by nginx on 127.0.0.1, run in a real crawl window
 // offscreen from the start URL to its end, then the same site fetched by wget2 in the same run.
 // Prints the pages fetched, the addresses filed, the wall time, pages per second, peak memory
-// and memory per queued URL, the longest stall of the event loop during the crawl, and wget2's
-// figures for comparison. Figures only: nothing here passes or fails.
+// and memory per queued URL (and, between two sizes, per extra queued URL), the longest stall
+// of the event loop during the crawl, and wget2's figures for comparison. Figures only: nothing
+// here passes or fails.
 //
 //   ferrovane_crawl_bench [--sizes 2000,20000] [--connections N]
 //       one crawl per site size (pages, in folders of 100), each in a fresh process, then a
@@ -367,9 +368,9 @@ int crawlOneSite(const Options& options)
                     theirPeak * 1024.0 / std::max(1, files));
         std::printf("\nTime ratio (Ferrovane / wget2): %.2f\n", ours / theirs);
     }
-    std::printf("SUMMARY %d%s%s %d %.4f %.3f %.2f %.4f\n", int(site.pages.size()), options.heavy ? "+heavy" : "",
+    std::printf("SUMMARY %d%s%s %d %.4f %.3f %.2f %.4f %.1f\n", int(site.pages.size()), options.heavy ? "+heavy" : "",
                 options.headless ? "+headless" : "",
-                queue.count(), ours, perURL, stall, theirs);
+                queue.count(), ours, perURL, stall, theirs, peakKiB - baseKiB);
     std::fflush(stdout);
 
     nginx.stop();
@@ -385,6 +386,9 @@ struct Summary {
     double perURL = 0;
     double stall = 0;
     double wget2 = 0;
+    double growthKiB = 0; // peak memory over the size before the start
+    bool heavy = false;
+    bool headless = false;
 };
 
 // Each site size in a fresh process of this program, so that each peak-memory figure is that
@@ -429,9 +433,9 @@ int crawlEverySize(const Options& options)
                 const QByteArray line = child.readLine();
                 if (line.startsWith("SUMMARY ")) {
                     const QList<QByteArray> f = line.trimmed().split(' ');
-                    if (f.size() == 7)
+                    if (f.size() == 8)
                         summaries.push_back({QString::fromLatin1(f[1]), f[2].toInt(), f[3].toDouble(), f[4].toDouble(),
-                                             f[5].toDouble(), f[6].toDouble()});
+                                             f[5].toDouble(), f[6].toDouble(), f[7].toDouble(), run.heavy, run.headless});
                 } else {
                     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
                 }
@@ -444,17 +448,42 @@ int crawlEverySize(const Options& options)
         std::fflush(stdout);
     }
 
+    // Growth per extra queued URL: the slope of the memory growth between one site and the next
+    // larger one crawled the same way (with the window or headless, neither with heavy pages).
+    // Unlike the per-site figure it leaves out what a crawl costs whatever its size.
+    std::vector<int> smaller(summaries.size(), -1); // the site each slope is taken from
+    std::vector<double> slopes(summaries.size(), -1);
+    for (size_t i = 0; i < summaries.size(); ++i)
+        for (size_t j = i; j-- > 0;)
+            if (!summaries[i].heavy && !summaries[j].heavy && summaries[i].headless == summaries[j].headless &&
+                summaries[i].rows != summaries[j].rows) {
+                smaller[i] = int(j);
+                slopes[i] = (summaries[i].growthKiB - summaries[j].growthKiB) / (summaries[i].rows - summaries[j].rows);
+                break;
+            }
+
     std::printf("\n== Summary ==\n");
-    std::printf("%-14s %7s %9s %9s %10s %8s %9s %10s %10s\n", "site pages", "rows", "seconds", "pages/s", "us/page",
-                "wget2 s", "ratio", "KiB/URL", "stall ms");
+    std::printf("%-20s %7s %9s %9s %10s %8s %9s %10s %14s %10s\n", "site pages", "rows", "seconds", "pages/s",
+                "us/page", "wget2 s", "ratio", "KiB/URL", "KiB/extra URL", "stall ms");
     double basePerPage = 0;
-    for (const Summary& s : summaries) {
+    for (size_t i = 0; i < summaries.size(); ++i) {
+        const Summary& s = summaries[i];
         const double perPage = s.seconds * 1e6 / std::max(1, s.rows);
         if (basePerPage == 0)
             basePerPage = perPage;
-        std::printf("%-14s %7d %9.3f %9.1f %10.1f %8.3f %9.2f %10.2f %10.1f\n", qPrintable(s.site), s.rows, s.seconds,
-                    s.rows / s.seconds, perPage, s.wget2, s.wget2 > 0 ? s.seconds / s.wget2 : 0.0, s.perURL, s.stall);
+        const QString slope = slopes[i] < 0 ? QStringLiteral("-") : QString::number(slopes[i], 'f', 2);
+        std::printf("%-20s %7d %9.3f %9.1f %10.1f %8.3f %9.2f %10.2f %14s %10.1f\n", qPrintable(s.site), s.rows,
+                    s.seconds, s.rows / s.seconds, perPage, s.wget2, s.wget2 > 0 ? s.seconds / s.wget2 : 0.0, s.perURL,
+                    qPrintable(slope), s.stall);
     }
+    std::printf("KiB/URL: memory growth of the crawl over its queued URLs. KiB/extra URL: growth per queued URL\n"
+                "between the site above of the same kind and this one.\n");
+    for (size_t i = 0; i < summaries.size(); ++i)
+        if (const int j = smaller[i]; j >= 0)
+            std::printf("Memory per extra queued URL, %d to %d rows (%s): %.2f KiB (growth %.1f to %.1f MiB)\n",
+                        summaries[size_t(j)].rows, summaries[i].rows,
+                        summaries[i].headless ? "headless" : "with the window", slopes[i],
+                        summaries[size_t(j)].growthKiB / 1024.0, summaries[i].growthKiB / 1024.0);
     for (const Summary& s : summaries)
         if (&s != &summaries.front() && !s.site.contains(u'+'))
             std::printf("Time per page at %s against %s: %.2fx\n", qPrintable(s.site), qPrintable(summaries.front().site),

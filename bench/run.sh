@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a build folder (default: build): the page-analysis benchmarks, then
-# the whole-crawl benchmark against wget2. Extra arguments go to the crawl benchmark.
+# the whole-crawl benchmark against wget2. Extra arguments go to the crawl benchmark; with two or
+# more --sizes its summary gives the memory growth per extra queued URL between them.
 set -euo pipefail
 build=${1:-build}
 shift || true

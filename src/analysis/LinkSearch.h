@@ -49,6 +49,12 @@ public:
     virtual ~LinkSink() = default;
     // True when the link address was known; a false answer registers it.
     virtual bool isKnown(const QString& address) = 0;
+    // The same, with the address's knownLinkKey already made (a worker makes it for a page).
+    virtual bool isKnownByKey(const QString& address, const QString& key)
+    {
+        Q_UNUSED(key);
+        return isKnown(address);
+    }
     virtual void queue(const QueuedLink& link) = 0;
     // Asked after each link; true ends the search.
     virtual bool cancelRequested() = 0;

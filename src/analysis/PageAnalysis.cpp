@@ -23,6 +23,7 @@ public:
         PageStep step;
         step.kind = PageStep::Kind::Known;
         step.address = address;
+        step.key = knownLinkKey(address);
         const QString key = address.toCaseFolded();
         if (const auto seen = m_first.constFind(key); seen != m_first.cend())
             step.first = *seen;
@@ -107,7 +108,7 @@ void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
                     if (step.first >= 0 && asked[size_t(step.first)]) {
                         known = true;
                     } else {
-                        known = sink.isKnown(step.address);
+                        known = sink.isKnownByKey(step.address, step.key);
                         asked[k] = true;
                     }
                     break;

@@ -38,6 +38,7 @@ struct PageStep {
     Kind kind = Kind::Search;
     const char* method = nullptr; // Search: "Link_SeekData" or "Link_SeekLinks"
     QString address;              // Known
+    QString key;                  // Known: the address's knownLinkKey
     // Known: the step of the address's first Known on this page, or -1 when this is the first.
     qsizetype first = -1;
     QueuedLink link;              // Queue: follows the Known of its link

@@ -339,7 +339,9 @@ QString knownLinkKey(const QString& url)
             collapsed += c;
     if (!collapsed.startsWith(QLatin1Char('/')))
         collapsed.prepend(QLatin1Char('/'));
-    return scheme + QStringLiteral("://") + authority + collapsed;
+    const QString key = scheme + QStringLiteral("://") + authority + collapsed;
+    // Most links already have the key's form: the register then shares the queue row's text.
+    return key == url ? url : key;
 }
 
 QString encodeControlCharacters(const QString& url)

@@ -12,9 +12,12 @@ Filing filingFor(bool valid, bool alreadyRegistered)
 bool AddressRegister::isDuplicate(const QString& text)
 {
     const QString key = text.toCaseFolded();
-    if (m_entries.contains(key))
+    const qsizetype before = m_keys.size();
+    m_keys.insert(key);
+    if (m_keys.size() == before)
         return true;
-    m_entries.insert(key, text);
+    if (key != text)
+        m_otherCase.insert(key, text);
     return false;
 }
 
@@ -27,12 +30,15 @@ Filing AddressRegister::file(const QString& email, bool valid)
 
 bool AddressRegister::contains(const QString& text) const
 {
-    return m_entries.contains(text.toCaseFolded());
+    return m_keys.contains(text.toCaseFolded());
 }
 
 QString AddressRegister::firstText(const QString& text) const
 {
-    return m_entries.value(text.toCaseFolded());
+    const QString key = text.toCaseFolded();
+    if (const auto other = m_otherCase.constFind(key); other != m_otherCase.cend())
+        return *other;
+    return m_keys.contains(key) ? key : QString();
 }
 
 } // namespace ferrovane

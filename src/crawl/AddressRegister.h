@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace ferrovane {
@@ -27,11 +28,18 @@ public:
     bool contains(const QString& text) const;
     // The text as first recorded, empty when absent.
     QString firstText(const QString& text) const;
-    qsizetype size() const { return m_entries.size(); }
-    void clear() { m_entries.clear(); }
+    qsizetype size() const { return m_keys.size(); }
+    void clear()
+    {
+        m_keys.clear();
+        m_otherCase.clear();
+    }
 
 private:
-    QHash<QString, QString> m_entries; // case-folded key -> first text
+    // Most texts are met in their folded form already: their key is their first text, and
+    // only the others keep a second text.
+    QSet<QString> m_keys; // case-folded
+    QHash<QString, QString> m_otherCase; // case-folded key -> first text, where they differ
 };
 
 } // namespace ferrovane

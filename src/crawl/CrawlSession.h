@@ -9,6 +9,7 @@
 // (Progress).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -247,6 +248,10 @@ private:
                      const QString& title);
     void showAddressCounters();
     void publishBar(bool visible);
+    // Every text goes out through publishText, so that the figures, which a busy crawl recomputes
+    // several times per page, go out only when their text changes.
+    void publishText(ferrovane::CrawlText which, const QString& text);
+    void publishFigure(ferrovane::CrawlText which, const QString& text);
 
     ferrovane::CrawlState m_state = ferrovane::CrawlState::Idle;
     std::shared_ptr<HTTP_InterfaceHandler> m_InterfaceHandler;
@@ -259,6 +264,9 @@ private:
     // The bar as last published; a bar cannot keep a value at maximum 0.
     ferrovane::ProgressBarState m_bar;
     bool m_barVisible = false;
+    std::array<QString, 8> m_published;
+    // The finished rows and the queue rows of the download count last published.
+    std::pair<qint64, qint64> m_countShown{-1, -1};
     // Shared by every address of one start, so that a URL-list crawl stays within the bounds.
     ferrovane::ExpansionBudget m_budget;
     bool m_wakePending = false;

@@ -86,7 +86,7 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
         showAddressCounters();
 
         if (state == CrawlState::Paused) {
-            emit textChanged(CrawlText::GeneralStatus, message);
+            publishText(CrawlText::GeneralStatus, message);
             emit pictureChanged(CrawlPicture::Document, icon);
             m_bar = {0, 0};
             publishBar(m_barVisible);
@@ -94,7 +94,7 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
             setCrawlState(CrawlState::Idle);
             publishBar(false);
             emit pictureChanged(CrawlPicture::Secure, QPixmap());
-            emit textChanged(CrawlText::ConnectionStatus, GenericStatus::kStatus_Idle());
+            publishText(CrawlText::ConnectionStatus, GenericStatus::kStatus_Idle());
             emit pictureChanged(CrawlPicture::Connection, picture(QStringLiteral("IconUnplugged")));
             // A cancel reads as a cancel, except for a rejected start text and for a crawl the
             // engine ended with its own message.
@@ -103,17 +103,17 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
             const bool ownMessage = message.compare(completed, Qt::CaseInsensitive) != 0
                 && message.compare(kErrors::kStatus_DownloadCanceledByUser(), Qt::CaseInsensitive) != 0;
             if (Status_isCancelled && !Status_InvalidURL && !ownMessage) {
-                emit textChanged(CrawlText::GeneralStatus, kErrors::kStatus_DownloadCanceledByUser());
+                publishText(CrawlText::GeneralStatus, kErrors::kStatus_DownloadCanceledByUser());
                 emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else if (!Status_isCancelled && !ownMessage && m_queue->everyRowFailed()) {
                 // A crawl that fetched nothing does not read as complete.
-                emit textChanged(CrawlText::GeneralStatus, kErrors::kError_EveryAddressFailed());
+                publishText(CrawlText::GeneralStatus, kErrors::kError_EveryAddressFailed());
                 emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else {
-                emit textChanged(CrawlText::GeneralStatus, message);
+                publishText(CrawlText::GeneralStatus, message);
                 emit pictureChanged(CrawlPicture::Document, icon);
             }
-            emit textChanged(CrawlText::DownloadCount, ferrovane::downloadCountText(TotalFilesDumped, m_queue->count()));
+            publishText(CrawlText::DownloadCount, ferrovane::downloadCountText(TotalFilesDumped, m_queue->count()));
             emit crawlEnded();
         }
         moToolbox::Application_SetAppNapStatus(true, gProcess_Activity, gProcess_Info);

@@ -18,6 +18,20 @@ void CrawlSession::showAddressCounters()
     emit addressCountsChanged();
 }
 
+void CrawlSession::publishText(CrawlText which, const QString& text)
+{
+    m_published[std::size_t(which)] = text;
+    if (which == CrawlText::DownloadCount)
+        m_countShown = {-1, -1};
+    emit textChanged(which, text);
+}
+
+void CrawlSession::publishFigure(CrawlText which, const QString& text)
+{
+    if (text != m_published[std::size_t(which)])
+        publishText(which, text);
+}
+
 void CrawlSession::publishBar(bool visible)
 {
     m_barVisible = visible;
@@ -27,10 +41,14 @@ void CrawlSession::publishBar(bool visible)
 void CrawlSession::InterfaceHandler_UpdateProgress(HTTP_InterfaceHandler&, const QString& text)
 {
     ferrovane::guarded(QStringLiteral("[InterfaceHandler] UpdateProgress (method)"), [&] {
-        emit textChanged(CrawlText::ConnectionStatus, text);
-        emit textChanged(CrawlText::DownloadCount, ferrovane::downloadCountText(TotalFilesDumped, m_queue->count()));
+        publishText(CrawlText::ConnectionStatus, text);
+        const std::pair<qint64, qint64> count{TotalFilesDumped, m_queue->count()};
+        if (count != m_countShown) {
+            publishFigure(CrawlText::DownloadCount, ferrovane::downloadCountText(count.first, count.second));
+            m_countShown = count;
+        }
         if (m_notice.isEmpty())
-            emit textChanged(CrawlText::GeneralStatus, ferrovane::generalStatusText(text));
+            publishText(CrawlText::GeneralStatus, ferrovane::generalStatusText(text));
         Interface_UpdateRateData();
         showAddressCounters();
     });
@@ -44,7 +62,7 @@ void CrawlSession::InterfaceHandler_UpdateTotalDownloaded(HTTP_InterfaceHandler&
 void CrawlSession::InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler&)
 {
     HTTP_Errors += 1;
-    emit textChanged(CrawlText::Errors, ferrovane::errorCountText(HTTP_Errors));
+    publishText(CrawlText::Errors, ferrovane::errorCountText(HTTP_Errors));
 }
 
 void CrawlSession::InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler&, const QString& type, const QString& file)
@@ -77,15 +95,15 @@ void CrawlSession::Interface_UpdateRateData()
             if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i))
                 buffered += s->HTTP_Buffer.size();
         const ferrovane::BufferFigure figure = ferrovane::bufferFigure(buffered);
-        emit textChanged(CrawlText::BufferValue, figure.value);
+        publishFigure(CrawlText::BufferValue, figure.value);
         switch (figure.unit) {
-        case ferrovane::SizeUnit::Bytes: emit textChanged(CrawlText::BufferUnit, GenericStrings::kBytes()); break;
-        case ferrovane::SizeUnit::KBytes: emit textChanged(CrawlText::BufferUnit, GenericStrings::kKBytes()); break;
-        case ferrovane::SizeUnit::MBytes: emit textChanged(CrawlText::BufferUnit, GenericStrings::kMBytes()); break;
+        case ferrovane::SizeUnit::Bytes: publishFigure(CrawlText::BufferUnit, GenericStrings::kBytes()); break;
+        case ferrovane::SizeUnit::KBytes: publishFigure(CrawlText::BufferUnit, GenericStrings::kKBytes()); break;
+        case ferrovane::SizeUnit::MBytes: publishFigure(CrawlText::BufferUnit, GenericStrings::kMBytes()); break;
         }
         Tiempo = ferrovane::elapsedSeconds(StartChrono, StopChrono);
-        emit textChanged(CrawlText::Elapsed, ferrovane::elapsedText(Tiempo));
+        publishFigure(CrawlText::Elapsed, ferrovane::elapsedText(Tiempo));
         if (const std::optional<QString> rate = ferrovane::rateText(TotalDownloaded, Tiempo))
-            emit textChanged(CrawlText::Rate, *rate);
+            publishFigure(CrawlText::Rate, *rate);
     });
 }

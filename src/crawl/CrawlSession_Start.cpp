@@ -139,16 +139,16 @@ void CrawlSession::Dump_Start(bool resetAddresses)
             } else
                 Status_StartURL = ferrovane::analysis::encodeControlCharacters(Status_StartURL);
 
-            emit textChanged(CrawlText::GeneralStatus, QString());
-            emit textChanged(CrawlText::Errors, QString());
-            emit textChanged(CrawlText::ConnectionStatus, Multilingua::kStarting());
-            emit textChanged(CrawlText::DownloadCount, QStringLiteral("-/-"));
-            emit textChanged(CrawlText::BufferValue, QStringLiteral("0"));
-            emit textChanged(CrawlText::Rate, QStringLiteral("0"));
-            emit textChanged(CrawlText::Elapsed, QStringLiteral("0"));
+            publishText(CrawlText::GeneralStatus, QString());
+            publishText(CrawlText::Errors, QString());
+            publishText(CrawlText::ConnectionStatus, Multilingua::kStarting());
+            publishText(CrawlText::DownloadCount, QStringLiteral("-/-"));
+            publishText(CrawlText::BufferValue, QStringLiteral("0"));
+            publishText(CrawlText::Rate, QStringLiteral("0"));
+            publishText(CrawlText::Elapsed, QStringLiteral("0"));
             if (m_budget.cutShort) {
                 m_notice = kErrors::kError_TooManyStartURLs();
-                emit textChanged(CrawlText::GeneralStatus, m_notice);
+                publishText(CrawlText::GeneralStatus, m_notice);
             }
             Tiempo = 0.0;
             TotalDownloaded = 0;
@@ -163,7 +163,7 @@ void CrawlSession::Dump_Start(bool resetAddresses)
                 Mail_Init();
             }
         } else if (!m_notice.isEmpty()) {
-            emit textChanged(CrawlText::GeneralStatus, m_notice);
+            publishText(CrawlText::GeneralStatus, m_notice);
         }
 
         emit pictureChanged(CrawlPicture::Connection, picture(QStringLiteral("IconPlugged")));

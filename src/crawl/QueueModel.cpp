@@ -19,7 +19,8 @@ bool sameText(const QString& a, const QString& b)
 }
 }
 
-QueueModel::QueueModel(QueueTexts texts, QObject* parent) : QAbstractTableModel(parent), m_texts(std::move(texts))
+QueueModel::QueueModel(QueueTexts texts, QObject* parent)
+    : QAbstractTableModel(parent), m_texts(std::move(texts)), m_shortTexts{QString()}, m_pictures{QVariant()}
 {
 }
 
@@ -40,13 +41,13 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const
     const QueueRow& r = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return r.cells[size_t(index.column())];
+        return textOf(index.row(), index.column());
     case Qt::DecorationRole:
-        return index.column() == QueueRow::Picture ? r.picture : QVariant();
+        return index.column() == QueueRow::Picture ? m_pictures[r.picture] : QVariant();
     case FoundLinkRole:
-        return index.column() == QueueRow::ShownURL && r.foundLink ? QVariant(*r.foundLink) : QVariant();
+        return index.column() == QueueRow::ShownURL && r.hasFoundLink ? QVariant(r.foundLink) : QVariant();
     case EmailCountRole:
-        return index.column() == QueueRow::StatusText && r.emailCount ? QVariant(*r.emailCount) : QVariant();
+        return index.column() == QueueRow::StatusText && r.emailCount != 0 ? QVariant(r.emailCount) : QVariant();
     default:
         return {};
     }
@@ -92,9 +93,132 @@ void QueueModel::checkColumn(int column) const
         throw OutOfBoundsException();
 }
 
-const QueueRow& QueueModel::row(int row) const
+std::optional<QString> QueueModel::foundLink(int row) const
 {
-    return at(row);
+    const QueueRow& r = at(row);
+    return r.hasFoundLink ? std::optional<QString>(r.foundLink) : std::nullopt;
+}
+
+// --- Cell storage -----------------------------------------------------------------------------
+
+namespace {
+int shortCellOf(int column)
+{
+    switch (column) {
+    case QueueRow::Depth: return QueueRow::DepthCode;
+    case QueueRow::Secure: return QueueRow::SecureCode;
+    case QueueRow::ErrorMark: return QueueRow::ErrorMarkCode;
+    case QueueRow::RetryCount: return QueueRow::RetryCountCode;
+    case QueueRow::LockMark: return QueueRow::LockMarkCode;
+    default: return -1;
+    }
+}
+}
+
+QString QueueModel::textOf(int row, int column) const
+{
+    const QueueRow& r = m_rows[size_t(row)];
+    switch (column) {
+    case QueueRow::URL: return r.url;
+    case QueueRow::ShownURL: return r.shownElsewhere ? m_rareCells.value(rareKey(row, column)) : r.url;
+    case QueueRow::TypeText: return r.typeText;
+    case QueueRow::StatusText: return r.statusText;
+    case QueueRow::Referer: return r.referer;
+    default: break;
+    }
+    const int slot = shortCellOf(column);
+    if (slot >= 0 && r.shortCells[size_t(slot)] != QueueRow::kElsewhere)
+        return m_shortTexts[r.shortCells[size_t(slot)]];
+    return m_rareCells.value(rareKey(row, column));
+}
+
+void QueueModel::store(int row, int column, const QString& text)
+{
+    QueueRow& r = m_rows[size_t(row)];
+    const auto keepRare = [&] {
+        if (text.isEmpty())
+            m_rareCells.remove(rareKey(row, column));
+        else
+            m_rareCells.insert(rareKey(row, column), text);
+    };
+    switch (column) {
+    case QueueRow::URL:
+        // The shown URL keeps its text when the URL changes under it.
+        if (!r.shownElsewhere && text != r.url) {
+            m_rareCells.insert(rareKey(row, QueueRow::ShownURL), r.url);
+            r.shownElsewhere = true;
+        }
+        r.url = text;
+        if (r.shownElsewhere && m_rareCells.value(rareKey(row, QueueRow::ShownURL)) == text) {
+            m_rareCells.remove(rareKey(row, QueueRow::ShownURL));
+            r.shownElsewhere = false;
+        }
+        return;
+    case QueueRow::ShownURL:
+        r.shownElsewhere = text != r.url;
+        if (r.shownElsewhere)
+            m_rareCells.insert(rareKey(row, column), text);
+        else
+            m_rareCells.remove(rareKey(row, column));
+        return;
+    case QueueRow::TypeText: r.typeText = shared(text); return;
+    case QueueRow::StatusText: r.statusText = shared(text); return;
+    case QueueRow::Referer: r.referer = text; return;
+    default: break;
+    }
+    const int slot = shortCellOf(column);
+    if (slot < 0) {
+        keepRare();
+        return;
+    }
+    uint16_t& code = r.shortCells[size_t(slot)];
+    if (code == QueueRow::kElsewhere)
+        m_rareCells.remove(rareKey(row, column));
+    code = shortCode(text);
+    if (code == QueueRow::kElsewhere)
+        keepRare();
+}
+
+uint16_t QueueModel::shortCode(const QString& text)
+{
+    constexpr qsizetype kShortText = 32;
+    constexpr size_t kMostTexts = 4096; // a crawl meets a few hundred; the rest go elsewhere
+    if (text.isEmpty())
+        return 0;
+    if (const auto it = m_shortCodes.constFind(text); it != m_shortCodes.cend())
+        return *it;
+    if (text.size() > kShortText || m_shortTexts.size() >= kMostTexts)
+        return QueueRow::kElsewhere;
+    const auto code = uint16_t(m_shortTexts.size());
+    m_shortTexts.push_back(text);
+    m_shortCodes.insert(text, code);
+    return code;
+}
+
+QString QueueModel::shared(const QString& text)
+{
+    const uint16_t code = shortCode(text);
+    return code == QueueRow::kElsewhere ? text : m_shortTexts[code];
+}
+
+uint32_t QueueModel::pictureNumber(const QVariant& picture)
+{
+    if (!picture.isValid())
+        return 0;
+    // Texts (pictures named by tests) are told apart by their text; icons and pixmaps by their
+    // handle's bytes: equal bytes are one shared picture, kept alive by the table itself.
+    const QMetaType type = picture.metaType();
+    QByteArray key = QByteArray::number(type.id()) + ' ';
+    if (type.id() == QMetaType::QString)
+        key += picture.toString().toUtf8();
+    else
+        key += QByteArray::fromRawData(static_cast<const char*>(picture.constData()), type.sizeOf());
+    if (const auto it = m_pictureNumbers.constFind(key); it != m_pictureNumbers.cend())
+        return *it;
+    const auto number = uint32_t(m_pictures.size());
+    m_pictures.push_back(picture);
+    m_pictureNumbers.insert(key, number);
+    return number;
 }
 
 // --- Lock marks -------------------------------------------------------------------------------
@@ -130,7 +254,7 @@ bool QueueModel::writeLockMark(int row, const QString& mark)
     }
     int holder = -1;
     const QueueRow::Lock after = classify(mark, &holder);
-    r.cells[QueueRow::LockMark] = shared(mark);
+    store(row, QueueRow::LockMark, mark);
     r.lock = after;
     r.holder = holder;
     if (after == QueueRow::Lock::Free)
@@ -152,15 +276,15 @@ void QueueModel::writeCell(int row, int column, const QString& text)
         if (writeLockMark(row, text))
             emit rowsFreed();
     } else {
-        at(row).cells[size_t(column)] = shared(text);
+        store(row, column, text);
     }
 }
 
 void QueueModel::freeRow(int row)
 {
     QueueRow& r = at(row);
-    r.cells[QueueRow::TypeText].clear();
-    r.cells[QueueRow::StatusText].clear();
+    r.typeText.clear();
+    r.statusText.clear();
     writeLockMark(row, QString());
 }
 
@@ -176,26 +300,14 @@ void QueueModel::announceRows(int first, int last, int firstColumn, int lastColu
         emit dataChanged(index(first, firstColumn), index(last, lastColumn));
 }
 
-QString QueueModel::shared(const QString& text)
-{
-    constexpr qsizetype kShortText = 32;
-    constexpr qsizetype kMostTexts = 4096;
-    if (text.size() > kShortText || text.isEmpty())
-        return text;
-    if (const auto it = m_sharedTexts.constFind(text); it != m_sharedTexts.cend())
-        return *it;
-    if (m_sharedTexts.size() < kMostTexts)
-        m_sharedTexts.insert(text);
-    return text;
-}
-
 // --- Plain list operations --------------------------------------------------------------------
 
-int QueueModel::appendRowUnannounced(QueueRow row)
+int QueueModel::appendRowUnannounced(QueueRow row, const QVariant& picture)
 {
     // Every appended row is free: its lock mark is empty.
     const int i = count();
-    row.cells[QueueRow::LockMark].clear();
+    row.shortCells[QueueRow::LockMarkCode] = 0;
+    row.picture = pictureNumber(picture);
     row.lock = QueueRow::Lock::Free;
     row.holder = -1;
     m_rows.push_back(std::move(row));
@@ -216,19 +328,20 @@ int QueueModel::appendRow()
 
 void QueueModel::setPicture(int row, const QVariant& picture)
 {
-    at(row).picture = picture;
+    at(row).picture = pictureNumber(picture);
     announce(row, QueueRow::Picture, {Qt::DecorationRole});
 }
 
 QVariant QueueModel::picture(int row) const
 {
-    return at(row).picture;
+    return m_pictures[at(row).picture];
 }
 
 QString QueueModel::cell(int row, int column) const
 {
     checkColumn(column);
-    return at(row).cells[size_t(column)];
+    at(row);
+    return textOf(row, column);
 }
 
 void QueueModel::setCell(int row, int column, const QString& text)
@@ -243,7 +356,11 @@ void QueueModel::clear()
 {
     beginResetModel();
     m_rows.clear();
-    m_sharedTexts.clear();
+    m_shortTexts.resize(1);
+    m_shortCodes.clear();
+    m_rareCells.clear();
+    m_pictures.resize(1);
+    m_pictureNumbers.clear();
     m_free.clear();
     m_notDone.clear();
     m_held.clear();
@@ -264,13 +381,11 @@ void QueueModel::appendStartRows(const std::vector<StartRow>& rows,
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     for (const StartRow& s : rows) {
         QueueRow r;
-        r.picture = pictureFor ? pictureFor(s.url) : QVariant();
-        r.cells[QueueRow::URL] = s.url;
-        r.cells[QueueRow::ShownURL] = s.url;
-        r.cells[QueueRow::StatusText] = m_texts.queued;
-        r.cells[QueueRow::Secure] = s.secure ? QStringLiteral("1") : QStringLiteral("0");
-        r.cells[QueueRow::Referer] = s.url;
-        appendRowUnannounced(std::move(r));
+        r.url = s.url;
+        r.statusText = m_texts.queued;
+        r.referer = s.url;
+        const int i = appendRowUnannounced(std::move(r), pictureFor ? pictureFor(s.url) : QVariant());
+        store(i, QueueRow::Secure, s.secure ? QStringLiteral("1") : QStringLiteral("0"));
     }
     endInsertRows();
     emit rowsFreed();
@@ -279,14 +394,12 @@ void QueueModel::appendStartRows(const std::vector<StartRow>& rows,
 int QueueModel::appendPoolStartRow(const QString& url, const QString& referer, bool secure, const QVariant& picture)
 {
     QueueRow r;
-    r.picture = picture;
-    r.cells[QueueRow::URL] = url;
-    r.cells[QueueRow::ShownURL] = url;
-    r.cells[QueueRow::Secure] = secure ? QStringLiteral("1") : QStringLiteral("0");
-    r.cells[QueueRow::Referer] = referer;
+    r.url = url;
+    r.referer = referer;
     const int i = count();
     beginInsertRows({}, i, i);
-    appendRowUnannounced(std::move(r));
+    appendRowUnannounced(std::move(r), picture);
+    store(i, QueueRow::Secure, secure ? QStringLiteral("1") : QStringLiteral("0"));
     endInsertRows();
     emit rowsFreed();
     return i;
@@ -295,17 +408,17 @@ int QueueModel::appendPoolStartRow(const QString& url, const QString& referer, b
 int QueueModel::newURL(const QString& link, const QString& url, const QString& referer, qint64 secure, int depth)
 {
     QueueRow r;
-    r.cells[QueueRow::URL] = url;
-    r.cells[QueueRow::ShownURL] = url;
+    r.url = url;
     r.foundLink = link;
-    r.cells[QueueRow::StatusText] = m_texts.queued;
-    r.cells[QueueRow::Referer] = referer;
-    r.cells[QueueRow::Secure] = shared(QString::number(secure));
-    if (depth != 0)
-        r.cells[QueueRow::Depth] = shared(QString::number(depth));
+    r.hasFoundLink = true;
+    r.statusText = m_texts.queued;
+    r.referer = referer;
     const int i = count();
     beginInsertRows({}, i, i);
     appendRowUnannounced(std::move(r));
+    store(i, QueueRow::Secure, QString::number(secure));
+    if (depth != 0)
+        store(i, QueueRow::Depth, QString::number(depth));
     endInsertRows();
     emit rowsFreed();
     return i;
@@ -316,11 +429,11 @@ int QueueModel::newURL(const QString& link, const QString& url, const QString& r
 bool QueueModel::selectionLock(int row, int connection)
 {
     QueueRow& r = at(row);
-    if (!r.cells[QueueRow::LockMark].isEmpty())
+    if (r.shortCells[QueueRow::LockMarkCode] != 0)
         return false;
     writeLockMark(row, QString::number(connection));
-    r.cells[QueueRow::TypeText].clear();
-    r.cells[QueueRow::StatusText] = shared(QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated);
+    r.typeText.clear();
+    r.statusText = shared(QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated);
     announceRows(row, row, QueueRow::TypeText, QueueRow::LockMark);
     return true;
 }
@@ -399,9 +512,9 @@ bool QueueModel::fileDownloadDone(int row, const QString& mimeType, const QVaria
     if (r.lock == QueueRow::Lock::Done)
         return false;
     writeLockMark(row, m_texts.done);
-    r.picture = picture;
-    r.cells[QueueRow::TypeText] = shared(mimeType);
-    r.cells[QueueRow::StatusText] = shared(formatNumber(double(r.emailCount.value_or(0)), kCountPattern));
+    r.picture = pictureNumber(picture);
+    r.typeText = shared(mimeType);
+    r.statusText = shared(formatNumber(double(r.emailCount), kCountPattern));
     ++m_totalFilesDumped;
     announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
     return true;
@@ -414,11 +527,11 @@ bool QueueModel::fileDownloadError(int row, qint64 statusCode, const QString& re
     if (r.lock == QueueRow::Lock::Done)
         return false;
     writeLockMark(row, m_texts.done);
-    r.picture = picture;
-    r.cells[QueueRow::TypeText] = reason;
-    r.cells[QueueRow::StatusText] = QStringLiteral("[") + m_texts.error + QStringLiteral(" ") + QString::number(statusCode) + QStringLiteral("]");
-    r.cells[QueueRow::ErrorMark] = m_texts.error;
-    r.cells[QueueRow::RetryCount] = QString::number(retries);
+    r.picture = pictureNumber(picture);
+    r.typeText = reason;
+    r.statusText = QStringLiteral("[") + m_texts.error + QStringLiteral(" ") + QString::number(statusCode) + QStringLiteral("]");
+    store(row, QueueRow::ErrorMark, m_texts.error);
+    store(row, QueueRow::RetryCount, QString::number(retries));
     ++m_totalFilesDumped;
     ++m_failedRows;
     announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
@@ -441,9 +554,9 @@ int QueueModel::getLastIndex()
 qint64 QueueModel::countEmail(int row)
 {
     QueueRow& r = at(row);
-    const qint64 n = r.emailCount.value_or(0) + 1;
+    const qint64 n = r.emailCount + 1;
     r.emailCount = n;
-    r.cells[QueueRow::StatusText] = shared(formatNumber(double(n), kCountPattern));
+    r.statusText = shared(formatNumber(double(n), kCountPattern));
     announce(row, QueueRow::StatusText, {Qt::DisplayRole, EmailCountRole});
     return n;
 }
@@ -472,19 +585,20 @@ void QueueModel::freeUnfinished(const std::set<int>& kept)
 
 void QueueModel::cancelUnfinished(const QVariant& stopPicture)
 {
+    const uint32_t stop = pictureNumber(stopPicture);
     int first = -1;
     int last = -1;
     for (int i = 0; i < count(); ++i) {
         QueueRow& r = m_rows[size_t(i)];
         bool touched = false;
         if (r.lock != QueueRow::Lock::Done) {
-            r.cells[QueueRow::StatusText] = m_texts.cancelled;
+            r.statusText = m_texts.cancelled;
             writeLockMark(i, m_texts.cancelled);
-            r.picture = stopPicture;
+            r.picture = stop;
             touched = true;
         }
-        if (r.lock == QueueRow::Lock::Done && sameText(r.cells[QueueRow::StatusText], m_texts.processing)) {
-            r.cells[QueueRow::StatusText] = m_texts.done;
+        if (r.lock == QueueRow::Lock::Done && sameText(r.statusText, m_texts.processing)) {
+            r.statusText = m_texts.done;
             touched = true;
         }
         if (touched) {
@@ -510,7 +624,8 @@ int QueueModel::holder(int row) const
 
 int QueueModel::depth(int row) const
 {
-    const qint64 d = text::leadingInteger(at(row).cells[QueueRow::Depth]);
+    at(row);
+    const qint64 d = text::leadingInteger(textOf(row, QueueRow::Depth));
     return int(std::clamp<qint64>(d, 0, std::numeric_limits<int>::max()));
 }
 

@@ -11,11 +11,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include <QAbstractTableModel>
-#include <QSet>
+#include <QHash>
 
 #include "crawl/QueueRow.h"
 #include "crawl/QueueTexts.h"
@@ -53,7 +54,8 @@ public:
     QVariant picture(int row) const;
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
-    const QueueRow& row(int row) const;
+    // The FoundLink tag of a row: absent but for rows of found links.
+    std::optional<QString> foundLink(int row) const;
 
     // A fresh start: no rows, search index 0, no finished rows.
     void clear();
@@ -136,7 +138,7 @@ private:
     QueueRow& at(int row);
     const QueueRow& at(int row) const;
     void checkColumn(int column) const;
-    int appendRowUnannounced(QueueRow row);
+    int appendRowUnannounced(QueueRow row, const QVariant& picture = {});
     // The one writer of LockMark; returns true when the row became free.
     bool writeLockMark(int row, const QString& mark);
     QueueRow::Lock classify(const QString& mark, int* holder) const;
@@ -145,14 +147,30 @@ private:
     void announce(int row, int column, const QList<int>& roles = {});
     void announceRows(int first, int last, int firstColumn, int lastColumn);
 
+    // The text of any cell, and the one place that stores a cell's text (LockMark's indexes
+    // aside).
+    QString textOf(int row, int column) const;
+    void store(int row, int column, const QString& text);
     // A short cell text as one shared copy: most rows carry the same few type, status, depth and
     // flag texts, and each copy of its own would cost a block per cell.
     QString shared(const QString& text);
+    // The number of a short text in the table, or kElsewhere when it is too long or the table
+    // is full.
+    uint16_t shortCode(const QString& text);
+    // The number of a picture; rows showing one picture share one copy of it.
+    uint32_t pictureNumber(const QVariant& picture);
+    static qint64 rareKey(int row, int column) { return qint64(row) * QueueRow::ColumnCount + column; }
 
     QueueTexts m_texts;
     // Rows in blocks, so that a growing queue never copies itself whole.
     std::deque<QueueRow> m_rows;
-    QSet<QString> m_sharedTexts;
+    std::vector<QString> m_shortTexts; // [0] is the empty text
+    QHash<QString, uint16_t> m_shortCodes;
+    // Cells few rows fill: the columns that carry nothing, a shown URL other than the URL, and
+    // short cells too long for the table.
+    QHash<qint64, QString> m_rareCells;
+    std::vector<QVariant> m_pictures; // [0] is no picture
+    QHash<QByteArray, uint32_t> m_pictureNumbers;
     RowSet m_free;
     RowSet m_notDone;
     std::map<int, std::set<int>> m_held; // connection -> rows it holds

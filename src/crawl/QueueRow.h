@@ -1,13 +1,13 @@
 // One row of a crawl window's work queue: sixteen text cells, the tags of cells 2 and 4, the row
 // picture, and what the queue keeps beside the cells (the lock state mirrored from the lock mark,
-// and the row's transport-retry count). Rows live in QueueModel, which alone writes them.
+// and the row's transport-retry count). Rows live in QueueModel, which alone writes and reads
+// them: a queue holds one row per URL it has met, so a row keeps only what most rows carry.
 #pragma once
 
 #include <array>
-#include <optional>
+#include <cstdint>
 
 #include <QString>
-#include <QVariant>
 
 struct QueueRow {
     // Column numbers. Column 0 shows only the row picture; 6 to 8, 11 and 12 carry nothing.
@@ -28,13 +28,27 @@ struct QueueRow {
 
     enum class Lock { Free, Claimed, Done, Cancelled, Other };
 
-    std::array<QString, ColumnCount> cells;
-    std::optional<QString> foundLink;  // tag of ShownURL, set only by NewURL
-    std::optional<qint64> emailCount;  // tag of StatusText, absent until the first valid address
-    QVariant picture;
+    // The short cells (depth, secure flag, error mark, retry count, lock mark) as numbers into
+    // the queue's table of short texts, 0 being the empty text; kElsewhere: the text is kept
+    // with the queue's rare cells.
+    enum ShortCell { DepthCode, SecureCode, ErrorMarkCode, RetryCountCode, LockMarkCode, ShortCellCount };
+    static constexpr uint16_t kElsewhere = 0xFFFF;
+
+    // The shown URL is this same text unless shownElsewhere; the cells that carry nothing are
+    // kept with the queue's rare cells when written.
+    QString url;
+    QString referer;
+    QString typeText;
+    QString statusText;
+    QString foundLink; // tag of ShownURL, set only by NewURL (hasFoundLink)
+    qint64 emailCount = 0; // tag of StatusText; 0 means absent: the first valid address makes it 1
+    std::array<uint16_t, ShortCellCount> shortCells{};
+    uint32_t picture = 0; // number into the queue's pictures, 0 being none
 
     // Kept by QueueModel from the text of LockMark.
     Lock lock = Lock::Free;
+    bool hasFoundLink = false;
+    bool shownElsewhere = false;
     int holder = -1; // the connection number while claimed
 
     // Restarts after transport errors, counted per row so that a row that keeps failing ends.

@@ -152,6 +152,7 @@ private:
     void Link_SeekLinks(const QString& html, const QString& tag, const QString& attribute, const QString& templ);
     void Link_SeekData(const QString& html, const QString& tag, const QString& attribute, const QString& templ);
     bool Link_isDuplicate(const QString& url);
+    bool Link_isKeyKnown(const QString& key);
     void Link_Save(const QString& url, const QByteArray& content, const QString& mimeType, const QString& lastModified,
                    bool write);
     QString Link_Relink(const QString& currentURL, const QString& html);

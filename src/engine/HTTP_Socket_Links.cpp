@@ -27,6 +27,7 @@ struct HTTP_Socket::AnalysisState {
     public:
         explicit Sink(HTTP_Socket& socket) : s(socket) {}
         bool isKnown(const QString& address) override { return s.Link_isDuplicate(address); }
+        bool isKnownByKey(const QString&, const QString& key) override { return s.Link_isKeyKnown(key); }
         void queue(const analysis::QueuedLink& link) override
         {
             auto& h = *notNil(s.InterfaceHandler);
@@ -136,9 +137,14 @@ void HTTP_Socket::Link_SeekData(const QString& html, const QString& tag, const Q
 
 bool HTTP_Socket::Link_isDuplicate(const QString& url)
 {
-    Trace("Link_isDuplicate", QStringLiteral("IN"));
     // Links and redirect targets are asked about in the form start rows are registered in.
-    const bool known = notNil(InterfaceHandler)->Send_isURLDuplicate(analysis::knownLinkKey(url));
+    return Link_isKeyKnown(analysis::knownLinkKey(url));
+}
+
+bool HTTP_Socket::Link_isKeyKnown(const QString& key)
+{
+    Trace("Link_isDuplicate", QStringLiteral("IN"));
+    const bool known = notNil(InterfaceHandler)->Send_isURLDuplicate(key);
     Trace("Link_isDuplicate", QStringLiteral("OUT"));
     return known;
 }

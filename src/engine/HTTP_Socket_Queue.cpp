@@ -79,7 +79,9 @@ void HTTP_Socket::GotoNextURLinList()
         isIdle = false;
         CurrentReferer = h.Send_GetListData(QueueIndex, Col::Referer);
         Link_Resolve(h.Send_GetListData(QueueIndex, Col::URL));
-        LinkReferer = PageURL();
+        const QString page = PageURL();
+        // The rows found on the page share its text as their referer.
+        LinkReferer = page == Session_URL ? Session_URL : page;
         CurrentCommand = Prefs_HeadBeforeGet == 1 ? QStringLiteral("HEAD") : QStringLiteral("GET");
         CurrentDepthLevel = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Depth));
         HTTP_SetSecurity();

@@ -19,8 +19,10 @@ void HTTP_Socket::Link_Resolve(const QString& url)
         CurrentURL = parts.directory;
         CurrentPath = parts.file;
         // The page address filed with each address found on the page: the whole URL, so that it
-        // can be opened and two services of one host are told apart.
-        Session_URL = PageURL();
+        // can be opened and two services of one host are told apart. When it reads as the URL
+        // given, it shares that text (the queue row's) instead of a copy per page.
+        const QString page = PageURL();
+        Session_URL = page == url ? url : page;
         Trace("Link_Resolve", QStringLiteral("OUT"));
     });
 }

@@ -91,15 +91,16 @@ TEST_F(QueueModelTest, ShowsCellsPictureTagsAndHeadersThroughTheModelRoles)
 TEST_F(QueueModelTest, AppendsEmptyFreeRowsAndQueuedRowsForFoundLinks)
 {
     EXPECT_EQ(queue.appendRow(), 0);
-    EXPECT_EQ(queue.row(0).cells, decltype(QueueRow::cells){});
-    EXPECT_FALSE(queue.row(0).foundLink);
+    for (int c = 0; c < QueueRow::ColumnCount; ++c)
+        EXPECT_EQ(queue.cell(0, c), "") << c;
+    EXPECT_FALSE(queue.foundLink(0));
     EXPECT_FALSE(queue.picture(0).isValid());
 
     for (const qint64 secure : {1, 0}) {
         const int r = queue.newURL(QStringLiteral("x/"), QStringLiteral("https://h/x/"), QStringLiteral("https://h/"), secure, 3);
         EXPECT_EQ(queue.cell(r, QueueRow::URL), "https://h/x/");
         EXPECT_EQ(queue.cell(r, QueueRow::ShownURL), "https://h/x/");
-        EXPECT_EQ(queue.row(r).foundLink, QStringLiteral("x/"));
+        EXPECT_EQ(queue.foundLink(r), QStringLiteral("x/"));
         EXPECT_EQ(status(r), "Queued...");
         EXPECT_EQ(queue.cell(r, QueueRow::Referer), "https://h/");
         EXPECT_EQ(queue.cell(r, QueueRow::Secure), secure ? "1" : "0");
@@ -128,7 +129,7 @@ TEST_F(QueueModelTest, StartRowsHaveDepthZeroAndTheCellsOfTheirKind)
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(queue.depth(r), 0);
         EXPECT_EQ(mark(r), "");
-        EXPECT_FALSE(queue.row(r).foundLink);
+        EXPECT_FALSE(queue.foundLink(r));
     }
 }
 
@@ -331,6 +332,69 @@ TEST_F(QueueModelTest, CellAccessOutsideTheQueueIsOutOfBounds)
     EXPECT_THROW(queue.countEmail(-1), OutOfBoundsException);
     EXPECT_THROW(queue.setPicture(3, {}), OutOfBoundsException);
     EXPECT_EQ(queue.count(), 1);
+}
+
+TEST_F(QueueModelTest, EveryCellReadsBackWhatWasLastWrittenToItWhateverItsLength)
+{
+    // Rows keep their cells in different places by column and length; each must read back as
+    // written, beside its neighbours, and an emptied cell must read empty again.
+    addRows(3);
+    const QString longText = QStringLiteral("a text longer than any short cell keeps: ") + QString(40, u'x');
+    const QStringList texts{QStringLiteral("7"), longText, QString(), QStringLiteral("Done")};
+    for (int c = 0; c < QueueRow::ColumnCount; ++c) {
+        for (const QString& text : texts) {
+            const QString before0 = queue.cell(0, c);
+            const QString before2 = queue.cell(2, c);
+            queue.setCell(1, c, text);
+            EXPECT_EQ(queue.cell(1, c), text) << "column " << c << " text " << text.size();
+            EXPECT_EQ(queue.cell(0, c), before0) << c;
+            EXPECT_EQ(queue.cell(2, c), before2) << c;
+            EXPECT_EQ(queue.data(queue.index(1, c)).toString(), text) << c;
+        }
+    }
+    queue.setCell(1, QueueRow::Depth, longText);
+    EXPECT_EQ(queue.depth(1), 0);
+    queue.setCell(1, QueueRow::Depth, QStringLiteral("12"));
+    EXPECT_EQ(queue.depth(1), 12);
+    queue.clear();
+    addRows(2);
+    for (int c : {0, 6, 7, 8, 11, 12, 13, 14})
+        EXPECT_EQ(queue.cell(1, c), "") << c;
+}
+
+TEST_F(QueueModelTest, TheShownUrlKeepsItsOwnTextWhenTheUrlChangesUnderIt)
+{
+    addRows(1);
+    queue.setCell(0, QueueRow::URL, QStringLiteral("http://h/moved.html"));
+    EXPECT_EQ(queue.cell(0, QueueRow::URL), "http://h/moved.html");
+    EXPECT_EQ(queue.cell(0, QueueRow::ShownURL), "http://h/p0.html");
+    queue.setCell(0, QueueRow::URL, QStringLiteral("http://h/p0.html")); // back to the shown text
+    queue.setCell(0, QueueRow::URL, QStringLiteral("http://h/again.html"));
+    EXPECT_EQ(queue.cell(0, QueueRow::ShownURL), "http://h/p0.html");
+    queue.setCell(0, QueueRow::ShownURL, QStringLiteral("shown"));
+    queue.setCell(0, QueueRow::URL, QStringLiteral("http://h/last.html"));
+    EXPECT_EQ(queue.cell(0, QueueRow::ShownURL), "shown");
+    queue.setCell(0, QueueRow::ShownURL, QStringLiteral("http://h/last.html"));
+    queue.setCell(0, QueueRow::URL, QStringLiteral("http://h/end.html"));
+    EXPECT_EQ(queue.cell(0, QueueRow::ShownURL), "http://h/last.html");
+    EXPECT_EQ(queue.foundLink(0), QStringLiteral("p0.html"));
+}
+
+TEST_F(QueueModelTest, RowsKeepTheirOwnPicturesWhenTheyShareThem)
+{
+    addRows(4);
+    queue.setPicture(0, QStringLiteral("Icon_OK_Thick"));
+    queue.setPicture(1, QStringLiteral("Icon_OK_Thick"));
+    queue.setPicture(2, QStringLiteral("IconAlert"));
+    queue.setPicture(1, QStringLiteral("IconStop"));
+    EXPECT_EQ(queue.picture(0).toString(), "Icon_OK_Thick");
+    EXPECT_EQ(queue.picture(1).toString(), "IconStop");
+    EXPECT_EQ(queue.picture(2).toString(), "IconAlert");
+    EXPECT_FALSE(queue.picture(3).isValid());
+    queue.setPicture(2, QVariant(qint64(42)));
+    EXPECT_EQ(queue.picture(2).toLongLong(), 42);
+    queue.setPicture(0, {});
+    EXPECT_FALSE(queue.picture(0).isValid());
 }
 
 TEST_F(QueueModelTest, PauseFreesEveryRowThatIsNotDone)

@@ -13,8 +13,10 @@
 // windows/starturl/.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QHash>
@@ -314,9 +316,14 @@ private:
     void connectSession();
     void showCrawlState(ferrovane::CrawlState state);
     void showText(ferrovane::CrawlText which, const QString& text);
+    void applyText(ferrovane::CrawlText which, const QString& text);
+    // Texts and counters that wait for the next frame: while a crawl is paced, the first of each
+    // in a frame shows at once and the last waits for the frame.
+    void flushTexts();
     void showPicture(ferrovane::CrawlPicture which, const QPixmap& picture);
     void showProgressBar(bool visible, const ferrovane::ProgressBarState& bar);
     void showAddressCounters();
+    void applyAddressCounters();
     void showFiledAddresses(const QList<ferrovane::FiledAddress>& addresses);
     void signalCrawlEnd();
     // Selecting a row scrolls its list, which lays out every row: the rows the events select are
@@ -405,5 +412,9 @@ private:
     QTimer* m_frameTimer = nullptr;
     bool m_paced = false;
     bool m_repaintWaiting = false;
+    std::array<std::optional<QString>, 8> m_textsWaiting;
+    std::array<bool, 8> m_textsShownInFrame{};
+    bool m_countersWaiting = false;
+    bool m_countersShownInFrame = false;
     bool m_inFrameRepaint = false;
 };

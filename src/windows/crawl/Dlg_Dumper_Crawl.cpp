@@ -101,6 +101,8 @@ void Dlg_Dumper::Dump_Start(bool resetAddresses)
         edit->setSelection(0, int(edit->text().size()));
     m_session->setStartInput(m_CB_URL->currentText(), title(), App().Prefs_URL_List);
     m_session->Dump_Start(resetAddresses);
+    // What the start itself says shows at once.
+    flushTexts();
 }
 
 void Dlg_Dumper::Dump_Pause()
@@ -180,6 +182,18 @@ void Dlg_Dumper::showCrawlState(CrawlState state)
 
 void Dlg_Dumper::showText(CrawlText which, const QString& text)
 {
+    const std::size_t i = std::size_t(which);
+    if (m_paced && m_textsShownInFrame[i]) {
+        m_textsWaiting[i] = text;
+        return;
+    }
+    m_textsShownInFrame[i] = m_paced;
+    m_textsWaiting[i].reset();
+    applyText(which, text);
+}
+
+void Dlg_Dumper::applyText(CrawlText which, const QString& text)
+{
     switch (which) {
     case CrawlText::ConnectionStatus: setTextIfChanged(m_ST_ConnectionStatus, text); break;
     case CrawlText::GeneralStatus: setTextIfChanged(m_ST_GeneralStatus, text); break;
@@ -214,6 +228,17 @@ void Dlg_Dumper::showProgressBar(bool visible, const ferrovane::ProgressBarState
 }
 
 void Dlg_Dumper::showAddressCounters()
+{
+    if (m_paced && m_countersShownInFrame) {
+        m_countersWaiting = true;
+        return;
+    }
+    m_countersShownInFrame = m_paced;
+    m_countersWaiting = false;
+    applyAddressCounters();
+}
+
+void Dlg_Dumper::applyAddressCounters()
 {
     const CrawlSession& s = *m_session;
     setTextIfChanged(m_ST_GoodMails, ferrovane::countText(s.Progress_Good));

@@ -3,6 +3,8 @@
 // a fast crawl does not spend its time laying out and painting long lists.
 #include "windows/crawl/Dlg_Dumper.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -31,6 +33,7 @@ void Dlg_Dumper::Interface_SetPaced(bool paced)
     m_frameTimer->stop();
     m_queueList->setPaced(false);
     flushListRows();
+    flushTexts();
     applySelections();
     if (m_repaintWaiting) {
         m_repaintWaiting = false;
@@ -42,6 +45,7 @@ void Dlg_Dumper::Interface_ShowFrame()
 {
     m_queueList->sync();
     flushListRows();
+    flushTexts();
     applySelections();
     if (!m_repaintWaiting)
         return;
@@ -50,6 +54,17 @@ void Dlg_Dumper::Interface_ShowFrame()
     QEvent repaint(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(this, &repaint);
     m_inFrameRepaint = false;
+}
+
+void Dlg_Dumper::flushTexts()
+{
+    for (std::size_t i = 0; i < m_textsWaiting.size(); ++i)
+        if (std::optional<QString> text = std::exchange(m_textsWaiting[i], std::nullopt))
+            applyText(ferrovane::CrawlText(i), *text);
+    if (std::exchange(m_countersWaiting, false))
+        applyAddressCounters();
+    m_textsShownInFrame.fill(false);
+    m_countersShownInFrame = false;
 }
 
 bool Dlg_Dumper::event(QEvent* event)
