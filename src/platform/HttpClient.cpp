@@ -1,105 +1,41 @@
 #include "platform/HttpClient.h"
 
+#include <optional>
 #include <utility>
 
-#include "platform/ContentCoding.h"
-
-#include <QAuthenticator>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkProxy>
+#include <QMetaObject>
 #include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
+
+#include "platform/HttpLink.h"
+#include "platform/HttpTransfer.h"
+#include "platform/NetworkThreads.h"
 
 namespace ferrovane::platform {
 
-namespace {
-
-// Stores nothing and offers nothing: the program never sends a cookie.
-class RefusingCookieJar : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+// A SendSync waiting for its request's end.
+struct HttpClient::SyncWait {
+    quint64 id = 0;
+    QEventLoop loop;
+    std::optional<HttpOutcome> outcome;
 };
 
-// Qt reports an HTTP error status (4xx, 5xx) as a reply error of 100 and above together with the
-// status; errors below 100 are failures of the transport, also when headers had arrived (a
-// body cut off), and never count as a reply.
-bool isReply(const QNetworkReply& reply)
+HttpClient::HttpClient(QObject* parent)
+    : QObject(parent), m_link(std::make_shared<HttpLink>(this)), m_thread(NetworkThreads::acquire())
 {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() && (reply.error() == QNetworkReply::NoError || reply.error() >= 100);
+    m_transfer = new HttpTransfer(m_link);
+    m_transfer->moveToThread(m_thread.get());
 }
 
-// Qt joins repeated Set-Cookie headers with a line feed; one entry per cookie instead. The body
-// comes whole and already de-chunked, so its Transfer-Encoding no longer applies.
-QList<HttpHeader> headersOf(const QNetworkReply& reply)
-{
-    QList<HttpHeader> headers;
-    for (const auto& [name, value] : reply.rawHeaderPairs()) {
-        if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0)
-            continue;
-        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0) {
-            for (const QByteArray& cookie : value.split('\n'))
-                headers.append({name, cookie});
-            continue;
-        }
-        headers.append({name, value});
-    }
-    return headers;
-}
-
-bool isSuccess(const QNetworkReply& reply)
-{
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
-}
-
-qint64 announcedLength(const QNetworkReply& reply)
-{
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() ? length.toLongLong() : -1;
-}
-
-bool mayAskAgain(const QString& method)
-{
-    return method.compare(u"GET", Qt::CaseInsensitive) == 0 || method.compare(u"HEAD", Qt::CaseInsensitive) == 0;
-}
-
-// A body decoded from its content coding no longer has that coding, nor its coded length.
-void markDecoded(QList<HttpHeader>& headers, qsizetype length)
-{
-    for (qsizetype i = headers.size() - 1; i >= 0; --i) {
-        if (headers[i].name.compare("Content-Encoding", Qt::CaseInsensitive) == 0)
-            headers.removeAt(i);
-        else if (headers[i].name.compare("Content-Length", Qt::CaseInsensitive) == 0)
-            headers[i].value = QByteArray::number(length);
-    }
-}
-
-// So many interim replies in a row end the request.
-constexpr int kInterimLimit = 5;
-
-} // namespace
-
-HttpClient::HttpClient(QObject* parent) : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>())
-{
-    m_manager->setProxy(QNetworkProxy::NoProxy);
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_manager->setCookieJar(new RefusingCookieJar(m_manager.get()));
-    m_manager->setStrictTransportSecurityEnabled(false);
-    connect(m_manager.get(), &QNetworkAccessManager::authenticationRequired, this,
-            &HttpClient::onAuthenticationRequired);
-}
-
+// The transfer goes on its own thread, its request dropped there; nothing of it reaches this
+// client any more.
 HttpClient::~HttpClient()
 {
-    detachReply();
+    m_link->cut();
+    m_transfer->deleteLater();
 }
 
 qint64 HttpClient::errorNumberFor(int qtError)
@@ -147,103 +83,72 @@ QString HttpClient::errorWords(qint64 errorNumber)
     return {};
 }
 
-QNetworkReply* HttpClient::startRequest(const QString& method, const QString& url, qint64 timeoutSeconds)
+quint64 HttpClient::startRequest(const QString& method, const QString& url, qint64 timeoutSeconds, bool sync)
 {
-    detachReply();
-    m_method = method;
-    m_urlText = url;
-    m_timeoutSeconds = timeoutSeconds;
-    m_interimReplies = 0;
-    m_url = QUrl(url, QUrl::TolerantMode);
-    m_askedForCredentials = false;
-    m_streaming = m_streamsBody;
-    m_bytesReceived = 0;
-    m_body.clear();
-
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // Qt decompresses silently when it asks for compression itself; ask for the body as it is.
-    request.setRawHeader("Accept-Encoding", "identity");
-    for (const HttpHeader& h : std::as_const(m_requestHeaders))
-        request.setRawHeader(h.name, h.value);
-    request.setTransferTimeout(int(qBound<qint64>(1, timeoutSeconds, qint64(24 * 3600)) * 1000));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_extraCa.isEmpty())
-        tls.addCaCertificates(m_extraCa);
-    request.setSslConfiguration(tls);
-
-    const QByteArray verb = method.toLatin1().toUpper();
-    QNetworkReply* reply = nullptr;
+    dropRequest();
+    HttpRequestSpec spec;
+    spec.id = ++m_lastId;
+    spec.method = method;
+    spec.url = url;
+    spec.timeoutSeconds = timeoutSeconds;
+    spec.headers = m_requestHeaders;
+    spec.extraCa = m_extraCa;
+    spec.proxy = m_proxy;
+    spec.bodyLimit = m_bodyLimit;
+    spec.streamsBody = m_streamsBody;
+    spec.sync = sync;
     if (m_hasContent) {
-        request.setRawHeader("Content-Type", m_contentType);
-        const QByteArray content = std::exchange(m_content, {});
+        spec.hasContent = true;
+        spec.content = std::exchange(m_content, {});
+        spec.contentType = m_contentType;
         m_hasContent = false;
-        reply = verb == "POST" ? m_manager->post(request, content)
-                : verb == "PUT" ? m_manager->put(request, content)
-                                : m_manager->sendCustomRequest(request, verb, content);
-    } else {
-        reply = verb == "GET"    ? m_manager->get(request)
-                : verb == "HEAD" ? m_manager->head(request)
-                                 : m_manager->sendCustomRequest(request, verb);
     }
-    m_reply = reply;
-    return reply;
+    m_current = spec.id;
+    m_urlText = url;
+    QMetaObject::invokeMethod(
+        m_transfer, [transfer = m_transfer, spec = std::move(spec)]() mutable { transfer->start(std::move(spec)); },
+        Qt::QueuedConnection);
+    return m_current;
+}
+
+// Forgets the request in flight here; the transfer drops it when told to stop or to start
+// another.
+void HttpClient::dropRequest()
+{
+    if (m_current == 0)
+        return;
+    if (m_syncWait && m_syncWait->id == m_current)
+        m_syncWait->loop.quit();
+    m_current = 0;
+    m_urlText.clear();
 }
 
 void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutSeconds)
 {
-    QNetworkReply* reply = startRequest(method, url, timeoutSeconds);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
-    connect(reply, &QNetworkReply::requestSent, this, [this, reply] { onRequestSent(reply); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaDataChanged(reply); });
-    connect(reply, &QIODevice::readyRead, this, [this, reply] { onReadyRead(reply); });
+    startRequest(method, url, timeoutSeconds, false);
 }
 
-// Qt 6.4 takes a 102 or 103 for the final reply and leaves the final one on the connection,
-// where the next request would read it as its own. The same request is sent once more: Qt reuses
-// the idle connection and reads the final reply that is due there.
-void HttpClient::sendAgain()
+void HttpClient::Disconnect()
 {
-    QNetworkReply* old = m_reply;
-    const int interim = m_interimReplies + 1;
-    if (interim > kInterimLimit || !mayAskAgain(m_method)) {
-        fail(old, HttpErrorNumber::InterimRepliesOnly);
+    if (m_current == 0)
         return;
-    }
-    // Dropped without an abort, which could close the connection the final reply is due on.
-    m_reply = nullptr;
-    old->disconnect(this);
-    old->deleteLater();
-    // Asked on the next turn of the event loop, when Qt has put the connection back for reuse.
-    const QString method = m_method;
-    const QString url = m_urlText;
-    const qint64 timeout = m_timeoutSeconds;
-    m_pendingAgain = std::make_shared<bool>(true);
-    QTimer::singleShot(0, this, [this, method, url, timeout, interim, pending = m_pendingAgain] {
-        if (!*pending)
-            return;
-        Send(method, url, timeout);
-        m_interimReplies = interim;
-    });
+    dropRequest();
+    QMetaObject::invokeMethod(m_transfer, [transfer = m_transfer] { transfer->stop(); }, Qt::QueuedConnection);
+}
+
+QUrl HttpClient::RequestURL() const
+{
+    return m_urlText.isEmpty() ? QUrl() : QUrl(m_urlText, QUrl::TolerantMode);
 }
 
 void HttpClient::SetHttpProxy(const QString& host, quint16 port, const QString& user, const QString& password)
 {
-    const QNetworkProxy proxy(QNetworkProxy::HttpProxy, host, port, user, password);
-    if (m_manager->proxy() != proxy || m_manager->proxy().password() != password)
-        m_manager->setProxy(proxy);
+    m_proxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, port, user, password);
 }
 
 void HttpClient::ClearProxy()
 {
-    if (m_manager->proxy().type() != QNetworkProxy::NoProxy)
-        m_manager->setProxy(QNetworkProxy::NoProxy);
+    m_proxy = QNetworkProxy(QNetworkProxy::NoProxy);
 }
 
 void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& value)
@@ -258,43 +163,41 @@ void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& valu
 
 HttpSyncReply HttpClient::SendSync(const QString& method, const QString& url, qint64 timeoutSeconds)
 {
-    QPointer<QNetworkReply> reply = startRequest(method, url, timeoutSeconds);
-    QEventLoop loop;
+    SyncWait wait;
+    SyncWait* const outer = std::exchange(m_syncWait, &wait);
+    wait.id = startRequest(method, url, timeoutSeconds, true);
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(&timer, &QTimer::timeout, &loop, [&] {
+    connect(&timer, &QTimer::timeout, &wait.loop, [&] {
         timedOut = true;
-        loop.quit();
+        wait.loop.quit();
     });
     timer.start(int(qBound<qint64>(0, timeoutSeconds, qint64(24 * 3600)) * 1000));
-    if (reply && !reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    wait.loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_syncWait = outer;
 
     HttpSyncReply result;
-    if (!reply || reply != m_reply) {
+    if (m_current != wait.id) {
         // Dropped while waiting, by a newer request of this client.
         result.error = {HttpErrorNumber::TimedOut, QStringLiteral("Request dropped")};
         return result;
     }
-    m_reply = nullptr;
-    m_url.clear();
-    reply->disconnect(&loop);
-    if (timedOut) {
-        reply->abort();
-        reply->deleteLater();
+    if (!wait.outcome) {
+        Disconnect();
         result.error = {HttpErrorNumber::TimedOut, QStringLiteral("No reply in time")};
         return result;
     }
-    reply->deleteLater();
-    if (isReply(*reply)) {
-        result.received = true;
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
-        result.content = reply->readAll();
+    m_current = 0;
+    m_urlText.clear();
+    HttpOutcome& outcome = *wait.outcome;
+    if (!outcome.isReply) {
+        result.error = std::move(outcome.error);
         return result;
     }
-    result.error = {errorNumberFor(reply->error()), reply->errorString()};
+    result.received = true;
+    result.status = outcome.status;
+    result.content = std::move(outcome.content);
     return result;
 }
 
@@ -303,26 +206,6 @@ void HttpClient::SetRequestContent(const QByteArray& content, const QString& con
     m_content = content;
     m_contentType = contentType.toUtf8();
     m_hasContent = true;
-}
-
-void HttpClient::Disconnect()
-{
-    detachReply();
-}
-
-// abort() emits the reply's signals at once; detached first, the old request raises nothing.
-void HttpClient::detachReply()
-{
-    if (m_pendingAgain)
-        *std::exchange(m_pendingAgain, nullptr) = false;
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    m_url.clear();
-    if (!reply)
-        return;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
 }
 
 QByteArray HttpClient::ResponseHeader(const QByteArray& name) const
@@ -338,124 +221,51 @@ void HttpClient::setExtraCaCertificates(const QList<QSslCertificate>& certificat
     m_extraCa = certificates;
 }
 
-bool HttpClient::isInterim(const QNetworkReply& reply) const
+// Each event may end the request or start another: what is left is then dropped.
+void HttpClient::takeProgressNotice()
 {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() && status.toInt() >= 100 && status.toInt() <= 199 && status.toInt() != 101;
-}
-
-void HttpClient::fail(QNetworkReply* reply, qint64 errorNumber)
-{
-    if (reply != m_reply)
-        return;
-    detachReply();
-    m_body.clear();
-    Event_Error({errorNumber, errorWords(errorNumber)});
-}
-
-// The headers have come: a body announced longer than the limit is not waited for.
-void HttpClient::onMetaDataChanged(QNetworkReply* reply)
-{
-    if (reply != m_reply)
+    const HttpProgress progress = m_link->takeProgress();
+    if (progress.id == 0 || progress.id != m_current || (m_syncWait && m_syncWait->id == progress.id))
         return;
     const auto alive = keepAlive();
-    const qint64 length = announcedLength(*reply);
-    const bool kept = !(m_streaming && isSuccess(*reply)) && !isInterim(*reply);
-    if (kept && m_method.compare(u"HEAD", Qt::CaseInsensitive) != 0) {
-        if (length > m_bodyLimit) {
-            fail(reply, HttpErrorNumber::BodyTooLarge);
-            return;
-        }
-        if (length > 0 && m_body.capacity() < length)
-            m_body.reserve(qsizetype(length));
-    }
-    Event_DataArrived(m_bytesReceived, isInterim(*reply) ? -1 : length);
-}
-
-bool HttpClient::takeBody(QNetworkReply* reply)
-{
-    if (isInterim(*reply)) {
-        reply->readAll();
-        return true;
-    }
-    const QByteArray chunk = reply->readAll();
-    if (chunk.isEmpty())
-        return true;
-    m_bytesReceived += chunk.size();
-    const qint64 total = announcedLength(*reply);
-    if (m_streaming && isSuccess(*reply)) {
-        Event_ReceivingProgressed(m_bytesReceived, total, chunk);
-        if (reply != m_reply)
-            return false;
-    } else {
-        if (m_bytesReceived > m_bodyLimit) {
-            fail(reply, HttpErrorNumber::BodyTooLarge);
-            return false;
-        }
-        m_body += chunk;
-    }
-    Event_DataArrived(m_bytesReceived, total);
-    return reply == m_reply;
-}
-
-void HttpClient::onReadyRead(QNetworkReply* reply)
-{
-    if (reply != m_reply)
-        return;
-    const auto alive = keepAlive();
-    takeBody(reply);
-}
-
-void HttpClient::onFinished(QNetworkReply* reply)
-{
-    if (reply != m_reply)
-        return;
-    const auto alive = keepAlive();
-    // What is left of the body comes before the end of the reply; its events may end the request.
-    if (isReply(*reply) && !takeBody(reply))
-        return;
-    if (reply != m_reply)
-        return;
-    if (isReply(*reply) && isInterim(*reply)) {
-        sendAgain();
-        return;
-    }
-    const bool askedAgain = m_interimReplies > 0;
-    m_reply = nullptr;
-    m_url.clear();
-    reply->disconnect(this);
-    reply->deleteLater();
-    if (askedAgain) {
-        // The replies to the requests asked again are still due on that connection.
-        m_manager->clearConnectionCache();
-    }
-    if (!isReply(*reply)) {
-        m_body.clear();
-        Event_Error({errorNumberFor(reply->error()), reply->errorString()});
-        return;
-    }
-    m_headers = headersOf(*reply);
-    m_reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    m_lengthKnown = reply->hasRawHeader("Content-Length")
-                    || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
-    QByteArray content = std::exchange(m_body, {});
-    if (const QByteArray coding = ResponseHeader("Content-Encoding"); !coding.isEmpty() && !content.isEmpty()) {
-        DecodedContent decoded = decodeContent(coding, content, m_bodyLimit);
-        if (decoded.outcome != DecodedContent::Outcome::Decoded) {
-            m_headers.clear();
-            m_reason.clear();
-            const qint64 n = decoded.outcome == DecodedContent::Outcome::TooLarge ? HttpErrorNumber::BodyTooLarge
-                                                                                  : HttpErrorNumber::UndecodableContent;
-            Event_Error({n, errorWords(n)});
-            return;
-        }
-        content = std::move(decoded.body);
-        markDecoded(m_headers, content.size());
-    }
-    const qint64 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
     const QPointer<HttpClient> self(this);
-    m_delivered = std::move(content);
-    Event_ContentReceived(reply->url().toString(), status, m_delivered);
+    auto goesOn = [&] { return self && m_current == progress.id; };
+    if (progress.sent) {
+        Event_SendingProgressed(0, 0);
+        if (!goesOn())
+            return;
+    }
+    if (progress.hasPieces) {
+        Event_ReceivingProgressed(progress.piecesReceived, progress.piecesTotal, progress.pieces);
+        if (!goesOn())
+            return;
+    }
+    if (progress.arrived)
+        Event_DataArrived(progress.received, progress.total);
+}
+
+void HttpClient::takeOutcome(HttpOutcome outcome)
+{
+    if (outcome.id != m_current)
+        return;
+    if (m_syncWait && m_syncWait->id == outcome.id) {
+        m_syncWait->outcome = std::move(outcome);
+        m_syncWait->loop.quit();
+        return;
+    }
+    const auto alive = keepAlive();
+    m_current = 0;
+    m_urlText.clear();
+    if (!outcome.isReply) {
+        Event_Error(outcome.error);
+        return;
+    }
+    m_headers = std::move(outcome.headers);
+    m_reason = std::move(outcome.reason);
+    m_lengthKnown = outcome.lengthKnown;
+    const QPointer<HttpClient> self(this);
+    m_delivered = std::move(outcome.content);
+    Event_ContentReceived(outcome.url, outcome.status, m_delivered);
     if (!self)
         return; // a user without keepAlive() deleted the client in its handler
     m_delivered.clear();
@@ -464,29 +274,15 @@ void HttpClient::onFinished(QNetworkReply* reply)
     m_lengthKnown = false;
 }
 
-void HttpClient::onRequestSent(QNetworkReply* reply)
+HttpCredentials HttpClient::credentialsFor(quint64 id, const QString& realm)
 {
-    if (reply != m_reply)
-        return;
+    HttpCredentials credentials;
+    if (id != m_current)
+        return credentials;
     const auto alive = keepAlive();
-    Event_SendingProgressed(0, 0);
-}
-
-// Left unanswered, Qt ends the request with the server's 401 reply. A second challenge for the
-// same request means the answer was refused: it is not asked again.
-void HttpClient::onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator)
-{
-    if (reply != m_reply || m_askedForCredentials)
-        return;
-    m_askedForCredentials = true;
-    const auto alive = keepAlive();
-    QString user;
-    QString password;
-    const bool answered = Event_AuthenticationRequested(authenticator->realm(), user, password);
-    if (answered && reply == m_reply) {
-        authenticator->setUser(user);
-        authenticator->setPassword(password);
-    }
+    credentials.answered = Event_AuthenticationRequested(realm, credentials.user, credentials.password);
+    credentials.answered = credentials.answered && id == m_current;
+    return credentials;
 }
 
 void HttpClient::Event_Error(const HttpError& error)

@@ -7,6 +7,10 @@
 // and decoded (gzip or deflate sent anyway), 4xx and 5xx replies are replies, an interim 1xx
 // reply is never the reply, a body over the limit ends the request as a failure, and a request
 // that is replaced or disconnected raises no further event.
+//
+// The network work runs on a network thread (see HttpTransfer); the events run on the thread
+// the client lives on, the request's end in one call and progress at most once per turn of
+// that thread's event loop.
 #pragma once
 
 #include <memory>
@@ -15,57 +19,21 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QPointer>
+#include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
-class QAuthenticator;
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "platform/HttpTypes.h"
+
+class QThread;
 
 namespace ferrovane::platform {
 
-struct HttpHeader {
-    QByteArray name;
-    QByteArray value;
-    bool operator==(const HttpHeader&) const = default;
-};
-
-// What the error event carries: our own error number (see the table in HttpClient.cpp) and
-// Qt's description of the failure.
-struct HttpError {
-    qint64 ErrorNumber = 0;
-    QString Message;
-};
-
-// What a synchronous request ends with: the reply (any status) or the failure.
-struct HttpSyncReply {
-    bool received = false;
-    qint64 status = 0;
-    QByteArray content;
-    HttpError error;
-};
-
-// The numbers the error event uses. Callers classify failures by these alone.
-namespace HttpErrorNumber {
-constexpr qint64 TimedOut = 22;
-constexpr qint64 RemoteClosed = 103;
-constexpr qint64 TemporaryFailure = 104;
-constexpr qint64 ConnectionRefused = 1;
-constexpr qint64 HostNotFound = 3;
-constexpr qint64 TlsHandshakeFailed = 6;
-constexpr qint64 ProxyFailure = 199;
-// Failures of the reply itself, found by the client.
-constexpr qint64 BodyTooLarge = 901;
-constexpr qint64 UndecodableContent = 902;
-constexpr qint64 InterimRepliesOnly = 903;
-// Failures of the network session itself: 1000 + Qt's code.
-constexpr qint64 SessionBase = 1000;
-} // namespace HttpErrorNumber
-
-// The largest body a reply may have; a longer one ends the request (not for streamed bodies).
-constexpr qint64 kBodyLimit = qint64(64) * 1024 * 1024;
+class HttpLink;
+class HttpTransfer;
+struct HttpCredentials;
+struct HttpOutcome;
 
 class HttpClient : public QObject {
     Q_OBJECT
@@ -83,9 +51,9 @@ public:
     void SetRequestContent(const QByteArray& content, const QString& contentType);
     // Ends the request in flight, if any; it raises no further event.
     void Disconnect();
-    bool isBusy() const { return !m_reply.isNull() || m_pendingAgain; }
+    bool isBusy() const { return m_current != 0; }
     // The URL of the request in flight (empty when none).
-    QUrl RequestURL() const { return m_url; }
+    QUrl RequestURL() const;
 
     // A header sent with every later request, replacing an earlier one of that name.
     void SetRequestHeader(const QByteArray& name, const QByteArray& value);
@@ -139,11 +107,13 @@ protected:
     virtual void Event_Error(const HttpError& error);
     virtual void Event_ContentReceived(const QString& url, qint64 httpStatus, const QByteArray& content);
     virtual void Event_SendingProgressed(qint64 bytesSent, qint64 bytesLeft);
-    // One piece of a streamed body: bytesReceived counts the body so far, chunk included;
-    // bytesTotal is the length the reply announced, -1 when it announced none.
+    // The next piece of a streamed body, what arrived since the last one: bytesReceived counts
+    // the body so far, chunk included; bytesTotal is the length the reply announced, -1 when it
+    // announced none.
     virtual void Event_ReceivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk);
-    // Raised whenever bytes of a reply arrive, its headers included, for every reply, streamed
-    // or not: bytesReceived counts the body so far, bytesTotal as above.
+    // Raised when bytes of a reply have arrived, its headers included, for every reply, streamed
+    // or not, at most once per turn of the event loop: bytesReceived counts the body so far,
+    // bytesTotal as above.
     virtual void Event_DataArrived(qint64 bytesReceived, qint64 bytesTotal);
     // Asked at most once per request. Return true with user name and password filled to
     // answer the server; false sends nothing and the request ends as refused.
@@ -158,47 +128,37 @@ protected:
     virtual std::shared_ptr<void> keepAlive() { return {}; }
 
 private:
-    QNetworkReply* startRequest(const QString& method, const QString& url, qint64 timeoutSeconds);
-    void detachReply();
-    void onFinished(QNetworkReply* reply);
-    void onRequestSent(QNetworkReply* reply);
-    void onMetaDataChanged(QNetworkReply* reply);
-    void onReadyRead(QNetworkReply* reply);
-    // Takes in what has arrived of the body: handed over at once when streamed, kept otherwise.
-    // False when the request has ended meanwhile (a failure or an event handler's doing).
-    bool takeBody(QNetworkReply* reply);
-    // Ends the request in flight with a failure of ours.
-    void fail(QNetworkReply* reply, qint64 errorNumber);
-    // An interim reply that Qt took for the final one: the final one is still to be read.
-    bool isInterim(const QNetworkReply& reply) const;
-    void sendAgain();
-    void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
+    friend class HttpLink;
+    struct SyncWait;
 
-    std::unique_ptr<QNetworkAccessManager> m_manager;
-    QPointer<QNetworkReply> m_reply;
-    QUrl m_url;
-    bool m_askedForCredentials = false;
+    // Hands the request to the transfer; its number.
+    quint64 startRequest(const QString& method, const QString& url, qint64 timeoutSeconds, bool sync);
+    void dropRequest();
+    // The hand-overs from the transfer, on this client's thread.
+    void takeProgressNotice();
+    void takeOutcome(HttpOutcome outcome);
+    HttpCredentials credentialsFor(quint64 id, const QString& realm);
+
+    std::shared_ptr<HttpLink> m_link;
+    std::shared_ptr<QThread> m_thread;
+    HttpTransfer* m_transfer = nullptr;
+    // The number of the request in flight; 0 when none. Events of any other are dropped.
+    quint64 m_current = 0;
+    quint64 m_lastId = 0;
+    SyncWait* m_syncWait = nullptr;
+    QString m_urlText;
     QList<HttpHeader> m_headers;
     QByteArray m_reason;
     bool m_lengthKnown = false;
     QList<QSslCertificate> m_extraCa;
     QList<HttpHeader> m_requestHeaders;
+    QNetworkProxy m_proxy{QNetworkProxy::NoProxy};
     bool m_streamsBody = false;
-    bool m_streaming = false;
-    qint64 m_bytesReceived = 0;
     QByteArray m_content;
     QByteArray m_contentType;
     bool m_hasContent = false;
     qint64 m_bodyLimit = kBodyLimit;
-    QByteArray m_body;
     QByteArray m_delivered;
-    // The request in flight, kept to ask again after an interim reply.
-    QString m_method;
-    QString m_urlText;
-    qint64 m_timeoutSeconds = 0;
-    int m_interimReplies = 0;
-    // Set while the request is to be asked again; cleared when it is dropped meanwhile.
-    std::shared_ptr<bool> m_pendingAgain;
 };
 
 } // namespace ferrovane::platform

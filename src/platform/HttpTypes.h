@@ -1,0 +1,50 @@
+// The values the HTTP client hands over: headers, failures and their numbers.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ferrovane::platform {
+
+struct HttpHeader {
+    QByteArray name;
+    QByteArray value;
+    bool operator==(const HttpHeader&) const = default;
+};
+
+// What the error event carries: our own error number (see the table in HttpClient.cpp) and
+// Qt's description of the failure.
+struct HttpError {
+    qint64 ErrorNumber = 0;
+    QString Message;
+};
+
+// What a synchronous request ends with: the reply (any status) or the failure.
+struct HttpSyncReply {
+    bool received = false;
+    qint64 status = 0;
+    QByteArray content;
+    HttpError error;
+};
+
+// The numbers the error event uses. Callers classify failures by these alone.
+namespace HttpErrorNumber {
+constexpr qint64 TimedOut = 22;
+constexpr qint64 RemoteClosed = 103;
+constexpr qint64 TemporaryFailure = 104;
+constexpr qint64 ConnectionRefused = 1;
+constexpr qint64 HostNotFound = 3;
+constexpr qint64 TlsHandshakeFailed = 6;
+constexpr qint64 ProxyFailure = 199;
+// Failures of the reply itself, found by the client.
+constexpr qint64 BodyTooLarge = 901;
+constexpr qint64 UndecodableContent = 902;
+constexpr qint64 InterimRepliesOnly = 903;
+// Failures of the network session itself: 1000 + Qt's code.
+constexpr qint64 SessionBase = 1000;
+} // namespace HttpErrorNumber
+
+// The largest body a reply may have; a longer one ends the request (not for streamed bodies).
+constexpr qint64 kBodyLimit = qint64(64) * 1024 * 1024;
+
+} // namespace ferrovane::platform

@@ -1,0 +1,71 @@
+#include "platform/NetworkThreads.h"
+
+#include <array>
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+
+namespace ferrovane::platform {
+
+namespace {
+
+// Enough for a crawl's connections to work side by side.
+constexpr int kThreads = 6;
+
+struct Threads {
+    QMutex mutex;
+    std::array<std::weak_ptr<QThread>, kThreads> running;
+    int next = 0;
+    bool stopsWithTheApplication = false;
+};
+
+Threads& threads()
+{
+    static Threads instance;
+    return instance;
+}
+
+// A client that outlives the application object must not leave a thread working on while the
+// program's globals go: the threads end with the application object. Such a client's transfer
+// is never deleted then; the program is ending anyway.
+void stopAll()
+{
+    Threads& t = threads();
+    QMutexLocker lock(&t.mutex);
+    for (std::weak_ptr<QThread>& slot : t.running)
+        if (std::shared_ptr<QThread> thread = slot.lock()) {
+            thread->quit();
+            thread->wait();
+        }
+    t.stopsWithTheApplication = false;
+}
+
+} // namespace
+
+std::shared_ptr<QThread> NetworkThreads::acquire()
+{
+    Threads& t = threads();
+    QMutexLocker lock(&t.mutex);
+    std::weak_ptr<QThread>& slot = t.running[std::size_t(t.next)];
+    t.next = (t.next + 1) % kThreads;
+    if (std::shared_ptr<QThread> running = slot.lock())
+        return running;
+    if (!t.stopsWithTheApplication && QCoreApplication::instance()) {
+        qAddPostRoutine(stopAll);
+        t.stopsWithTheApplication = true;
+    }
+    auto* thread = new QThread;
+    thread->setObjectName(QStringLiteral("HTTP client"));
+    thread->start();
+    // What was left for the thread to delete goes before it ends.
+    std::shared_ptr<QThread> held(thread, [](QThread* ending) {
+        ending->quit();
+        ending->wait();
+        delete ending;
+    });
+    slot = held;
+    return held;
+}
+
+} // namespace ferrovane::platform
