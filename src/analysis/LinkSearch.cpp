@@ -232,7 +232,11 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
     // A resource of an https page is fetched over https.
     if (!pageLinks && page.referer.startsWith(QLatin1String("https://"), CI))
         n.secure = 1;
-    const QString url = (n.secure == 1 ? QStringLiteral("https://") : QStringLiteral("http://")) + n.address;
+    // Built to its exact size: a queued link keeps this text for the whole crawl.
+    const QLatin1String scheme(n.secure == 1 ? "https://" : "http://");
+    QString url;
+    url.reserve(scheme.size() + n.address.size());
+    url.append(scheme).append(n.address);
 
     if (sink.isKnown(url))
         return LinkVerdict::Known;

@@ -45,7 +45,7 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         return index.column() == QueueRow::Picture ? m_pictures[r.picture] : QVariant();
     case FoundLinkRole:
-        return index.column() == QueueRow::ShownURL && r.hasFoundLink ? QVariant(r.foundLink) : QVariant();
+        return index.column() == QueueRow::ShownURL && r.hasFoundLink ? QVariant(*foundLink(index.row())) : QVariant();
     case EmailCountRole:
         return index.column() == QueueRow::StatusText && r.emailCount != 0 ? QVariant(r.emailCount) : QVariant();
     default:
@@ -96,7 +96,9 @@ void QueueModel::checkColumn(int column) const
 std::optional<QString> QueueModel::foundLink(int row) const
 {
     const QueueRow& r = at(row);
-    return r.hasFoundLink ? std::optional<QString>(r.foundLink) : std::nullopt;
+    if (!r.hasFoundLink)
+        return std::nullopt;
+    return r.foundLinkElsewhere ? m_foundLinks.value(row) : r.url.right(r.foundLinkTail);
 }
 
 // --- Cell storage -----------------------------------------------------------------------------
@@ -105,6 +107,8 @@ namespace {
 int shortCellOf(int column)
 {
     switch (column) {
+    case QueueRow::TypeText: return QueueRow::TypeCode;
+    case QueueRow::StatusText: return QueueRow::StatusCode;
     case QueueRow::Depth: return QueueRow::DepthCode;
     case QueueRow::Secure: return QueueRow::SecureCode;
     case QueueRow::ErrorMark: return QueueRow::ErrorMarkCode;
@@ -121,8 +125,6 @@ QString QueueModel::textOf(int row, int column) const
     switch (column) {
     case QueueRow::URL: return r.url;
     case QueueRow::ShownURL: return r.shownElsewhere ? m_rareCells.value(rareKey(row, column)) : r.url;
-    case QueueRow::TypeText: return r.typeText;
-    case QueueRow::StatusText: return r.statusText;
     case QueueRow::Referer: return r.referer;
     default: break;
     }
@@ -143,7 +145,11 @@ void QueueModel::store(int row, int column, const QString& text)
     };
     switch (column) {
     case QueueRow::URL:
-        // The shown URL keeps its text when the URL changes under it.
+        // The shown URL and the found link keep their texts when the URL changes under them.
+        if (r.hasFoundLink && !r.foundLinkElsewhere) {
+            m_foundLinks.insert(row, r.url.right(r.foundLinkTail));
+            r.foundLinkElsewhere = true;
+        }
         if (!r.shownElsewhere && text != r.url) {
             m_rareCells.insert(rareKey(row, QueueRow::ShownURL), r.url);
             r.shownElsewhere = true;
@@ -161,8 +167,6 @@ void QueueModel::store(int row, int column, const QString& text)
         else
             m_rareCells.remove(rareKey(row, column));
         return;
-    case QueueRow::TypeText: r.typeText = shared(text); return;
-    case QueueRow::StatusText: r.statusText = shared(text); return;
     case QueueRow::Referer: r.referer = text; return;
     default: break;
     }
@@ -193,12 +197,6 @@ uint16_t QueueModel::shortCode(const QString& text)
     m_shortTexts.push_back(text);
     m_shortCodes.insert(text, code);
     return code;
-}
-
-QString QueueModel::shared(const QString& text)
-{
-    const uint16_t code = shortCode(text);
-    return code == QueueRow::kElsewhere ? text : m_shortTexts[code];
 }
 
 uint32_t QueueModel::pictureNumber(const QVariant& picture)
@@ -282,9 +280,9 @@ void QueueModel::writeCell(int row, int column, const QString& text)
 
 void QueueModel::freeRow(int row)
 {
-    QueueRow& r = at(row);
-    r.typeText.clear();
-    r.statusText.clear();
+    at(row);
+    store(row, QueueRow::TypeText, QString());
+    store(row, QueueRow::StatusText, QString());
     writeLockMark(row, QString());
 }
 
@@ -359,6 +357,7 @@ void QueueModel::clear()
     m_shortTexts.resize(1);
     m_shortCodes.clear();
     m_rareCells.clear();
+    m_foundLinks.clear();
     m_pictures.resize(1);
     m_pictureNumbers.clear();
     m_free.clear();
@@ -382,9 +381,9 @@ void QueueModel::appendStartRows(const std::vector<StartRow>& rows,
     for (const StartRow& s : rows) {
         QueueRow r;
         r.url = s.url;
-        r.statusText = m_texts.queued;
         r.referer = s.url;
         const int i = appendRowUnannounced(std::move(r), pictureFor ? pictureFor(s.url) : QVariant());
+        store(i, QueueRow::StatusText, m_texts.queued);
         store(i, QueueRow::Secure, s.secure ? QStringLiteral("1") : QStringLiteral("0"));
     }
     endInsertRows();
@@ -409,13 +408,18 @@ int QueueModel::newURL(const QString& link, const QString& url, const QString& r
 {
     QueueRow r;
     r.url = url;
-    r.foundLink = link;
-    r.hasFoundLink = true;
-    r.statusText = m_texts.queued;
     r.referer = referer;
+    r.hasFoundLink = true;
+    // The found link is most often the URL's end: then the row keeps only its length.
+    const bool tail = link.size() < 0xFFFF && url.endsWith(link);
+    r.foundLinkTail = tail ? uint16_t(link.size()) : 0;
+    r.foundLinkElsewhere = !tail;
     const int i = count();
     beginInsertRows({}, i, i);
     appendRowUnannounced(std::move(r));
+    if (!tail)
+        m_foundLinks.insert(i, link);
+    store(i, QueueRow::StatusText, m_texts.queued);
     store(i, QueueRow::Secure, QString::number(secure));
     if (depth != 0)
         store(i, QueueRow::Depth, QString::number(depth));
@@ -432,8 +436,8 @@ bool QueueModel::selectionLock(int row, int connection)
     if (r.shortCells[QueueRow::LockMarkCode] != 0)
         return false;
     writeLockMark(row, QString::number(connection));
-    r.typeText.clear();
-    r.statusText = shared(QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated);
+    store(row, QueueRow::TypeText, QString());
+    store(row, QueueRow::StatusText, QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated);
     announceRows(row, row, QueueRow::TypeText, QueueRow::LockMark);
     return true;
 }
@@ -513,8 +517,8 @@ bool QueueModel::fileDownloadDone(int row, const QString& mimeType, const QVaria
         return false;
     writeLockMark(row, m_texts.done);
     r.picture = pictureNumber(picture);
-    r.typeText = shared(mimeType);
-    r.statusText = shared(formatNumber(double(r.emailCount), kCountPattern));
+    store(row, QueueRow::TypeText, mimeType);
+    store(row, QueueRow::StatusText, formatNumber(double(r.emailCount), kCountPattern));
     ++m_totalFilesDumped;
     announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
     return true;
@@ -528,8 +532,8 @@ bool QueueModel::fileDownloadError(int row, qint64 statusCode, const QString& re
         return false;
     writeLockMark(row, m_texts.done);
     r.picture = pictureNumber(picture);
-    r.typeText = reason;
-    r.statusText = QStringLiteral("[") + m_texts.error + QStringLiteral(" ") + QString::number(statusCode) + QStringLiteral("]");
+    store(row, QueueRow::TypeText, reason);
+    store(row, QueueRow::StatusText, QStringLiteral("[") + m_texts.error + QStringLiteral(" ") + QString::number(statusCode) + QStringLiteral("]"));
     store(row, QueueRow::ErrorMark, m_texts.error);
     store(row, QueueRow::RetryCount, QString::number(retries));
     ++m_totalFilesDumped;
@@ -556,7 +560,7 @@ qint64 QueueModel::countEmail(int row)
     QueueRow& r = at(row);
     const qint64 n = r.emailCount + 1;
     r.emailCount = n;
-    r.statusText = shared(formatNumber(double(n), kCountPattern));
+    store(row, QueueRow::StatusText, formatNumber(double(n), kCountPattern));
     announce(row, QueueRow::StatusText, {Qt::DisplayRole, EmailCountRole});
     return n;
 }
@@ -592,13 +596,13 @@ void QueueModel::cancelUnfinished(const QVariant& stopPicture)
         QueueRow& r = m_rows[size_t(i)];
         bool touched = false;
         if (r.lock != QueueRow::Lock::Done) {
-            r.statusText = m_texts.cancelled;
+            store(i, QueueRow::StatusText, m_texts.cancelled);
             writeLockMark(i, m_texts.cancelled);
             r.picture = stop;
             touched = true;
         }
-        if (r.lock == QueueRow::Lock::Done && sameText(r.statusText, m_texts.processing)) {
-            r.statusText = m_texts.done;
+        if (r.lock == QueueRow::Lock::Done && sameText(textOf(i, QueueRow::StatusText), m_texts.processing)) {
+            store(i, QueueRow::StatusText, m_texts.done);
             touched = true;
         }
         if (touched) {

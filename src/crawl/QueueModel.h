@@ -151,11 +151,9 @@ private:
     // aside).
     QString textOf(int row, int column) const;
     void store(int row, int column, const QString& text);
-    // A short cell text as one shared copy: most rows carry the same few type, status, depth and
-    // flag texts, and each copy of its own would cost a block per cell.
-    QString shared(const QString& text);
     // The number of a short text in the table, or kElsewhere when it is too long or the table
-    // is full.
+    // is full. Most rows carry the same few type, status, depth and flag texts, and each copy
+    // of its own would cost a block per cell.
     uint16_t shortCode(const QString& text);
     // The number of a picture; rows showing one picture share one copy of it.
     uint32_t pictureNumber(const QVariant& picture);
@@ -169,6 +167,7 @@ private:
     // Cells few rows fill: the columns that carry nothing, a shown URL other than the URL, and
     // short cells too long for the table.
     QHash<qint64, QString> m_rareCells;
+    QHash<int, QString> m_foundLinks; // found links that are not the end of their row's URL
     std::vector<QVariant> m_pictures; // [0] is no picture
     QHash<QByteArray, uint32_t> m_pictureNumbers;
     RowSet m_free;

@@ -28,26 +28,36 @@ struct QueueRow {
 
     enum class Lock { Free, Claimed, Done, Cancelled, Other };
 
-    // The short cells (depth, secure flag, error mark, retry count, lock mark) as numbers into
-    // the queue's table of short texts, 0 being the empty text; kElsewhere: the text is kept
-    // with the queue's rare cells.
-    enum ShortCell { DepthCode, SecureCode, ErrorMarkCode, RetryCountCode, LockMarkCode, ShortCellCount };
+    // The short cells (type, status, depth, secure flag, error mark, retry count, lock mark) as
+    // numbers into the queue's table of short texts, 0 being the empty text; kElsewhere: the
+    // text is kept with the queue's rare cells.
+    enum ShortCell {
+        TypeCode,
+        StatusCode,
+        DepthCode,
+        SecureCode,
+        ErrorMarkCode,
+        RetryCountCode,
+        LockMarkCode,
+        ShortCellCount
+    };
     static constexpr uint16_t kElsewhere = 0xFFFF;
 
     // The shown URL is this same text unless shownElsewhere; the cells that carry nothing are
     // kept with the queue's rare cells when written.
     QString url;
     QString referer;
-    QString typeText;
-    QString statusText;
-    QString foundLink; // tag of ShownURL, set only by NewURL (hasFoundLink)
     qint64 emailCount = 0; // tag of StatusText; 0 means absent: the first valid address makes it 1
     std::array<uint16_t, ShortCellCount> shortCells{};
+    // The tag of ShownURL, set only by NewURL (hasFoundLink): the URL's last foundLinkTail
+    // characters, or kept with the queue when foundLinkElsewhere.
+    uint16_t foundLinkTail = 0;
     uint32_t picture = 0; // number into the queue's pictures, 0 being none
 
     // Kept by QueueModel from the text of LockMark.
     Lock lock = Lock::Free;
     bool hasFoundLink = false;
+    bool foundLinkElsewhere = false;
     bool shownElsewhere = false;
     int holder = -1; // the connection number while claimed
 

@@ -362,7 +362,7 @@ TEST_F(QueueModelTest, EveryCellReadsBackWhatWasLastWrittenToItWhateverItsLength
         EXPECT_EQ(queue.cell(1, c), "") << c;
 }
 
-TEST_F(QueueModelTest, TheShownUrlKeepsItsOwnTextWhenTheUrlChangesUnderIt)
+TEST_F(QueueModelTest, TheShownUrlAndTheFoundLinkKeepTheirTextsWhenTheUrlChangesUnderThem)
 {
     addRows(1);
     queue.setCell(0, QueueRow::URL, QStringLiteral("http://h/moved.html"));
@@ -378,6 +378,19 @@ TEST_F(QueueModelTest, TheShownUrlKeepsItsOwnTextWhenTheUrlChangesUnderIt)
     queue.setCell(0, QueueRow::URL, QStringLiteral("http://h/end.html"));
     EXPECT_EQ(queue.cell(0, QueueRow::ShownURL), "http://h/last.html");
     EXPECT_EQ(queue.foundLink(0), QStringLiteral("p0.html"));
+
+    // Found links as the end of their URL, as another text, empty, and the whole URL.
+    const std::pair<const char*, const char*> links[] = {
+        {"b.html", "http://h/b.html"}, {"./c.html", "http://h/c.html"}, {"", "http://h/d.html"},
+        {"http://h/e.html", "http://h/e.html"}, {"F.HTML", "http://h/f.html"}};
+    for (const auto& [link, url] : links) {
+        const int r = queue.newURL(QString::fromUtf8(link), QString::fromUtf8(url), QStringLiteral("http://h/"), 0);
+        EXPECT_EQ(queue.foundLink(r), QString::fromUtf8(link)) << link;
+        EXPECT_EQ(queue.data(queue.index(r, QueueRow::ShownURL), QueueModel::FoundLinkRole).toString(), link);
+        queue.setCell(r, QueueRow::URL, QStringLiteral("http://h/other/"));
+        EXPECT_EQ(queue.foundLink(r), QString::fromUtf8(link)) << link;
+        EXPECT_EQ(queue.cell(r, QueueRow::ShownURL), url);
+    }
 }
 
 TEST_F(QueueModelTest, RowsKeepTheirOwnPicturesWhenTheyShareThem)

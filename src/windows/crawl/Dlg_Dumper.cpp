@@ -12,8 +12,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "app/Main.h"
 #include "crawl/CrawlCatalogue.h"
@@ -75,9 +75,11 @@ Dlg_Dumper::~Dlg_Dumper()
 {
     // Nothing that outlives the window may call back into it; the lists' models report their
     // clearing while the window's children go.
-    for (QTreeWidget* list : {m_LB_AddrList, m_LB_AddrList_Bad, m_LB_AddrList_Dup})
-        if (list)
+    for (QTableView* list : m_addressViews)
+        if (list) {
             QObject::disconnect(list->model(), nullptr, this, nullptr);
+            QObject::disconnect(list->selectionModel(), nullptr, this, nullptr);
+        }
     // The start box reports its text cleared as it goes, after this window's own part is gone.
     if (m_CB_URL)
         QObject::disconnect(m_CB_URL, nullptr, this, nullptr);

@@ -17,15 +17,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QHash>
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
 #include "app/Menu.h"
 #include "base/Table2D.h"
 #include "crawl/CrawlSession.h"
+#include "windows/export/core/AddressRow.h"
 
 class QAbstractItemModel;
 class QButtonGroup;
@@ -39,16 +40,16 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeView;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 class HTTP_InterfaceHandler;
 class Toolbar_Main;
 
 namespace ferrovane {
+class AddressListModel;
 class Anchors;
 class Canvas;
 class QueueModel;
@@ -148,9 +149,9 @@ public:
     QRadioButton* RB_Bad() const { return m_RB_Bad; }
     QRadioButton* RB_Dup() const { return m_RB_Dup; }
     QStackedWidget* PagePanel1() const { return m_PagePanel1; }
-    QTreeWidget* LB_AddrList_Bad() const { return m_LB_AddrList_Bad; }
-    QTreeWidget* LB_AddrList_Dup() const { return m_LB_AddrList_Dup; }
-    QTreeWidget* LB_AddrList() const { return m_LB_AddrList; }
+    QTableView* LB_AddrList_Bad() const { return m_LB_AddrList_Bad; }
+    QTableView* LB_AddrList_Dup() const { return m_LB_AddrList_Dup; }
+    QTableView* LB_AddrList() const { return m_LB_AddrList; }
 
     // The work queue shown by LB_Queue.
     ferrovane::QueueModel& queue() const { return *m_queue; }
@@ -328,19 +329,21 @@ private:
     // Selecting a row scrolls its list, which lays out every row: the rows the events select are
     // selected a moment later, once for all the events of that moment.
     void selectQueueRow(int row);
-    void selectListRow(QTreeWidget* list, int row);
+    void selectListRow(int list, int row);
     void postSelections();
     void applySelections();
     // While a crawl runs the address rows wait for the window's next frame and go into their
-    // lists together, so that a list lays itself out once per frame and not once per address.
-    void addListRow(QTreeWidget* list, QTreeWidgetItem* item);
+    // lists together, one insertion per list and frame.
+    void addListRow(int list, ferrovane::AddressRow row);
     void flushListRows();
     void dropListRows();
-    QHash<QTreeWidget*, QList<QTreeWidgetItem*>> m_pendingRows;
-    // The valid, bad and duplicate lists' row icons.
-    QIcon m_filedIcons[3];
+    // Per list (valid, bad, duplicate, by page): its view, its rows, the rows waiting for the
+    // next frame and the row to select (-1: none).
+    QTableView* m_addressViews[3] = {};
+    ferrovane::AddressListModel* m_addressModels[3] = {};
+    std::vector<ferrovane::AddressRow> m_pendingRows[3];
+    int m_listSelections[3] = {-1, -1, -1};
     int m_queueSelection = -1;
-    QHash<QTreeWidget*, int> m_listSelections;
     bool m_selectionPosted = false;
     std::unique_ptr<CrawlSession> m_session;
 
@@ -388,9 +391,9 @@ private:
     QRadioButton* m_RB_Bad = nullptr;
     QRadioButton* m_RB_Dup = nullptr;
     QStackedWidget* m_PagePanel1 = nullptr;
-    QTreeWidget* m_LB_AddrList_Bad = nullptr;
-    QTreeWidget* m_LB_AddrList_Dup = nullptr;
-    QTreeWidget* m_LB_AddrList = nullptr;
+    QTableView* m_LB_AddrList_Bad = nullptr;
+    QTableView* m_LB_AddrList_Dup = nullptr;
+    QTableView* m_LB_AddrList = nullptr;
 
     QButtonGroup* m_resultsGroup = nullptr;
     ferrovane::QueueModel* m_queue = nullptr;

@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "app/Main.h"
 #include "app/Pictures.h"
@@ -26,6 +26,7 @@
 #include "windows/crawl/QueueListModel.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
+#include "windows/results/AddressListModel.h"
 
 using ferrovane::CrawlPicture;
 using ferrovane::CrawlState;
@@ -250,34 +251,17 @@ void Dlg_Dumper::applyAddressCounters()
 
 void Dlg_Dumper::showFiledAddresses(const QList<ferrovane::FiledAddress>& addresses)
 {
-    // Each row: the address with its list's picture, the page URL, the page title; the last row
-    // of each list is selected.
-    // One icon per list, shared by its rows: an icon of its own would cost every row an engine.
-    if (m_filedIcons[0].isNull()) {
-        m_filedIcons[0] = QIcon(Icon_Recipient_Verified());
-        m_filedIcons[1] = QIcon(Icon_Recipient_Unsubscribed());
-        m_filedIcons[2] = QIcon(Icon_Recipient_Duplicate());
-    }
+    // Each row: the address, the page URL and the page title, in the list of its verdict; the
+    // last row of each list is selected. The rows share the session's strings, so the addresses
+    // of one page hold one copy of its URL and title.
     for (const ferrovane::FiledAddress& a : addresses) {
-        QTreeWidget* list = m_LB_AddrList;
-        const QIcon* icon = &m_filedIcons[0];
+        int list = 0;
         switch (a.verdict) {
-        case ferrovane::AddressVerdict::Valid: break;
-        case ferrovane::AddressVerdict::Bad:
-            list = m_LB_AddrList_Bad;
-            icon = &m_filedIcons[1];
-            break;
-        case ferrovane::AddressVerdict::Duplicate:
-            list = m_LB_AddrList_Dup;
-            icon = &m_filedIcons[2];
-            break;
+        case ferrovane::AddressVerdict::Valid: list = 0; break;
+        case ferrovane::AddressVerdict::Bad: list = 1; break;
+        case ferrovane::AddressVerdict::Duplicate: list = 2; break;
         }
-        auto* item = new QTreeWidgetItem();
-        item->setText(0, a.email);
-        item->setIcon(0, *icon);
-        item->setText(1, a.url);
-        item->setText(2, a.title);
-        addListRow(ferrovane::notNil(list), item);
+        addListRow(list, {a.email, a.url, a.title});
     }
 }
 
@@ -302,38 +286,39 @@ void Dlg_Dumper::selectQueueRow(int row)
     postSelections();
 }
 
-void Dlg_Dumper::selectListRow(QTreeWidget* list, int row)
+void Dlg_Dumper::selectListRow(int list, int row)
 {
-    m_listSelections.insert(list, row);
+    m_listSelections[list] = row;
     postSelections();
 }
 
-void Dlg_Dumper::addListRow(QTreeWidget* list, QTreeWidgetItem* item)
+void Dlg_Dumper::addListRow(int list, ferrovane::AddressRow row)
 {
     if (m_paced) {
-        m_pendingRows[list].append(item);
+        m_pendingRows[list].push_back(std::move(row));
         return;
     }
-    list->addTopLevelItem(item);
-    selectListRow(list, list->topLevelItemCount() - 1);
+    selectListRow(list, m_addressModels[list]->append(std::move(row)));
 }
 
 void Dlg_Dumper::flushListRows()
 {
-    for (auto it = m_pendingRows.begin(); it != m_pendingRows.end(); ++it) {
-        if (it.value().isEmpty())
+    for (int list = 0; list < 3; ++list) {
+        if (m_pendingRows[list].empty())
             continue;
-        it.key()->addTopLevelItems(it.value());
-        it.value().clear();
-        m_listSelections.insert(it.key(), it.key()->topLevelItemCount() - 1);
+        ferrovane::AddressListModel& model = *m_addressModels[list];
+        model.append(std::move(m_pendingRows[list]));
+        m_pendingRows[list] = {};
+        m_listSelections[list] = model.rowCount() - 1;
     }
 }
 
 void Dlg_Dumper::dropListRows()
 {
-    for (QList<QTreeWidgetItem*>& rows : m_pendingRows)
-        qDeleteAll(rows);
-    m_pendingRows.clear();
+    for (int list = 0; list < 3; ++list) {
+        m_pendingRows[list] = {};
+        m_listSelections[list] = -1;
+    }
 }
 
 void Dlg_Dumper::postSelections()
@@ -351,16 +336,14 @@ void Dlg_Dumper::applySelections()
     if (m_queueSelection >= 0 && m_queueSelection < m_queue->count())
         m_LB_Queue->setCurrentIndex(m_queueList->index(m_queueSelection, 0));
     m_queueSelection = -1;
-    for (auto it = m_listSelections.begin(); it != m_listSelections.end();) {
-        QTreeWidget* list = it.key();
-        // Selecting lays the whole list out: a list on a page not on view gets its newest row
-        // selected when its page is shown.
-        if (!list->isVisibleTo(this)) {
-            ++it;
+    for (int list = 0; list < 3; ++list) {
+        const int row = m_listSelections[list];
+        QTableView* view = m_addressViews[list];
+        // A list on a page not on view gets its newest row selected when its page is shown.
+        if (row < 0 || !view->isVisibleTo(this))
             continue;
-        }
-        if (it.value() < list->topLevelItemCount())
-            list->setCurrentItem(list->topLevelItem(it.value()));
-        it = m_listSelections.erase(it);
+        if (row < m_addressModels[list]->rowCount())
+            view->setCurrentIndex(m_addressModels[list]->index(row, 0));
+        m_listSelections[list] = -1;
     }
 }

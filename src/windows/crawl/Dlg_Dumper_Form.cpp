@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -14,8 +15,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include "crawl/CrawlCatalogue.h"
 #include "crawl/QueueModel.h"
@@ -29,12 +30,16 @@
 #include "windows/crawl/QueueListView.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
+#include "windows/results/AddressListModel.h"
+#include "windows/results/AddressListView.h"
+#include "windows/results/ResultLists.h"
 #include "app/AsEvent.h"
 
 using ferrovane::crawlwindow::Anchors;
 using ferrovane::crawlwindow::Canvas;
 using ferrovane::crawlwindow::CellPaintDelegate;
 using ferrovane::asEvent;
+using ferrovane::ResultList;
 using ferrovane::labelChoice;
 
 namespace {
@@ -376,9 +381,9 @@ void Dlg_Dumper::_CreateControls1()
     // A list's selection changes, and the removal of its rows as one too: the rows go after Qt
     // has reported the selection cleared, and the Export button must see the list empty. A row
     // filed sets the Export button at once, before its deferred selection.
-    const auto reportSelectionChanges = [this](QTreeWidget* list, std::function<void()> handler) {
+    const auto reportSelectionChanges = [this](QTableView* list, std::function<void()> handler) {
         const auto report = [handler] { asEvent(handler); };
-        connect(list, &QTreeWidget::itemSelectionChanged, this, report);
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, report);
         connect(list->model(), &QAbstractItemModel::rowsRemoved, this, report);
         connect(list->model(), &QAbstractItemModel::modelReset, this, report);
         connect(list->model(), &QAbstractItemModel::rowsInserted, this,
@@ -386,45 +391,36 @@ void Dlg_Dumper::_CreateControls1()
     };
 
     // 45 to 47: the address lists, each on its page, placed in the page's coordinates.
-    const auto addressList = [&](QTreeWidget*& member, const char* name, int page, int rowHeight,
+    const auto addressList = [&](QTableView*& member, ResultList kind, const char* name, int rowHeight,
                                  CellPaintDelegate::Background background, CellPaintDelegate::Text text) {
-        member = new QTreeWidget(m_PagePanel1->widget(page));
-        member->setObjectName(QLatin1String(name));
-        member->setFont(fontOf(Face::SmallSystem));
-        member->setColumnCount(2);
-        member->setHeaderLabels({QString(), QString()});
-        member->setRootIsDecorated(false);
-        member->setIndentation(0);
-        member->setUniformRowHeights(true);
-        member->setItemsExpandable(false);
-        member->setAllColumnsShowFocus(true);
-        member->setSelectionMode(QAbstractItemView::SingleSelection);
-        member->setSelectionBehavior(QAbstractItemView::SelectRows);
-        member->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        member->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        member->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        member->header()->setStretchLastSection(true);
-        member->header()->setSectionsMovable(false);
-        member->header()->resizeSection(0, 250);
-        member->setItemDelegate(new CellPaintDelegate(rowHeight, std::move(background), std::move(text), member));
-        m_pageAnchors[page]->add(member, QRect(6, 14, 429, 123), LTR);
+        const int page = ferrovane::results::pageOf(kind);
+        auto* view = new ferrovane::AddressListView(m_PagePanel1->widget(page));
+        view->setObjectName(QLatin1String(name));
+        auto* model = new ferrovane::AddressListModel(kind, view);
+        ferrovane::results::setUpResultList(
+            view, model, new CellPaintDelegate(rowHeight, std::move(background), std::move(text), view));
+        view->setFont(fontOf(Face::SmallSystem));
+        m_pageAnchors[page]->add(view, QRect(6, 14, 429, 123), LTR);
+        member = view;
+        m_addressViews[page] = view;
+        m_addressModels[page] = model;
     };
     addressList(
-        m_LB_AddrList_Bad, "LB_AddrList_Bad", 1, 16,
+        m_LB_AddrList_Bad, ResultList::Bad, "LB_AddrList_Bad", 16,
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Bad_PaintCellBackground(g, c, r, col); },
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_Bad_PaintCellText(g, c, r, col, x, y);
         });
     reportSelectionChanges(m_LB_AddrList_Bad, [this] { LB_AddrList_Bad_SelectionChanged(); });
     addressList(
-        m_LB_AddrList_Dup, "LB_AddrList_Dup", 2, 16,
+        m_LB_AddrList_Dup, ResultList::Duplicate, "LB_AddrList_Dup", 16,
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Dup_PaintCellBackground(g, c, r, col); },
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_Dup_PaintCellText(g, c, r, col, x, y);
         });
     reportSelectionChanges(m_LB_AddrList_Dup, [this] { LB_AddrList_Dup_SelectionChanged(); });
     addressList(
-        m_LB_AddrList, "LB_AddrList", 0, 18,
+        m_LB_AddrList, ResultList::Valid, "LB_AddrList", 18,
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_PaintCellBackground(g, c, r, col); },
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_PaintCellText(g, c, r, col, x, y);

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTableView>
 
 #include "app/Main.h"
 #include "base/Failure.h"
@@ -103,17 +103,17 @@ void Dlg_Dumper::LB_AddrList_Dup_SelectionChanged()
 
 void Dlg_Dumper::LB_AddrList_Opening()
 {
-    results::setColumnHeaders(m_LB_AddrList);
+    results::setColumnHeaders(*m_addressModels[results::pageOf(ResultList::Valid)]);
 }
 
 void Dlg_Dumper::LB_AddrList_Bad_Opening()
 {
-    results::setColumnHeaders(m_LB_AddrList_Bad);
+    results::setColumnHeaders(*m_addressModels[results::pageOf(ResultList::Bad)]);
 }
 
 void Dlg_Dumper::LB_AddrList_Dup_Opening()
 {
-    results::setColumnHeaders(m_LB_AddrList_Dup);
+    results::setColumnHeaders(*m_addressModels[results::pageOf(ResultList::Duplicate)]);
 }
 
 bool Dlg_Dumper::LB_AddrList_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)

@@ -9,6 +9,7 @@ namespace ferrovane {
 AddressListModel::AddressListModel(ResultList kind, QObject* parent)
     : QAbstractTableModel(parent)
     , m_kind(kind)
+    , m_headers{GenericStrings::kEmailAddress(), Multilingua::kURL()}
 {
 }
 
@@ -48,13 +49,26 @@ QVariant AddressListModel::data(const QModelIndex& index, int role) const
 
 QVariant AddressListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 1)
         return {};
-    if (section == 0)
-        return GenericStrings::kEmailAddress();
-    if (section == 1)
-        return Multilingua::kURL();
-    return {};
+    return m_headers[section];
+}
+
+bool AddressListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
+        || section > 1)
+        return false;
+    m_headers[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags AddressListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
 int AddressListModel::append(AddressRow row)
@@ -64,6 +78,17 @@ int AddressListModel::append(AddressRow row)
     m_rows.push_back(std::move(row));
     endInsertRows();
     return at;
+}
+
+void AddressListModel::append(std::vector<AddressRow>&& rows)
+{
+    if (rows.empty())
+        return;
+    const int at = int(m_rows.size());
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+    rows.clear();
 }
 
 void AddressListModel::clear()

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPointer>
-#include <QTreeWidget>
 
 #include "app/Main.h"
 #include "base/Failure.h"
@@ -43,28 +42,21 @@ qint64 resultRowCount(const QWidget* window, qint64 list)
 
 exporting::RowSource resultRows(const QWidget* window, qint64 list)
 {
-    QAbstractItemView* view = resultList(window, list);
-    if (const auto* model = qobject_cast<const AddressListModel*>(view->model()))
-        return exporting::RowSource::of(model->rows());
-    const QPointer<QAbstractItemView> guard(view);
-    const auto alive = [guard] {
+    // Read as the export goes: the list may have grown or gone since it was found.
+    const QPointer<QAbstractItemView> guard(resultList(window, list));
+    const auto model = [guard] {
         if (!guard || !guard->model())
             throw NilObjectException();
-        return guard.data();
+        return guard->model();
     };
-    if (qobject_cast<QTreeWidget*>(view)) {
-        return {[alive] { return qsizetype(static_cast<QTreeWidget*>(alive())->topLevelItemCount()); },
-                [alive](qsizetype i) {
-                    const QTreeWidgetItem* item = static_cast<QTreeWidget*>(alive())->topLevelItem(int(i));
-                    if (!item)
-                        throw OutOfBoundsException();
-                    return AddressRow{item->text(0), item->text(1), item->text(2)};
-                }};
-    }
-    return {[alive] { return qsizetype(alive()->model()->rowCount()); },
-            [alive](qsizetype i) {
-                const QAbstractItemModel* m = alive()->model();
+    return {[model] { return qsizetype(model()->rowCount()); },
+            [model](qsizetype i) {
+                const QAbstractItemModel* m = model();
+                if (const auto* rows = qobject_cast<const AddressListModel*>(m))
+                    return rows->row(int(i));
                 const int r = int(i);
+                if (r < 0 || r >= m->rowCount())
+                    throw OutOfBoundsException();
                 return AddressRow{m->index(r, 0).data().toString(), m->index(r, 1).data().toString(),
                                   m->index(r, 0).data(AddressListModel::PageTitleRole).toString()};
             }};

@@ -21,9 +21,9 @@ QString resultListName(qint64 list);
 QAbstractItemView* resultList(const QWidget* window, qint64 list);
 // Its row count.
 qint64 resultRowCount(const QWidget* window, qint64 list);
-// Its rows for the export: a tree widget's items with their cells 0, 1 and 2 (the page title,
-// kept in the item, not shown), or the rows of an address list model. The source reads the
-// list itself; it must not outlive the window.
+// Its rows for the export: the rows of its address list model (of another model, the cells of
+// columns 0 and 1 and the page title of column 0), read from the list as they are asked for;
+// NilObjectException once the list is gone.
 exporting::RowSource resultRows(const QWidget* window, qint64 list);
 
 // The window's start-URL box CB_URL; null when there is none.

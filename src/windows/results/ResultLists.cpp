@@ -4,9 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
-#include <QTreeWidget>
-
-#include "app/Pictures.h"
 
 #include "base/Failure.h"
 #include "base/NumberFormat.h"
@@ -71,32 +68,19 @@ bool isRowSelected(const QAbstractItemView* list, qint64 row)
     return list->selectionModel()->isRowSelected(int(row), list->rootIndex());
 }
 
-void setColumnHeaders(QTreeWidget* list)
+void setColumnHeaders(AddressListModel& list)
 {
-    list->setHeaderLabels({GenericStrings::kEmailAddress(), Multilingua::kURL()});
+    list.setHeaderData(0, Qt::Horizontal, GenericStrings::kEmailAddress());
+    list.setHeaderData(1, Qt::Horizontal, Multilingua::kURL());
 }
 
-int appendRow(QTreeWidget* list, ResultList kind, const AddressRow& row)
-{
-    auto* item = new QTreeWidgetItem();
-    item->setText(0, row.address);
-    item->setText(1, row.pageUrl);
-    // Cell 2, the page title, is kept in the item; the list shows two columns.
-    item->setText(2, row.pageTitle);
-    switch (kind) {
-    case ResultList::Valid: item->setIcon(0, QIcon(Icon_Recipient_Verified())); break;
-    case ResultList::Bad: item->setIcon(0, QIcon(Icon_Recipient_Unsubscribed())); break;
-    case ResultList::Duplicate: item->setIcon(0, QIcon(Icon_Recipient_Duplicate())); break;
-    }
-    list->addTopLevelItem(item);
-    list->setCurrentItem(item);
-    return list->topLevelItemCount() - 1;
-}
-
-void setUpResultList(QTableView* view, AddressListModel* model)
+void setUpResultList(QTableView* view, AddressListModel* model, QAbstractItemDelegate* delegate)
 {
     view->setModel(model);
-    view->setItemDelegate(new AddressListDelegate(model->kind(), view));
+    if (!delegate)
+        delegate = new AddressListDelegate(model->kind(), view);
+    delegate->setParent(view);
+    view->setItemDelegate(delegate);
     view->setFont(smallSystemFont());
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,15 +93,21 @@ void setUpResultList(QTableView* view, AddressListModel* model)
     view->setWordWrap(false);
     view->setFrameShape(QFrame::StyledPanel);
     view->setAlternatingRowColors(false);
+    view->setTabKeyNavigation(false);
+    view->setCornerButtonEnabled(false);
+    view->setSortingEnabled(false);
 
     QHeaderView* columns = view->horizontalHeader();
     columns->setVisible(true);
     columns->setSectionsMovable(false);
+    columns->setSectionsClickable(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setStretchLastSection(true);
     columns->setHighlightSections(false);
     view->setColumnWidth(0, 250);
 
+    // Every row the same fixed height: adding rows never measures the rows already there.
     QHeaderView* rows = view->verticalHeader();
     rows->setVisible(false);
     rows->setMinimumSectionSize(1);
@@ -145,9 +135,7 @@ bool List_Reset(QWidget* window)
         return false;
     for (qint64 list = 1; list <= 3; ++list) {
         QAbstractItemView* view = crawlwindow::resultList(window, list);
-        if (auto* tree = qobject_cast<QTreeWidget*>(view))
-            tree->clear();
-        else if (auto* model = qobject_cast<AddressListModel*>(view->model()))
+        if (auto* model = qobject_cast<AddressListModel*>(view->model()))
             model->clear();
         else
             view->model()->removeRows(0, view->model()->rowCount());

@@ -9,10 +9,10 @@
 
 #include "windows/results/AddressListModel.h"
 
+class QAbstractItemDelegate;
 class QAbstractItemView;
 class QLabel;
 class QTableView;
-class QTreeWidget;
 class QWidget;
 
 namespace ferrovane {
@@ -45,15 +45,15 @@ bool paintCellBackground(QPainter& g, const QSize& cell, ResultList list, qint64
 bool setCellTextColour(QPainter& g, bool selected);
 bool isRowSelected(const QAbstractItemView* list, qint64 row);
 
-// A result list shown as a tree widget (the crawl window's): the two column headers, and a row
-// appended with its cells 0 to 2 and the list's picture, then selected. Returns its index.
-void setColumnHeaders(QTreeWidget* list);
-int appendRow(QTreeWidget* list, ResultList kind, const AddressRow& row);
+// The two column headers of a list: "E-mail Address" and "URL".
+void setColumnHeaders(AddressListModel& list);
 
-// Shows model in view as the list's design has it: two columns 250 pixels and the rest, a header,
-// one row selected at most, the small system font, rows 18 pixels high in the valid list and 16
-// in the others, no horizontal scroll bar, no dragging.
-void setUpResultList(QTableView* view, AddressListModel* model);
+// Shows model in view as the list's design has it: two columns 250 pixels and the rest, a header
+// with its texts on the left, one row selected at most, the small system font, rows 18 pixels
+// high in the valid list and 16 in the others, no horizontal scroll bar, no dragging, Tab leaving
+// the list. The cells are painted by delegate (the view takes it), or in the list's colours by an
+// AddressListDelegate when there is none.
+void setUpResultList(QTableView* view, AddressListModel* model, QAbstractItemDelegate* delegate = nullptr);
 
 // The Export button while the page panel shows page: on exactly when the list on view has rows;
 // nothing when page shows no list. Whatever list a row was filed in or selected in, the list

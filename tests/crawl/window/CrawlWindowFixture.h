@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "AppFixture.h"
 #include "QtPrinters.h"
@@ -28,6 +28,7 @@
 #include "platform/Screens.h"
 #include "windows/crawl/Dlg_Dumper.h"
 #include "windows/crawl/Toolbar_Main.h"
+#include "windows/results/AddressListModel.h"
 
 namespace ferrovane::testing {
 
@@ -122,13 +123,30 @@ protected:
         return counts;
     }
 
-    static QStringList listTexts(QTreeWidget* list)
+    // A result list's rows, the addresses it shows, one cell's text and a column's header.
+    static AddressListModel& rowsOf(const QTableView* list)
+    {
+        auto* rows = qobject_cast<AddressListModel*>(list->model());
+        EXPECT_NE(rows, nullptr) << list->objectName().toStdString();
+        return *rows;
+    }
+    static QStringList listTexts(const QTableView* list)
     {
         QStringList texts;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            texts << list->topLevelItem(i)->text(0);
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            texts << cell(list, i, 0);
         return texts;
     }
+    static QString cell(const QTableView* list, int row, int column)
+    {
+        return list->model()->index(row, column).data().toString();
+    }
+    static QString header(const QTableView* list, int column)
+    {
+        return list->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    // Makes a row the current one, as a click on it does.
+    static void selectRow(QTableView* list, int row) { list->setCurrentIndex(list->model()->index(row, 0)); }
 
     // Records every connection number that claimed a queue row.
     void watchClaims(Dlg_Dumper* w)

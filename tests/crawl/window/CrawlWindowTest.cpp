@@ -331,7 +331,7 @@ TEST_F(CrawlWindowTest, AddressesOfEarlierCrawlsAreDuplicatesUntilACtrlClickOnSt
     EXPECT_EQ(w->crawlState(), CrawlState::Running) << "Ctrl+K starts";
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(counts(), std::tuple(2, 2)) << "a second Ctrl+K crawl files duplicates only";
-    EXPECT_EQ(w->LB_AddrList()->topLevelItemCount(), 2);
+    EXPECT_EQ(w->LB_AddrList()->model()->rowCount(), 2);
 
     QTest::keyClick(w->CB_URL(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitIdle(w));

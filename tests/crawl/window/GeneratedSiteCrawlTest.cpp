@@ -44,7 +44,7 @@ TEST_F(CrawlWindowTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnce
     const QString bad = listTexts(w->LB_AddrList_Bad()).join(u' ');
     for (const QString& a : site.invalidAddresses)
         EXPECT_TRUE(bad.contains(a.left(a.indexOf(u'@') + 1))) << a.toStdString();
-    EXPECT_EQ(w->session().Progress_Bad, w->LB_AddrList_Bad()->topLevelItemCount());
+    EXPECT_EQ(w->session().Progress_Bad, w->LB_AddrList_Bad()->model()->rowCount());
     EXPECT_GE(w->session().Progress_Dup, site.repeatedAddresses);
 }
 

@@ -40,7 +40,7 @@ TEST_F(CrawlWindowTest, ACrawlFilesAddressesAsPeoplePublishThem)
     EXPECT_EQ(validFiled.size(), valid.size()) << "each address filed valid once";
     const QStringList badFiled = listTexts(w->LB_AddrList_Bad());
     EXPECT_EQ(QSet<QString>(badFiled.begin(), badFiled.end()), bad);
-    EXPECT_EQ(w->LB_AddrList_Dup()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LB_AddrList_Dup()->model()->rowCount(), 0);
 
     // No list holds a picture or document name, whole or in part.
     const QStringList filed = validFiled + badFiled;

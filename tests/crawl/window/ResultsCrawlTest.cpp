@@ -70,8 +70,8 @@ TEST_F(ResultsCrawl, TheRadioButtonsShowEachListAndExportFollowsThePageShown)
 {
     Dlg_Dumper* w = crawled();
     EXPECT_EQ(listTexts(w->LB_AddrList()).size(), 2);
-    EXPECT_EQ(w->LB_AddrList()->headerItem()->text(0), QStringLiteral("E-mail Address"));
-    EXPECT_EQ(w->LB_AddrList_Dup()->headerItem()->text(1), QStringLiteral("URL"));
+    EXPECT_EQ(header(w->LB_AddrList(), 0), QStringLiteral("E-mail Address"));
+    EXPECT_EQ(header(w->LB_AddrList_Dup(), 1), QStringLiteral("URL"));
     const struct {
         QRadioButton* button;
         int page;
@@ -88,7 +88,7 @@ TEST_F(ResultsCrawl, TheRadioButtonsShowEachListAndExportFollowsThePageShown)
     }
     // The list on view decides, whichever list reports a selection change.
     w->LB_AddrList_Bad()->clearSelection();
-    w->LB_AddrList_Bad()->setCurrentItem(w->LB_AddrList_Bad()->topLevelItem(0));
+    selectRow(w->LB_AddrList_Bad(), 0);
     EXPECT_TRUE(exportEnabled(w));
     w->LB_AddrList()->clearSelection();
     EXPECT_TRUE(exportEnabled(w));
@@ -109,8 +109,7 @@ TEST_F(ResultsCrawl, ExportIsThereAsTheCrawlEndsWhileTheListOnViewHasRows)
     alerts.answers = {platform::AlertAnswer::Action};
     w->ToolbarMain()->ResetButton->trigger();
     EXPECT_FALSE(exportEnabled(w));
-    auto* item = new QTreeWidgetItem(w->LB_AddrList());
-    item->setText(0, QStringLiteral("new@example.com"));
+    rowsOf(w->LB_AddrList()).append({QStringLiteral("new@example.com"), server.url(), QString()});
     EXPECT_TRUE(exportEnabled(w)) << "a filed row, before any selection";
 }
 
@@ -118,7 +117,7 @@ TEST_F(ResultsCrawl, RowsArePaintedInTheListsColours)
 {
     Dlg_Dumper* w = crawled();
     const struct {
-        QTreeWidget* list;
+        QTableView* list;
         QRadioButton* button;
         QRgb unselected;
         QRgb selected;
@@ -130,7 +129,7 @@ TEST_F(ResultsCrawl, RowsArePaintedInTheListsColours)
         c.button->click();
         c.list->clearSelection();
         const QImage unselected = c.list->viewport()->grab().toImage();
-        c.list->setCurrentItem(c.list->topLevelItem(0));
+        selectRow(c.list, 0);
         const QImage selected = c.list->viewport()->grab().toImage();
         const QPoint inRow0(c.list->columnWidth(0) + 40, 2);
         EXPECT_EQ(unselected.pixelColor(inRow0).rgb() & 0xFFFFFF, c.unselected) << c.list->objectName().toStdString();
@@ -164,17 +163,37 @@ TEST_F(ResultsCrawl, AnAddressIsFiledAndExportedWithThePagesWholeUrl)
     Dlg_Dumper* w = open();
     typeAndReturn(w, page);
     ASSERT_TRUE(waitIdle(w));
-    ASSERT_EQ(w->LB_AddrList()->topLevelItemCount(), 2);
-    EXPECT_EQ(w->LB_AddrList()->topLevelItem(0)->text(1), page);
-    EXPECT_EQ(w->LB_AddrList()->topLevelItem(1)->text(1), server.url(QStringLiteral("/a/c.html")));
+    ASSERT_EQ(w->LB_AddrList()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(w->LB_AddrList(), 0, 1), page);
+    EXPECT_EQ(cell(w->LB_AddrList(), 1, 1), server.url(QStringLiteral("/a/c.html")));
     EXPECT_EQ(column(w, QueueRow::Referer), QStringList({page, page}));
 
     app->Prefs_ExportFields = QStringLiteral("1;1;0");
-    w->LB_AddrList()->setCurrentItem(w->LB_AddrList()->topLevelItem(0));
+    selectRow(w->LB_AddrList(), 0);
     exportValidList(w);
     const QString bytes = QString::fromUtf8(exported());
     EXPECT_TRUE(bytes.contains(QStringLiteral("carl@example.com"))) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains(page + u'\n') || bytes.contains(page + u'\r')) << bytes.toStdString();
+}
+
+// The rows filed from one page, in whichever list, hold one copy of its URL and of its title.
+TEST_F(ResultsCrawl, TheRowsOfAPageShareItsUrlAndTitle)
+{
+    server.route("/one.html", route::page(html("One", "<p>cleo@example.com</p>\n<p>dan@example.com</p>\n"
+                                                      "<p>cleo@example.com</p>\n<p>worse@example</p>\n")));
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, server.url(QStringLiteral("/one.html")));
+    ASSERT_TRUE(waitIdle(w));
+    const AddressListModel& valid = rowsOf(w->LB_AddrList());
+    ASSERT_EQ(listTexts(w->LB_AddrList()), QStringList({QStringLiteral("cleo@example.com"), QStringLiteral("dan@example.com")}));
+    ASSERT_EQ(rowsOf(w->LB_AddrList_Dup()).rowCount(), 1);
+    ASSERT_EQ(rowsOf(w->LB_AddrList_Bad()).rowCount(), 1);
+    EXPECT_EQ(valid.row(0).pageUrl, server.url(QStringLiteral("/one.html")));
+    EXPECT_EQ(valid.row(0).pageTitle, QStringLiteral("One"));
+    for (const AddressRow& other : {valid.row(1), rowsOf(w->LB_AddrList_Dup()).row(0), rowsOf(w->LB_AddrList_Bad()).row(0)}) {
+        EXPECT_EQ(other.pageUrl.constData(), valid.row(0).pageUrl.constData()) << other.address.toStdString();
+        EXPECT_EQ(other.pageTitle.constData(), valid.row(0).pageTitle.constData()) << other.address.toStdString();
+    }
 }
 
 TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
@@ -192,13 +211,13 @@ TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
     // The last list that Reset empties on view, a row selected.
     w->RB_Dup()->click();
     w->LB_AddrList_Dup()->clearSelection();
-    w->LB_AddrList_Dup()->setCurrentItem(w->LB_AddrList_Dup()->topLevelItem(0));
+    selectRow(w->LB_AddrList_Dup(), 0);
     ASSERT_TRUE(exportEnabled(w));
     alerts.answers = {platform::AlertAnswer::Action};
     w->ToolbarMain()->ResetButton->trigger();
-    EXPECT_EQ(w->LB_AddrList()->topLevelItemCount(), 0);
-    EXPECT_EQ(w->LB_AddrList_Bad()->topLevelItemCount(), 0);
-    EXPECT_EQ(w->LB_AddrList_Dup()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LB_AddrList()->model()->rowCount(), 0);
+    EXPECT_EQ(w->LB_AddrList_Bad()->model()->rowCount(), 0);
+    EXPECT_EQ(w->LB_AddrList_Dup()->model()->rowCount(), 0);
     EXPECT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup), std::tuple(0, 0, 0));
     for (QLabel* label : {w->ST_GoodMails(), w->ST_BadMails(), w->ST_Duplicates()}) {
         EXPECT_EQ(label->text(), QStringLiteral("0"));

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
@@ -185,28 +184,17 @@ TEST_F(ListExport, ANameTypedWithoutExtensionGetsTxt)
     EXPECT_EQ(dialog.selectedFiles(), QStringList{folder + QStringLiteral("/my addresses.txt")});
 }
 
-// The crawl window keeps its lists as tree widgets, the page title in each item's hidden cell 2.
-TEST_F(ListExport, ListsKeptAsTreeWidgetsExportTheirHiddenTitles)
+// The page title, kept in each row and never shown, is exported on request.
+TEST_F(ListExport, TheDuplicatesWithTheirPageTitles)
 {
-    QWidget treeWindow;
-    const char* const names[] = {"LB_AddrList", "LB_AddrList_Bad", "LB_AddrList_Dup"};
-    QTreeWidget* lists[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        lists[i] = new QTreeWidget(&treeWindow);
-        lists[i]->setObjectName(QLatin1String(names[i]));
-        lists[i]->setColumnCount(2);
-        results::setColumnHeaders(lists[i]);
-    }
-    results::appendRow(lists[2], ResultList::Duplicate, {QStringLiteral("a@b.c"), QStringLiteral("http://b.c/"), QStringLiteral("Home, sweet")});
-    results::appendRow(lists[2], ResultList::Duplicate, {QStringLiteral("d@e.f"), QStringLiteral("http://e.f/"), QString()});
-    QTimer::singleShot(0, [] {
-        class Dlg_Export* d = Dlg_Export();
+    window.list(ResultList::Duplicate).append({QStringLiteral("a@b.c"), QStringLiteral("http://b.c/"), QStringLiteral("Home, sweet")});
+    window.list(ResultList::Duplicate).append({QStringLiteral("d@e.f"), QStringLiteral("http://e.f/"), QString()});
+    exportWith([](class Dlg_Export* d) {
         d->RB_Dup()->click();
         d->CK_Title()->click();
         d->Popup_FieldDelimiter()->setCurrentIndex(3);
         d->PB_Ok()->click();
     });
-    exporting::exportResultList(&treeWindow);
     EXPECT_EQ(chooser.askedName, QStringLiteral("Duplicates.txt"));
     EXPECT_EQ(written(), QByteArray("E-mail Address;Page Title\na@b.c;Home, sweet\nd@e.f;\n"));
 }

@@ -1,15 +1,17 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <QHeaderView>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
 #include "app/Pictures.h"
+#include "windows/results/AddressListView.h"
 #include "windows/results/ResultLists.h"
 
 using namespace ferrovane;
@@ -41,8 +43,37 @@ TEST_F(ResultLists, ModelShowsTwoColumnsWithTheListsPictureAndKeepsTheTitle)
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::DecorationRole).isValid());
     EXPECT_EQ(model.rows()[1], row(1));
     EXPECT_THROW(model.row(2), OutOfBoundsException);
+    EXPECT_EQ(model.flags(model.index(0, 1)) & (Qt::ItemIsSelectable | Qt::ItemIsEditable), Qt::ItemIsSelectable);
+
+    setColumnHeaders(model);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("E-mail Address"));
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// The rows a frame brings go in with one insertion; the rows of one page share its strings.
+TEST_F(ResultLists, RowsAreAppendedInOneInsertion)
+{
+    AddressListModel model(ResultList::Valid);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.append(row(0));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    const QString page = QStringLiteral("http://e/page");
+    const QString title = QStringLiteral("The page");
+    std::vector<AddressRow> batch{{QStringLiteral("b@e"), page, title}, {QStringLiteral("c@e"), page, title},
+                                  {QStringLiteral("d@e"), page, title}};
+    model.append(std::move(batch));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 1);
+    EXPECT_EQ(inserted[0][2].toInt(), 3);
+    EXPECT_TRUE(batch.empty()) << "the rows are taken";
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.row(3), (AddressRow{QStringLiteral("d@e"), page, title}));
+    EXPECT_EQ(model.row(1).pageUrl.constData(), model.row(3).pageUrl.constData()) << "one URL for the page";
+    EXPECT_EQ(model.row(1).pageTitle.constData(), model.row(2).pageTitle.constData()) << "one title for the page";
+
+    model.append(std::vector<AddressRow>{});
+    EXPECT_EQ(inserted.count(), 1) << "no rows, no insertion";
 }
 
 TEST_F(ResultLists, ViewAsDesigned)
@@ -57,9 +88,58 @@ TEST_F(ResultLists, ViewAsDesigned)
         EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
         EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         EXPECT_FALSE(view.dragEnabled());
+        EXPECT_FALSE(view.tabKeyNavigation()) << "Tab leaves the list";
+        EXPECT_EQ(view.horizontalHeader()->defaultAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        EXPECT_NE(qobject_cast<AddressListDelegate*>(view.itemDelegate()), nullptr);
         model.append(row(0));
-        EXPECT_EQ(view.rowHeight(0), l == ResultList::Valid ? 18 : 16);
+        model.append(std::vector<AddressRow>{row(1), row(2)});
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(view.rowHeight(r), l == ResultList::Valid ? 18 : 16) << r;
     }
+    // A list with a painter of its own keeps it.
+    QTableView view;
+    AddressListModel model(ResultList::Bad);
+    auto* cells = new QStyledItemDelegate();
+    setUpResultList(&view, &model, cells);
+    EXPECT_EQ(view.itemDelegate(), cells);
+    EXPECT_EQ(cells->parent(), &view);
+}
+
+// The keyboard walks the list row by row, as through a list: Home and End go to the first and
+// last row, Left and Right leave the row and its current cell, and typing searches the current
+// cell's column.
+TEST_F(ResultLists, TheKeyboardWalksTheRows)
+{
+    AddressListView view;
+    AddressListModel model(ResultList::Valid);
+    setUpResultList(&view, &model);
+    for (const char* a : {"ann@e", "bob@e", "carl@e", "bea@e", "dora@e"})
+        model.append({QLatin1String(a), QStringLiteral("http://e/") + QLatin1String(a), {}});
+    view.resize(300, 200);
+    const auto selectedRow = [&] {
+        const QModelIndexList rows = view.selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows[0].row() : -1;
+    };
+    view.setCurrentIndex(model.index(2, 1));
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {
+        {Qt::Key_Right, 2}, {Qt::Key_Left, 2}, {Qt::Key_End, 4}, {Qt::Key_Home, 0},
+        {Qt::Key_Down, 1},  {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+    };
+    for (const auto& s : steps) {
+        QTest::keyClick(&view, s.key);
+        const std::string key = QKeySequence(s.key).toString().toStdString();
+        EXPECT_EQ(selectedRow(), s.row) << key;
+        EXPECT_EQ(view.currentIndex(), model.index(s.row, 1)) << key;
+    }
+    QTest::keyClicks(&view, QStringLiteral("d"));
+    EXPECT_EQ(selectedRow(), 1) << "no URL starts with d";
+    QTest::qWait(QApplication::keyboardInputInterval() + 10); // a new search, not "dd"
+    view.setCurrentIndex(model.index(0, 0));
+    QTest::keyClicks(&view, QStringLiteral("d"));
+    EXPECT_EQ(selectedRow(), 4);
 }
 
 // The cell colours, read from a cell painted into a picture.
@@ -107,26 +187,9 @@ TEST_F(ResultLists, CellsArePaintedInTheListsColours)
     }
 }
 
-// The crawl window's lists are tree widgets painted through its handlers.
-TEST_F(ResultLists, TreeWidgetListsAndTheirPaintHandlers)
+// The paint handlers of the crawl window's lists, for a painter whose origin is the cell's corner.
+TEST_F(ResultLists, PaintHandlersFillTheCellAndSetTheTextColour)
 {
-    QTreeWidget list;
-    list.setColumnCount(2);
-    setColumnHeaders(&list);
-    EXPECT_EQ(list.headerItem()->text(0), QStringLiteral("E-mail Address"));
-    EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("URL"));
-    QSignalSpy selection(&list, &QTreeWidget::itemSelectionChanged);
-    EXPECT_EQ(appendRow(&list, ResultList::Valid, row(0)), 0);
-    EXPECT_EQ(appendRow(&list, ResultList::Valid, row(1)), 1);
-    EXPECT_EQ(list.columnCount(), 2);
-    EXPECT_EQ(list.topLevelItem(1)->text(2), QStringLiteral("Title 1")) << "the title is kept, not shown";
-    EXPECT_TRUE(isRowSelected(&list, 1));
-    EXPECT_FALSE(isRowSelected(&list, 0));
-    EXPECT_GE(selection.count(), 2) << "each new row is selected, which runs the Export rule";
-    selection.clear();
-    list.clear();
-    EXPECT_GE(selection.count(), 1) << "emptying the list runs it too";
-
     QImage cell(40, 18, QImage::Format_RGB32);
     QPainter g(&cell);
     EXPECT_TRUE(paintCellBackground(g, cell.size(), ResultList::Bad, 2, false));
@@ -135,43 +198,51 @@ TEST_F(ResultLists, TreeWidgetListsAndTheirPaintHandlers)
     g.end();
     EXPECT_EQ(cell.pixel(0, 0) & 0xFFFFFF, 0xEDF3FEu);
     EXPECT_EQ(cell.pixel(39, 17) & 0xFFFFFF, 0xEDF3FEu);
+
+    QTableView view;
+    AddressListModel model(ResultList::Valid);
+    setUpResultList(&view, &model);
+    model.append(row(0));
+    model.append(row(1));
+    view.setCurrentIndex(model.index(1, 0));
+    EXPECT_TRUE(isRowSelected(&view, 1));
+    EXPECT_FALSE(isRowSelected(&view, 0));
 }
 
-// A crawl window as the real one holds its lists: tree widgets on the pages, the count labels.
-class TreeLists : public QWidget {
+// A crawl window as the real one holds its lists, with the count labels.
+class ListsAndCounts : public ferrovane::testing::CrawlWindowStandIn {
 public:
-    TreeLists()
+    ListsAndCounts()
     {
         const char* const lists[] = {"LB_AddrList", "LB_AddrList_Bad", "LB_AddrList_Dup"};
         const char* const labels[] = {"ST_GoodMails", "ST_BadMails", "ST_Duplicates"};
         for (int i = 0; i < 3; ++i) {
-            trees[i] = new QTreeWidget(this);
-            trees[i]->setObjectName(QLatin1String(lists[i]));
-            trees[i]->setColumnCount(2);
+            views[i] = findChild<QTableView*>(QLatin1String(lists[i]));
             counts[i] = new QLabel(this);
             counts[i]->setObjectName(QLatin1String(labels[i]));
         }
     }
-    QTreeWidget* trees[3] = {};
+    QTableView* views[3] = {};
     QLabel* counts[3] = {};
 };
 
 TEST_F(ResultLists, ResetEmptiesTheListsAndTheLabelsOnlyWhenConfirmed)
 {
-    TreeLists window;
+    ListsAndCounts window;
     for (int i = 0; i < 3; ++i) {
-        appendRow(window.trees[i], ResultList(i + 1), row(i));
+        window.models[i]->append(row(i));
+        window.views[i]->selectRow(0);
         showCount(window.counts[i], ResultList(i + 1), 5);
     }
     EXPECT_FALSE(List_Reset(&window));
-    EXPECT_EQ(window.trees[1]->topLevelItemCount(), 1);
+    EXPECT_EQ(window.models[1]->rowCount(), 1);
     EXPECT_EQ(window.counts[1]->text(), QStringLiteral("5"));
 
     alerts.answers = {platform::AlertAnswer::Action};
-    QSignalSpy shown(window.trees[0], &QTreeWidget::itemSelectionChanged);
+    QSignalSpy shown(window.views[0]->selectionModel(), &QItemSelectionModel::selectionChanged);
     EXPECT_TRUE(List_Reset(&window));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(window.trees[i]->topLevelItemCount(), 0) << i;
+        EXPECT_EQ(window.models[i]->rowCount(), 0) << i;
         EXPECT_EQ(window.counts[i]->text(), QStringLiteral("0")) << i;
         EXPECT_EQ(window.counts[i]->palette().color(QPalette::WindowText), QColor(QRgb(0x3F3F3F))) << i;
     }
@@ -183,8 +254,8 @@ TEST_F(ResultLists, ResetEmptiesTheListsAndTheLabelsOnlyWhenConfirmed)
 
 TEST_F(ResultLists, ExportRuleOverTheWindowsLists)
 {
-    TreeLists window;
-    appendRow(window.trees[1], ResultList::Bad, row(0));
+    ListsAndCounts window;
+    window.models[1]->append(row(0));
     EXPECT_EQ(exportEnabledOnPage(&window, 1), std::optional<bool>(true));
     EXPECT_EQ(exportEnabledOnPage(&window, 0), std::optional<bool>(false));
     EXPECT_EQ(exportEnabledOnPage(&window, 3), std::nullopt);
