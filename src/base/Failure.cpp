@@ -57,8 +57,14 @@ void logError(const QString& place, const QString& text)
 
 QString placeText(const char* className, const char* name, bool isEvent)
 {
-    return QStringLiteral("[%1] %2 (%3)")
-        .arg(QLatin1String(className), QLatin1String(name), isEvent ? QStringLiteral("event") : QStringLiteral("method"));
+    // Built for every guarded step of a page: no format string to parse.
+    const QLatin1String kind = isEvent ? QLatin1String(" (event)") : QLatin1String(" (method)");
+    const QLatin1String cls(className);
+    const QLatin1String method(name);
+    QString place;
+    place.reserve(cls.size() + method.size() + kind.size() + 3);
+    place.append(u'[').append(cls).append(QLatin1String("] ")).append(method).append(kind);
+    return place;
 }
 
 } // namespace ferrovane
