@@ -169,11 +169,15 @@ void HttpTransfer::send()
     for (const HttpHeader& h : std::as_const(m_order.headers))
         request.setRawHeader(h.name, h.value);
     request.setTransferTimeout(int(qBound<qint64>(1, m_order.timeoutSeconds, qint64(24 * 3600)) * 1000));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_order.extraCa.isEmpty())
-        tls.addCaCertificates(m_order.extraCa);
-    request.setSslConfiguration(tls);
+    // Only https needs it: the default configuration loads the TLS libraries and the system's
+    // certificates, megabytes that a crawl of plain http never uses.
+    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        if (!m_order.extraCa.isEmpty())
+            tls.addCaCertificates(m_order.extraCa);
+        request.setSslConfiguration(tls);
+    }
 
     QNetworkAccessManager& nam = manager();
     const QByteArray verb = m_order.method.toLatin1().toUpper();
