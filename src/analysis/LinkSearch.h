@@ -32,6 +32,7 @@ struct PageContext {
     qint64 allowExternal = 0;
     qint64 depthLevel = kUnlimitedDepth;
     qint64 onlyDeeper = 0;
+    bool operator==(const PageContext&) const = default;
 };
 
 // A link that passed every rule.
@@ -84,6 +85,7 @@ struct GateInput {
     qint64 allowExternal = 0;
     qint64 depth = 0;
     qint64 depthLevel = kUnlimitedDepth;
+    bool operator==(const GateInput&) const = default;
 };
 bool pageLinksAllowed(const GateInput& in);
 

@@ -87,8 +87,20 @@ std::shared_ptr<void> HTTP_Socket::keepAlive()
     return weak_from_this().lock();
 }
 
+bool HTTP_Socket::Tracing() const
+{
+    try {
+        return ferrovane::logHost().Prefs_LogDebugInfo == 1;
+    } catch (const ferrovane::Failure&) {
+        return false;
+    }
+}
+
 void HTTP_Socket::Trace(const char* method, const QString& text) const
 {
+    // Asked at every step of every reply: nothing is built while the trace is off.
+    if (!Tracing())
+        return;
     try {
         // The constructor's entry line comes before the number is set.
         const bool beforeNumber = qstrcmp(method, "Constructor") == 0 && text == u"IN";

@@ -176,10 +176,28 @@ private:
                               const QByteArray& contentType);
     void Page_Apply(const ferrovane::analysis::PageJob& job,
                     const std::optional<ferrovane::analysis::PageFindings>& found, const QByteArray& reply);
+    // What a page's analysis needs of this connection, without the page.
+    std::shared_ptr<ferrovane::analysis::PageJob> Page_NewJob();
+    // For the GET about to be sent: its page, if it is one, is analysed on a worker as soon as
+    // it has come, before the reply reaches this thread.
+    void Page_PrepareOnWorker();
+    struct PreparedPage;
+    // The page of the reply being read, analysed as prepared, when the reply is all the buffer
+    // holds; null otherwise.
+    std::shared_ptr<ferrovane::platform::HttpPreparation> m_preparation;
+    // The prepared findings when they are those of job's page, else job analysed on a worker.
+    void Page_UsePrepared(const std::shared_ptr<ferrovane::analysis::PageJob>& job,
+                          const ferrovane::platform::HttpPreparation::Result& result, const QByteArray& reply);
+    void Page_AnalyseOnPool(const std::shared_ptr<ferrovane::analysis::PageJob>& job, const QByteArray& reply);
+    // Hands a page's findings to its connection on the connection's thread.
+    static void Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self, std::shared_ptr<ferrovane::analysis::PageJob> job,
+                                std::shared_ptr<const std::optional<ferrovane::analysis::PageFindings>> found,
+                                const QByteArray& reply);
 
     // Our own helpers.
     // Debug trace with this connection's number and the place "HTTP_Socket." + method.
     void Trace(const char* method, const QString& text) const;
+    bool Tracing() const;
     // Starts the fetch of row QueueIndex on connection 0, holding the row's lock; claims the next
     // row instead when another connection holds it or it is done.
     void FetchOwnRow();

@@ -2,6 +2,10 @@
 // the connection's extractor, and the link pipeline's questions and reports to the crawl window.
 #include "engine/HTTP_Socket.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QThreadPool>
 
@@ -163,15 +167,41 @@ bool HTTP_Socket::Page_MayAnalyseOnWorker() const
     }
 }
 
-void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
-                                       const QByteArray& contentType)
+struct HTTP_Socket::PreparedPage : ferrovane::platform::HttpPrepared {
+    std::shared_ptr<analysis::PageJob> job;
+    std::optional<analysis::PageFindings> found;
+};
+
+namespace {
+
+// Everything of two jobs but their pages and searchers.
+bool sameSettings(const analysis::PageJob& a, const analysis::PageJob& b)
 {
-    if (!URLExtractor)
-        URLExtractor = std::make_shared<cURLExtractor>();
+    return a.lineBreak == b.lineBreak && a.context == b.context && a.gate == b.gate && a.extractMail == b.extractMail
+        && std::equal(std::begin(a.templates), std::end(a.templates), std::begin(b.templates))
+        && a.fileTypes == b.fileTypes && a.skipRules == b.skipRules;
+}
+
+} // namespace
+
+void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self, std::shared_ptr<analysis::PageJob> job,
+                                  std::shared_ptr<const std::optional<analysis::PageFindings>> found,
+                                  const QByteArray& reply)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, job = std::move(job), found = std::move(found), reply] {
+            // A connection dropped meanwhile (a cancel, the window closed) drops the page; a
+            // pause keeps the connection until its page is applied.
+            if (const std::shared_ptr<HTTP_Socket> s = self.lock())
+                s->Page_Apply(*job, *found, reply);
+        },
+        Qt::QueuedConnection);
+}
+
+std::shared_ptr<analysis::PageJob> HTTP_Socket::Page_NewJob()
+{
     auto job = std::make_shared<analysis::PageJob>();
-    job->source = source;
-    job->body = body;
-    job->contentType = contentType;
     job->lineBreak = LineBreak;
     job->context = AnalysisState::context(*this);
     job->fileTypes = Prefs_etx_map;
@@ -181,11 +211,96 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
     job->templates[2] = Regex_CSS2;
     job->gate = AnalysisState::gate(*this);
     job->extractMail = Prefs_LogEmails == 1;
-    job->extractor = URLExtractor;
+    return job;
+}
+
+void HTTP_Socket::Page_PrepareOnWorker()
+{
+    std::shared_ptr<analysis::PageJob> model = Page_NewJob();
+    // The line break a whole reply is read with.
+    model->lineBreak = crlf;
+    SetReplyPreparer([model](qint64 status, const QList<ferrovane::platform::HttpHeader>& headers,
+                             const QByteArray& body) -> std::shared_ptr<const ferrovane::platform::HttpPrepared> {
+        if (status < 200 || status > 299 || body.isEmpty())
+            return nullptr;
+        QByteArray contentType;
+        for (const ferrovane::platform::HttpHeader& header : headers)
+            if (header.name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+                contentType = header.value;
+                break;
+            }
+        const qsizetype semicolon = contentType.indexOf(';');
+        if (contentType.left(semicolon < 0 ? contentType.size() : semicolon).trimmed().compare("text/html", Qt::CaseInsensitive) != 0)
+            return nullptr;
+        auto prepared = std::make_shared<PreparedPage>();
+        prepared->job = std::make_shared<analysis::PageJob>(*model);
+        prepared->job->source = body;
+        prepared->job->body = prepared->job->source;
+        prepared->job->contentType = contentType;
+        // Each worker its own searcher: a connection's pages may be prepared on two workers at
+        // once when it has moved on from a request.
+        thread_local const std::shared_ptr<cURLExtractor> extractor = std::make_shared<cURLExtractor>();
+        prepared->job->extractor = extractor;
+        try {
+            prepared->found = analysis::analysePage(*prepared->job);
+        } catch (...) {
+            // Analysed again on the connection's thread, where the failure is logged as it always was.
+        }
+        // The searcher stays with its worker.
+        prepared->job->extractor.reset();
+        return prepared;
+    });
+}
+
+void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
+                                       const QByteArray& contentType)
+{
+    std::shared_ptr<analysis::PageJob> job = Page_NewJob();
+    job->source = source;
+    job->body = body;
+    job->contentType = contentType;
     // No reply is due while the page is analysed: the watchdog waits for the findings.
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
     isAnalysing = true;
+    if (const std::shared_ptr<ferrovane::platform::HttpPreparation> preparation = std::exchange(m_preparation, nullptr)) {
+        const std::weak_ptr<HTTP_Socket> self = weak_from_this();
+        preparation->whenDone([self, job, reply](const ferrovane::platform::HttpPreparation::Result& result) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, job, reply, result] {
+                    if (const std::shared_ptr<HTTP_Socket> s = self.lock())
+                        s->Page_UsePrepared(job, result, reply);
+                },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
+    Page_AnalyseOnPool(job, reply);
+}
+
+void HTTP_Socket::Page_UsePrepared(const std::shared_ptr<analysis::PageJob>& job,
+                                   const ferrovane::platform::HttpPreparation::Result& result, const QByteArray& reply)
+{
+    const auto prepared = std::dynamic_pointer_cast<const PreparedPage>(result);
+    if (prepared && prepared->job->body.size() == job->body.size() && prepared->job->contentType == job->contentType
+        && sameSettings(*prepared->job, *job)) {
+        Page_Apply(*prepared->job, prepared->found, reply);
+        return;
+    }
+    // A connection closed meanwhile has given its row up.
+    if (isClosed) {
+        isAnalysing = false;
+        return;
+    }
+    Page_AnalyseOnPool(job, reply);
+}
+
+void HTTP_Socket::Page_AnalyseOnPool(const std::shared_ptr<analysis::PageJob>& job, const QByteArray& reply)
+{
+    if (!URLExtractor)
+        URLExtractor = std::make_shared<cURLExtractor>();
+    job->extractor = URLExtractor;
     const std::weak_ptr<HTTP_Socket> self = weak_from_this();
     QThreadPool::globalInstance()->start([job, self, reply] {
         auto found = std::make_shared<std::optional<analysis::PageFindings>>();
@@ -194,15 +309,7 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
         } catch (...) {
             // Analysed again on the connection's thread, where the failure is logged as it always was.
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, job, found, reply] {
-                // A connection dropped meanwhile (a cancel, the window closed) drops the page; a
-                // pause keeps the connection until its page is applied.
-                if (const std::shared_ptr<HTTP_Socket> s = self.lock())
-                    s->Page_Apply(*job, *found, reply);
-            },
-            Qt::QueuedConnection);
+        Page_ApplyLater(self, job, found, reply);
     });
 }
 

@@ -14,9 +14,9 @@ using ferrovane::engine::encodeControlCharacters;
 
 namespace {
 
-QString two(int n)
+void appendTwo(QString& s, int n)
 {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    s.append(QChar(u'0' + n / 10 % 10)).append(QChar(u'0' + n % 10));
 }
 
 void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTime& when, const QByteArray& record)
@@ -38,11 +38,21 @@ void HTTP_Socket::HTTP_Log(const QString& message)
         const QDateTime now = ferrovane::platform::now();
         QString line;
         if (!message.isEmpty()) {
-            const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
-            line = u'[' + ferrovane::engine::paddedId(id) + QStringLiteral("] ") + QString::number(now.date().month()) +
-                   u'/' + QString::number(now.date().day()) + u' ' + two(now.time().hour()) + u':' +
-                   two(now.time().minute()) + u':' + two(now.time().second()) + QStringLiteral(" [") + CurrentHost +
-                   port + QStringLiteral("] ") + message;
+            // Written for every step of every request: built in place.
+            const QDate date = now.date();
+            const QTime time = now.time();
+            line.reserve(40 + CurrentHost.size() + message.size());
+            line.append(u'[').append(ferrovane::engine::paddedId(id)).append(QLatin1String("] "));
+            line.append(QString::number(date.month())).append(u'/').append(QString::number(date.day())).append(u' ');
+            appendTwo(line, time.hour());
+            line.append(u':');
+            appendTwo(line, time.minute());
+            line.append(u':');
+            appendTwo(line, time.second());
+            line.append(QLatin1String(" [")).append(CurrentHost);
+            if (CurrentPort != 0)
+                line.append(u':').append(QString::number(CurrentPort));
+            line.append(QLatin1String("] ")).append(message);
         }
         append(ferrovane::logHost().Folder_ConnectionLogs, "Connection Log ", now, (encodeControlCharacters(line) + u'\n').toUtf8());
     });

@@ -63,12 +63,17 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
             reply += body;
         else
             reply += content;
-        // The client hands replies over whole: what arrives here is the complete reply.
+        // The client hands replies over whole: what arrives here is the complete reply. Its page
+        // was analysed as prepared only if it is all the buffer will hold.
         m_replyIsWhole = true;
+        if (HTTP_Buffer.isEmpty())
+            m_preparation = ReplyPreparation();
         HTTP_ProcessData(reply);
         m_replyIsWhole = false;
+        m_preparation.reset();
     } catch (const std::exception& e) {
         m_replyIsWhole = false;
+        m_preparation.reset();
         try {
             ferrovane::logHost().Event_UnhandledException(e);
         } catch (const ferrovane::Failure&) {
@@ -115,7 +120,8 @@ void HTTP_Socket::HTTP_ReadParseFull()
         auto& h = *notNil(InterfaceHandler);
         const QByteArray reply = HTTP_Buffer;
         const QString headerBlock = QString::fromUtf8(engine::headerBlockOf(reply));
-        Trace("HTTP_ReadParseFull", QStringLiteral("IN (Code# ") + withoutCookieValues(headerBlock) + u')');
+        if (Tracing())
+            Trace("HTTP_ReadParseFull", QStringLiteral("IN (Code# ") + withoutCookieValues(headerBlock) + u')');
 
         if (!HTTP_HandleHTTPStatusCode(headerBlock)) {
             HTTP_Buffer.remove(0, std::min(reply.size(), HTTP_Buffer.size()));
@@ -157,7 +163,8 @@ void HTTP_Socket::HTTP_ReadParseFull()
 
         if (Prefs_LogTransactions == 1)
             HTTP_Log(HTTP_ShowStatus(HTTP_Status_Code));
-        Trace("HTTP_ReadParseFull", QStringLiteral("ContentHeader=") + headers.contentType);
+        if (Tracing())
+            Trace("HTTP_ReadParseFull", QStringLiteral("ContentHeader=") + headers.contentType);
         // The body is read where it lies in the reply text.
         QByteArrayView body = engine::bodyViewOf(reply);
         QByteArray dechunked;
@@ -209,7 +216,8 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
     return guarded(QStringLiteral("[HTTP_Socket] HTTP_HandleHTTPStatusCode (Method)"), [&]() -> bool {
         const qint64 code = ferrovane::text::leadingInteger(ferrovane::text::nthField(header, u" ", 2));
         HTTP_Status_Code = code;
-        Trace("HTTP_HandleHTTPStatusCode", QStringLiteral("IN (Code# ") + QString::number(code) + u')');
+        if (Tracing())
+            Trace("HTTP_HandleHTTPStatusCode", QStringLiteral("IN (Code# ") + QString::number(code) + u')');
         auto& h = *notNil(InterfaceHandler);
         if (code >= 300 && code <= 399) {
             AddResultToQueue();

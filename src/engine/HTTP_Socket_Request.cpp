@@ -38,6 +38,8 @@ void HTTP_Socket::HTTP_Get(const QString& method)
                                   CurrentURL + CurrentPath);
             const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
             ApplyClientSettings();
+            if (method == u"GET" && Page_MayAnalyseOnWorker())
+                Page_PrepareOnWorker();
             Send(method, CurrentProtocol + CurrentHost + port + CurrentURL + CurrentPath, 60);
             Trace("HTTP_Get", QStringLiteral("OUT"));
         },

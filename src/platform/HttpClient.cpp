@@ -97,6 +97,9 @@ quint64 HttpClient::startRequest(const QString& method, const QString& url, qint
     order.bodyLimit = m_bodyLimit;
     order.streamsBody = m_streamsBody;
     order.sync = sync;
+    if (!sync)
+        order.prepare = std::move(m_preparer);
+    m_preparer = nullptr;
     if (m_hasContent) {
         order.hasContent = true;
         order.content = std::exchange(m_content, {});
@@ -265,10 +268,12 @@ void HttpClient::takeOutcome(HttpOutcome outcome)
     m_lengthKnown = outcome.lengthKnown;
     const QPointer<HttpClient> self(this);
     m_delivered = std::move(outcome.content);
+    m_preparation = std::move(outcome.preparation);
     Event_ContentReceived(outcome.url, outcome.status, m_delivered);
     if (!self)
         return; // a user without keepAlive() deleted the client in its handler
     m_delivered.clear();
+    m_preparation.reset();
     m_headers.clear();
     m_reason.clear();
     m_lengthKnown = false;

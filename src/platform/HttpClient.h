@@ -24,6 +24,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "platform/HttpPreparation.h"
 #include "platform/HttpTypes.h"
 
 class QThread;
@@ -49,6 +50,11 @@ public:
     HttpSyncReply SendSync(const QString& method, const QString& url, qint64 timeoutSeconds);
     // The body and its content type for the next request, Send or SendSync; used once.
     void SetRequestContent(const QByteArray& content, const QString& contentType);
+    // For the next request started by Send; used once. preparer runs on a worker thread on the
+    // request's final reply once its body is whole and decoded, started by the network thread so
+    // that it costs this thread nothing; the reply is handed over meanwhile, and
+    // ReplyPreparation() there gives the result when it is done.
+    void SetReplyPreparer(HttpReplyPreparer preparer) { m_preparer = std::move(preparer); }
     // Ends the request in flight, if any; it raises no further event.
     void Disconnect();
     bool isBusy() const { return m_current != 0; }
@@ -122,6 +128,9 @@ protected:
     // The body of the reply being handed over, taken out of the client so that a large body is
     // held once: valid inside Event_ContentReceived, whose content is empty afterwards.
     QByteArray TakeContent() { return std::exchange(m_delivered, {}); }
+    // The preparer's work on the reply being handed over; null without one. Valid inside
+    // Event_ContentReceived.
+    const std::shared_ptr<HttpPreparation>& ReplyPreparation() const { return m_preparation; }
 
     // Something that keeps the object alive while one of its events runs: an event may drop
     // the last owner of the object. Null when nothing owns it that way.
@@ -159,6 +168,8 @@ private:
     bool m_hasContent = false;
     qint64 m_bodyLimit = kBodyLimit;
     QByteArray m_delivered;
+    HttpReplyPreparer m_preparer;
+    std::shared_ptr<HttpPreparation> m_preparation;
 };
 
 } // namespace ferrovane::platform

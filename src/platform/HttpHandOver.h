@@ -8,6 +8,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include "platform/HttpPreparation.h"
 #include "platform/HttpTypes.h"
 
 namespace ferrovane::platform {
@@ -28,6 +29,7 @@ struct HttpRequestOrder {
     QByteArray contentType;
     // Waited for by SendSync: the body as it came, any status, no progress.
     bool sync = false;
+    HttpReplyPreparer prepare;
 };
 
 // The end of a request: a reply or a failure.
@@ -41,6 +43,8 @@ struct HttpOutcome {
     bool lengthKnown = false;
     QByteArray content;
     HttpError error;
+    // The preparer's work on the reply, when the request had one; it may still be running.
+    std::shared_ptr<HttpPreparation> preparation;
 };
 
 } // namespace ferrovane::platform

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "platform/ContentCoding.h"
@@ -351,6 +352,20 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
     outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
     outcome.url = reply->url().toString();
     outcome.content = std::move(content);
+    if (m_order.prepare) {
+        auto preparation = std::make_shared<HttpPreparation>();
+        outcome.preparation = preparation;
+        QThreadPool::globalInstance()->start([preparation, prepare = std::move(m_order.prepare), status = outcome.status,
+                                              headers = outcome.headers, body = outcome.content] {
+            HttpPreparation::Result result;
+            try {
+                result = prepare(status, headers, body);
+            } catch (...) {
+                // Prepared nothing: the client's user does the work itself.
+            }
+            preparation->finish(std::move(result));
+        });
+    }
     m_link->deliver(std::move(outcome));
 }
 

@@ -1,7 +1,11 @@
 // The values the HTTP client hands over: headers, failures and their numbers.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace ferrovane::platform {
@@ -26,6 +30,16 @@ struct HttpSyncReply {
     QByteArray content;
     HttpError error;
 };
+
+// What a caller made of a finished reply on a worker thread (HttpClient::SetReplyPreparer); the
+// caller's own type.
+struct HttpPrepared {
+    virtual ~HttpPrepared() = default;
+};
+// Called on a worker thread with the final reply's status, headers and decoded body; null when
+// it made nothing of the reply.
+using HttpReplyPreparer = std::function<std::shared_ptr<const HttpPrepared>(
+    qint64 status, const QList<HttpHeader>& headers, const QByteArray& body)>;
 
 // The numbers the error event uses. Callers classify failures by these alone.
 namespace HttpErrorNumber {
