@@ -86,27 +86,27 @@ QString HttpClient::errorWords(qint64 errorNumber)
 quint64 HttpClient::startRequest(const QString& method, const QString& url, qint64 timeoutSeconds, bool sync)
 {
     dropRequest();
-    HttpRequestSpec spec;
-    spec.id = ++m_lastId;
-    spec.method = method;
-    spec.url = url;
-    spec.timeoutSeconds = timeoutSeconds;
-    spec.headers = m_requestHeaders;
-    spec.extraCa = m_extraCa;
-    spec.proxy = m_proxy;
-    spec.bodyLimit = m_bodyLimit;
-    spec.streamsBody = m_streamsBody;
-    spec.sync = sync;
+    HttpRequestOrder order;
+    order.id = ++m_lastId;
+    order.method = method;
+    order.url = url;
+    order.timeoutSeconds = timeoutSeconds;
+    order.headers = m_requestHeaders;
+    order.extraCa = m_extraCa;
+    order.proxy = m_proxy;
+    order.bodyLimit = m_bodyLimit;
+    order.streamsBody = m_streamsBody;
+    order.sync = sync;
     if (m_hasContent) {
-        spec.hasContent = true;
-        spec.content = std::exchange(m_content, {});
-        spec.contentType = m_contentType;
+        order.hasContent = true;
+        order.content = std::exchange(m_content, {});
+        order.contentType = m_contentType;
         m_hasContent = false;
     }
-    m_current = spec.id;
+    m_current = order.id;
     m_urlText = url;
     QMetaObject::invokeMethod(
-        m_transfer, [transfer = m_transfer, spec = std::move(spec)]() mutable { transfer->start(std::move(spec)); },
+        m_transfer, [transfer = m_transfer, order = std::move(order)]() mutable { transfer->start(std::move(order)); },
         Qt::QueuedConnection);
     return m_current;
 }

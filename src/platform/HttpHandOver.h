@@ -13,7 +13,7 @@
 namespace ferrovane::platform {
 
 // A request with everything the client was told for it, copied whole.
-struct HttpRequestSpec {
+struct HttpRequestOrder {
     quint64 id = 0;
     QString method;
     QString url;

@@ -132,14 +132,14 @@ QNetworkAccessManager& HttpTransfer::manager()
     return *m_manager;
 }
 
-void HttpTransfer::start(HttpRequestSpec spec)
+void HttpTransfer::start(HttpRequestOrder order)
 {
     detachReply();
-    m_spec = std::move(spec);
+    m_order = std::move(order);
     m_interimReplies = 0;
-    m_link->beginRequest(m_spec.id);
+    m_link->beginRequest(m_order.id);
     QNetworkAccessManager& nam = manager();
-    const QNetworkProxy& proxy = m_spec.proxy;
+    const QNetworkProxy& proxy = m_order.proxy;
     if (nam.proxy() != proxy || nam.proxy().password() != proxy.password())
         nam.setProxy(proxy);
     send();
@@ -153,11 +153,11 @@ void HttpTransfer::stop()
 void HttpTransfer::send()
 {
     m_askedForCredentials = false;
-    m_streaming = m_spec.streamsBody;
+    m_streaming = m_order.streamsBody;
     m_bytesReceived = 0;
     m_body.clear();
 
-    QNetworkRequest request(QUrl(m_spec.url, QUrl::TolerantMode));
+    QNetworkRequest request(QUrl(m_order.url, QUrl::TolerantMode));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -166,22 +166,26 @@ void HttpTransfer::send()
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Qt decompresses silently when it asks for compression itself; ask for the body as it is.
     request.setRawHeader("Accept-Encoding", "identity");
-    for (const HttpHeader& h : std::as_const(m_spec.headers))
+    for (const HttpHeader& h : std::as_const(m_order.headers))
         request.setRawHeader(h.name, h.value);
-    request.setTransferTimeout(int(qBound<qint64>(1, m_spec.timeoutSeconds, qint64(24 * 3600)) * 1000));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_spec.extraCa.isEmpty())
-        tls.addCaCertificates(m_spec.extraCa);
-    request.setSslConfiguration(tls);
+    request.setTransferTimeout(int(qBound<qint64>(1, m_order.timeoutSeconds, qint64(24 * 3600)) * 1000));
+    // Only https needs it: the default configuration loads the TLS libraries and the system's
+    // certificates, megabytes that a crawl of plain http never uses.
+    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        if (!m_order.extraCa.isEmpty())
+            tls.addCaCertificates(m_order.extraCa);
+        request.setSslConfiguration(tls);
+    }
 
     QNetworkAccessManager& nam = manager();
-    const QByteArray verb = m_spec.method.toLatin1().toUpper();
+    const QByteArray verb = m_order.method.toLatin1().toUpper();
     QNetworkReply* reply = nullptr;
-    if (m_spec.hasContent) {
-        request.setRawHeader("Content-Type", m_spec.contentType);
-        const QByteArray content = std::exchange(m_spec.content, {});
-        m_spec.hasContent = false;
+    if (m_order.hasContent) {
+        request.setRawHeader("Content-Type", m_order.contentType);
+        const QByteArray content = std::exchange(m_order.content, {});
+        m_order.hasContent = false;
         reply = verb == "POST" ? nam.post(request, content)
                 : verb == "PUT" ? nam.put(request, content)
                                 : nam.sendCustomRequest(request, verb, content);
@@ -191,14 +195,14 @@ void HttpTransfer::send()
                                  : nam.sendCustomRequest(request, verb);
     }
     m_reply = reply;
-    if (m_spec.sync) {
+    if (m_order.sync) {
         connect(reply, &QNetworkReply::finished, this, [this, reply] { finishSync(reply); });
         return;
     }
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     connect(reply, &QNetworkReply::requestSent, this, [this, reply] {
         if (reply == m_reply)
-            m_link->reportSent(m_spec.id);
+            m_link->reportSent(m_order.id);
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaDataChanged(reply); });
     connect(reply, &QIODevice::readyRead, this, [this, reply] { onReadyRead(reply); });
@@ -211,7 +215,7 @@ void HttpTransfer::sendAgain()
 {
     QNetworkReply* old = m_reply;
     const int interim = m_interimReplies + 1;
-    if (interim > kInterimLimit || !mayAskAgain(m_spec.method)) {
+    if (interim > kInterimLimit || !mayAskAgain(m_order.method)) {
         fail(HttpErrorNumber::InterimRepliesOnly);
         return;
     }
@@ -246,7 +250,7 @@ void HttpTransfer::detachReply()
 
 void HttpTransfer::fail(qint64 errorNumber)
 {
-    const quint64 id = m_spec.id;
+    const quint64 id = m_order.id;
     detachReply();
     m_body.clear();
     m_link->deliver(failure(id, errorNumber, HttpClient::errorWords(errorNumber)));
@@ -259,15 +263,15 @@ void HttpTransfer::onMetaDataChanged(QNetworkReply* reply)
         return;
     const qint64 length = announcedLength(*reply);
     const bool kept = !(m_streaming && isSuccess(*reply)) && !isInterim(*reply);
-    if (kept && m_spec.method.compare(u"HEAD", Qt::CaseInsensitive) != 0) {
-        if (length > m_spec.bodyLimit) {
+    if (kept && m_order.method.compare(u"HEAD", Qt::CaseInsensitive) != 0) {
+        if (length > m_order.bodyLimit) {
             fail(HttpErrorNumber::BodyTooLarge);
             return;
         }
         if (length > 0 && m_body.capacity() < length)
             m_body.reserve(qsizetype(length));
     }
-    m_link->reportArrived(m_spec.id, m_bytesReceived, isInterim(*reply) ? -1 : length);
+    m_link->reportArrived(m_order.id, m_bytesReceived, isInterim(*reply) ? -1 : length);
 }
 
 bool HttpTransfer::takeBody(QNetworkReply* reply)
@@ -282,15 +286,15 @@ bool HttpTransfer::takeBody(QNetworkReply* reply)
     m_bytesReceived += chunk.size();
     const qint64 total = announcedLength(*reply);
     if (m_streaming && isSuccess(*reply)) {
-        m_link->reportPiece(m_spec.id, m_bytesReceived, total, chunk);
+        m_link->reportPiece(m_order.id, m_bytesReceived, total, chunk);
     } else {
-        if (m_bytesReceived > m_spec.bodyLimit) {
+        if (m_bytesReceived > m_order.bodyLimit) {
             fail(HttpErrorNumber::BodyTooLarge);
             return false;
         }
         m_body += chunk;
     }
-    m_link->reportArrived(m_spec.id, m_bytesReceived, total);
+    m_link->reportArrived(m_order.id, m_bytesReceived, total);
     return true;
 }
 
@@ -322,11 +326,11 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
     }
     if (!isReply(*reply)) {
         m_body.clear();
-        m_link->deliver(failure(m_spec.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
+        m_link->deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
         return;
     }
     HttpOutcome outcome;
-    outcome.id = m_spec.id;
+    outcome.id = m_order.id;
     outcome.isReply = true;
     outcome.headers = headersOf(*reply);
     outcome.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
@@ -334,11 +338,11 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
                           || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
     QByteArray content = std::exchange(m_body, {});
     if (const QByteArray coding = headerIn(outcome.headers, "Content-Encoding"); !coding.isEmpty() && !content.isEmpty()) {
-        DecodedContent decoded = decodeContent(coding, content, m_spec.bodyLimit);
+        DecodedContent decoded = decodeContent(coding, content, m_order.bodyLimit);
         if (decoded.outcome != DecodedContent::Outcome::Decoded) {
             const qint64 n = decoded.outcome == DecodedContent::Outcome::TooLarge ? HttpErrorNumber::BodyTooLarge
                                                                                   : HttpErrorNumber::UndecodableContent;
-            m_link->deliver(failure(m_spec.id, n, HttpClient::errorWords(n)));
+            m_link->deliver(failure(m_order.id, n, HttpClient::errorWords(n)));
             return;
         }
         content = std::move(decoded.body);
@@ -358,11 +362,11 @@ void HttpTransfer::finishSync(QNetworkReply* reply)
     reply->disconnect(this);
     reply->deleteLater();
     if (!isReply(*reply)) {
-        m_link->deliver(failure(m_spec.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
+        m_link->deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
         return;
     }
     HttpOutcome outcome;
-    outcome.id = m_spec.id;
+    outcome.id = m_order.id;
     outcome.isReply = true;
     outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
     outcome.content = reply->readAll();
@@ -377,7 +381,7 @@ void HttpTransfer::onAuthenticationRequired(QNetworkReply* reply, QAuthenticator
     if (reply != m_reply || m_askedForCredentials)
         return;
     m_askedForCredentials = true;
-    const HttpCredentials answer = m_link->askCredentials(m_spec.id, authenticator->realm());
+    const HttpCredentials answer = m_link->askCredentials(m_order.id, authenticator->realm());
     if (answer.answered && reply == m_reply) {
         authenticator->setUser(answer.user);
         authenticator->setPassword(answer.password);

@@ -27,7 +27,7 @@ public:
     ~HttpTransfer() override;
 
     // Both run on the transfer's thread. Start drops a request in flight first, silently.
-    void start(HttpRequestSpec spec);
+    void start(HttpRequestOrder order);
     void stop();
 
 private:
@@ -47,7 +47,7 @@ private:
 
     std::shared_ptr<HttpLink> m_link;
     std::unique_ptr<QNetworkAccessManager> m_manager;
-    HttpRequestSpec m_spec;
+    HttpRequestOrder m_order;
     QPointer<QNetworkReply> m_reply;
     bool m_askedForCredentials = false;
     bool m_streaming = false;

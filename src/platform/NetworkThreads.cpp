@@ -1,6 +1,7 @@
 #include "platform/NetworkThreads.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -10,13 +11,9 @@ namespace ferrovane::platform {
 
 namespace {
 
-// Enough for a crawl's connections to work side by side.
-constexpr int kThreads = 6;
-
 struct Threads {
     QMutex mutex;
-    std::array<std::weak_ptr<QThread>, kThreads> running;
-    int next = 0;
+    std::vector<std::weak_ptr<QThread>> running;
     bool stopsWithTheApplication = false;
 };
 
@@ -47,14 +44,11 @@ std::shared_ptr<QThread> NetworkThreads::acquire()
 {
     Threads& t = threads();
     QMutexLocker lock(&t.mutex);
-    std::weak_ptr<QThread>& slot = t.running[std::size_t(t.next)];
-    t.next = (t.next + 1) % kThreads;
-    if (std::shared_ptr<QThread> running = slot.lock())
-        return running;
     if (!t.stopsWithTheApplication && QCoreApplication::instance()) {
         qAddPostRoutine(stopAll);
         t.stopsWithTheApplication = true;
     }
+    std::erase_if(t.running, [](const std::weak_ptr<QThread>& slot) { return slot.expired(); });
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("HTTP client"));
     thread->start();
@@ -64,7 +58,7 @@ std::shared_ptr<QThread> NetworkThreads::acquire()
         ending->wait();
         delete ending;
     });
-    slot = held;
+    t.running.push_back(held);
     return held;
 }
 

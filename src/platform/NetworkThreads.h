@@ -1,5 +1,5 @@
-// The threads HTTP clients do their network work on, shared round the clients. A thread runs
-// while a client holds it and ends when the last one lets go.
+// The threads HTTP clients do their network work on: one per client, so that one client's
+// reply never waits behind another's. A thread runs while its client holds it.
 #pragma once
 
 #include <memory>

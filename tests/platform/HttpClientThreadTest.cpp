@@ -95,10 +95,13 @@ bool ended(const QStringList& events)
     return !events.filter(QRegularExpression(QStringLiteral("^(content|error)"))).isEmpty();
 }
 
-// Long enough on loopback for the request, its reply and the hand-over to be done meanwhile.
-void blockThisThread()
+// Blocks this thread until the server has seen its next request, then long enough on loopback
+// for the reply to come in and be handed over meanwhile.
+void blockThisThread(ServerThread& server, qsizetype requestsBefore, int afterMs = 300)
 {
-    QThread::msleep(400);
+    for (int waited = 0; server.requestCount() == requestsBefore && waited < 5000; waited += 10)
+        QThread::msleep(10);
+    QThread::msleep(afterMs);
 }
 
 void routes(TestHttpServer& s)
@@ -124,7 +127,7 @@ TEST(HttpClientHandOver, ARequestClosedOrReplacedAfterItsReplyIsInRaisesNothingO
         Recorder client(events);
         const qsizetype before = server.requestCount();
         client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/page")), 5);
-        blockThisThread();
+        blockThisThread(server, before);
         // Sent and answered without this thread's event loop.
         ASSERT_EQ(server.requestCount(), before + 1) << c.name;
         if (c.replace) {
@@ -155,8 +158,10 @@ TEST(HttpClientHandOver, AClientDeletedWithItsRequestInFlightLeavesNothingBehind
     for (const char* path : {"/page", "/silent", "/private"}) {
         QStringList events;
         auto client = std::make_unique<Recorder>(events);
+        const qsizetype before = server.requestCount();
         client->Send(QStringLiteral("GET"), server.url(QString::fromLatin1(path)), 5);
-        blockThisThread();
+        blockThisThread(server, before);
+        ASSERT_GT(server.requestCount(), before) << path;
         client.reset();
         spinFor(200);
         EXPECT_EQ(events, QStringList()) << path;
@@ -188,8 +193,10 @@ TEST(HttpClientHandOver, ProgressPiledUpWhileTheThreadIsBusyComesAsOneNoticeWith
         QStringList events;
         Recorder client(events);
         client.setStreamsBody(c.streamed);
+        const qsizetype before = server.requestCount();
         client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/drip")), 5);
-        blockThisThread();
+        // The five pieces take 150 ms.
+        blockThisThread(server, before, 600);
         ASSERT_TRUE(waitUntil([&] { return ended(events); })) << c.streamed;
         EXPECT_EQ(events, c.events) << c.streamed;
     }
