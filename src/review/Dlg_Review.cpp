@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "platform/HttpClient.h"
+#include "platform/widgets/AccessibleText.h"
 #include "platform/widgets/Canvas.h"
 #include "app/AsEvent.h"
 #include "platform/widgets/Fonts.h"
@@ -94,6 +95,7 @@ void Dlg_Review::buildForm()
     Canvas1 = new Canvas(this);
     place(Canvas1, "Canvas1", 20, 18, 60, 60);
     Canvas1->onPaint = [this](QPainter& g) { asEvent([&] { Canvas1_Paint(g); }); };
+    Canvas1->setAccessibleName(QStringLiteral("Program icon"));
 
     const char* starNames[] = {"CV_Star_1", "CV_Star_2", "CV_Star_3", "CV_Star_4", "CV_Star_5"};
     Canvas** stars[] = {&CV_Star_1, &CV_Star_2, &CV_Star_3, &CV_Star_4, &CV_Star_5};
@@ -101,6 +103,7 @@ void Dlg_Review::buildForm()
         Canvas* canvas = new Canvas(this);
         *stars[n - 1] = canvas;
         place(canvas, starNames[n - 1], int(101 + 27 * (n - 1)), 21, 23, 23);
+        canvas->setAccessibleName(QStringLiteral("%1 of 5 stars").arg(n));
         canvas->onPaint = [this, n](QPainter& g) { asEvent([&] { CV_Star_Paint(n, g); }); };
         canvas->onMouseEnter = [this, n] { asEvent([&] { CV_Star_MouseEnter(n); }); };
         canvas->onMouseDown = [this, n](QPoint) {
@@ -197,6 +200,12 @@ void Dlg_Review::buildForm()
     place(ST_RatingCount, "ST_RatingCount", 244, 36, 156, 16);
     greyLabel(ST_RatingCount);
     ST_RatingCount->setFont(smallSystemFont());
+    ferrovane::describeFigure(ST_Rating, QStringLiteral("Average rating"));
+    ferrovane::describeFigure(ST_RatingCount, QStringLiteral("Number of reviews"));
+    // The fields' grey hints are their only captions.
+    for (QLineEdit* field : {ED_Title, ED_Name, ED_Email})
+        ferrovane::nameControl(field, field->placeholderText());
+    ED_Review->setAccessibleName(QStringLiteral("Review"));
 
     setTabOrder(ED_Title, ED_Review);
     setTabOrder(ED_Review, PB_Cancel);

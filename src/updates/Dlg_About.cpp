@@ -72,7 +72,9 @@ Dlg_About::Dlg_About()
 
     Canvas* icon = newCanvas(this, "Canvas1", QRect(178, 16, 64, 64));
     icon->onPaint = [this, icon](QPainter& g) { asEvent([&] { Canvas1_Paint(*icon, g); }); };
+    icon->setAccessibleName(QStringLiteral("Program icon"));
     Canvas* tools = newCanvas(this, "CV_Tools", QRect(386, 11, 26, 18));
+    tools->setAccessibleName(QStringLiteral("Tools"));
     tools->setBackdrop(Btn_small_others());
     tools->setCursor(Qt::PointingHandCursor);
     tools->onMouseDown = [this, tools](QPoint at) {
@@ -82,6 +84,7 @@ Dlg_About::Dlg_About()
     };
     Canvas* logo = newCanvas(this, "Canvas4", QRect(165, 147, 90, 20));
     logo->onPaint = [this, logo](QPainter& g) { asEvent([&] { Canvas4_Paint(*logo, g); }); };
+    logo->setAccessibleName(QStringLiteral("Maker's logo"));
     newSeparator(this, "Separator1", QRect(8, 191, 405, 4));
     newSeparator(this, "Separator2", QRect(8, 135, 405, 4));
 

@@ -63,10 +63,12 @@ Dlg_Progress::Dlg_Progress()
 
     m_bar = new ferrovane::updates::cProgressBar(this);
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setAccessibleName(GenericStrings::kProgress());
     m_bar->setGeometry(16, 14, 364, 18);
 
     m_status = new QLabel(QStringLiteral(" "), this);
     m_status->setObjectName(QStringLiteral("ST_Status"));
+    m_status->setAccessibleDescription(Multilingua::kStatus());
     m_status->setGeometry(16, 39, 364, 16);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setFont(ferrovane::smallSystemFont());

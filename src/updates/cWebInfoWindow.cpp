@@ -52,6 +52,8 @@ void cWebInfoWindow::CreateControls()
 {
     m_viewer = new HtmlViewer(this);
     m_viewer->setObjectName(QStringLiteral("HTML_Viewer"));
+    // The page is what the window's title names.
+    m_viewer->setAccessibleName(windowTitle());
     connect(m_viewer, &HtmlViewer::documentComplete, this,
             [this](const QUrl& url) { asEvent([&] { HTML_Viewer_DocumentComplete(url); }); });
     // A failed load ends in the view too, with the reason in place of the page.
@@ -68,6 +70,7 @@ void cWebInfoWindow::CreateControls()
 
     m_icon = new Canvas(this);
     m_icon->setObjectName(QStringLiteral("Canvas1"));
+    m_icon->setAccessibleName(QStringLiteral("Program icon"));
     m_icon->onPaint = [this](QPainter& painter) { asEvent([&] { drawApplicationIcon(painter, m_icon->rect()); }); };
 
     m_name = newLabel(this, "StaticText7", QStringLiteral("Ferrovane"),

@@ -14,6 +14,7 @@ VedudizaHTMLLabel::VedudizaHTMLLabel(QWidget* parent)
     // Without tracking, moves arrive only while a button is held and the pointer would not follow.
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    installAccessibility();
 }
 
 VedudizaHTMLLabel::~VedudizaHTMLLabel() = default;
@@ -23,6 +24,7 @@ void VedudizaHTMLLabel::setText(const QString& value)
     mText = value;
     WorkText = value;
     update();
+    announceText();
 }
 
 void VedudizaHTMLLabel::setLinkColor(const QColor& value)

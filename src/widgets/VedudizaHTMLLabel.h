@@ -123,6 +123,9 @@ protected:
     QString WorkText;
 
 private:
+    // Screen readers read the label's text without its markup; a new text is announced to them.
+    static void installAccessibility();
+    void announceText();
     std::unique_ptr<ferrovane::widgets::TextFacility> m_facility;
     bool m_opened = false;
     QPointer<QWindow> m_watchedWindow;

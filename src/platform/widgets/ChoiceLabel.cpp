@@ -1,5 +1,7 @@
 #include "platform/widgets/ChoiceLabel.h"
 
+#include "platform/widgets/AccessibleText.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
@@ -39,7 +41,9 @@ private:
 void labelChoice(QAbstractButton* button, QLabel* label, QWidget* picture)
 {
     label->setBuddy(button);
-    button->setAccessibleName(label->text());
+    nameControl(button, label->text());
+    if (picture)
+        nameControl(picture, label->text());
     for (QWidget* w : {static_cast<QWidget*>(label), picture}) {
         if (!w)
             continue;

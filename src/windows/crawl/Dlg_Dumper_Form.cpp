@@ -22,6 +22,7 @@
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "text/Catalogue.h"
+#include "platform/widgets/AccessibleText.h"
 #include "platform/widgets/Anchors.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ChoiceLabel.h"
@@ -142,6 +143,7 @@ void Dlg_Dumper::_CreateControls0()
     m_ProgressBar1->setTextVisible(false);
     m_anchors->add(m_ProgressBar1, QRect(523, 4, 110, 10), TR);
     m_ProgressBar1->setVisible(false);
+    m_ProgressBar1->setAccessibleName(GenericStrings::kProgress());
 
     // 3 to 11
     label(m_StaticCurrentRate, "StaticCurrentRate", QStringLiteral("0"), QRect(354, 423, 45, 12), LB, Face::Geneva10,
@@ -177,12 +179,14 @@ void Dlg_Dumper::_CreateControls0()
     label(m_StaticText1, "StaticText1", Multilingua::kCurrentTitle(), QRect(302, 423, 47, 12), LB, Face::Geneva10,
           0x4C4C4C, true);
     canvas(m_Canvas1, "Canvas1", QRect(27, 220, 20, 16), LT);
+    m_Canvas1->setAccessibleName(QStringLiteral("Current document"));
     label(m_ED_Errors, "ED_Errors", QStringLiteral("0"), QRect(506, 423, 20, 12), LB, Face::Geneva10, 0xC83400);
 
     // 17: the work queue.
     auto* queue = new ferrovane::crawlwindow::QueueListView(content);
     m_LB_Queue = queue;
     queue->setObjectName(QStringLiteral("LB_Queue"));
+    queue->setAccessibleName(QStringLiteral("Work queue"));
     queue->setFont(fontOf(Face::SmallSystem));
     queue->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_queue = &m_session->queue();
@@ -249,6 +253,7 @@ void Dlg_Dumper::_CreateControls0()
 
     // 22
     canvas(m_CV_ConnectionStatus, "CV_ConnectionStatus", QRect(6, 5, 22, 11), LT);
+    m_CV_ConnectionStatus->setAccessibleName(QStringLiteral("Connection status"));
 
     // 23: the idle timer, never started.
     m_Timer_DoEvents = new QTimer(this);
@@ -263,6 +268,8 @@ void Dlg_Dumper::_CreateControls0()
     // 25: the start-URL box.
     m_CB_URL = new ferrovane::crawlwindow::StartURLBox(content);
     m_CB_URL->setObjectName(QStringLiteral("CB_URL"));
+    // On Linux a combo box reads its text as its name; the label beside it names it.
+    m_StaticText2->setBuddy(m_CB_URL);
     m_CB_URL->setFont(fontOf(Face::System));
     m_CB_URL->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_CB_URL->lineEdit()->setPlaceholderText(QString());
@@ -284,6 +291,17 @@ void Dlg_Dumper::_CreateControls0()
     canvas(m_Canvas2, "Canvas2", QRect(512, 40, 12, 14), TR);
     m_Canvas2->onMouseDown = [this](QPoint p) { return asEvent([&] { return Canvas2_MouseDown(p.x(), p.y()); }); };
     canvas(m_Canvas3, "Canvas3", QRect(523, 39, 16, 16), TR);
+    // The selector and its picture show the crawl mode that the text beside them names.
+    m_Canvas2->setAccessibleName(QStringLiteral("Crawl mode"));
+    m_Canvas3->setAccessibleName(QStringLiteral("Crawl mode"));
+
+    // The figures read as their text; what each one counts goes into its description.
+    ferrovane::describeFigure(m_StaticCurrentRate, m_StaticText1->text());
+    ferrovane::describeFigure(m_StaticTiempo, m_StaticText8->text());
+    ferrovane::describeFigure(m_StaticRate, m_StaticText4->text());
+    ferrovane::describeFigure(m_ED_Errors, m_StaticText3->text());
+    ferrovane::describeFigure(m_ST_DownloadCount, QStringLiteral("Files processed"));
+    ferrovane::describeFigure(m_ST_GeneralStatus, Multilingua::kStatus());
 }
 
 void Dlg_Dumper::_CreateControls1()
@@ -323,6 +341,7 @@ void Dlg_Dumper::_CreateControls1()
     label(m_StaticText10, "StaticText10", QStringLiteral("-"), QRect(542, 36, 99, 20), Face::System, 0x000000, false,
           TR);
     canvas(m_CV_Secure, "CV_Secure", QRect(640, 3, 16, 16), TR);
+    m_CV_Secure->setAccessibleName(QStringLiteral("Secure connection"));
 
     // 31 to 40: the results area's titles, pictures and counts.
     label(m_StaticText11, "StaticText11", Multilingua::kDuplicates(), QRect(94, 166, 78, 20), Face::SmallSystem,
@@ -339,6 +358,9 @@ void Dlg_Dumper::_CreateControls1()
     label(m_ST_Duplicates, "ST_Duplicates", QStringLiteral("0"), QRect(94, 184, 87, 20), Face::SmallSystem, 0x3F3F3F);
     label(m_ST_BadMails, "ST_BadMails", QStringLiteral("0"), QRect(94, 146, 86, 20), Face::SmallSystem, 0x3F3F3F);
     label(m_ST_GoodMails, "ST_GoodMails", QStringLiteral("0"), QRect(94, 108, 86, 20), Face::SmallSystem, 0x3F3F3F);
+    ferrovane::describeFigure(m_ST_GoodMails, m_StaticText21->text());
+    ferrovane::describeFigure(m_ST_BadMails, m_StaticText41->text());
+    ferrovane::describeFigure(m_ST_Duplicates, m_StaticText11->text());
     canvas(m_Canvas7, "Canvas7", QRect(75, 92, 16, 16), LT);
     m_Canvas7->onPaint = [this](QPainter& g) { asEvent([&] { Canvas7_Paint(g); }); };
 
@@ -396,6 +418,10 @@ void Dlg_Dumper::_CreateControls1()
         const int page = ferrovane::results::pageOf(kind);
         auto* view = new ferrovane::AddressListView(m_PagePanel1->widget(page));
         view->setObjectName(QLatin1String(name));
+        // Each list is named by the caption of the choice that shows it.
+        ferrovane::nameControl(view, kind == ResultList::Valid ? m_StaticText21->text()
+                                     : kind == ResultList::Bad ? m_StaticText41->text()
+                                                               : m_StaticText11->text());
         auto* model = new ferrovane::AddressListModel(kind, view);
         ferrovane::results::setUpResultList(
             view, model, new CellPaintDelegate(rowHeight, std::move(background), std::move(text), view));

@@ -23,6 +23,7 @@ Toolbar_Main::Toolbar_Main(QWidget* parent)
     : QToolBar(parent)
 {
     setObjectName(QStringLiteral("ToolbarMain"));
+    setAccessibleName(QStringLiteral("Crawl toolbar"));
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(32, 32));

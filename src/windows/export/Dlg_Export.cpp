@@ -144,7 +144,7 @@ void Dlg_Export::_CreateControls0()
     auto* delimiters = place<QComboBox>(this, "Popup_FieldDelimiter", {119, 237, 115, 19});
     connect(delimiters, &QComboBox::activated, this,
             [this] { asEvent([this] { Popup_FieldDelimiter_SelectionChanged(); }); });
-    label(this, "StaticText1", {20, 238, 100, 20}, Multilingua::kFieldDelimiterLabel());
+    label(this, "StaticText1", {20, 238, 100, 20}, Multilingua::kFieldDelimiterLabel())->setBuddy(delimiters);
     label(this, "Label3", {20, 148, 100, 20}, GenericStrings::kOptions(), true);
     check("CK_ColumnHeaders", {20, 183, 508, 20}, GenericStrings::kIncludeColumnHeaders(), true,
           &Dlg_Export::CK_ColumnHeaders_ValueChanged);
@@ -154,7 +154,7 @@ void Dlg_Export::_CreateControls0()
     auto* encodings = place<QComboBox>(this, "Popup_Encoding", {119, 271, 350, 20});
     encodings->installEventFilter(this);
     connect(encodings, &QComboBox::activated, this, [this] { asEvent([this] { Popup_Encoding_SelectionChanged(); }); });
-    label(this, "StaticText19", {20, 272, 100, 20}, GenericLabels::kTextEncodingLabel());
+    label(this, "StaticText19", {20, 272, 100, 20}, GenericLabels::kTextEncodingLabel())->setBuddy(encodings);
     separator(this, "Separator3", {20, 171, 508, 5});
 }
 

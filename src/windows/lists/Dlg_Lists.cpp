@@ -76,6 +76,8 @@ void Dlg_Lists::_CreateControls0()
     m_rows = new ferrovane::UrlListModel(this);
     auto* list = new ferrovane::UrlListView(content);
     list->setObjectName(QStringLiteral("LB_Addresses"));
+    // The window's only list: its title names it.
+    list->setAccessibleName(GenericStrings::kLists());
     auto* anchors = new ferrovane::Anchors(content, QSize(450, 350));
     using Edge = ferrovane::Anchors::Edge;
     anchors->add(list, QRect(0, 0, 450, 336), Edge::Left | Edge::Top | Edge::Right | Edge::Bottom);

@@ -20,6 +20,7 @@ QAction* button(QToolBar* bar, const char* name, const QString& caption, const Q
 Toolbar_Lists::Toolbar_Lists(QWidget* parent)
     : QToolBar(parent)
 {
+    setAccessibleName(QStringLiteral("Lists toolbar"));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setMovable(false);
     setFloatable(false);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/Main.h"
+#include "platform/widgets/AccessibleText.h"
 #include "text/Catalogue.h"
 #include "text/widgets/moToolboxWidgets.h"
 #include "windows/preferences/FormControls.h"
@@ -103,6 +104,8 @@ void Dlg_AuthSettings::_CreateControls0()
     m_password->setEchoMode(QLineEdit::Password);
     m_name = label("ST_Name", {20, 18, 127, 22}, Multilingua::kUserAccountID());
     m_passwordLabel = label("ST_Password", {20, 54, 127, 22}, GenericStrings::kPasswordLabel());
+    ferrovane::nameControl(m_userID, m_name->text());
+    ferrovane::nameControl(m_password, m_passwordLabel->text());
     // Push buttons take the focus here too: the two fields come first, then the buttons in their
     // own order.
     QWidget::setTabOrder(m_userID, m_password);

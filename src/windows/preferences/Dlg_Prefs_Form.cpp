@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include "platform/widgets/AccessibleText.h"
 #include "text/Catalogue.h"
 #include "windows/preferences/FormControls.h"
 
@@ -56,6 +57,57 @@ QStringList fileHandlingCaptions()
 {
     return {Multilingua::kAlwaysOverwrite(), Multilingua::kOverwriteIfNewer(), Multilingua::kRetrieveAndRename(),
             Multilingua::kJustSkipIt()};
+}
+
+// The caption a label or button shows.
+QString captionOf(const QWidget* window, const char* name)
+{
+    const QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
+// Names the controls that show no caption of their own by the caption beside or above them,
+// and the lists by their page's caption; the figures of the sliders say which slider they
+// belong to.
+void nameControls(QWidget* window)
+{
+    const struct {
+        const char* control;
+        const char* caption;
+    } byCaption[] = {
+        {"Slider_Depth", "StaticText20"},     {"Slider_Bandwidth", "StaticText27"},
+        {"ED_ProxyUrl", "CK_UseProxy"},       {"ED_ProxyPort", "ST_ProxyPort"},
+        {"ED_ProxyUserID", "ST_ProxyUserID"}, {"ED_ProxyPassword", "ST_ProxyPassword"},
+        {"ED_SkipURL", "StaticText17"},       {"ED_Size1", "CK_Size1"},
+        {"ED_Size2", "CK_Size2"},             {"ED_DownloadFolderPath", "StaticText26"},
+    };
+    for (const auto& c : byCaption)
+        ferrovane::nameControl(window->findChild<QWidget*>(QLatin1String(c.control)), captionOf(window, c.caption));
+    const struct {
+        const char* label;
+        const char* box;
+    } buddies[] = {
+        {"StaticText11", "Popup_Connections"}, {"StaticText15", "PopupTimeOut"},
+        {"StaticText14", "ED_UserAgent"},      {"StaticText17", "Popup_SkipCondition"},
+        {"StaticText18", "Popup_FileHandling"},
+    };
+    for (const auto& b : buddies)
+        window->findChild<QLabel*>(QLatin1String(b.label))->setBuddy(window->findChild<QWidget*>(QLatin1String(b.box)));
+    const auto box = [window](const char* name) { return window->findChild<QComboBox*>(QLatin1String(name)); };
+    ferrovane::nameComboBox(box("Popup_Size1"), captionOf(window, "CK_Size1"));
+    ferrovane::nameComboBox(box("Popup_Size2"), captionOf(window, "CK_Size2"));
+    ferrovane::nameComboBox(box("Popup_SizeUnit1"), QStringLiteral("Size unit"));
+    ferrovane::nameComboBox(box("Popup_SizeUnit2"), QStringLiteral("Size unit"));
+    ferrovane::nameControl(window->findChild<QWidget*>(QStringLiteral("LB_Map")), Multilingua::kPMap());
+    ferrovane::nameControl(window->findChild<QWidget*>(QStringLiteral("LB_SkipList")), Multilingua::kSkip());
+    ferrovane::describeFigure(window->findChild<QLabel*>(QStringLiteral("ST_DephValue")),
+                              captionOf(window, "StaticText20"));
+    for (const char* tick : {"StaticText4", "StaticText5", "StaticText6", "StaticText8", "StaticText9"})
+        ferrovane::describeFigure(window->findChild<QLabel*>(QLatin1String(tick)), captionOf(window, "StaticText27"));
 }
 
 } // namespace
@@ -347,6 +399,7 @@ void Dlg_Prefs::CreateControls()
     checkBox("CK_Size1", outside, {1060, 206, 80, 20}, 28, Multilingua::kIfSize(), false);
     separator("Separator9", outside, {1054, 196, 419, 4}, 29);
     label("StaticText23", outside, {1054, 174, 388, 20}, 30, Multilingua::kOnlydownloadfiles(), LabelStyle::Heading);
+    nameControls(this);
 }
 
 void Dlg_Prefs::AttachHandlers()

@@ -10,6 +10,8 @@
 Toolbar_Prefs::Toolbar_Prefs(QWidget* parent)
     : QToolBar(parent)
 {
+    // Its buttons switch the window's pages.
+    setAccessibleName(QStringLiteral("Pages"));
     m_group = new QActionGroup(this);
     m_group->setExclusive(true);
     const auto item = [this](const char* name, const QString& caption, const QPixmap& icon, bool pressed) {
