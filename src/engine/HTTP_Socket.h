@@ -185,10 +185,17 @@ private:
     // The page of the reply being read, analysed as prepared, when the reply is all the buffer
     // holds; null otherwise.
     std::shared_ptr<ferrovane::platform::HttpPreparation> m_preparation;
-    // The prepared findings when they are those of job's page, else job analysed on a worker.
-    void Page_UsePrepared(const std::shared_ptr<ferrovane::analysis::PageJob>& job,
-                          const ferrovane::platform::HttpPreparation::Result& result, const QByteArray& reply);
-    void Page_AnalyseOnPool(const std::shared_ptr<ferrovane::analysis::PageJob>& job, const QByteArray& reply);
+    // A page to analyse: the reply, the bytes its body lies in, the body and its content type.
+    struct PageSource {
+        QByteArray reply;
+        QByteArray source;
+        QByteArrayView body;
+        QByteArray contentType;
+    };
+    // The prepared findings when they are those of the page, else the page analysed on a worker.
+    void Page_UsePrepared(const PageSource& page, const ferrovane::platform::HttpPreparation::Result& result);
+    bool Page_IsPrepared(const ferrovane::analysis::PageJob& prepared, const PageSource& page);
+    void Page_AnalyseOnPool(const PageSource& page);
     // Hands a page's findings to its connection on the connection's thread.
     static void Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self, std::shared_ptr<ferrovane::analysis::PageJob> job,
                                 std::shared_ptr<const std::optional<ferrovane::analysis::PageFindings>> found,

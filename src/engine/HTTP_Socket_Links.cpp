@@ -2,8 +2,6 @@
 // the connection's extractor, and the link pipeline's questions and reports to the crawl window.
 #include "engine/HTTP_Socket.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include <QCoreApplication>
@@ -174,14 +172,6 @@ struct HTTP_Socket::PreparedPage : ferrovane::platform::HttpPrepared {
 
 namespace {
 
-// Everything of two jobs but their pages and searchers.
-bool sameSettings(const analysis::PageJob& a, const analysis::PageJob& b)
-{
-    return a.lineBreak == b.lineBreak && a.context == b.context && a.gate == b.gate && a.extractMail == b.extractMail
-        && std::equal(std::begin(a.templates), std::end(a.templates), std::begin(b.templates))
-        && a.fileTypes == b.fileTypes && a.skipRules == b.skipRules;
-}
-
 } // namespace
 
 void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self, std::shared_ptr<analysis::PageJob> job,
@@ -255,49 +245,60 @@ void HTTP_Socket::Page_PrepareOnWorker()
 void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
                                        const QByteArray& contentType)
 {
-    std::shared_ptr<analysis::PageJob> job = Page_NewJob();
-    job->source = source;
-    job->body = body;
-    job->contentType = contentType;
     // No reply is due while the page is analysed: the watchdog waits for the findings.
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
     isAnalysing = true;
+    PageSource page{reply, source, body, contentType};
     if (const std::shared_ptr<ferrovane::platform::HttpPreparation> preparation = std::exchange(m_preparation, nullptr)) {
         const std::weak_ptr<HTTP_Socket> self = weak_from_this();
-        preparation->whenDone([self, job, reply](const ferrovane::platform::HttpPreparation::Result& result) {
+        preparation->whenDone([self, page](const ferrovane::platform::HttpPreparation::Result& result) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, job, reply, result] {
+                [self, page, result] {
                     if (const std::shared_ptr<HTTP_Socket> s = self.lock())
-                        s->Page_UsePrepared(job, result, reply);
+                        s->Page_UsePrepared(page, result);
                 },
                 Qt::QueuedConnection);
         });
         return;
     }
-    Page_AnalyseOnPool(job, reply);
+    Page_AnalyseOnPool(page);
 }
 
-void HTTP_Socket::Page_UsePrepared(const std::shared_ptr<analysis::PageJob>& job,
-                                   const ferrovane::platform::HttpPreparation::Result& result, const QByteArray& reply)
+bool HTTP_Socket::Page_IsPrepared(const analysis::PageJob& prepared, const PageSource& page)
 {
-    const auto prepared = std::dynamic_pointer_cast<const PreparedPage>(result);
-    if (prepared && prepared->job->body.size() == job->body.size() && prepared->job->contentType == job->contentType
-        && sameSettings(*prepared->job, *job)) {
-        Page_Apply(*prepared->job, prepared->found, reply);
-        return;
-    }
+    return prepared.body.size() == page.body.size() && prepared.contentType == page.contentType
+        && prepared.lineBreak == LineBreak && prepared.extractMail == (Prefs_LogEmails == 1)
+        && prepared.context == AnalysisState::context(*this) && prepared.gate == AnalysisState::gate(*this)
+        && prepared.templates[0] == Regex_HTML && prepared.templates[1] == Regex_CSS1
+        && prepared.templates[2] == Regex_CSS2 && prepared.fileTypes == Prefs_etx_map
+        && prepared.skipRules == Prefs_URL_Skip;
+}
+
+void HTTP_Socket::Page_UsePrepared(const PageSource& page, const ferrovane::platform::HttpPreparation::Result& result)
+{
     // A connection closed meanwhile has given its row up.
     if (isClosed) {
         isAnalysing = false;
         return;
     }
-    Page_AnalyseOnPool(job, reply);
+    // The row is still held, so the connection reads as it did when the reply came.
+    const auto prepared = std::dynamic_pointer_cast<const PreparedPage>(result);
+    if (prepared && Page_IsPrepared(*prepared->job, page)) {
+        Page_Apply(*prepared->job, prepared->found, page.reply);
+        return;
+    }
+    Page_AnalyseOnPool(page);
 }
 
-void HTTP_Socket::Page_AnalyseOnPool(const std::shared_ptr<analysis::PageJob>& job, const QByteArray& reply)
+void HTTP_Socket::Page_AnalyseOnPool(const PageSource& page)
 {
+    std::shared_ptr<analysis::PageJob> job = Page_NewJob();
+    job->source = page.source;
+    job->body = page.body;
+    job->contentType = page.contentType;
+    const QByteArray& reply = page.reply;
     if (!URLExtractor)
         URLExtractor = std::make_shared<cURLExtractor>();
     job->extractor = URLExtractor;
