@@ -193,7 +193,11 @@ private:
         QByteArray contentType;
     };
     // The prepared findings when they are those of the page, else the page analysed on a worker.
-    void Page_UsePrepared(const PageSource& page, const ferrovane::platform::HttpPreparation::Result& result);
+    void Page_UsePrepared(const PageSource& page, ferrovane::platform::HttpPreparation::Result result);
+    // Lets the last hold of a page's findings go, on a worker when they are long (steps: how
+    // many they hold).
+    static void Page_Release(std::shared_ptr<const void> held, std::size_t steps);
+    static constexpr std::size_t kAlwaysAway = std::size_t(-1);
     bool Page_IsPrepared(const ferrovane::analysis::PageJob& prepared, const PageSource& page);
     void Page_AnalyseOnPool(const PageSource& page);
     // Hands a page's findings to its connection on the connection's thread.

@@ -180,13 +180,25 @@ void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self, std::s
 {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [self, job = std::move(job), found = std::move(found), reply] {
+        [self, job = std::move(job), found = std::move(found), reply]() mutable {
             // A connection dropped meanwhile (a cancel, the window closed) drops the page; a
             // pause keeps the connection until its page is applied.
             if (const std::shared_ptr<HTTP_Socket> s = self.lock())
                 s->Page_Apply(*job, *found, reply);
+            const std::size_t steps = *found ? (*found)->steps.size() : 0;
+            Page_Release(std::move(found), steps);
+            Page_Release(std::move(job), steps);
         },
         Qt::QueuedConnection);
+}
+
+void HTTP_Socket::Page_Release(std::shared_ptr<const void> held, std::size_t steps)
+{
+    // The findings of a long page are many small texts: freeing them would hold this thread up
+    // for tens of milliseconds.
+    constexpr std::size_t kLongFindings = 4096;
+    if (held && steps >= kLongFindings)
+        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 std::shared_ptr<analysis::PageJob> HTTP_Socket::Page_NewJob()
@@ -252,12 +264,14 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
     PageSource page{reply, source, body, contentType};
     if (const std::shared_ptr<ferrovane::platform::HttpPreparation> preparation = std::exchange(m_preparation, nullptr)) {
         const std::weak_ptr<HTTP_Socket> self = weak_from_this();
-        preparation->whenDone([self, page](const ferrovane::platform::HttpPreparation::Result& result) {
+        preparation->whenDone([self, page](ferrovane::platform::HttpPreparation::Result result) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, page, result] {
+                [self, page, result = std::move(result)]() mutable {
                     if (const std::shared_ptr<HTTP_Socket> s = self.lock())
-                        s->Page_UsePrepared(page, result);
+                        s->Page_UsePrepared(page, std::move(result));
+                    else
+                        Page_Release(std::move(result), kAlwaysAway);
                 },
                 Qt::QueuedConnection);
         });
@@ -276,20 +290,20 @@ bool HTTP_Socket::Page_IsPrepared(const analysis::PageJob& prepared, const PageS
         && prepared.skipRules == Prefs_URL_Skip;
 }
 
-void HTTP_Socket::Page_UsePrepared(const PageSource& page, const ferrovane::platform::HttpPreparation::Result& result)
+void HTTP_Socket::Page_UsePrepared(const PageSource& page, ferrovane::platform::HttpPreparation::Result result)
 {
+    auto prepared = std::dynamic_pointer_cast<const PreparedPage>(std::move(result));
+    const std::size_t steps = prepared && prepared->found ? prepared->found->steps.size() : 0;
     // A connection closed meanwhile has given its row up.
     if (isClosed) {
         isAnalysing = false;
-        return;
-    }
-    // The row is still held, so the connection reads as it did when the reply came.
-    const auto prepared = std::dynamic_pointer_cast<const PreparedPage>(result);
-    if (prepared && Page_IsPrepared(*prepared->job, page)) {
+    } else if (prepared && Page_IsPrepared(*prepared->job, page)) {
+        // The row is still held, so the connection reads as it did when the reply came.
         Page_Apply(*prepared->job, prepared->found, page.reply);
-        return;
+    } else {
+        Page_AnalyseOnPool(page);
     }
-    Page_AnalyseOnPool(page);
+    Page_Release(std::move(prepared), steps);
 }
 
 void HTTP_Socket::Page_AnalyseOnPool(const PageSource& page)

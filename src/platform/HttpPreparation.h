@@ -15,9 +15,10 @@ class HttpPreparation {
 public:
     using Result = std::shared_ptr<const HttpPrepared>;
 
-    // Runs then with the result once: at once, on this thread, when the work is done already;
-    // otherwise on the worker as it finishes.
-    void whenDone(std::function<void(const Result&)> then);
+    // Hands the result to then, once: at once, on this thread, when the work is done already;
+    // otherwise on the worker as it finishes. The result is not kept here, so that whoever
+    // takes it decides on which thread it goes.
+    void whenDone(std::function<void(Result)> then);
     // The worker's side.
     void finish(Result result);
 
@@ -25,7 +26,7 @@ private:
     QMutex m_mutex;
     bool m_done = false;
     Result m_result;
-    std::function<void(const Result&)> m_then;
+    std::function<void(Result)> m_then;
 };
 
 } // namespace ferrovane::platform
