@@ -8,9 +8,11 @@ namespace ferrovane {
 
 QString formatNumber(double value, const QString& pattern)
 {
-    const qsizetype dot = pattern.indexOf(u'.');
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    // Shown several times per page while a crawl runs: views, no copies of the pattern.
+    const QStringView p(pattern);
+    const qsizetype dot = p.indexOf(u'.');
+    const QStringView intPart = dot < 0 ? p : p.left(dot);
+    const QStringView fracPart = dot < 0 ? QStringView() : p.mid(dot + 1);
     const bool grouping = intPart.contains(u',');
     // Every digit place from the first "0" on is always written: "0#" writes 9 as "09".
     int minInt = 0;
@@ -21,34 +23,42 @@ QString formatNumber(double value, const QString& pattern)
     const int minFrac = int(fracPart.lastIndexOf(u'0') + 1);
     const int maxFrac = int(fracPart.count(u'0') + fracPart.count(u'#'));
 
-    const QLocale locale;
     const bool negative = value < 0;
-    QString digits = QString::number(std::fabs(value), 'f', maxFrac);
-    QString integer = digits;
-    QString fraction;
-    if (const qsizetype p = digits.indexOf(u'.'); p >= 0) {
-        integer = digits.left(p);
-        fraction = digits.mid(p + 1);
-    }
+    const QString digits = QString::number(std::fabs(value), 'f', maxFrac);
+    const qsizetype point = digits.indexOf(u'.');
+    QStringView integer = point < 0 ? QStringView(digits) : QStringView(digits).left(point);
+    QStringView fraction = point < 0 ? QStringView() : QStringView(digits).mid(point + 1);
     while (fraction.size() > minFrac && fraction.endsWith(u'0'))
         fraction.chop(1);
-    if (integer == QLatin1String("0") && minInt == 0)
-        integer.clear();
-    while (integer.size() < minInt)
-        integer.prepend(u'0');
-    if (grouping && integer.size() > 3) {
-        const QString sep = locale.groupSeparator();
-        for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
-            integer.insert(i, sep);
+    if (integer == u"0" && minInt == 0)
+        integer = QStringView();
+
+    QString padded;
+    if (integer.size() < minInt) {
+        padded = QString(minInt - integer.size(), u'0').append(integer);
+        integer = padded;
     }
-    QString result = integer;
+
+    QString result;
+    result.reserve(integer.size() * 2 + fraction.size() + 3);
+    if (negative)
+        result.append(u'-');
+    if (grouping && integer.size() > 3) {
+        const QString sep = QLocale().groupSeparator();
+        const qsizetype lead = integer.size() % 3 == 0 ? 3 : integer.size() % 3;
+        result.append(integer.left(lead));
+        for (qsizetype i = lead; i < integer.size(); i += 3)
+            result.append(sep).append(integer.mid(i, 3));
+    } else {
+        result.append(integer);
+    }
     if (!fraction.isEmpty())
-        result += locale.decimalPoint() + fraction;
-    // A zero count reads "0", not an empty text.
-    if (result.isEmpty())
-        result = QStringLiteral("0");
-    if (negative && value != 0 && result != QLatin1String("0"))
-        result.prepend(u'-');
+        result.append(QLocale().decimalPoint()).append(fraction);
+    // A zero count reads "0", not an empty text, and carries no sign.
+    if (result.isEmpty() || result == u"-")
+        return QStringLiteral("0");
+    if (negative && (value == 0 || QStringView(result).mid(1) == u"0"))
+        result.remove(0, 1);
     return result;
 }
 

@@ -267,6 +267,8 @@ private:
     std::array<QString, 8> m_published;
     // The finished rows and the queue rows of the download count last published.
     std::pair<qint64, qint64> m_countShown{-1, -1};
+    // The buffered bytes, the time and the bytes received the rate figures were last made from.
+    std::array<qint64, 3> m_rateInputs{-1, -1, -1};
     // Shared by every address of one start, so that a URL-list crawl stays within the bounds.
     ferrovane::ExpansionBudget m_budget;
     bool m_wakePending = false;

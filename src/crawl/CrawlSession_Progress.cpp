@@ -23,6 +23,8 @@ void CrawlSession::publishText(CrawlText which, const QString& text)
     m_published[std::size_t(which)] = text;
     if (which == CrawlText::DownloadCount)
         m_countShown = {-1, -1};
+    if (which == CrawlText::BufferValue || which == CrawlText::Elapsed || which == CrawlText::Rate)
+        m_rateInputs = {-1, -1, -1};
     emit textChanged(which, text);
 }
 
@@ -94,6 +96,10 @@ void CrawlSession::Interface_UpdateRateData()
         for (int i = 0; i <= std::min<qint64>(Prefs_Connections, HTTPSocket.upperBound()); ++i)
             if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i))
                 buffered += s->HTTP_Buffer.size();
+        // A request reports its progress several times in a row with nothing changed between.
+        const std::array<qint64, 3> inputs{buffered, StopChrono, TotalDownloaded};
+        if (inputs == m_rateInputs)
+            return;
         const ferrovane::BufferFigure figure = ferrovane::bufferFigure(buffered);
         publishFigure(CrawlText::BufferValue, figure.value);
         switch (figure.unit) {
@@ -105,5 +111,6 @@ void CrawlSession::Interface_UpdateRateData()
         publishFigure(CrawlText::Elapsed, ferrovane::elapsedText(Tiempo));
         if (const std::optional<QString> rate = ferrovane::rateText(TotalDownloaded, Tiempo))
             publishFigure(CrawlText::Rate, *rate);
+        m_rateInputs = inputs;
     });
 }

@@ -92,6 +92,10 @@ TEST(NumberFormat, Patterns)
         {999.999, "###,###,###.0", "1,000.0"},
         {0.8, "#.0", ".8"},
         {4.33, "#.0", "4.3"},
+        // Places always written are grouped like the others.
+        {5, "0,000", "0,005"},
+        {-5, "00", "-05"},
+        {-0.01, "###", "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text)) << c.pattern;
