@@ -15,6 +15,7 @@
 #include "platform/ContentCoding.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpLink.h"
+#include "platform/NetworkThreads.h"
 
 namespace ferrovane::platform {
 
@@ -118,16 +119,23 @@ HttpTransfer::~HttpTransfer()
     detachReply();
 }
 
-// Made on first use, so that it is made on the transfer's own thread.
+// The thread's manager, made on its first use there; a later client of the thread starts
+// without the connections and credentials an earlier one left in it.
 QNetworkAccessManager& HttpTransfer::manager()
 {
     if (!m_manager) {
-        m_manager = std::make_unique<QNetworkAccessManager>();
-        m_manager->setProxy(QNetworkProxy::NoProxy);
-        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        m_manager->setCookieJar(new RefusingCookieJar(m_manager.get()));
-        m_manager->setStrictTransportSecurityEnabled(false);
-        connect(m_manager.get(), &QNetworkAccessManager::authenticationRequired, this,
+        QNetworkAccessManager*& shared = NetworkThreads::threadManager();
+        if (!shared) {
+            shared = new QNetworkAccessManager;
+            shared->setProxy(QNetworkProxy::NoProxy);
+            shared->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+            shared->setCookieJar(new RefusingCookieJar(shared));
+            shared->setStrictTransportSecurityEnabled(false);
+        } else {
+            shared->clearAccessCache();
+        }
+        m_manager = shared;
+        connect(m_manager, &QNetworkAccessManager::authenticationRequired, this,
                 &HttpTransfer::onAuthenticationRequired);
     }
     return *m_manager;

@@ -46,7 +46,8 @@ private:
     void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
 
     std::shared_ptr<HttpLink> m_link;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    // The thread's, shared with the clients the thread serves after this one.
+    QNetworkAccessManager* m_manager = nullptr;
     HttpRequestOrder m_order;
     QPointer<QNetworkReply> m_reply;
     bool m_askedForCredentials = false;

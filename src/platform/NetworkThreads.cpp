@@ -1,10 +1,12 @@
 #include "platform/NetworkThreads.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QNetworkAccessManager>
 #include <QThread>
 
 namespace ferrovane::platform {
@@ -13,8 +15,11 @@ namespace {
 
 struct Threads {
     QMutex mutex;
-    std::vector<std::weak_ptr<QThread>> running;
+    std::vector<QThread*> idle;
+    std::vector<QThread*> all;
     bool stopsWithTheApplication = false;
+    // The application object has gone: threads still held are deleted by their last holder.
+    bool stopped = false;
 };
 
 Threads& threads()
@@ -24,21 +29,43 @@ Threads& threads()
 }
 
 // A client that outlives the application object must not leave a thread working on while the
-// program's globals go: the threads end with the application object. Such a client's transfer
-// is never deleted then; the program is ending anyway.
+// program's globals go: the threads end with the application object.
 void stopAll()
 {
     Threads& t = threads();
     QMutexLocker lock(&t.mutex);
-    for (std::weak_ptr<QThread>& slot : t.running)
-        if (std::shared_ptr<QThread> thread = slot.lock()) {
-            thread->quit();
-            thread->wait();
-        }
+    for (QThread* thread : t.all) {
+        thread->quit();
+        thread->wait();
+    }
+    for (QThread* thread : t.idle)
+        delete thread;
+    t.all.clear();
+    t.idle.clear();
     t.stopsWithTheApplication = false;
+    t.stopped = true;
+}
+
+void giveBack(QThread* thread)
+{
+    Threads& t = threads();
+    QMutexLocker lock(&t.mutex);
+    if (std::find(t.all.begin(), t.all.end(), thread) == t.all.end()) {
+        // Stopped with the application already.
+        thread->wait();
+        delete thread;
+        return;
+    }
+    t.idle.push_back(thread);
 }
 
 } // namespace
+
+QNetworkAccessManager*& NetworkThreads::threadManager()
+{
+    thread_local QNetworkAccessManager* manager = nullptr;
+    return manager;
+}
 
 std::shared_ptr<QThread> NetworkThreads::acquire()
 {
@@ -47,19 +74,21 @@ std::shared_ptr<QThread> NetworkThreads::acquire()
     if (!t.stopsWithTheApplication && QCoreApplication::instance()) {
         qAddPostRoutine(stopAll);
         t.stopsWithTheApplication = true;
+        t.stopped = false;
     }
-    std::erase_if(t.running, [](const std::weak_ptr<QThread>& slot) { return slot.expired(); });
-    auto* thread = new QThread;
-    thread->setObjectName(QStringLiteral("HTTP client"));
-    thread->start();
-    // What was left for the thread to delete goes before it ends.
-    std::shared_ptr<QThread> held(thread, [](QThread* ending) {
-        ending->quit();
-        ending->wait();
-        delete ending;
-    });
-    t.running.push_back(held);
-    return held;
+    QThread* thread = nullptr;
+    if (!t.idle.empty()) {
+        thread = t.idle.back();
+        t.idle.pop_back();
+    } else {
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("HTTP client"));
+        // The manager goes with its thread, on it.
+        QObject::connect(thread, &QThread::finished, [] { delete std::exchange(threadManager(), nullptr); });
+        thread->start();
+        t.all.push_back(thread);
+    }
+    return std::shared_ptr<QThread>(thread, giveBack);
 }
 
 } // namespace ferrovane::platform

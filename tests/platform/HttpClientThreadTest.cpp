@@ -202,3 +202,46 @@ TEST(HttpClientHandOver, ProgressPiledUpWhileTheThreadIsBusyComesAsOneNoticeWith
     }
     flushDeferredDeletes();
 }
+
+namespace {
+
+// Answers the server's question for credentials with the right ones.
+class Member : public Recorder {
+public:
+    using Recorder::Recorder;
+
+protected:
+    bool Event_AuthenticationRequested(const QString& realm, QString& user, QString& password) override
+    {
+        Recorder::Event_AuthenticationRequested(realm, user, password);
+        user = QStringLiteral("ann");
+        password = QStringLiteral("secret");
+        return true;
+    }
+};
+
+} // namespace
+
+// Network threads serve one client after another: a later client is asked for credentials
+// itself, and is not let in with the ones an earlier client of the thread gave.
+TEST(HttpClientHandOver, ALaterClientOfAThreadGetsNoneOfTheCredentialsAnEarlierOneGave)
+{
+    ServerThread server(routes);
+    {
+        QStringList events;
+        Member member(events);
+        member.Send(QStringLiteral("GET"), server.url(QStringLiteral("/private")), 5);
+        ASSERT_TRUE(waitUntil([&] { return ended(events); }));
+        EXPECT_EQ(events.last(), u"content 200 <html>welcome</html>");
+    }
+    flushDeferredDeletes();
+    for (int i = 0; i < 4; ++i) {
+        QStringList events;
+        Recorder stranger(events);
+        stranger.Send(QStringLiteral("GET"), server.url(QStringLiteral("/private")), 5);
+        ASSERT_TRUE(waitUntil([&] { return ended(events); })) << i;
+        EXPECT_TRUE(events.contains(u"auth")) << i;
+        EXPECT_FALSE(events.last().contains(u"welcome")) << i;
+    }
+    flushDeferredDeletes();
+}
