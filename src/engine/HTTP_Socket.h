@@ -192,12 +192,13 @@ private:
         QByteArrayView body;
         QByteArray contentType;
     };
-    // The prepared findings when they are those of the page, else the page analysed on a worker.
-    void Page_UsePrepared(const PageSource& page, ferrovane::platform::HttpPreparation::Result result);
+    // On the connection's thread, for the connection if it is still there: the prepared findings
+    // when they are those of the page, else the page analysed on a worker.
+    static void Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const PageSource& page,
+                                 ferrovane::platform::HttpPreparation::Result result);
     // Lets the last hold of a page's findings go, on a worker when they are long (steps: how
     // many they hold).
     static void Page_Release(std::shared_ptr<const void> held, std::size_t steps);
-    static constexpr std::size_t kAlwaysAway = std::size_t(-1);
     bool Page_IsPrepared(const ferrovane::analysis::PageJob& prepared, const PageSource& page);
     void Page_AnalyseOnPool(const PageSource& page);
     // Hands a page's findings to its connection on the connection's thread.

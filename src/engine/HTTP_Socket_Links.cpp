@@ -170,10 +170,6 @@ struct HTTP_Socket::PreparedPage : ferrovane::platform::HttpPrepared {
     std::optional<analysis::PageFindings> found;
 };
 
-namespace {
-
-} // namespace
-
 void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self, std::shared_ptr<analysis::PageJob> job,
                                   std::shared_ptr<const std::optional<analysis::PageFindings>> found,
                                   const QByteArray& reply)
@@ -267,12 +263,7 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
         preparation->whenDone([self, page](ferrovane::platform::HttpPreparation::Result result) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, page, result = std::move(result)]() mutable {
-                    if (const std::shared_ptr<HTTP_Socket> s = self.lock())
-                        s->Page_UsePrepared(page, std::move(result));
-                    else
-                        Page_Release(std::move(result), kAlwaysAway);
-                },
+                [self, page, result = std::move(result)]() mutable { Page_UsePrepared(self, page, std::move(result)); },
                 Qt::QueuedConnection);
         });
         return;
@@ -290,18 +281,20 @@ bool HTTP_Socket::Page_IsPrepared(const analysis::PageJob& prepared, const PageS
         && prepared.skipRules == Prefs_URL_Skip;
 }
 
-void HTTP_Socket::Page_UsePrepared(const PageSource& page, ferrovane::platform::HttpPreparation::Result result)
+void HTTP_Socket::Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const PageSource& page,
+                                   ferrovane::platform::HttpPreparation::Result result)
 {
     auto prepared = std::dynamic_pointer_cast<const PreparedPage>(std::move(result));
     const std::size_t steps = prepared && prepared->found ? prepared->found->steps.size() : 0;
-    // A connection closed meanwhile has given its row up.
-    if (isClosed) {
-        isAnalysing = false;
-    } else if (prepared && Page_IsPrepared(*prepared->job, page)) {
-        // The row is still held, so the connection reads as it did when the reply came.
-        Page_Apply(*prepared->job, prepared->found, page.reply);
-    } else {
-        Page_AnalyseOnPool(page);
+    // A connection dropped meanwhile drops the page; one closed meanwhile has given its row up.
+    if (const std::shared_ptr<HTTP_Socket> s = self.lock()) {
+        if (s->isClosed)
+            s->isAnalysing = false;
+        else if (prepared && s->Page_IsPrepared(*prepared->job, page))
+            // The row is still held, so the connection reads as it did when the reply came.
+            s->Page_Apply(*prepared->job, prepared->found, page.reply);
+        else
+            s->Page_AnalyseOnPool(page);
     }
     Page_Release(std::move(prepared), steps);
 }
