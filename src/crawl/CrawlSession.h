@@ -49,6 +49,7 @@ enum class CrawlText {
     Elapsed,          // seconds since the start
     Rate,             // average kilobytes per second
 };
+constexpr std::size_t kCrawlTextCount = std::size_t(CrawlText::Rate) + 1;
 
 // The pictures a crawl shows.
 enum class CrawlPicture {
@@ -264,7 +265,7 @@ private:
     // The bar as last published; a bar cannot keep a value at maximum 0.
     ferrovane::ProgressBarState m_bar;
     bool m_barVisible = false;
-    std::array<QString, 8> m_published;
+    std::array<QString, ferrovane::kCrawlTextCount> m_published;
     // The finished rows and the queue rows of the download count last published.
     std::pair<qint64, qint64> m_countShown{-1, -1};
     // The buffered bytes, the time and the bytes received the rate figures were last made from.

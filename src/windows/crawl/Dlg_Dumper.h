@@ -412,8 +412,8 @@ private:
     QTimer* m_frameTimer = nullptr;
     bool m_paced = false;
     bool m_repaintWaiting = false;
-    std::array<std::optional<QString>, 8> m_textsWaiting;
-    std::array<bool, 8> m_textsShownInFrame{};
+    std::array<std::optional<QString>, ferrovane::kCrawlTextCount> m_textsWaiting;
+    std::array<bool, ferrovane::kCrawlTextCount> m_textsShownInFrame{};
     bool m_countersWaiting = false;
     bool m_countersShownInFrame = false;
     bool m_inFrameRepaint = false;
