@@ -221,12 +221,7 @@ void HTTP_Socket::Page_PrepareOnWorker()
                              const QByteArray& body) -> std::shared_ptr<const ferrovane::platform::HttpPrepared> {
         if (status < 200 || status > 299 || body.isEmpty())
             return nullptr;
-        QByteArray contentType;
-        for (const ferrovane::platform::HttpHeader& header : headers)
-            if (header.name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
-                contentType = header.value;
-                break;
-            }
+        const QByteArray contentType = ferrovane::platform::headerValue(headers, "Content-Type");
         const qsizetype semicolon = contentType.indexOf(';');
         if (contentType.left(semicolon < 0 ? contentType.size() : semicolon).trimmed().compare("text/html", Qt::CaseInsensitive) != 0)
             return nullptr;

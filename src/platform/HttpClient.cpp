@@ -213,10 +213,7 @@ void HttpClient::SetRequestContent(const QByteArray& content, const QString& con
 
 QByteArray HttpClient::ResponseHeader(const QByteArray& name) const
 {
-    for (const HttpHeader& h : m_headers)
-        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
-            return h.value;
-    return {};
+    return headerValue(m_headers, name);
 }
 
 void HttpClient::setExtraCaCertificates(const QList<QSslCertificate>& certificates)

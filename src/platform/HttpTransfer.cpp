@@ -56,14 +56,6 @@ QList<HttpHeader> headersOf(const QNetworkReply& reply)
     return headers;
 }
 
-QByteArray headerIn(const QList<HttpHeader>& headers, const QByteArray& name)
-{
-    for (const HttpHeader& h : headers)
-        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
-            return h.value;
-    return {};
-}
-
 bool isSuccess(const QNetworkReply& reply)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -346,7 +338,7 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
     outcome.lengthKnown = reply->hasRawHeader("Content-Length")
                           || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
     QByteArray content = std::exchange(m_body, {});
-    if (const QByteArray coding = headerIn(outcome.headers, "Content-Encoding"); !coding.isEmpty() && !content.isEmpty()) {
+    if (const QByteArray coding = headerValue(outcome.headers, "Content-Encoding"); !coding.isEmpty() && !content.isEmpty()) {
         DecodedContent decoded = decodeContent(coding, content, m_order.bodyLimit);
         if (decoded.outcome != DecodedContent::Outcome::Decoded) {
             const qint64 n = decoded.outcome == DecodedContent::Outcome::TooLarge ? HttpErrorNumber::BodyTooLarge

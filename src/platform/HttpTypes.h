@@ -16,6 +16,15 @@ struct HttpHeader {
     bool operator==(const HttpHeader&) const = default;
 };
 
+// The first header of that name (case ignored); empty when none.
+inline QByteArray headerValue(const QList<HttpHeader>& headers, QByteArrayView name)
+{
+    for (const HttpHeader& h : headers)
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
+            return h.value;
+    return {};
+}
+
 // What the error event carries: our own error number (see the table in HttpClient.cpp) and
 // Qt's description of the failure.
 struct HttpError {

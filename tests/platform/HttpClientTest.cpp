@@ -65,14 +65,6 @@ protected:
     }
 };
 
-QByteArray headerValue(const QList<HttpHeader>& headers, const QByteArray& name)
-{
-    for (const HttpHeader& h : headers)
-        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
-            return h.value;
-    return {};
-}
-
 class HttpClientTest : public ::testing::Test {
 protected:
     ~HttpClientTest() override { flushDeferredDeletes(); }
