@@ -79,9 +79,9 @@ void HTTP_Socket::GotoNextURLinList()
         isIdle = false;
         CurrentReferer = h.Send_GetListData(QueueIndex, Col::Referer);
         Link_Resolve(h.Send_GetListData(QueueIndex, Col::URL));
-        const QString page = PageURL();
-        // The rows found on the page share its text as their referer.
-        LinkReferer = page == Session_URL ? Session_URL : page;
+        // Link_Resolve has just made the page's address: the rows found on the page share that
+        // text as their referer.
+        LinkReferer = Session_URL;
         CurrentCommand = Prefs_HeadBeforeGet == 1 ? QStringLiteral("HEAD") : QStringLiteral("GET");
         CurrentDepthLevel = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Depth));
         HTTP_SetSecurity();

@@ -16,7 +16,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <QHash>
@@ -412,9 +411,22 @@ private:
     QTimer* m_frameTimer = nullptr;
     bool m_paced = false;
     bool m_repaintWaiting = false;
-    std::array<std::optional<QString>, ferrovane::kCrawlTextCount> m_textsWaiting;
-    std::array<bool, ferrovane::kCrawlTextCount> m_textsShownInFrame{};
-    bool m_countersWaiting = false;
-    bool m_countersShownInFrame = false;
+    // While paced, the first update of a label in a frame shows at once and the last one waits
+    // for the frame.
+    struct FrameGate {
+        bool shown = false;
+        bool waiting = false;
+        // True when the update shows now; false when it waits.
+        bool admit(bool paced)
+        {
+            waiting = paced && shown;
+            if (!waiting)
+                shown = paced;
+            return !waiting;
+        }
+    };
+    std::array<FrameGate, ferrovane::kCrawlTextCount> m_textGates;
+    std::array<QString, ferrovane::kCrawlTextCount> m_textsWaiting;
+    FrameGate m_countersGate;
     bool m_inFrameRepaint = false;
 };

@@ -183,13 +183,10 @@ void Dlg_Dumper::showCrawlState(CrawlState state)
 void Dlg_Dumper::showText(CrawlText which, const QString& text)
 {
     const std::size_t i = std::size_t(which);
-    if (m_paced && m_textsShownInFrame[i]) {
+    if (m_textGates[i].admit(m_paced))
+        applyText(which, text);
+    else
         m_textsWaiting[i] = text;
-        return;
-    }
-    m_textsShownInFrame[i] = m_paced;
-    m_textsWaiting[i].reset();
-    applyText(which, text);
 }
 
 void Dlg_Dumper::applyText(CrawlText which, const QString& text)
@@ -229,13 +226,8 @@ void Dlg_Dumper::showProgressBar(bool visible, const ferrovane::ProgressBarState
 
 void Dlg_Dumper::showAddressCounters()
 {
-    if (m_paced && m_countersShownInFrame) {
-        m_countersWaiting = true;
-        return;
-    }
-    m_countersShownInFrame = m_paced;
-    m_countersWaiting = false;
-    applyAddressCounters();
+    if (m_countersGate.admit(m_paced))
+        applyAddressCounters();
 }
 
 void Dlg_Dumper::applyAddressCounters()

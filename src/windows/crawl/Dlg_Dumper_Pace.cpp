@@ -58,13 +58,11 @@ void Dlg_Dumper::Interface_ShowFrame()
 
 void Dlg_Dumper::flushTexts()
 {
-    for (std::size_t i = 0; i < m_textsWaiting.size(); ++i)
-        if (std::optional<QString> text = std::exchange(m_textsWaiting[i], std::nullopt))
-            applyText(ferrovane::CrawlText(i), *text);
-    if (std::exchange(m_countersWaiting, false))
+    for (std::size_t i = 0; i < m_textGates.size(); ++i)
+        if (std::exchange(m_textGates[i], {}).waiting)
+            applyText(ferrovane::CrawlText(i), std::exchange(m_textsWaiting[i], {}));
+    if (std::exchange(m_countersGate, {}).waiting)
         applyAddressCounters();
-    m_textsShownInFrame.fill(false);
-    m_countersShownInFrame = false;
 }
 
 bool Dlg_Dumper::event(QEvent* event)
