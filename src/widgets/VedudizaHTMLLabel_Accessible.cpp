@@ -3,9 +3,31 @@
 #include "widgets/VedudizaHTMLLabel.h"
 
 #include <QAccessibleWidget>
-#include <QTextDocumentFragment>
+
+#include "widgets/HtmlMarkup.h"
 
 namespace {
+
+// The characters the label draws, read by the same walk that draws them; a line feed reads as
+// a space.
+QString plainText(const QString& markup)
+{
+    QString text;
+    QStringList stack;
+    ferrovane::widgets::markup::walkRow(
+        markup, ferrovane::widgets::markup::ControlChars::Skip, stack,
+        [&](QStringView ch) {
+            text.append(ch);
+            return true;
+        },
+        [](const QString&) {},
+        [&] {
+            text.append(u' ');
+            return true;
+        },
+        [] {});
+    return text.simplified();
+}
 
 class HtmlLabelAccessible : public QAccessibleWidget {
 public:
@@ -14,9 +36,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return QTextDocumentFragment::fromHtml(static_cast<const VedudizaHTMLLabel*>(widget())->Text())
-                .toPlainText()
-                .simplified();
+            return plainText(static_cast<const VedudizaHTMLLabel*>(widget())->Text());
         return QAccessibleWidget::text(t);
     }
 };

@@ -1,5 +1,6 @@
 // The HTML label as a control: its properties, the hit test, presses and moves delivered by Qt,
 // the pointer over links, links opened in the browser, and the Qt text facility it paints with.
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -241,4 +242,26 @@ TEST(HtmlLabelTextFacility, ThePaintedControlShowsTheTextInItsColours)
         }
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, 20);
+}
+
+// A screen reader reads what the label draws: its characters without the markup, a "<" with no
+// ">" after it as a character, a line feed as a space, an entity as it is written.
+TEST(HtmlLabelControl, AScreenReaderReadsTheCharactersItDraws)
+{
+    const struct {
+        const char* markup;
+        const char* read;
+    } cases[] = {
+        {"<b>1024</b> characters remaining", "1024 characters remaining"},
+        {"first\nsecond", "first second"},
+        {"a < b", "a < b"},
+        {"Tom &amp; Jerry", "Tom &amp; Jerry"},
+    };
+    for (const auto& c : cases) {
+        VedudizaHTMLLabel label;
+        label.setText(QString::fromUtf8(c.markup));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&label);
+        ASSERT_TRUE(reader) << c.markup;
+        EXPECT_EQ(reader->text(QAccessible::Name), QString::fromUtf8(c.read)) << c.markup;
+    }
 }
