@@ -178,13 +178,13 @@ private:
                     const std::optional<ferrovane::analysis::PageFindings>& found, const QByteArray& reply);
     // What a page's analysis needs of this connection, without the page.
     std::shared_ptr<ferrovane::analysis::PageJob> Page_NewJob();
-    // For the GET about to be sent: its page, if it is one, is analysed on a worker as soon as
-    // it has come, before the reply reaches this thread.
+    // For the GET about to be sent: its page, if it is one, is analysed on the network thread as
+    // soon as it has come, before the reply reaches this thread.
     void Page_PrepareOnWorker();
     struct PreparedPage;
     // The page of the reply being read, analysed as prepared, when the reply is all the buffer
     // holds; null otherwise.
-    std::shared_ptr<ferrovane::platform::HttpPreparation> m_preparation;
+    std::shared_ptr<const ferrovane::platform::HttpPrepared> m_prepared;
     // A page to analyse: the reply, the bytes its body lies in, the body and its content type.
     struct PageSource {
         QByteArray reply;
@@ -195,7 +195,7 @@ private:
     // On the connection's thread, for the connection if it is still there: the prepared findings
     // when they are those of the page, else the page analysed on a worker.
     static void Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const PageSource& page,
-                                 ferrovane::platform::HttpPreparation::Result result);
+                                 std::shared_ptr<const ferrovane::platform::HttpPrepared> result);
     // Lets the last hold of a page's findings go, on a worker when they are long (steps: how
     // many they hold).
     static void Page_Release(std::shared_ptr<const void> held, std::size_t steps);

@@ -230,8 +230,7 @@ void HTTP_Socket::Page_PrepareOnWorker()
         prepared->job->source = body;
         prepared->job->body = prepared->job->source;
         prepared->job->contentType = contentType;
-        // Each worker its own searcher: a connection's pages may be prepared on two workers at
-        // once when it has moved on from a request.
+        // Each network thread its own searcher, kept from page to page.
         thread_local const std::shared_ptr<cURLExtractor> extractor = std::make_shared<cURLExtractor>();
         prepared->job->extractor = extractor;
         try {
@@ -239,7 +238,7 @@ void HTTP_Socket::Page_PrepareOnWorker()
         } catch (...) {
             // Analysed again on the connection's thread, where the failure is logged as it always was.
         }
-        // The searcher stays with its worker.
+        // The searcher stays with its thread.
         prepared->job->extractor.reset();
         return prepared;
     });
@@ -253,14 +252,12 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
         HTTPTimeOut->stop();
     isAnalysing = true;
     PageSource page{reply, source, body, contentType};
-    if (const std::shared_ptr<ferrovane::platform::HttpPreparation> preparation = std::exchange(m_preparation, nullptr)) {
+    if (std::shared_ptr<const ferrovane::platform::HttpPrepared> prepared = std::exchange(m_prepared, nullptr)) {
         const std::weak_ptr<HTTP_Socket> self = weak_from_this();
-        preparation->whenDone([self, page](ferrovane::platform::HttpPreparation::Result result) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, page, result = std::move(result)]() mutable { Page_UsePrepared(self, page, std::move(result)); },
-                Qt::QueuedConnection);
-        });
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, page, prepared = std::move(prepared)]() mutable { Page_UsePrepared(self, page, std::move(prepared)); },
+            Qt::QueuedConnection);
         return;
     }
     Page_AnalyseOnPool(page);
@@ -277,7 +274,7 @@ bool HTTP_Socket::Page_IsPrepared(const analysis::PageJob& prepared, const PageS
 }
 
 void HTTP_Socket::Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const PageSource& page,
-                                   ferrovane::platform::HttpPreparation::Result result)
+                                   std::shared_ptr<const ferrovane::platform::HttpPrepared> result)
 {
     auto prepared = std::dynamic_pointer_cast<const PreparedPage>(std::move(result));
     const std::size_t steps = prepared && prepared->found ? prepared->found->steps.size() : 0;

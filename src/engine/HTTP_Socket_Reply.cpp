@@ -67,13 +67,13 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
         // was analysed as prepared only if it is all the buffer will hold.
         m_replyIsWhole = true;
         if (HTTP_Buffer.isEmpty())
-            m_preparation = ReplyPreparation();
+            m_prepared = ReplyPrepared();
         HTTP_ProcessData(reply);
         m_replyIsWhole = false;
-        m_preparation.reset();
+        m_prepared.reset();
     } catch (const std::exception& e) {
         m_replyIsWhole = false;
-        m_preparation.reset();
+        m_prepared.reset();
         try {
             ferrovane::logHost().Event_UnhandledException(e);
         } catch (const ferrovane::Failure&) {

@@ -254,6 +254,12 @@ void HttpClient::takeOutcome(HttpOutcome outcome)
         return;
     }
     const auto alive = keepAlive();
+    // The progress the transfer had not announced yet comes first; its events may end the
+    // request or the client.
+    const QPointer<HttpClient> self(this);
+    takeProgressNotice();
+    if (!self || outcome.id != m_current)
+        return;
     m_current = 0;
     m_urlText.clear();
     if (!outcome.isReply) {
@@ -263,14 +269,13 @@ void HttpClient::takeOutcome(HttpOutcome outcome)
     m_headers = std::move(outcome.headers);
     m_reason = std::move(outcome.reason);
     m_lengthKnown = outcome.lengthKnown;
-    const QPointer<HttpClient> self(this);
     m_delivered = std::move(outcome.content);
-    m_preparation = std::move(outcome.preparation);
+    m_prepared = std::move(outcome.prepared);
     Event_ContentReceived(outcome.url, outcome.status, m_delivered);
     if (!self)
         return; // a user without keepAlive() deleted the client in its handler
     m_delivered.clear();
-    m_preparation.reset();
+    m_prepared.reset();
     m_headers.clear();
     m_reason.clear();
     m_lengthKnown = false;

@@ -10,7 +10,7 @@
 //
 // The network work runs on a network thread (see HttpTransfer); the events run on the thread
 // the client lives on, the request's end in one call and progress at most once per turn of
-// that thread's event loop.
+// that thread's event loop, a few milliseconds late, or with the end when that comes first.
 #pragma once
 
 #include <memory>
@@ -24,7 +24,6 @@
 #include <QString>
 #include <QUrl>
 
-#include "platform/HttpPreparation.h"
 #include "platform/HttpTypes.h"
 
 class QThread;
@@ -50,10 +49,9 @@ public:
     HttpSyncReply SendSync(const QString& method, const QString& url, qint64 timeoutSeconds);
     // The body and its content type for the next request, Send or SendSync; used once.
     void SetRequestContent(const QByteArray& content, const QString& contentType);
-    // For the next request started by Send; used once. preparer runs on a worker thread on the
-    // request's final reply once its body is whole and decoded, started by the network thread so
-    // that it costs this thread nothing; the reply is handed over meanwhile, and
-    // ReplyPreparation() there gives the result when it is done.
+    // For the next request started by Send; used once. preparer runs on the network thread on
+    // the request's final reply once its body is whole and decoded, so that it costs this
+    // thread nothing; ReplyPrepared() in Event_ContentReceived gives its result.
     void SetReplyPreparer(HttpReplyPreparer preparer) { m_preparer = std::move(preparer); }
     // Ends the request in flight, if any; it raises no further event.
     void Disconnect();
@@ -130,7 +128,7 @@ protected:
     QByteArray TakeContent() { return std::exchange(m_delivered, {}); }
     // The preparer's work on the reply being handed over; null without one. Valid inside
     // Event_ContentReceived.
-    const std::shared_ptr<HttpPreparation>& ReplyPreparation() const { return m_preparation; }
+    const std::shared_ptr<const HttpPrepared>& ReplyPrepared() const { return m_prepared; }
 
     // Something that keeps the object alive while one of its events runs: an event may drop
     // the last owner of the object. Null when nothing owns it that way.
@@ -169,7 +167,7 @@ private:
     qint64 m_bodyLimit = kBodyLimit;
     QByteArray m_delivered;
     HttpReplyPreparer m_preparer;
-    std::shared_ptr<HttpPreparation> m_preparation;
+    std::shared_ptr<const HttpPrepared> m_prepared;
 };
 
 } // namespace ferrovane::platform

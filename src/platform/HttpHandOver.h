@@ -8,7 +8,6 @@
 #include <QSslCertificate>
 #include <QString>
 
-#include "platform/HttpPreparation.h"
 #include "platform/HttpTypes.h"
 
 namespace ferrovane::platform {
@@ -43,8 +42,8 @@ struct HttpOutcome {
     bool lengthKnown = false;
     QByteArray content;
     HttpError error;
-    // The preparer's work on the reply, when the request had one; it may still be running.
-    std::shared_ptr<HttpPreparation> preparation;
+    // What the request's preparer made of the reply; null without one.
+    std::shared_ptr<const HttpPrepared> prepared;
 };
 
 } // namespace ferrovane::platform

@@ -20,51 +20,69 @@ void HttpLink::beginRequest(quint64 id)
     QMutexLocker lock(&m_mutex);
     m_progress = HttpProgress{};
     m_progress.id = id;
+    m_noticeDue = false;
 }
 
-void HttpLink::announceProgress()
+bool HttpLink::makeDue()
 {
-    if (m_noticeWaiting || !m_client)
+    if (m_noticeDue || m_noticeWaiting)
+        return false;
+    m_noticeDue = true;
+    return true;
+}
+
+void HttpLink::announceLocked()
+{
+    if (!m_noticeDue || m_noticeWaiting || !m_client)
         return;
+    m_noticeDue = false;
     m_noticeWaiting = true;
     QMetaObject::invokeMethod(m_client, [client = m_client] { client->takeProgressNotice(); }, Qt::QueuedConnection);
 }
 
-void HttpLink::reportSent(quint64 id)
+void HttpLink::announceProgress()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_progress.id != id)
-        return;
-    m_progress.sent = true;
-    announceProgress();
+    announceLocked();
 }
 
-void HttpLink::reportArrived(quint64 id, qint64 received, qint64 total)
+bool HttpLink::reportSent(quint64 id)
 {
     QMutexLocker lock(&m_mutex);
     if (m_progress.id != id)
-        return;
+        return false;
+    m_progress.sent = true;
+    return makeDue();
+}
+
+bool HttpLink::reportArrived(quint64 id, qint64 received, qint64 total)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_progress.id != id)
+        return false;
     m_progress.arrived = true;
     m_progress.received = received;
     m_progress.total = total;
-    announceProgress();
+    return makeDue();
 }
 
-void HttpLink::reportPiece(quint64 id, qint64 received, qint64 total, const QByteArray& piece)
+bool HttpLink::reportPiece(quint64 id, qint64 received, qint64 total, const QByteArray& piece)
 {
     QMutexLocker lock(&m_mutex);
     if (m_progress.id != id)
-        return;
+        return false;
     m_progress.hasPieces = true;
     m_progress.pieces += piece;
     m_progress.piecesReceived = received;
     m_progress.piecesTotal = total;
-    announceProgress();
+    return makeDue();
 }
 
+// The client takes the progress first when it takes the outcome.
 void HttpLink::deliver(HttpOutcome outcome)
 {
     QMutexLocker lock(&m_mutex);
+    m_noticeDue = false;
     if (!m_client)
         return;
     QMetaObject::invokeMethod(
@@ -78,6 +96,8 @@ HttpCredentials HttpLink::askCredentials(quint64 id, const QString& realm)
     QMutexLocker lock(&m_mutex);
     if (!m_client)
         return {};
+    // The progress so far comes before the question.
+    announceLocked();
     QMetaObject::invokeMethod(
         m_client,
         [client = m_client, link = this, question, id, realm] { link->answer(question, client->credentialsFor(id, realm)); },
@@ -98,6 +118,7 @@ void HttpLink::answer(const std::shared_ptr<Question>& question, HttpCredentials
 HttpProgress HttpLink::takeProgress()
 {
     QMutexLocker lock(&m_mutex);
+    m_noticeDue = false;
     m_noticeWaiting = false;
     HttpProgress taken = m_progress;
     taken.pieces = std::exchange(m_progress.pieces, {});

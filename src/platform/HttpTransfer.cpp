@@ -9,7 +9,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
-#include <QThreadPool>
 #include <QTimer>
 
 #include "platform/ContentCoding.h"
@@ -104,7 +103,18 @@ constexpr int kInterimLimit = 5;
 
 } // namespace
 
-HttpTransfer::HttpTransfer(std::shared_ptr<HttpLink> link) : m_link(std::move(link)) {}
+HttpTransfer::HttpTransfer(std::shared_ptr<HttpLink> link) : m_link(std::move(link)), m_noticeTimer(new QTimer(this))
+{
+    m_noticeTimer->setSingleShot(true);
+    m_noticeTimer->setInterval(HttpLink::kProgressDelayMs);
+    connect(m_noticeTimer, &QTimer::timeout, this, [this] { m_link->announceProgress(); });
+}
+
+void HttpTransfer::noticeLater(bool due)
+{
+    if (due && !m_noticeTimer->isActive())
+        m_noticeTimer->start();
+}
 
 HttpTransfer::~HttpTransfer()
 {
@@ -203,7 +213,7 @@ void HttpTransfer::send()
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     connect(reply, &QNetworkReply::requestSent, this, [this, reply] {
         if (reply == m_reply)
-            m_link->reportSent(m_order.id);
+            noticeLater(m_link->reportSent(m_order.id));
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaDataChanged(reply); });
     connect(reply, &QIODevice::readyRead, this, [this, reply] { onReadyRead(reply); });
@@ -272,7 +282,7 @@ void HttpTransfer::onMetaDataChanged(QNetworkReply* reply)
         if (length > 0 && m_body.capacity() < length)
             m_body.reserve(qsizetype(length));
     }
-    m_link->reportArrived(m_order.id, m_bytesReceived, isInterim(*reply) ? -1 : length);
+    noticeLater(m_link->reportArrived(m_order.id, m_bytesReceived, isInterim(*reply) ? -1 : length));
 }
 
 bool HttpTransfer::takeBody(QNetworkReply* reply)
@@ -287,7 +297,7 @@ bool HttpTransfer::takeBody(QNetworkReply* reply)
     m_bytesReceived += chunk.size();
     const qint64 total = announcedLength(*reply);
     if (m_streaming && isSuccess(*reply)) {
-        m_link->reportPiece(m_order.id, m_bytesReceived, total, chunk);
+        noticeLater(m_link->reportPiece(m_order.id, m_bytesReceived, total, chunk));
     } else {
         if (m_bytesReceived > m_order.bodyLimit) {
             fail(HttpErrorNumber::BodyTooLarge);
@@ -295,7 +305,7 @@ bool HttpTransfer::takeBody(QNetworkReply* reply)
         }
         m_body += chunk;
     }
-    m_link->reportArrived(m_order.id, m_bytesReceived, total);
+    noticeLater(m_link->reportArrived(m_order.id, m_bytesReceived, total));
     return true;
 }
 
@@ -353,18 +363,13 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
     outcome.url = reply->url().toString();
     outcome.content = std::move(content);
     if (m_order.prepare) {
-        auto preparation = std::make_shared<HttpPreparation>();
-        outcome.preparation = preparation;
-        QThreadPool::globalInstance()->start([preparation, prepare = std::move(m_order.prepare), status = outcome.status,
-                                              headers = outcome.headers, body = outcome.content] {
-            HttpPreparation::Result result;
-            try {
-                result = prepare(status, headers, body);
-            } catch (...) {
-                // Prepared nothing: the client's user does the work itself.
-            }
-            preparation->finish(std::move(result));
-        });
+        // Done here, before the hand-over: the client waits for it anyway, and one hand-over
+        // wakes its thread once where a worker's would wake it twice.
+        try {
+            outcome.prepared = std::exchange(m_order.prepare, nullptr)(outcome.status, outcome.headers, outcome.content);
+        } catch (...) {
+            // Prepared nothing: the client's user does the work itself.
+        }
     }
     m_link->deliver(std::move(outcome));
 }

@@ -15,6 +15,7 @@
 class QAuthenticator;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace ferrovane::platform {
 
@@ -44,8 +45,11 @@ private:
     void finishSync(QNetworkReply* reply);
     void sendAgain();
     void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
+    // After a report that made progress due.
+    void noticeLater(bool due);
 
     std::shared_ptr<HttpLink> m_link;
+    QTimer* m_noticeTimer;
     // The thread's, shared with the clients the thread serves after this one.
     QNetworkAccessManager* m_manager = nullptr;
     HttpRequestOrder m_order;

@@ -40,12 +40,12 @@ struct HttpSyncReply {
     HttpError error;
 };
 
-// What a caller made of a finished reply on a worker thread (HttpClient::SetReplyPreparer); the
-// caller's own type.
+// What a caller made of a finished reply on the network thread (HttpClient::SetReplyPreparer);
+// the caller's own type.
 struct HttpPrepared {
     virtual ~HttpPrepared() = default;
 };
-// Called on a worker thread with the final reply's status, headers and decoded body; null when
+// Called on the network thread with the final reply's status, headers and decoded body; null when
 // it made nothing of the reply.
 using HttpReplyPreparer = std::function<std::shared_ptr<const HttpPrepared>(
     qint64 status, const QList<HttpHeader>& headers, const QByteArray& body)>;

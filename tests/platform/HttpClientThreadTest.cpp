@@ -111,6 +111,7 @@ void routes(TestHttpServer& s)
     s.route("/silent", route::silent());
     s.route("/private", route::basicAuth("Members", "ann", "secret", "<html>welcome</html>"));
     s.route("/drip", route::streamed({"aaaa", "bbbb", "cccc", "dddd", "eeee"}, 30, true, 200, "text/html"));
+    s.route("/late", route::slow(1000, reply::page("<html>late</html>")));
 }
 
 } // namespace
@@ -200,6 +201,21 @@ TEST(HttpClientHandOver, ProgressPiledUpWhileTheThreadIsBusyComesAsOneNoticeWith
         ASSERT_TRUE(waitUntil([&] { return ended(events); })) << c.streamed;
         EXPECT_EQ(events, c.events) << c.streamed;
     }
+    flushDeferredDeletes();
+}
+
+// Progress waits a moment for the request's end, to come with it; not for a reply that is late.
+TEST(HttpClientHandOver, ProgressOfALateReplyComesWhileTheReplyIsAwaited)
+{
+    ServerThread server(routes);
+    QStringList events;
+    Recorder client(events);
+    client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/late")), 5);
+    ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("sent")); }, 800));
+    EXPECT_FALSE(ended(events));
+    ASSERT_TRUE(waitUntil([&] { return ended(events); }));
+    EXPECT_EQ(events.first(), QStringLiteral("sent"));
+    EXPECT_EQ(events.last(), QStringLiteral("content 200 <html>late</html>"));
     flushDeferredDeletes();
 }
 

@@ -4,9 +4,7 @@
 // nginx. What a window would show is read from the session's signals.
 #include <map>
 
-#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -242,53 +240,48 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
     EXPECT_EQ(ends, 1);
 }
 
-// Holds every worker of the global pool, so that a page whose reply is complete waits for its
-// analysis until the test lets it go.
-class WorkersHeld {
-public:
-    WorkersHeld() : m_count(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        for (int i = 0; i < m_count; ++i)
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_gate.acquire();
-            });
-        m_started.acquire(m_count);
-    }
-    ~WorkersHeld() { release(); }
-    void release()
-    {
-        if (!m_released)
-            m_gate.release(m_count);
-        m_released = true;
-    }
-
-private:
-    int m_count;
-    bool m_released = false;
-    QSemaphore m_started;
-    QSemaphore m_gate;
-};
-
 enum class WhileAnalysed { Paused, PausedAndResumed, Cancelled };
 
 class PageAnalysedAtThePause : public CrawlSessionTest, public ::testing::WithParamInterface<WhileAnalysed> {};
 
-// The start page's reply is complete and its analysis waits for a worker when the user acts.
+// The start page's reply is in and its findings are not applied yet when the user acts: the
+// action is posted as the reply is handled, so it runs before the findings are applied.
 TEST_P(PageAnalysedAtThePause, ItsFindingsAreAppliedOnceUnlessTheCrawlIsCancelled)
 {
     const QStringList paths = serveSite(server);
-    WorkersHeld workers;
+    bool posted = false;
+    bool acted = false;
+    QSet<QString> analysedWhenActing;
+    auto act = [&] {
+        acted = true;
+        analysedWhenActing = pathsBeingAnalysed();
+        session.Dump_Pause();
+        EXPECT_EQ(status(), QStringLiteral("Process paused!"));
+        EXPECT_TRUE(poolEmpty());
+        EXPECT_EQ(session.queue().lockState(0), QueueRow::Lock::Claimed) << "the page is not given up";
+        if (GetParam() == WhileAnalysed::PausedAndResumed) {
+            // The resume comes first: the connection goes on from its page.
+            session.Dump_Start();
+            EXPECT_EQ(session.crawlState(), CrawlState::Running);
+            EXPECT_EQ(requestCounts(), (std::map<QString, int>{{QStringLiteral("/"), 1}}));
+        } else if (GetParam() == WhileAnalysed::Cancelled) {
+            session.Dump_Cancel();
+            session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
+        }
+    };
+    // The reply's media type is shown as the reply is handled.
+    QObject::connect(&session.queue(), &QAbstractItemModel::dataChanged, &session, [&] {
+        if (posted || session.queue().count() == 0 || session.queue().cell(0, QueueRow::TypeText).isEmpty())
+            return;
+        posted = true;
+        QMetaObject::invokeMethod(&session, act, Qt::QueuedConnection);
+    });
     start(server.url(), 1);
-    ASSERT_TRUE(waitUntil([&] { return pathsBeingAnalysed() == QSet<QString>{QStringLiteral("/")}; }));
+    ASSERT_TRUE(waitUntil([&] { return acted; }));
+    EXPECT_EQ(analysedWhenActing, QSet<QString>{QStringLiteral("/")});
 
-    session.Dump_Pause();
-    EXPECT_EQ(status(), QStringLiteral("Process paused!"));
-    EXPECT_TRUE(poolEmpty());
-    EXPECT_EQ(session.queue().lockState(0), QueueRow::Lock::Claimed) << "the page is not given up";
     switch (GetParam()) {
     case WhileAnalysed::Paused:
-        workers.release();
         ASSERT_TRUE(waitUntil([&] { return donePaths().contains(QStringLiteral("/")); }));
         // Applied while paused: its links are queued and its addresses filed, nothing is fetched.
         EXPECT_EQ(session.crawlState(), CrawlState::Paused);
@@ -303,17 +296,8 @@ TEST_P(PageAnalysedAtThePause, ItsFindingsAreAppliedOnceUnlessTheCrawlIsCancelle
         session.Dump_Start();
         break;
     case WhileAnalysed::PausedAndResumed:
-        // The resume comes first: the connection goes on from its page.
-        session.Dump_Start();
-        EXPECT_EQ(session.crawlState(), CrawlState::Running);
-        spinFor(100);
-        EXPECT_EQ(requestCounts(), (std::map<QString, int>{{QStringLiteral("/"), 1}}));
-        workers.release();
         break;
     case WhileAnalysed::Cancelled:
-        session.Dump_Cancel();
-        session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
-        workers.release();
         spinFor(300);
         // A cancel ends as a cancel: the findings are dropped.
         EXPECT_EQ(session.crawlState(), CrawlState::Idle);
