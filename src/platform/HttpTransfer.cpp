@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -27,6 +28,31 @@ public:
     QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
+
+// Qt reads a reply's status line and headers a byte at a time, and it opens a direct plain-http
+// connection unbuffered: one system call per byte, hundreds per reply. A connection through the
+// default proxy is opened buffered, and the default proxy is no proxy while the system's proxy
+// configuration is off (every request of the program names its proxy itself): the same direct
+// connection, read from a buffer.
+class DirectConnections : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override
+    {
+        // Should anything set a proxy for the whole program, the default proxy would be that one.
+        const QNetworkProxy::ProxyType application = QNetworkProxy::applicationProxy().type();
+        if (QNetworkProxyFactory::usesSystemConfiguration()
+            || (application != QNetworkProxy::DefaultProxy && application != QNetworkProxy::NoProxy))
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        QNetworkProxy direct(QNetworkProxy::DefaultProxy);
+        direct.setCapabilities(QNetworkProxy::TunnelingCapability);
+        return {direct};
+    }
+};
+
+bool connectsDirectly(const QNetworkAccessManager& nam)
+{
+    return dynamic_cast<DirectConnections*>(nam.proxyFactory()) != nullptr;
+}
 
 // Qt reports an HTTP error status (4xx, 5xx) as a reply error of 100 and above together with the
 // status; errors below 100 are failures of the transport, also when headers had arrived (a
@@ -128,8 +154,9 @@ QNetworkAccessManager& HttpTransfer::manager()
     if (!m_manager) {
         QNetworkAccessManager*& shared = NetworkThreads::threadManager();
         if (!shared) {
+            QNetworkProxyFactory::setUseSystemConfiguration(false);
             shared = new QNetworkAccessManager;
-            shared->setProxy(QNetworkProxy::NoProxy);
+            shared->setProxyFactory(new DirectConnections);
             shared->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
             shared->setCookieJar(new RefusingCookieJar(shared));
             shared->setStrictTransportSecurityEnabled(false);
@@ -151,8 +178,12 @@ void HttpTransfer::start(HttpRequestOrder order)
     m_link->beginRequest(m_order.id);
     QNetworkAccessManager& nam = manager();
     const QNetworkProxy& proxy = m_order.proxy;
-    if (nam.proxy() != proxy || nam.proxy().password() != proxy.password())
+    if (proxy.type() == QNetworkProxy::NoProxy) {
+        if (!connectsDirectly(nam))
+            nam.setProxyFactory(new DirectConnections);
+    } else if (connectsDirectly(nam) || nam.proxy() != proxy || nam.proxy().password() != proxy.password()) {
         nam.setProxy(proxy);
+    }
     send();
 }
 

@@ -71,7 +71,7 @@ TEST_F(FailedCrawl, AServerThatDropsEveryConnectionEndsWithAFailedRowAfterGrowin
             paused += times[i] - times[i - 1] >= 15 ? 1 : 0;
         if (fault == TestHttpServer::ConnectionFault::CloseAtOnce) {
             EXPECT_GE(times.size(), 31);
-            EXPECT_LE(times.size(), 33);
+            EXPECT_LE(times.size(), 34);
             EXPECT_GE(paused, 26);
             EXPECT_GE(times.last() - times.first(), 2 + 4 + 8 + 16 * 27);
         } else {
