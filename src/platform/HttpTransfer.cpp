@@ -136,6 +136,13 @@ HttpTransfer::HttpTransfer(std::shared_ptr<HttpLink> link) : m_link(std::move(li
     connect(m_noticeTimer, &QTimer::timeout, this, [this] { m_link->announceProgress(); });
 }
 
+// The end carries the progress still due, so no notice is to follow it.
+void HttpTransfer::deliver(HttpOutcome outcome)
+{
+    m_noticeTimer->stop();
+    m_link->deliver(std::move(outcome));
+}
+
 void HttpTransfer::noticeLater(bool due)
 {
     if (due && !m_noticeTimer->isActive())
@@ -295,7 +302,7 @@ void HttpTransfer::fail(qint64 errorNumber)
     const quint64 id = m_order.id;
     detachReply();
     m_body.clear();
-    m_link->deliver(failure(id, errorNumber, HttpClient::errorWords(errorNumber)));
+    deliver(failure(id, errorNumber, HttpClient::errorWords(errorNumber)));
 }
 
 // The headers have come: a body announced longer than the limit is not waited for.
@@ -368,7 +375,7 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
     }
     if (!isReply(*reply)) {
         m_body.clear();
-        m_link->deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
+        deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
         return;
     }
     HttpOutcome outcome;
@@ -384,7 +391,7 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
         if (decoded.outcome != DecodedContent::Outcome::Decoded) {
             const qint64 n = decoded.outcome == DecodedContent::Outcome::TooLarge ? HttpErrorNumber::BodyTooLarge
                                                                                   : HttpErrorNumber::UndecodableContent;
-            m_link->deliver(failure(m_order.id, n, HttpClient::errorWords(n)));
+            deliver(failure(m_order.id, n, HttpClient::errorWords(n)));
             return;
         }
         content = std::move(decoded.body);
@@ -402,7 +409,7 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
             // Prepared nothing: the client's user does the work itself.
         }
     }
-    m_link->deliver(std::move(outcome));
+    deliver(std::move(outcome));
 }
 
 void HttpTransfer::finishSync(QNetworkReply* reply)
@@ -413,7 +420,7 @@ void HttpTransfer::finishSync(QNetworkReply* reply)
     reply->disconnect(this);
     reply->deleteLater();
     if (!isReply(*reply)) {
-        m_link->deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
+        deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
         return;
     }
     HttpOutcome outcome;
@@ -421,7 +428,7 @@ void HttpTransfer::finishSync(QNetworkReply* reply)
     outcome.isReply = true;
     outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
     outcome.content = reply->readAll();
-    m_link->deliver(std::move(outcome));
+    deliver(std::move(outcome));
 }
 
 // Left unanswered, Qt ends the request with the server's 401 reply. A second challenge for the

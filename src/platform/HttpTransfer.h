@@ -47,6 +47,7 @@ private:
     void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
     // After a report that made progress due.
     void noticeLater(bool due);
+    void deliver(HttpOutcome outcome);
 
     std::shared_ptr<HttpLink> m_link;
     QTimer* m_noticeTimer;
