@@ -62,8 +62,10 @@ PageFindings analysePage(const PageJob& job)
 
     cURLExtractor& extractor = *job.extractor;
     PageContext context = job.context;
-    context.fileTypes = &job.fileTypes;
-    context.skipRules = &job.skipRules;
+    static const StringTable noFileTypes(0, 0);
+    static const StringTable noSkipRules(0, 3);
+    context.fileTypes = job.fileTypes ? job.fileTypes.get() : &noFileTypes;
+    context.skipRules = job.skipRules ? job.skipRules.get() : &noSkipRules;
     // The base is the same for every search of a page: it is looked up once.
     context.base = extractor.PageBase(page, job.templates[0],
                                       [](const QString& href) { return baseHref(decodeLink(href)); });

@@ -23,8 +23,9 @@ struct PageJob {
     QByteArray contentType; // the Content-Type value, for the charset
     QString lineBreak;
     PageContext context;   // the base and the two tables are filled in by the analysis
-    StringTable fileTypes{0, 0};
-    StringTable skipRules{0, 3};
+    // Shared with the connection, the same for its every page; none stands for an empty table.
+    std::shared_ptr<const StringTable> fileTypes;
+    std::shared_ptr<const StringTable> skipRules;
     QString templates[3];  // the HTML, url(...) and @import templates
     GateInput gate;
     bool extractMail = false;

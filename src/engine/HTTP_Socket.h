@@ -178,6 +178,11 @@ private:
                     const std::optional<ferrovane::analysis::PageFindings>& found, const QByteArray& reply);
     // What a page's analysis needs of this connection, without the page.
     std::shared_ptr<ferrovane::analysis::PageJob> Page_NewJob();
+    // A table as the page jobs share it: copied again only when it has changed.
+    static const std::shared_ptr<const ferrovane::StringTable>& Page_SharedTable(
+        std::shared_ptr<const ferrovane::StringTable>& shared, const ferrovane::StringTable& current);
+    std::shared_ptr<const ferrovane::StringTable> m_sharedFileTypes;
+    std::shared_ptr<const ferrovane::StringTable> m_sharedSkipRules;
     // For the GET about to be sent: its page, if it is one, is analysed on the network thread as
     // soon as it has come, before the reply reaches this thread.
     void Page_PrepareOnWorker();

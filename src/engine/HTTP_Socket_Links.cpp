@@ -197,13 +197,37 @@ void HTTP_Socket::Page_Release(std::shared_ptr<const void> held, std::size_t ste
         QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
+namespace {
+
+// Cells copied from one another share their text: most are told equal without reading it.
+bool sameCells(const ferrovane::StringTable& a, const ferrovane::StringTable& b)
+{
+    if (a.lastRow() != b.lastRow() || a.lastColumn() != b.lastColumn())
+        return false;
+    for (int r = 0; r <= a.lastRow(); ++r)
+        for (int c = 0; c <= a.lastColumn(); ++c)
+            if (const QString& x = a.at(r, c), &y = b.at(r, c); !x.isSharedWith(y) && x != y)
+                return false;
+    return true;
+}
+
+} // namespace
+
+const std::shared_ptr<const ferrovane::StringTable>& HTTP_Socket::Page_SharedTable(
+    std::shared_ptr<const ferrovane::StringTable>& shared, const ferrovane::StringTable& current)
+{
+    if (!shared || !sameCells(*shared, current))
+        shared = std::make_shared<const ferrovane::StringTable>(current);
+    return shared;
+}
+
 std::shared_ptr<analysis::PageJob> HTTP_Socket::Page_NewJob()
 {
     auto job = std::make_shared<analysis::PageJob>();
     job->lineBreak = LineBreak;
     job->context = AnalysisState::context(*this);
-    job->fileTypes = Prefs_etx_map;
-    job->skipRules = Prefs_URL_Skip;
+    job->fileTypes = Page_SharedTable(m_sharedFileTypes, Prefs_etx_map);
+    job->skipRules = Page_SharedTable(m_sharedSkipRules, Prefs_URL_Skip);
     job->templates[0] = Regex_HTML;
     job->templates[1] = Regex_CSS1;
     job->templates[2] = Regex_CSS2;
@@ -269,8 +293,8 @@ bool HTTP_Socket::Page_IsPrepared(const analysis::PageJob& prepared, const PageS
         && prepared.lineBreak == LineBreak && prepared.extractMail == (Prefs_LogEmails == 1)
         && prepared.context == AnalysisState::context(*this) && prepared.gate == AnalysisState::gate(*this)
         && prepared.templates[0] == Regex_HTML && prepared.templates[1] == Regex_CSS1
-        && prepared.templates[2] == Regex_CSS2 && prepared.fileTypes == Prefs_etx_map
-        && prepared.skipRules == Prefs_URL_Skip;
+        && prepared.templates[2] == Regex_CSS2 && prepared.fileTypes == Page_SharedTable(m_sharedFileTypes, Prefs_etx_map)
+        && prepared.skipRules == Page_SharedTable(m_sharedSkipRules, Prefs_URL_Skip);
 }
 
 void HTTP_Socket::Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const PageSource& page,

@@ -35,7 +35,8 @@ PageJob jobFor(const QString& html, bool pageLinks)
     job.context.host = QStringLiteral("h.example");
     job.context.directory = QStringLiteral("/d/");
     job.context.referer = QStringLiteral("http://h.example/d/p.html");
-    job.fileTypes = ferrovane::testing::factoryFileTypes();
+    job.fileTypes = std::make_shared<const StringTable>(ferrovane::testing::factoryFileTypes());
+    job.skipRules = std::make_shared<const StringTable>(0, 3);
     job.templates[0] = HTTP_Socket::kRegexHTML;
     job.templates[1] = HTTP_Socket::kRegexCSS1;
     job.templates[2] = HTTP_Socket::kRegexCSS2;
@@ -52,8 +53,8 @@ void searchDirectly(const PageJob& job, RecordingSink& sink)
     const QString page = cleanPageText(QString::fromUtf8(job.source), job.lineBreak);
     cURLExtractor extractor;
     PageContext context = job.context;
-    context.fileTypes = &job.fileTypes;
-    context.skipRules = &job.skipRules;
+    context.fileTypes = job.fileTypes.get();
+    context.skipRules = job.skipRules.get();
     context.base = extractor.PageBase(page, job.templates[0], [](const QString& h) { return baseHref(decodeLink(h)); });
     for (const SearchSpec& s : kResourceSearches)
         searchPage(extractor, s.kind, page, QLatin1String(s.tag), QLatin1String(s.attribute), job.templates[s.templ],

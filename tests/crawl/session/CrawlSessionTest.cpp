@@ -324,6 +324,25 @@ INSTANTIATE_TEST_SUITE_P(Acts, PageAnalysedAtThePause,
                          ::testing::Values(WhileAnalysed::Paused, WhileAnalysed::PausedAndResumed,
                                            WhileAnalysed::Cancelled));
 
+// The page is worked out as it arrives with the rules of its request; rules changed meanwhile
+// are those its links are judged by.
+TEST_F(CrawlSessionTest, ASkipRuleGivenWhileThePageIsOnItsWayAppliesToItsLinks)
+{
+    const QStringList paths = serveSite(server);
+    server.route("/", route::slow(300, reply::page(html("Home", "<a href=\"p1.html\">1</a><a href=\"p3.html\">3</a>"))));
+    start(server.url(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/").isEmpty(); }));
+    StringTable rules(1, 3);
+    rules.at(1, 1) = QStringLiteral("2"); // the address contains
+    rules.at(1, 2) = QStringLiteral("p3.html");
+    rules.at(1, 3) = QStringLiteral("1");
+    session.HTTPSocket.at(0)->Prefs_URL_Skip = rules;
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(server.requestsFor("/p1.html").size() == 1);
+    EXPECT_TRUE(server.requestsFor("/p3.html").isEmpty());
+    EXPECT_FALSE(pathsIn(QueueRow::Lock::Done).contains(QStringLiteral("/p3.html")));
+}
+
 TEST_F(CrawlSessionTest, CancelMarksTheUnfinishedRowsCancelledAndEndsIdle)
 {
     serveSite(server);
