@@ -19,12 +19,23 @@ void appendTwo(QString& s, int n)
     s.append(QChar(u'0' + n / 10 % 10)).append(QChar(u'0' + n % 10));
 }
 
+// The day in a log's file name, worked out again only when the day changes.
+QString dayText(const QDate& date)
+{
+    thread_local QDate day;
+    thread_local QString text;
+    if (date != day) {
+        text = date.toString(QStringLiteral("yyyy-MM-dd"));
+        day = date;
+    }
+    return text;
+}
+
 void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTime& when, const QByteArray& record)
 {
     if (folder.isNil())
         return;
-    const ferrovane::FolderItem file =
-        folder.child(QLatin1String(stem) + when.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
+    const ferrovane::FolderItem file = folder.child(QLatin1String(stem) + dayText(when.date()) + QStringLiteral(".log"));
     if (file.isNil())
         return;
     ferrovane::LogFiles::instance().append(file.path(), record);

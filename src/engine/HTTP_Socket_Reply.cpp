@@ -54,15 +54,19 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
     try {
         LineBreak = crlf;
         const QByteArray lineBreak = LineBreak.toLatin1();
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(httpStatus) + ' ' + ReasonPhrase() + lineBreak;
-        for (const auto& header : ResponseHeaders())
-            reply += header.name + ": " + header.value + lineBreak;
-        reply += lineBreak;
         // The body is taken from the client, so that it is not held twice while the page is read.
-        if (QByteArray body = TakeContent(); !body.isNull())
-            reply += body;
-        else
-            reply += content;
+        QByteArray body = TakeContent();
+        const QByteArray& bodyText = body.isNull() ? content : body;
+        qsizetype length = 40 + ReasonPhrase().size() + bodyText.size();
+        for (const auto& header : ResponseHeaders())
+            length += header.name.size() + header.value.size() + 4;
+        QByteArray reply;
+        reply.reserve(length);
+        reply.append("HTTP/1.1 ").append(QByteArray::number(httpStatus)).append(' ').append(ReasonPhrase()).append(lineBreak);
+        for (const auto& header : ResponseHeaders())
+            reply.append(header.name).append(": ").append(header.value).append(lineBreak);
+        reply.append(lineBreak).append(bodyText);
+        body.clear();
         // The client hands replies over whole: what arrives here is the complete reply. Its page
         // was analysed as prepared only if it is all the buffer will hold.
         m_replyIsWhole = true;

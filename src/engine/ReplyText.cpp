@@ -1,5 +1,7 @@
 #include "engine/ReplyText.h"
 
+#include <algorithm>
+
 #include "base/TextUtils.h"
 #include "platform/HttpClient.h"
 #include "text/Catalogue.h"
@@ -88,19 +90,19 @@ QByteArrayView bodyViewOf(const QByteArray& reply)
     return end < 0 ? QByteArrayView() : QByteArrayView(reply).sliced(end + 4);
 }
 
+// A name that occurs without its blank ("Content-Type:" but no "Content-Type: ") reads as one
+// with an empty value, which is what an absent header gives too: one search per header.
 ReplyHeaders readReplyHeaders(const QString& block)
 {
     ReplyHeaders h;
-    if (present(block, u"Content-Type:")) {
-        h.contentTypeValue = valueAfter(block, u"Content-Type: ");
+    h.contentTypeValue = valueAfter(block, u"Content-Type: ");
+    if (!h.contentTypeValue.isNull())
         h.contentType = beforeFirst(beforeFirst(h.contentTypeValue, u' '), u';');
-    }
-    if (present(block, u"Transfer-Encoding:"))
-        h.transferCoding = coding(valueAfter(block, u"Transfer-Encoding: "));
-    if (present(block, u"Content-Length:"))
-        h.declaredLength = text::leadingInteger(valueAfter(block, u"Content-Length: "));
-    if (present(block, u"Last-Modified:")) {
-        const qsizetype at = block.indexOf(u"Last-Modified:", 0, Qt::CaseInsensitive);
+    if (const QString value = valueAfter(block, u"Transfer-Encoding: "); !value.isNull())
+        h.transferCoding = coding(value);
+    if (const QString value = valueAfter(block, u"Content-Length: "); !value.isNull())
+        h.declaredLength = text::leadingInteger(value);
+    if (const qsizetype at = block.indexOf(u"Last-Modified:", 0, Qt::CaseInsensitive); at >= 0) {
         const QString rest = block.mid(at + 14).trimmed();
         const qsizetype end = rest.indexOf(kLineBreak);
         h.lastModified = (end < 0 ? rest : rest.left(end)).trimmed();
@@ -146,6 +148,8 @@ QString paddedId(qint64 id)
 
 QString encodeControlCharacters(const QString& text)
 {
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
