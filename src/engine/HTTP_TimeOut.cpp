@@ -12,7 +12,7 @@ namespace Col = ferrovane::QueueColumn;
 HTTP_TimeOut::HTTP_TimeOut(HTTP_Socket* target) : Target(target)
 {
     setSingleShot(true);
-    connect(this, &QTimer::timeout, this, &HTTP_TimeOut::Event_Action);
+    connect(this, &QTimer::timeout, this, &HTTP_TimeOut::onTimeout);
 }
 
 void HTTP_TimeOut::Reset()
@@ -20,12 +20,26 @@ void HTTP_TimeOut::Reset()
     // A time-out below one second counts as one second.
     const qint64 seconds = Target ? std::max<qint64>(Target->Prefs_TimeOut, 1) : 1;
     const qint64 ms = periodOverrideMs > 0 ? periodOverrideMs : std::min<qint64>(seconds, 24 * 3600) * 1000;
+    m_due.setRemainingTime(ms);
+    if (isActive() && m_armedUntil <= m_due)
+        return;
+    m_armedUntil = m_due;
     start(std::chrono::milliseconds(ms));
 }
 
 void HTTP_TimeOut::stop()
 {
     QTimer::stop();
+}
+
+void HTTP_TimeOut::onTimeout()
+{
+    if (!m_due.hasExpired()) {
+        m_armedUntil = m_due;
+        start(std::chrono::milliseconds(std::max<qint64>(m_due.remainingTime(), 1)));
+        return;
+    }
+    Event_Action();
 }
 
 // A row is retried three times; the fourth time-out gives it up. A finished row is never freed

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <QDeadlineTimer>
+
 #include <QTimer>
 
 class HTTP_Socket;
@@ -24,4 +26,11 @@ public:
     HTTP_Socket* Target = nullptr;
     // When above 0, the period in milliseconds instead of the target's setting (tests).
     qint64 periodOverrideMs = 0;
+
+private:
+    // A request resets its watchdog several times: the countdown running is kept when it ends no
+    // later than the new one, and started again for what is left when it ends.
+    void onTimeout();
+    QDeadlineTimer m_due;
+    QDeadlineTimer m_armedUntil;
 };

@@ -1,5 +1,6 @@
 // The request watchdog: three retries of a silent row, then the row is given up; a finished row
 // is never freed.
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -110,4 +111,21 @@ TEST_F(Watchdog, FiresOnlyAfterAPeriodWithoutProgressAndNeverAfterStop)
     c->Prefs_TimeOut = 0; // below one second counts as one second
     c->HTTPTimeOut->Reset();
     EXPECT_EQ(c->HTTPTimeOut->interval(), 1000);
+}
+
+// Each sign of progress pushes the end of the countdown out by a whole period.
+TEST_F(Watchdog, ProgressWithinEveryPeriodKeepsItFromFiring)
+{
+    c->HTTPTimeOut->periodOverrideMs = 300;
+    c->HTTPTimeOut->Reset();
+    QElapsedTimer progressing;
+    progressing.start();
+    while (progressing.elapsed() < 800) {
+        spinFor(30);
+        c->HTTPTimeOut->Reset();
+    }
+    EXPECT_NE(window.cell(1, 14), u"1");
+    const qint64 lastProgress = progressing.elapsed();
+    ASSERT_TRUE(waitUntil([&] { return window.cell(1, 14) == u"1"; }, 3000));
+    EXPECT_GE(progressing.elapsed() - lastProgress, 250);
 }
