@@ -73,4 +73,21 @@ auto guarded(const QString& place, F&& body, CatchUnsupported unsupported = Catc
 // The standard place text: "[Class] name (method)" or "(event)".
 QString placeText(const char* className, const char* name, bool isEvent = false);
 
+// As guarded for a method, its place text built only when a failure is logged: for steps run
+// many times per page.
+template <class F>
+auto guardedMethod(const char* className, const char* name, F&& body) -> std::invoke_result_t<F>
+{
+    using R = std::invoke_result_t<F>;
+    try {
+        return std::forward<F>(body)();
+    } catch (const Failure& f) {
+        if (f.kind() == FailureKind::UnsupportedOperation)
+            throw;
+        logFailure(placeText(className, name), f.kind());
+        if constexpr (!std::is_void_v<R>)
+            return R{};
+    }
+}
+
 } // namespace ferrovane

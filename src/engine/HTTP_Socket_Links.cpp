@@ -95,7 +95,7 @@ struct HTTP_Socket::AnalysisState {
     static void search(HTTP_Socket& s, analysis::SearchKind kind, const char* method, const QString& html,
                        const QString& tag, const QString& attribute, const QString& templ)
     {
-        guarded(placeText("HTTP_Socket", method), [&] {
+        ferrovane::guardedMethod("HTTP_Socket", method, [&] {
             s.Trace(method, QStringLiteral("IN"));
             // Page text is Unicode already; the conversion for the East Asian translations
             // changes nothing. Depth is the page's own (its row's), so no pass counter is kept.
@@ -109,7 +109,7 @@ struct HTTP_Socket::AnalysisState {
 
 void HTTP_Socket::Link_Parse(const QString& html)
 {
-    guarded(placeText("HTTP_Socket", "Link_Parse"), [&] {
+    ferrovane::guardedMethod("HTTP_Socket", "Link_Parse", [&] {
         Trace("Link_Parse", QStringLiteral("IN"));
         if (!URLExtractor)
             URLExtractor = std::make_shared<cURLExtractor>();
@@ -354,13 +354,13 @@ void HTTP_Socket::Page_Apply(const analysis::PageJob& job, const std::optional<a
                 Link_Parse(page);
             } else {
                 CurrentPageTitle = found->title;
-                guarded(placeText("HTTP_Socket", "Link_Parse"), [&] {
+                ferrovane::guardedMethod("HTTP_Socket", "Link_Parse", [&] {
                     AnalysisState::Sink sink(*this);
                     analysis::replaySteps(found->steps, sink, [](const char* method, const std::function<void()>& part) {
-                        guarded(placeText("HTTP_Socket", method), part);
+                        ferrovane::guardedMethod("HTTP_Socket", method, part);
                     });
                     if (job.extractMail)
-                        guarded(placeText("HTTP_Socket", "Mail_Extract"), [&] {
+                        ferrovane::guardedMethod("HTTP_Socket", "Mail_Extract", [&] {
                             for (const QString& address : found->addresses)
                                 Mail_File(address);
                         });

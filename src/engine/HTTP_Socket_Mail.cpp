@@ -19,7 +19,7 @@ QString HTTP_Socket::HTTP_CleanHTML(const QString& html)
 
 void HTTP_Socket::Mail_Extract(const QString& html)
 {
-    guarded(placeText("HTTP_Socket", "Mail_Extract"), [&] {
+    ferrovane::guardedMethod("HTTP_Socket", "Mail_Extract", [&] {
         Trace("Mail_Extract", QStringLiteral("IN"));
         analysis::extractMailAddresses(html, [this](const QString& address) { Mail_File(address); });
         Trace("Mail_Extract", QStringLiteral("OUT"));
@@ -35,7 +35,7 @@ void HTTP_Socket::Mail_File(const QString& address)
 
 bool HTTP_Socket::Mail_ValidLine(const QString& line)
 {
-    return guarded(placeText("HTTP_Socket", "Mail_ValidLine"), [&] {
+    return ferrovane::guardedMethod("HTTP_Socket", "Mail_ValidLine", [&] {
         Trace("Mail_ValidLine", QStringLiteral("IN"));
         const bool valid = analysis::isMailTextLine(line);
         Trace("Mail_ValidLine", QStringLiteral("OUT"));

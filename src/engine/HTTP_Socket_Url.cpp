@@ -10,7 +10,7 @@ namespace analysis = ferrovane::analysis;
 
 void HTTP_Socket::Link_Resolve(const QString& url)
 {
-    guarded(placeText("HTTP_Socket", "Link_Resolve"), [&] {
+    ferrovane::guardedMethod("HTTP_Socket", "Link_Resolve", [&] {
         Trace("Link_Resolve", QStringLiteral("IN"));
         const analysis::UrlParts parts = analysis::resolveUrl(url);
         CurrentProtocol = parts.protocol;
@@ -61,7 +61,7 @@ QString HTTP_Socket::Link_Encode(const QString& text)
 
 QString HTTP_Socket::Link_Wash(const QString& text)
 {
-    return guarded(placeText("HTTP_Socket", "Link_Wash"), [&] {
+    return ferrovane::guardedMethod("HTTP_Socket", "Link_Wash", [&] {
         Trace("Link_Wash", QStringLiteral("IN"));
         const QString washed = analysis::washLink(text);
         Trace("Link_Wash", QStringLiteral("OUT"));
