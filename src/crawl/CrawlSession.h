@@ -245,6 +245,8 @@ private:
     // long range or site asks for the same few.
     QPixmap picture(const QString& name) const;
     QIcon fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2);
+    // The document picture of a file, 16 pixels square, drawn once per kind of file.
+    QPixmap documentPicture(const QString& mimeType, const QString& url);
     void fileAddress(ferrovane::AddressVerdict verdict, const QString& email, const QString& url,
                      const QString& title);
     void showAddressCounters();
@@ -277,6 +279,7 @@ private:
     // start had more addresses than a start may queue.
     QString m_notice;
     QHash<QString, QIcon> m_icons;
+    QHash<QString, QPixmap> m_documentPictures;
     QList<ferrovane::FiledAddress> m_filed;
     bool m_filedPosted = false;
     bool m_holdsLogs = false;

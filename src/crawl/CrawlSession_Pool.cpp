@@ -164,9 +164,11 @@ QPixmap CrawlSession::picture(const QString& name) const
     return m_pictureSource ? m_pictureSource(name) : QPixmap();
 }
 
-QIcon CrawlSession::fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2)
+namespace {
+
+// The icon follows the last path segment's extension (the whole segment when it has no dot).
+QString iconKey(const QString& mimeType, const QString& url, qint64 mode)
 {
-    // The icon follows the last path segment's extension (the whole segment when it has no dot).
     QString path = url;
     if (const qsizetype cut = path.indexOf(u'?'); cut >= 0)
         path.truncate(cut);
@@ -174,7 +176,24 @@ QIcon CrawlSession::fileIcon(const QString& mimeType, const QString& url, qint64
         path.truncate(cut);
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
     const QString extension = name.isEmpty() ? QStringLiteral("/") : name.mid(name.lastIndexOf(u'.') + 1).toLower();
-    const QString key = mimeType.toLower() + u'\n' + QString::number(mode) + u'\n' + extension;
+    return mimeType.toLower() + u'\n' + QString::number(mode) + u'\n' + extension;
+}
+
+} // namespace
+
+QPixmap CrawlSession::documentPicture(const QString& mimeType, const QString& url)
+{
+    const QString key = iconKey(mimeType, url, 0);
+    if (const auto hit = m_documentPictures.constFind(key); hit != m_documentPictures.cend())
+        return *hit;
+    const QPixmap picture = fileIcon(mimeType, url, 0, 0, 16).pixmap(16, 16);
+    m_documentPictures.insert(key, picture);
+    return picture;
+}
+
+QIcon CrawlSession::fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2)
+{
+    const QString key = iconKey(mimeType, url, mode);
     if (const auto hit = m_icons.constFind(key); hit != m_icons.cend())
         return *hit;
     const QIcon icon = m_iconSource ? m_iconSource(mimeType, url, mode, size1, size2) : QIcon();

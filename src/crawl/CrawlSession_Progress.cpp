@@ -69,7 +69,7 @@ void CrawlSession::InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler&)
 
 void CrawlSession::InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler&, const QString& type, const QString& file)
 {
-    emit pictureChanged(CrawlPicture::Document, fileIcon(type, file, 0, 0, 16).pixmap(16, 16));
+    emit pictureChanged(CrawlPicture::Document, documentPicture(type, file));
 }
 
 void CrawlSession::InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler&, bool secure)

@@ -117,7 +117,7 @@ void CrawlSession::InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler&, qin
         const int r = rowIndex(row);
         if (m_queue->lockState(r) == QueueRow::Lock::Done)
             return;
-        emit pictureChanged(ferrovane::CrawlPicture::Document, fileIcon(type, file, 0, 0, 16).pixmap(16, 16));
+        emit pictureChanged(ferrovane::CrawlPicture::Document, documentPicture(type, file));
         // One icon per kind of file, shared by its rows, and not a fresh one per finished row.
         const QIcon done = fileIcon(type, file, 2, 16, 32);
         m_queue->fileDownloadDone(r, type, QVariant(done));

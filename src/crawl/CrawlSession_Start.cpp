@@ -124,6 +124,7 @@ void CrawlSession::Dump_Start(bool resetAddresses)
             m_budget = ferrovane::ExpansionBudget();
             m_notice.clear();
             m_icons.clear();
+            m_documentPictures.clear();
             if (Status_List.isEmpty()) {
                 ProcessURL(Status_StartURL);
                 emit startAddressTaken(Status_UserURL);
