@@ -108,6 +108,22 @@ double leadingNumber(QStringView text)
 
 qint64 leadingInteger(QStringView text)
 {
+    // Status codes and lengths: plain digits, read without a conversion to double. Up to 15
+    // digits a double holds the value exactly, so both ways agree.
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const qsizetype first = i;
+    qint64 value = 0;
+    while (i < text.size() && i - first < 15 && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+        value = value * 10 + (text[i++].unicode() - u'0');
+    const bool plain = i > first && (i == text.size() || (i - first < 15 && text[i] != u'.' && text[i] != u'e' && text[i] != u'E'
+                                                          && !(text[i].unicode() >= u'0' && text[i].unicode() <= u'9')));
+    if (plain)
+        return negative ? -value : value;
     const double v = leadingNumber(text);
     if (!std::isfinite(v))
         return 0;

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "base/NumberFormat.h"
@@ -60,6 +62,22 @@ TEST(TextUtils, LeadingNumber)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(text::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_EQ(text::leadingInteger(u"610 html"), 610);
+}
+
+// Plain digits and the forms read through the number: the same integer either way.
+TEST(TextUtils, LeadingInteger)
+{
+    struct Case {
+        const char* text;
+        qint64 value;
+    };
+    const Case cases[] = {
+        {"200", 200}, {" 404 Not Found", 404}, {"-12", -12}, {"+8", 8}, {"", 0}, {"x1", 0}, {"12.9", 12},
+        {"2e3", 2000}, {"1234567890123456789", 1234567890123456768}, {"99999999999999999999", std::numeric_limits<qint64>::max()},
+        {"123456789012345", 123456789012345}, {"\t7\r\n", 7}, {"-", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::leadingInteger(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(NumberFormat, Patterns)
