@@ -12,23 +12,16 @@
 
 namespace {
 
-QString two(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-// "3/7 09:05:02"
 QString linePrefix(const QDateTime& t)
 {
-    return QStringLiteral("%1/%2 %3:%4:%5")
-        .arg(t.date().month())
-        .arg(t.date().day())
-        .arg(two(t.time().hour()), two(t.time().minute()), two(t.time().second()));
+    QString prefix;
+    ferrovane::appendLogTime(prefix, t);
+    return prefix;
 }
 
 QString fileName(const char* stem, const QDateTime& t)
 {
-    return QLatin1String(stem) + t.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
+    return ferrovane::dailyLogName(QLatin1String(stem), t.date());
 }
 
 // A logger that cannot write shows one box after the current handler has returned, so that no

@@ -7,6 +7,31 @@
 
 namespace ferrovane {
 
+QString dailyLogName(QLatin1String stem, const QDate& day)
+{
+    // Every line of a crawl's logs names its file: the day is formatted once a day.
+    thread_local QDate formatted;
+    thread_local QString dayText;
+    if (day != formatted) {
+        dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+        formatted = day;
+    }
+    return stem + dayText + QStringLiteral(".log");
+}
+
+void appendLogTime(QString& line, const QDateTime& when)
+{
+    const auto two = [&line](int n) { line.append(QChar(u'0' + n / 10 % 10)).append(QChar(u'0' + n % 10)); };
+    const QDate date = when.date();
+    const QTime time = when.time();
+    line.append(QString::number(date.month())).append(u'/').append(QString::number(date.day())).append(u' ');
+    two(time.hour());
+    line.append(u':');
+    two(time.minute());
+    line.append(u':');
+    two(time.second());
+}
+
 namespace {
 // A buffer is written once it holds this much, without waiting for the second to pass.
 constexpr qsizetype kFlushBytes = 256 * 1024;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QString>
 
 #include "base/FileIO.h"
@@ -16,6 +17,11 @@
 class QFile;
 
 namespace ferrovane {
+
+// The name of a day's log file: the stem, the day as "yyyy-MM-dd" and ".log".
+QString dailyLogName(QLatin1String stem, const QDate& day);
+// Appends the time stamp a log line starts with: month/day and the time, "3/7 09:05:02".
+void appendLogTime(QString& line, const QDateTime& when);
 
 class LogFiles {
 public:

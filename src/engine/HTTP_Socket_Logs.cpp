@@ -14,28 +14,11 @@ using ferrovane::engine::encodeControlCharacters;
 
 namespace {
 
-void appendTwo(QString& s, int n)
-{
-    s.append(QChar(u'0' + n / 10 % 10)).append(QChar(u'0' + n % 10));
-}
-
-// The day in a log's file name, worked out again only when the day changes.
-QString dayText(const QDate& date)
-{
-    thread_local QDate day;
-    thread_local QString text;
-    if (date != day) {
-        text = date.toString(QStringLiteral("yyyy-MM-dd"));
-        day = date;
-    }
-    return text;
-}
-
 void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTime& when, const QByteArray& record)
 {
     if (folder.isNil())
         return;
-    const ferrovane::FolderItem file = folder.child(QLatin1String(stem) + dayText(when.date()) + QStringLiteral(".log"));
+    const ferrovane::FolderItem file = folder.child(ferrovane::dailyLogName(QLatin1String(stem), when.date()));
     if (file.isNil())
         return;
     ferrovane::LogFiles::instance().append(file.path(), record);
@@ -50,16 +33,9 @@ void HTTP_Socket::HTTP_Log(const QString& message)
         QString line;
         if (!message.isEmpty()) {
             // Written for every step of every request: built in place.
-            const QDate date = now.date();
-            const QTime time = now.time();
             line.reserve(40 + CurrentHost.size() + message.size());
             line.append(u'[').append(ferrovane::engine::paddedId(id)).append(QLatin1String("] "));
-            line.append(QString::number(date.month())).append(u'/').append(QString::number(date.day())).append(u' ');
-            appendTwo(line, time.hour());
-            line.append(u':');
-            appendTwo(line, time.minute());
-            line.append(u':');
-            appendTwo(line, time.second());
+            ferrovane::appendLogTime(line, now);
             line.append(QLatin1String(" [")).append(CurrentHost);
             if (CurrentPort != 0)
                 line.append(u':').append(QString::number(CurrentPort));
