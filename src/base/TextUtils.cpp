@@ -116,13 +116,13 @@ qint64 leadingInteger(QStringView text)
     const bool negative = i < text.size() && text[i] == u'-';
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         ++i;
+    const auto digit = [&text](qsizetype at) { return text[at].unicode() >= u'0' && text[at].unicode() <= u'9'; };
     const qsizetype first = i;
     qint64 value = 0;
-    while (i < text.size() && i - first < 15 && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+    while (i < text.size() && i - first < 15 && digit(i))
         value = value * 10 + (text[i++].unicode() - u'0');
-    const bool plain = i > first && (i == text.size() || (i - first < 15 && text[i] != u'.' && text[i] != u'e' && text[i] != u'E'
-                                                          && !(text[i].unicode() >= u'0' && text[i].unicode() <= u'9')));
-    if (plain)
+    // A 16th digit, a fraction or an exponent: read through the number.
+    if (i > first && (i == text.size() || (!digit(i) && text[i] != u'.' && text[i] != u'e' && text[i] != u'E')))
         return negative ? -value : value;
     const double v = leadingNumber(text);
     if (!std::isfinite(v))

@@ -49,9 +49,16 @@ public:
     }
 };
 
-bool connectsDirectly(const QNetworkAccessManager& nam)
+// The manager's way to the servers for a request: the request's proxy, or none.
+void useProxy(QNetworkAccessManager& nam, const QNetworkProxy& proxy)
 {
-    return dynamic_cast<DirectConnections*>(nam.proxyFactory()) != nullptr;
+    const bool direct = dynamic_cast<DirectConnections*>(nam.proxyFactory()) != nullptr;
+    if (proxy.type() == QNetworkProxy::NoProxy) {
+        if (!direct)
+            nam.setProxyFactory(new DirectConnections);
+    } else if (direct || nam.proxy() != proxy || nam.proxy().password() != proxy.password()) {
+        nam.setProxy(proxy);
+    }
 }
 
 // Qt reports an HTTP error status (4xx, 5xx) as a reply error of 100 and above together with the
@@ -163,7 +170,6 @@ QNetworkAccessManager& HttpTransfer::manager()
         if (!shared) {
             QNetworkProxyFactory::setUseSystemConfiguration(false);
             shared = new QNetworkAccessManager;
-            shared->setProxyFactory(new DirectConnections);
             shared->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
             shared->setCookieJar(new RefusingCookieJar(shared));
             shared->setStrictTransportSecurityEnabled(false);
@@ -183,14 +189,7 @@ void HttpTransfer::start(HttpRequestOrder order)
     m_order = std::move(order);
     m_interimReplies = 0;
     m_link->beginRequest(m_order.id);
-    QNetworkAccessManager& nam = manager();
-    const QNetworkProxy& proxy = m_order.proxy;
-    if (proxy.type() == QNetworkProxy::NoProxy) {
-        if (!connectsDirectly(nam))
-            nam.setProxyFactory(new DirectConnections);
-    } else if (connectsDirectly(nam) || nam.proxy() != proxy || nam.proxy().password() != proxy.password()) {
-        nam.setProxy(proxy);
-    }
+    useProxy(manager(), m_order.proxy);
     send();
 }
 
@@ -358,10 +357,11 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
 {
     if (reply != m_reply)
         return;
+    const bool replied = isReply(*reply);
     // What is left of the body comes before the end of the reply.
-    if (isReply(*reply) && !takeBody(reply))
+    if (replied && !takeBody(reply))
         return;
-    if (isReply(*reply) && isInterim(*reply)) {
+    if (replied && isInterim(*reply)) {
         sendAgain();
         return;
     }
@@ -373,7 +373,7 @@ void HttpTransfer::onFinished(QNetworkReply* reply)
         // The replies to the requests asked again are still due on that connection.
         manager().clearConnectionCache();
     }
-    if (!isReply(*reply)) {
+    if (!replied) {
         m_body.clear();
         deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
         return;
