@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/MailParsingLib_v1_Lite.h"
+#include "analysis/PageAnalysis.h"
+#include "analysis/cURLExtractor.h"
 #include "analysis/PageText.h"
 #include "analysis/UrlParsing.h"
 #include "app/Main.h"
@@ -11,6 +13,7 @@
 
 struct HTTP_SocketProbe {
     static void parse(HTTP_Socket& s, const QString& html) { s.Link_Parse(html); }
+    static std::shared_ptr<ferrovane::analysis::PageJob> job(HTTP_Socket& s) { return s.Page_NewJob(); }
 };
 
 namespace {
@@ -165,8 +168,44 @@ void BM_DecodeLink(benchmark::State& state)
     setSize(state, link);
 }
 
+// A small page of a site, as most pages of a crawl are: a dozen links of every kind, a picture,
+// a mailto link and a few addresses; analysed whole, as a network thread does it.
+void BM_AnalyseSmallPage(benchmark::State& state)
+{
+    QByteArray html = "<!DOCTYPE html>\n<html><head><title>Folder 3 page 7</title></head>\n<body>\n"
+                      "<a href=\"p8.html\">next</a>\n<a href='./p9.html'>skip</a>\n<a href=\"/f3/p1.html\">first</a>\n"
+                      "<a href=\"http://127.0.0.1:8080/index.html\">home</a>\n<a href=\"../f4/p7.html\">over</a>\n"
+                      "<a href=\"p7.html#top\">top</a>\n<img src=\"/logo.png\" alt=\"\">\n"
+                      "<a href=\"//external-3.invalid/et/7.html\">elsewhere</a>\n"
+                      "<a href=\"/index.html\">start</a> <a href=\"../index.html\">start</a>\n"
+                      "<a href=\"javascript:void(0)\">script</a> <a href=\"tel:+15551234\">call</a>\n"
+                      "<p>Contact <a href=\"mailto:person3.7@example.com\">person3.7@example.com</a>, or the office at "
+                      "info@example.com.</p>\n<p>Not an address: broken3.7@@example</p>\n</body></html>\n";
+    auto handler = std::make_shared<HTTP_InterfaceHandler>();
+    auto socket = HTTP_Socket::create(QStringLiteral("http://127.0.0.1:8080/f3/p7.html"), 0, handler);
+    socket->Prefs_LogEmails = 1;
+    socket->Prefs_DepthLevel = 9999;
+    socket->Prefs_ExtractLinks = 1;
+    factoryTypes(socket->Prefs_etx_map);
+    std::shared_ptr<ferrovane::analysis::PageJob> job = HTTP_SocketProbe::job(*socket);
+    // The page as its connection claimed it.
+    job->gate.host = job->gate.startingHost = QStringLiteral("127.0.0.1");
+    job->context.host = QStringLiteral("127.0.0.1:8080");
+    job->context.directory = QStringLiteral("/f3/");
+    job->context.referer = QStringLiteral("http://127.0.0.1:8080/f3/p7.html");
+    job->source = html;
+    job->body = job->source;
+    job->contentType = "text/html";
+    job->extractor = std::make_shared<cURLExtractor>();
+    qsizetype steps = 0;
+    for (auto _ : state)
+        steps = qsizetype(ferrovane::analysis::analysePage(*job).steps.size());
+    state.counters["steps"] = double(steps);
+}
+
 } // namespace
 
+BENCHMARK(BM_AnalyseSmallPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CleanPageText)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_MailExtraction)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Complexity();
 // Up to a 10 MB page on a single line.

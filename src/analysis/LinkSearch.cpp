@@ -175,11 +175,14 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
         return LinkVerdict::Empty;
 
     // Decided on the link as written: with a base in front, "javascript:" would pass for a path.
-    for (const char* scheme : {"file://", "ftp://", "mailto:"})
-        if (candidate.contains(QLatin1String(scheme), CI))
+    // Every scheme is written with a ":", which most links, relative ones, lack.
+    if (candidate.contains(QLatin1Char(':'))) {
+        for (const char* scheme : {"file://", "ftp://", "mailto:"})
+            if (candidate.contains(QLatin1String(scheme), CI))
+                return LinkVerdict::Scheme;
+        if (namesOtherScheme(candidate))
             return LinkVerdict::Scheme;
-    if (namesOtherScheme(candidate))
-        return LinkVerdict::Scheme;
+    }
 
     // "//host/x" names another host over the page's own scheme; so does a base written so.
     const auto withScheme = [&page](QString s) {

@@ -2,6 +2,7 @@
 #include "analysis/MailParsingLib_v1_Lite.h"
 
 #include <array>
+#include <string_view>
 
 namespace MailParsingLib_v1_Lite {
 
@@ -92,6 +93,41 @@ qsizetype codePointCount(QStringView s)
     return n;
 }
 
+char16_t folded(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+// As t.replace(word, " ", Qt::CaseInsensitive) for a word written in folded case, without the
+// matcher that call builds for every text, most of which hold no match.
+void blankWord(QString& t, std::u16string_view word)
+{
+    const auto matchAt = [&](qsizetype from) {
+        for (qsizetype i = from; i + qsizetype(word.size()) <= t.size(); ++i) {
+            size_t k = 0;
+            while (k < word.size() && folded(t[i + qsizetype(k)].unicode()) == word[k])
+                ++k;
+            if (k == word.size())
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    qsizetype at = matchAt(0);
+    if (at < 0)
+        return;
+    QString out;
+    out.reserve(t.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = matchAt(from)) {
+        out.append(QStringView(t).mid(from, at - from)).append(QLatin1Char(' '));
+        from = at + qsizetype(word.size());
+    }
+    out.append(QStringView(t).mid(from));
+    t = std::move(out);
+}
+
 } // namespace
 
 QString ZapBadChars(const QString& s)
@@ -99,16 +135,12 @@ QString ZapBadChars(const QString& s)
     // The words go first and in this order: a quote or a no-break space blanked early can
     // complete a "From: " or "To: " that the later steps then blank. Only the no-break space
     // itself goes: a letter such as "ê" is never blanked.
-    static const QString words[] = {
-        QStringLiteral("\""),      QString(QChar(0x00A0)),     QStringLiteral("From: "),
-        QStringLiteral("To: "),    QStringLiteral("Cc: "),     QStringLiteral("MailTo: "),
-        QStringLiteral("=3D"),     QStringLiteral("%20"),      QStringLiteral("&gt</td>"),
-        QStringLiteral("&gt;"),    QStringLiteral("'>"),
+    static constexpr std::u16string_view words[] = {
+        u"\"", u"\u00A0", u"from: ", u"to: ", u"cc: ", u"mailto: ", u"=3d", u"%20", u"&gt</td>", u"&gt;", u"'>",
     };
-    const QString space(QLatin1Char(' '));
     QString t = s;
-    for (const QString& word : words)
-        t.replace(word, space, Qt::CaseInsensitive);
+    for (std::u16string_view word : words)
+        blankWord(t, word);
 
     const auto& bad = singleBadChars();
     QChar* data = t.data();

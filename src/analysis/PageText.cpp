@@ -24,17 +24,28 @@ bool overlapsItself(QStringView unit)
     return false;
 }
 
+// Case matters only for letters: a text of ASCII characters that are none, such as the line
+// breaks and blanks the cleaning collapses, is searched the faster, case-sensitive way.
+Qt::CaseSensitivity sensitivityFor(QStringView pattern)
+{
+    for (QChar c : pattern)
+        if (c.unicode() >= 0x80 || c.isLetter())
+            return CI;
+    return Qt::CaseSensitive;
+}
+
 // The text with every "unit + between + unit" replaced by unit until none is left: each chain
 // unit (between unit)* becomes one unit.
 QString collapseChains(const QString& text, const QString& unit, const QString& between)
 {
-    if (unit.isEmpty() || !text.contains(unit + between + unit, CI))
+    const QString pattern = unit + between + unit;
+    const Qt::CaseSensitivity cs = sensitivityFor(pattern);
+    if (unit.isEmpty() || !text.contains(pattern, cs))
         return text;
     if (overlapsItself(unit)) {
         QString t = text;
-        const QString pattern = unit + between + unit;
-        while (t.contains(pattern, CI))
-            t.replace(pattern, unit, CI);
+        while (t.contains(pattern, cs))
+            t.replace(pattern, unit, cs);
         return t;
     }
     const QStringView all(text);
@@ -43,14 +54,14 @@ QString collapseChains(const QString& text, const QString& unit, const QString& 
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype at = text.indexOf(unit, i, CI);
+        const qsizetype at = text.indexOf(unit, i, cs);
         if (at < 0) {
             out += all.mid(i);
             break;
         }
         out += all.mid(i, at + unit.size() - i);
         i = at + unit.size();
-        while (all.mid(i).startsWith(link, CI))
+        while (all.mid(i).startsWith(link, cs))
             i += link.size();
     }
     return out;
@@ -153,6 +164,9 @@ bool isMailTextLine(QStringView line)
     for (const char* header : headers)
         if (line.startsWith(QLatin1String(header), CI))
             return false;
+    // Both received-line marks end in "<", which most lines lack.
+    if (!line.contains(u'<'))
+        return true;
     if (line.contains(QLatin1String("with ESMTPA id <"), CI))
         return false;
     if (line.contains(QLatin1String("with ESMTP id <"), CI))

@@ -306,8 +306,49 @@ QString removeStartingChars(const QString& s, const QString& prefix)
     return s.mid(from);
 }
 
+namespace {
+
+// Most links already have the key's form: a lower-case http or https scheme and host, a path
+// that starts with "/" and holds no "//", no fragment and no default port.
+bool inKeyForm(const QString& url)
+{
+    qsizetype at = 0;
+    QLatin1StringView defaultPort;
+    if (url.startsWith(QLatin1StringView("http://"))) {
+        at = 7;
+        defaultPort = QLatin1StringView(":80");
+    } else if (url.startsWith(QLatin1StringView("https://"))) {
+        at = 8;
+        defaultPort = QLatin1StringView(":443");
+    } else {
+        return false;
+    }
+    qsizetype pathStart = -1;
+    for (qsizetype i = at; i < url.size(); ++i) {
+        const char16_t c = url[i].unicode();
+        if (c == u'#')
+            return false;
+        if (pathStart >= 0) {
+            if (c == u'/' && i > pathStart && url[i - 1] == u'/')
+                return false;
+        } else if (c == u'/') {
+            pathStart = i;
+        } else if (c == u'?' || c >= 0x80 || (c >= u'A' && c <= u'Z')) {
+            return false;
+        }
+    }
+    if (pathStart < 0)
+        return false;
+    const QStringView authority = QStringView(url).mid(at, pathStart - at);
+    return !authority.endsWith(defaultPort) && !authority.endsWith(u':');
+}
+
+} // namespace
+
 QString knownLinkKey(const QString& url)
 {
+    if (inKeyForm(url))
+        return url;
     QString scheme = QStringLiteral("http");
     QString rest = url;
     for (const char* known : {"http://", "https://"}) {

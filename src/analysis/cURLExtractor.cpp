@@ -1,6 +1,8 @@
 // The link searcher over QRegularExpression.
 #include "analysis/cURLExtractor.h"
 
+#include <algorithm>
+
 #include "base/TextUtils.h"
 
 LinkMatch::LinkMatch(const QString& text, const QRegularExpressionMatch& m) : m_found(m.hasMatch()), m_text(text)
@@ -38,16 +40,29 @@ cURLExtractor::cURLExtractor()
 
 void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, const QString& templ)
 {
-    using ferrovane::text::replaceFirst;
-    m_pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive), u"{-Attribute-}", attribute,
-                             Qt::CaseSensitive);
-    auto it = m_compiled.find(m_pattern);
-    if (it == m_compiled.end()) {
-        QRegularExpression re(m_pattern, m_options);
-        re.optimize();
-        it = m_compiled.insert(m_pattern, re);
+    const auto built = std::find_if(m_built.cbegin(), m_built.cend(), [&](const Built& b) {
+        return b.tag == tag && b.attribute == attribute && b.templ == templ;
+    });
+    if (built != m_built.cend()) {
+        m_pattern = built->pattern;
+        m_current = built->compiled;
+    } else {
+        using ferrovane::text::replaceFirst;
+        m_pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive), u"{-Attribute-}", attribute,
+                                 Qt::CaseSensitive);
+        auto it = m_compiled.find(m_pattern);
+        if (it == m_compiled.end()) {
+            QRegularExpression re(m_pattern, m_options);
+            re.optimize();
+            it = m_compiled.insert(m_pattern, re);
+        }
+        m_current = it.value();
+        // A few dozen: the searches of a page with the templates of its connection, which the
+        // user may change between pages.
+        if (m_built.size() >= 64)
+            m_built.clear();
+        m_built.push_back({tag, attribute, templ, m_pattern, m_current});
     }
-    m_current = it.value();
     m_cssUrl = m_pattern == ferrovane::analysis::kCssUrlPattern;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QHash>
 #include <QRegularExpression>
@@ -70,6 +71,13 @@ private:
     bool samePage(const QString& html) const;
 
     QHash<QString, QRegularExpression> m_compiled;
+    // The patterns of the last searches by what they were built from: a page sets the same
+    // twenty or so one after the other.
+    struct Built {
+        QString tag, attribute, templ, pattern;
+        QRegularExpression compiled;
+    };
+    std::vector<Built> m_built;
     QString m_pattern;
     QRegularExpression m_current;
     // The url( pattern is searched without the regular expression, whose backtracking is

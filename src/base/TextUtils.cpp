@@ -1,5 +1,6 @@
 #include "base/TextUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -90,6 +91,16 @@ double leadingNumber(QStringView text)
     }
     if (!digits)
         return 0;
+    // Plain digits, as table cells and header values mostly are: up to 15 of them a double
+    // holds exactly, so they need no conversion through text.
+    if (const qsizetype first = start + (text[start] == u'+' || text[start] == u'-' ? 1 : 0);
+        i - first <= 15 && (i == text.size() || (text[i] != u'e' && text[i] != u'E'))
+        && std::all_of(text.begin() + first, text.begin() + i, [](QChar c) { return c != u'.'; })) {
+        qint64 value = 0;
+        for (qsizetype k = first; k < i; ++k)
+            value = value * 10 + (text[k].unicode() - u'0');
+        return text[start] == u'-' ? -double(value) : double(value);
+    }
     qsizetype end = i;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;

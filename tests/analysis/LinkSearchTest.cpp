@@ -70,6 +70,21 @@ TEST(LinkDiscovery, SetPatternFillsTheFirstPlaceholders)
     EXPECT_EQ(extractor.pattern(), QLatin1String(R"((IMG\s*SRC\s*"*)([^\s"\(\)]+)("))"));
 }
 
+// A template changed between pages takes effect at the next search; going back finds the old one.
+TEST(LinkDiscovery, SetPatternFollowsAChangedTemplate)
+{
+    cURLExtractor extractor;
+    const QString html = QStringLiteral("<img src=\"a.gif\"> IMG SRC \"b.gif\"");
+    const QString mine = QStringLiteral("({-Tag-}\\s*{-Attribute-}\\s*\")([^\"]+)(\")");
+    for (int round = 0; round < 2; ++round) {
+        extractor.SetPattern(QStringLiteral("IMG"), QStringLiteral("SRC"), htmlTemplate());
+        EXPECT_EQ(extractor.Search(html).captured(2), QStringLiteral("a.gif"));
+        extractor.SetPattern(QStringLiteral("IMG"), QStringLiteral("SRC"), mine);
+        EXPECT_EQ(extractor.pattern(), QStringLiteral("(IMG\\s*SRC\\s*\")([^\"]+)(\")"));
+        EXPECT_EQ(extractor.Search(html).captured(2), QStringLiteral("b.gif"));
+    }
+}
+
 TEST(LinkDiscovery, HtmlTemplateMatches)
 {
     struct Case {

@@ -42,6 +42,9 @@ TEST(MailRules, ZapBadCharsBlanksSurroundingsInOrder)
         // Kept: the characters an address may hold.
         {"a@b.c-d_e'f/g?h!i[j]k", "a@b.c-d_e'f/g?h!i[j]k"},
         {"a\xc2\xa0" "b\xc2\xa0", "a b"},
+        // Every match, next to each other and in any case.
+        {"x =3d=3D y", "x    y"},
+        {"a%20%20b", "a  b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZapBadChars(u(c.in)), u(c.out)) << c.in;

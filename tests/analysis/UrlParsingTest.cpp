@@ -162,6 +162,10 @@ TEST(UrlParsing, KnownLinkKeyIsOneFormForEveryWayAUrlComesIn)
         {"http://host?q=1", "http://host/?q=1"},
         {"http://host:/a", "http://host/a"},
         {"https://host/A.html", "https://host/A.html"},
+        {"http://host/a?x=//y", "http://host/a?x=/y"},
+        {"http://HÖST/a", "http://höst/a"},
+        {"https://host:443", "https://host/"},
+        {"http:///a", "http:///a"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(knownLinkKey(QString::fromUtf8(c.url)), QString::fromUtf8(c.key)) << c.url;

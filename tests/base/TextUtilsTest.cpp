@@ -57,7 +57,8 @@ TEST(TextUtils, LeadingNumber)
     };
     const Case cases[] = {
         {"123", 123}, {"  42abc", 42}, {"-7", -7}, {"3.5x", 3.5}, {"abc", 0}, {"", 0}, {"1e3", 1000}, {"600\t", 600},
-        {"+9", 9},
+        {"+9", 9}, {"0012", 12}, {"999999999999999", 999999999999999.0}, {"12345678901234567", 12345678901234567.0},
+        {"5.", 5}, {"7e", 7}, {"-", 0}, {"1E2", 100},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(text::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
