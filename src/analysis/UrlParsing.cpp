@@ -232,12 +232,12 @@ UrlParts resolveUrl(const QString& url)
         parts.host = rest;
         parts.directory = QStringLiteral("/");
     } else {
-        const QStringList fields = rest.split(QLatin1Char('/'));
-        parts.host = fields.first();
-        parts.directory = QStringLiteral("/");
-        for (qsizetype k = 1; k < fields.size() - 1; ++k)
-            parts.directory += fields[k] + QLatin1Char('/');
-        parts.file = fields.last();
+        // The "/"-fields: the first is the host, the last the file, the ones between the folders.
+        const qsizetype first = rest.indexOf(QLatin1Char('/'));
+        const qsizetype last = rest.lastIndexOf(QLatin1Char('/'));
+        parts.host = rest.left(first);
+        parts.directory = rest.mid(first, last - first + 1);
+        parts.file = rest.mid(last + 1);
     }
     parts.session = parts.host + parts.directory + parts.file;
     return parts;

@@ -2,6 +2,8 @@
 // transport errors with their retries.
 #include "engine/HTTP_Socket.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 
 #include <QDateTime>
@@ -174,10 +176,10 @@ void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
         Trace("SendComplete", QStringLiteral("IN"));
         auto& h = *notNil(InterfaceHandler);
         if (CurrentCommand == u"GET" || Prefs_HeadBeforeGet == 0)
-            h.Send_UpdateProgress(u'[' + paddedId(id) + QStringLiteral("] ") + Multilingua::kWaitingForReply());
+            h.Send_UpdateProgress(u'[' % paddedId(id) % QLatin1StringView("] ") % Multilingua::kWaitingForReply());
         if (!sameText(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone()))
             h.Send_UpdateListRow(QueueIndex, Col::StatusText,
-                                 u'[' + QString::number(id) + QStringLiteral("] ") + Multilingua::kWaiting());
+                                 u'[' % QString::number(id) % QLatin1StringView("] ") % Multilingua::kWaiting());
         ImgStartChrono = QDateTime::currentMSecsSinceEpoch();
         if (HTTPTimeOut)
             HTTPTimeOut->Reset();

@@ -2,6 +2,8 @@
 // status codes, the chunk decoder and the reason texts.
 #include "engine/HTTP_Socket.h"
 
+#include <QStringBuilder>
+
 #include <cmath>
 #include <limits>
 
@@ -111,10 +113,11 @@ void HTTP_Socket::HTTP_ProcessData(const QByteArray& data)
 void HTTP_Socket::UpdateProgressData()
 {
     const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
+    // Built in one piece: a page reports its progress several times.
     notNil(InterfaceHandler)
-        ->Send_UpdateProgress(u'[' + ferrovane::engine::paddedId(id) + QStringLiteral("] ") +
-                              kErrors::kStatus_ReceivingData() + QStringLiteral(": ") + CurrentHost + port + CurrentURL +
-                              CurrentPath);
+        ->Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] ")
+                              % kErrors::kStatus_ReceivingData() % QLatin1StringView(": ") % CurrentHost % port % CurrentURL
+                              % CurrentPath);
 }
 
 void HTTP_Socket::HTTP_ReadParseFull()

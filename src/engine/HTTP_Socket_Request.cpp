@@ -1,6 +1,8 @@
 // Turning the claimed row into one request on the HTTP client.
 #include "engine/HTTP_Socket.h"
 
+#include <QStringBuilder>
+
 #include "base/Failure.h"
 #include "engine/ReplyText.h"
 
@@ -30,17 +32,17 @@ void HTTP_Socket::HTTP_Get(const QString& method)
         [&] {
             Trace("HTTP_Get", QStringLiteral("IN"));
             auto& h = *notNil(InterfaceHandler);
-            h.Send_UpdateProgress(u'[' + QString::number(QueueIndex) + u'/' + QString::number(h.Send_GetListCount()) +
-                                  QStringLiteral("]  ") + method + u' ' +
-                                  (CurrentPath.isEmpty() ? CurrentURL : CurrentPath));
+            h.Send_UpdateProgress(u'[' % QString::number(QueueIndex) % u'/' % QString::number(h.Send_GetListCount())
+                                  % QLatin1StringView("]  ") % method % u' '
+                                  % (CurrentPath.isEmpty() ? CurrentURL : CurrentPath));
             h.Send_UpdateDocumentIcon(CurrentContentHeader, CurrentPath);
-            h.Send_UpdateProgress(u'[' + ferrovane::engine::paddedId(id) + QStringLiteral("] Connect: ") + CurrentHost +
-                                  CurrentURL + CurrentPath);
+            h.Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] Connect: ") % CurrentHost
+                                  % CurrentURL % CurrentPath);
             const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
             ApplyClientSettings();
             if (method == u"GET" && Page_MayAnalyseOnWorker())
                 Page_PrepareOnWorker();
-            Send(method, CurrentProtocol + CurrentHost + port + CurrentURL + CurrentPath, 60);
+            Send(method, CurrentProtocol % CurrentHost % port % CurrentURL % CurrentPath, 60);
             Trace("HTTP_Get", QStringLiteral("OUT"));
         },
         ferrovane::CatchUnsupported::Yes);

@@ -1,6 +1,8 @@
 // The connection's URL parts and link-text functions.
 #include "engine/HTTP_Socket.h"
 
+#include <QStringBuilder>
+
 #include "analysis/UrlParsing.h"
 #include "base/Failure.h"
 
@@ -30,7 +32,7 @@ void HTTP_Socket::Link_Resolve(const QString& url)
 QString HTTP_Socket::PageURL() const
 {
     const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
-    return CurrentProtocol + CurrentHost + port + CurrentURL + CurrentPath;
+    return CurrentProtocol % CurrentHost % port % CurrentURL % CurrentPath;
 }
 
 QString HTTP_Socket::Link_GetBaseHref(const QString& url)
