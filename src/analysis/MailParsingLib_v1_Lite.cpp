@@ -2,7 +2,8 @@
 #include "analysis/MailParsingLib_v1_Lite.h"
 
 #include <array>
-#include <string_view>
+
+#include "base/TextUtils.h"
 
 namespace MailParsingLib_v1_Lite {
 
@@ -93,36 +94,19 @@ qsizetype codePointCount(QStringView s)
     return n;
 }
 
-char16_t folded(char16_t c)
+// As t.replace(word, " ", Qt::CaseInsensitive), without the matcher that call builds for every
+// text, most of which hold no match.
+void blankWord(QString& t, QLatin1StringView word)
 {
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-    return QChar(c).toCaseFolded().unicode();
-}
-
-// As t.replace(word, " ", Qt::CaseInsensitive) for a word written in folded case, without the
-// matcher that call builds for every text, most of which hold no match.
-void blankWord(QString& t, std::u16string_view word)
-{
-    const auto matchAt = [&](qsizetype from) {
-        for (qsizetype i = from; i + qsizetype(word.size()) <= t.size(); ++i) {
-            size_t k = 0;
-            while (k < word.size() && folded(t[i + qsizetype(k)].unicode()) == word[k])
-                ++k;
-            if (k == word.size())
-                return i;
-        }
-        return qsizetype(-1);
-    };
-    qsizetype at = matchAt(0);
+    qsizetype at = ferrovane::text::indexOfIgnoringCase(t, word);
     if (at < 0)
         return;
     QString out;
     out.reserve(t.size());
     qsizetype from = 0;
-    for (; at >= 0; at = matchAt(from)) {
+    for (; at >= 0; at = ferrovane::text::indexOfIgnoringCase(t, word, from)) {
         out.append(QStringView(t).mid(from, at - from)).append(QLatin1Char(' '));
-        from = at + qsizetype(word.size());
+        from = at + word.size();
     }
     out.append(QStringView(t).mid(from));
     t = std::move(out);
@@ -135,11 +119,14 @@ QString ZapBadChars(const QString& s)
     // The words go first and in this order: a quote or a no-break space blanked early can
     // complete a "From: " or "To: " that the later steps then blank. Only the no-break space
     // itself goes: a letter such as "ê" is never blanked.
-    static constexpr std::u16string_view words[] = {
-        u"\"", u"\u00A0", u"from: ", u"to: ", u"cc: ", u"mailto: ", u"=3d", u"%20", u"&gt</td>", u"&gt;", u"'>",
+    static constexpr QLatin1StringView words[] = {
+        QLatin1StringView("\""),    QLatin1StringView("\xA0"), QLatin1StringView("From: "),
+        QLatin1StringView("To: "),   QLatin1StringView("Cc: "),  QLatin1StringView("MailTo: "),
+        QLatin1StringView("=3D"),    QLatin1StringView("%20"),   QLatin1StringView("&gt</td>"),
+        QLatin1StringView("&gt;"),   QLatin1StringView("'>"),
     };
     QString t = s;
-    for (std::u16string_view word : words)
+    for (QLatin1StringView word : words)
         blankWord(t, word);
 
     const auto& bad = singleBadChars();

@@ -150,6 +150,36 @@ bool equalsIgnoringCase(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+char16_t folded(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+} // namespace
+
+qsizetype indexOfIgnoringCase(QStringView text, QLatin1StringView needle, qsizetype from)
+{
+    if (from < 0 || from > text.size())
+        return -1;
+    if (needle.isEmpty())
+        return from;
+    const char16_t first = folded(needle.front().unicode());
+    for (qsizetype i = from; i + needle.size() <= text.size(); ++i) {
+        if (folded(text[i].unicode()) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < needle.size() && folded(text[i + k].unicode()) == folded(needle[k].unicode()))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return -1;
+}
+
 int digitValue(QChar c, int base)
 {
     const char16_t u = c.unicode();

@@ -29,6 +29,11 @@ qint64 leadingInteger(QStringView text);
 
 bool equalsIgnoringCase(QStringView a, QStringView b);
 
+// Where needle first stands in text at or after from, letters of either case alike; -1 when
+// nowhere. The same as text.indexOf(needle, from, Qt::CaseInsensitive) for a from of 0 or more,
+// in one scan without the rolling hash Qt builds for every call.
+qsizetype indexOfIgnoringCase(QStringView text, QLatin1StringView needle, qsizetype from = 0);
+
 // The value of c as a digit of the base (2 to 36, letters in either case), or -1.
 int digitValue(QChar c, int base);
 

@@ -14,9 +14,9 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 // The text after the first occurrence of name up to the next line break; empty when name does
 // not occur.
-QString valueAfter(const QString& block, QStringView name)
+QString valueAfter(const QString& block, QLatin1StringView name)
 {
-    const qsizetype at = block.indexOf(name, 0, Qt::CaseInsensitive);
+    const qsizetype at = text::indexOfIgnoringCase(block, name);
     if (at < 0)
         return {};
     const qsizetype start = at + name.size();
@@ -24,9 +24,9 @@ QString valueAfter(const QString& block, QStringView name)
     return block.mid(start, end < 0 ? -1 : end - start);
 }
 
-bool present(const QString& block, QStringView name)
+bool present(const QString& block, QLatin1StringView name)
 {
-    return block.contains(name, Qt::CaseInsensitive);
+    return text::indexOfIgnoringCase(block, name) >= 0;
 }
 
 QString beforeFirst(const QString& text, QChar c)
@@ -95,19 +95,19 @@ QByteArrayView bodyViewOf(const QByteArray& reply)
 ReplyHeaders readReplyHeaders(const QString& block)
 {
     ReplyHeaders h;
-    h.contentTypeValue = valueAfter(block, u"Content-Type: ");
+    h.contentTypeValue = valueAfter(block, QLatin1StringView("Content-Type: "));
     if (!h.contentTypeValue.isNull())
         h.contentType = beforeFirst(beforeFirst(h.contentTypeValue, u' '), u';');
-    if (const QString value = valueAfter(block, u"Transfer-Encoding: "); !value.isNull())
+    if (const QString value = valueAfter(block, QLatin1StringView("Transfer-Encoding: ")); !value.isNull())
         h.transferCoding = coding(value);
-    if (const QString value = valueAfter(block, u"Content-Length: "); !value.isNull())
+    if (const QString value = valueAfter(block, QLatin1StringView("Content-Length: ")); !value.isNull())
         h.declaredLength = text::leadingInteger(value);
-    if (const qsizetype at = block.indexOf(u"Last-Modified:", 0, Qt::CaseInsensitive); at >= 0) {
+    if (const qsizetype at = text::indexOfIgnoringCase(block, QLatin1StringView("Last-Modified:")); at >= 0) {
         const QString rest = block.mid(at + 14).trimmed();
         const qsizetype end = rest.indexOf(kLineBreak);
         h.lastModified = (end < 0 ? rest : rest.left(end)).trimmed();
     }
-    if (present(block, u"Set-Cookie: ")) {
+    if (present(block, QLatin1StringView("Set-Cookie: "))) {
         const int n = text::countFields(block, u"Set-Cookie: ");
         for (int i = 2; i <= n; ++i) {
             const QString piece = text::nthField(block, u"Set-Cookie: ", i);

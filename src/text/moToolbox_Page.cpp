@@ -9,6 +9,8 @@ namespace moToolbox {
 namespace {
 
 constexpr auto CI = Qt::CaseInsensitive;
+using L1 = QLatin1StringView;
+using ferrovane::text::indexOfIgnoringCase;
 
 bool isWhite(QChar c)
 {
@@ -27,19 +29,19 @@ QStringView trimWhite(QStringView s)
 }
 
 // The end of the field that starts at from: the next of the given markers, else the end.
-qsizetype fieldEnd(QStringView text, qsizetype from, std::initializer_list<QStringView> markers)
+qsizetype fieldEnd(QStringView text, qsizetype from, std::initializer_list<L1> markers)
 {
     qsizetype end = text.size();
-    for (QStringView m : markers)
-        if (const qsizetype at = text.indexOf(m, from, CI); at >= 0 && at < end)
+    for (L1 m : markers)
+        if (const qsizetype at = indexOfIgnoringCase(text, m, from); at >= 0 && at < end)
             end = at;
     return end;
 }
 
 // Field 2 of text split at marker: after its first occurrence up to its next one.
-QStringView after(QStringView text, QStringView marker)
+QStringView after(QStringView text, L1 marker)
 {
-    const qsizetype at = text.indexOf(marker, 0, CI);
+    const qsizetype at = indexOfIgnoringCase(text, marker);
     if (at < 0)
         return {};
     const qsizetype from = at + marker.size();
@@ -48,10 +50,10 @@ QStringView after(QStringView text, QStringView marker)
 
 QString metaTitle(QStringView tag)
 {
-    QStringView value = trimWhite(after(tag, u"name=\"title\""));
-    value = after(value, u"content");
-    value = after(value, u"=");
-    value = after(value, u"\"");
+    QStringView value = trimWhite(after(tag, L1("name=\"title\"")));
+    value = after(value, L1("content"));
+    value = after(value, L1("="));
+    value = after(value, L1("\""));
     return trimWhite(value).toString();
 }
 
@@ -60,22 +62,22 @@ QString metaTitle(QStringView tag)
 QString HTML_GetPageTitleFromCode(const QString& page)
 {
     const QStringView text(page);
-    const qsizetype headAt = text.indexOf(u"<HEAD>", 0, CI);
+    const qsizetype headAt = indexOfIgnoringCase(text, L1("<HEAD>"));
     if (headAt < 0)
         return {};
     const qsizetype headFrom = headAt + 6;
-    const QStringView head = text.mid(headFrom, fieldEnd(text, headFrom, {u"</HEAD>", u"<HEAD>"}) - headFrom);
+    const QStringView head = text.mid(headFrom, fieldEnd(text, headFrom, {L1("</HEAD>"), L1("<HEAD>")}) - headFrom);
 
-    if (const qsizetype titleAt = head.indexOf(u"<title>", 0, CI); titleAt >= 0) {
+    if (const qsizetype titleAt = indexOfIgnoringCase(head, L1("<title>")); titleAt >= 0) {
         const qsizetype from = titleAt + 7;
-        return head.mid(from, fieldEnd(head, from, {u"</title>", u"<title>"}) - from).toString();
+        return head.mid(from, fieldEnd(head, from, {L1("</title>"), L1("<title>")}) - from).toString();
     }
 
     // Each META tag: from "<META " to its first ">" (or the next "<META "), trimmed.
-    const QStringView meta = u"<META ";
-    for (qsizetype at = head.indexOf(meta, 0, CI); at >= 0;) {
+    const L1 meta("<META ");
+    for (qsizetype at = indexOfIgnoringCase(head, meta); at >= 0;) {
         const qsizetype from = at + meta.size();
-        const qsizetype next = head.indexOf(meta, from, CI);
+        const qsizetype next = indexOfIgnoringCase(head, meta, from);
         const QStringView field = head.mid(from, (next < 0 ? head.size() : next) - from);
         const qsizetype close = field.indexOf(u'>');
         const QStringView tag = trimWhite(close < 0 ? field : field.left(close));

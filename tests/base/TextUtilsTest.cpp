@@ -65,6 +65,38 @@ TEST(TextUtils, LeadingNumber)
     EXPECT_EQ(text::leadingInteger(u"610 html"), 610);
 }
 
+// The one-scan search finds what Qt's case-insensitive search finds, signs that fold to ASCII
+// letters (the Kelvin sign, the long s) and Latin-1 letters included.
+TEST(TextUtils, IndexOfIgnoringCaseAgreesWithQt)
+{
+    struct Case {
+        const char16_t* text;
+        const char* needle;
+        qsizetype from;
+    };
+    const Case cases[] = {
+        {u"Date: x\r\nCONTENT-TYPE: text/html\r\n", "Content-Type: ", 0},
+        {u"Set-Coo\u212Aie: a=1", "Set-Cookie: ", 0},
+        {u"Tran\u017Ffer-Encoding: chunked", "Transfer-Encoding: ", 0},
+        {u"aaab", "aab", 0},
+        {u"abcabc", "ABC", 1},
+        {u"abc", "abc", 3},
+        {u"abc", "", 3},
+        {u"abc", "", 4},
+        {u"ab", "abc", 0},
+        {u"x\U0001F600Content-Length: 5", "content-length: ", 0},
+        {u"\u00C0 la carte", "\xE0 LA", 0},
+        {u"", "a", 0},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QLatin1StringView needle(c.needle);
+        EXPECT_EQ(text::indexOfIgnoringCase(text, needle, c.from),
+                  QStringView(text).indexOf(QString(needle), c.from, Qt::CaseInsensitive))
+            << c.needle << " in " << text.toStdString();
+    }
+}
+
 // Plain digits and the forms read through the number: the same integer either way.
 TEST(TextUtils, LeadingInteger)
 {
