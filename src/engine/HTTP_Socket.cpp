@@ -2,11 +2,10 @@
 // transport errors with their retries.
 #include "engine/HTTP_Socket.h"
 
-#include <QStringBuilder>
-
 #include <algorithm>
 
 #include <QDateTime>
+#include <QStringBuilder>
 
 #include "base/Failure.h"
 #include "base/LogHost.h"

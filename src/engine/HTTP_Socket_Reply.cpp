@@ -2,12 +2,12 @@
 // status codes, the chunk decoder and the reason texts.
 #include "engine/HTTP_Socket.h"
 
-#include <QStringBuilder>
-
 #include <cmath>
 #include <limits>
 
 #include <optional>
+
+#include <QStringBuilder>
 
 #include "analysis/UrlParsing.h"
 #include "base/Failure.h"
