@@ -199,14 +199,16 @@ void HTTP_Socket::Page_Release(std::shared_ptr<const void> held, std::size_t ste
 
 namespace {
 
-// Cells copied from one another share their text: most are told equal without reading it.
+// Cells copied from one another share their text, and most are empty: they are told equal
+// without reading them.
 bool sameCells(const ferrovane::StringTable& a, const ferrovane::StringTable& b)
 {
     if (a.lastRow() != b.lastRow() || a.lastColumn() != b.lastColumn())
         return false;
     for (int r = 0; r <= a.lastRow(); ++r)
         for (int c = 0; c <= a.lastColumn(); ++c)
-            if (const QString& x = a.at(r, c), &y = b.at(r, c); !x.isSharedWith(y) && x != y)
+            if (const QString& x = a.at(r, c), &y = b.at(r, c);
+                x.size() != y.size() || (!x.isEmpty() && !x.isSharedWith(y) && x != y))
                 return false;
     return true;
 }
