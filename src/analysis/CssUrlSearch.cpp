@@ -54,8 +54,10 @@ CssUrlMatch CssUrlSearch::find(QStringView text, qsizetype from)
     }
     const qsizetype n = text.size();
     for (qsizetype s = std::max<qsizetype>(from, 0); s + 3 <= n; ++s) {
-        s = text.indexOf(u'u', s, Qt::CaseInsensitive);
-        if (s < 0 || s + 3 > n)
+        // "u" in either case: no other character folds to it.
+        while (s < n && text[s] != u'u' && text[s] != u'U')
+            ++s;
+        if (s + 3 > n)
             break;
         if (!is(text[s + 1], u'r') || !is(text[s + 2], u'l'))
             continue;

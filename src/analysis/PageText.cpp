@@ -24,22 +24,13 @@ bool overlapsItself(QStringView unit)
     return false;
 }
 
-// Case matters only for letters: a text of ASCII characters that are none, such as the line
-// breaks and blanks the cleaning collapses, is searched the faster, case-sensitive way.
-Qt::CaseSensitivity sensitivityFor(QStringView pattern)
-{
-    for (QChar c : pattern)
-        if (c.unicode() >= 0x80 || c.isLetter())
-            return CI;
-    return Qt::CaseSensitive;
-}
-
 // The text with every "unit + between + unit" replaced by unit until none is left: each chain
 // unit (between unit)* becomes one unit.
 QString collapseChains(const QString& text, const QString& unit, const QString& between)
 {
     const QString pattern = unit + between + unit;
-    const Qt::CaseSensitivity cs = sensitivityFor(pattern);
+    // The line breaks and blanks collapsed here are searched the faster, case-sensitive way.
+    const Qt::CaseSensitivity cs = text::sensitivityFor(pattern);
     if (unit.isEmpty() || !text.contains(pattern, cs))
         return text;
     if (overlapsItself(unit)) {
@@ -164,12 +155,9 @@ bool isMailTextLine(QStringView line)
     for (const char* header : headers)
         if (line.startsWith(QLatin1String(header), CI))
             return false;
-    // Both received-line marks end in "<", which most lines lack.
-    if (!line.contains(u'<'))
-        return true;
-    if (line.contains(QLatin1String("with ESMTPA id <"), CI))
+    if (text::indexOfIgnoringCase(line, QLatin1StringView("with ESMTPA id <")) >= 0)
         return false;
-    if (line.contains(QLatin1String("with ESMTP id <"), CI))
+    if (text::indexOfIgnoringCase(line, QLatin1StringView("with ESMTP id <")) >= 0)
         return false;
     return true;
 }

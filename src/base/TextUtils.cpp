@@ -6,10 +6,21 @@
 
 namespace ferrovane::text {
 
+Qt::CaseSensitivity sensitivityFor(QStringView pattern, Qt::CaseSensitivity cs)
+{
+    if (cs == Qt::CaseSensitive)
+        return cs;
+    for (QChar c : pattern)
+        if (c.unicode() >= 0x80 || c.isLetter())
+            return cs;
+    return Qt::CaseSensitive;
+}
+
 int countFields(QStringView text, QStringView delimiter, Qt::CaseSensitivity cs)
 {
     if (delimiter.isEmpty())
         return 1;
+    cs = sensitivityFor(delimiter, cs);
     int count = 1;
     qsizetype from = 0;
     while ((from = text.indexOf(delimiter, from, cs)) >= 0) {
@@ -25,6 +36,7 @@ QString nthField(QStringView text, QStringView delimiter, int n, Qt::CaseSensiti
         return {};
     if (delimiter.isEmpty())
         return n == 1 ? text.toString() : QString();
+    cs = sensitivityFor(delimiter, cs);
     qsizetype start = 0;
     for (int field = 1; field < n; ++field) {
         const qsizetype at = text.indexOf(delimiter, start, cs);
@@ -40,7 +52,7 @@ QString replaceFirst(const QString& text, QStringView find, QStringView replacem
 {
     if (find.isEmpty())
         return text;
-    const qsizetype at = text.indexOf(find, 0, cs);
+    const qsizetype at = text.indexOf(find, 0, sensitivityFor(find, cs));
     if (at < 0)
         return text;
     QString result = text;

@@ -29,6 +29,11 @@ qint64 leadingInteger(QStringView text);
 
 bool equalsIgnoringCase(QStringView a, QStringView b);
 
+// cs for a search of pattern, made case-sensitive when case cannot matter: a pattern of ASCII
+// characters that are no letters (blanks, line breaks, "/", "://") is found the same either
+// way, and faster without folding.
+Qt::CaseSensitivity sensitivityFor(QStringView pattern, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+
 // Where needle first stands in text at or after from, letters of either case alike; -1 when
 // nowhere. The same as text.indexOf(needle, from, Qt::CaseInsensitive) for a from of 0 or more,
 // in one scan without the rolling hash Qt builds for every call.

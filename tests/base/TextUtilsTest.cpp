@@ -97,6 +97,18 @@ TEST(TextUtils, IndexOfIgnoringCaseAgreesWithQt)
     }
 }
 
+// Case matters only where a pattern has a letter or a character beyond ASCII.
+TEST(TextUtils, SensitivityForAPatternWithoutLetters)
+{
+    EXPECT_EQ(text::sensitivityFor(u"://"), Qt::CaseSensitive);
+    EXPECT_EQ(text::sensitivityFor(u"\r\n \t"), Qt::CaseSensitive);
+    EXPECT_EQ(text::sensitivityFor(u"../"), Qt::CaseSensitive);
+    EXPECT_EQ(text::sensitivityFor(u"Set-Cookie: "), Qt::CaseInsensitive);
+    EXPECT_EQ(text::sensitivityFor(u"\u00A0"), Qt::CaseInsensitive);
+    EXPECT_EQ(text::sensitivityFor(u"x", Qt::CaseSensitive), Qt::CaseSensitive);
+    EXPECT_EQ(text::nthField(u"a://b://c", u"://", 2), QStringLiteral("b"));
+}
+
 // Plain digits and the forms read through the number: the same integer either way.
 TEST(TextUtils, LeadingInteger)
 {
