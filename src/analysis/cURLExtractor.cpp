@@ -40,30 +40,23 @@ cURLExtractor::cURLExtractor()
 
 void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, const QString& templ)
 {
-    const auto built = std::find_if(m_built.cbegin(), m_built.cend(), [&](const Built& b) {
+    // The newest first: a page's searches use the templates its connection holds now.
+    auto built = std::find_if(m_built.crbegin(), m_built.crend(), [&](const Built& b) {
         return b.tag == tag && b.attribute == attribute && b.templ == templ;
     });
-    if (built != m_built.cend()) {
-        m_pattern = built->pattern;
-        m_current = built->compiled;
-    } else {
+    if (built == m_built.crend()) {
         using ferrovane::text::replaceFirst;
-        m_pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive), u"{-Attribute-}", attribute,
-                                 Qt::CaseSensitive);
-        auto it = m_compiled.find(m_pattern);
-        if (it == m_compiled.end()) {
-            QRegularExpression re(m_pattern, m_options);
-            re.optimize();
-            it = m_compiled.insert(m_pattern, re);
-        }
-        m_current = it.value();
-        // A few dozen: the searches of a page with the templates of its connection, which the
-        // user may change between pages.
-        if (m_built.size() >= 64)
-            m_built.clear();
-        m_built.push_back({tag, attribute, templ, m_pattern, m_current});
+        QString pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive), u"{-Attribute-}",
+                                       attribute, Qt::CaseSensitive);
+        QRegularExpression compiled(pattern, m_options);
+        compiled.optimize();
+        const bool cssUrl = pattern == ferrovane::analysis::kCssUrlPattern;
+        m_built.push_back({tag, attribute, templ, std::move(pattern), std::move(compiled), cssUrl});
+        built = m_built.crbegin();
     }
-    m_cssUrl = m_pattern == ferrovane::analysis::kCssUrlPattern;
+    m_pattern = built->pattern;
+    m_current = built->compiled;
+    m_cssUrl = built->cssUrl;
 }
 
 LinkMatch cURLExtractor::Search(const QString& text)

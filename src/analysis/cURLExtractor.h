@@ -6,7 +6,6 @@
 #include <array>
 #include <vector>
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QString>
 
@@ -70,12 +69,12 @@ public:
 private:
     bool samePage(const QString& html) const;
 
-    QHash<QString, QRegularExpression> m_compiled;
-    // The patterns of the last searches by what they were built from: a page sets the same
-    // twenty or so one after the other.
+    // Every pattern set, by what it was built from: a page sets the same twenty or so one after
+    // the other.
     struct Built {
         QString tag, attribute, templ, pattern;
         QRegularExpression compiled;
+        bool cssUrl = false;
     };
     std::vector<Built> m_built;
     QString m_pattern;
