@@ -1,6 +1,5 @@
 #include "base/TextUtils.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -89,12 +88,15 @@ double leadingNumber(QStringView text)
     const qsizetype start = i;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         ++i;
+    const qsizetype first = i;
     bool digits = false;
     while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
         ++i;
         digits = true;
     }
+    bool fraction = false;
     if (i < text.size() && text[i] == u'.') {
+        fraction = true;
         ++i;
         while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
             ++i;
@@ -103,11 +105,9 @@ double leadingNumber(QStringView text)
     }
     if (!digits)
         return 0;
-    // Plain digits, as table cells and header values mostly are: up to 15 of them a double
-    // holds exactly, so they need no conversion through text.
-    if (const qsizetype first = start + (text[start] == u'+' || text[start] == u'-' ? 1 : 0);
-        i - first <= 15 && (i == text.size() || (text[i] != u'e' && text[i] != u'E'))
-        && std::all_of(text.begin() + first, text.begin() + i, [](QChar c) { return c != u'.'; })) {
+    // Plain digits, as table cells, status codes and lengths mostly are: up to 15 of them a
+    // double holds exactly, so they need no conversion through text.
+    if (!fraction && i - first <= 15 && (i == text.size() || (text[i] != u'e' && text[i] != u'E'))) {
         qint64 value = 0;
         for (qsizetype k = first; k < i; ++k)
             value = value * 10 + (text[k].unicode() - u'0');
@@ -131,22 +131,6 @@ double leadingNumber(QStringView text)
 
 qint64 leadingInteger(QStringView text)
 {
-    // Status codes and lengths: plain digits, read without a conversion to double. Up to 15
-    // digits a double holds the value exactly, so both ways agree.
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    const bool negative = i < text.size() && text[i] == u'-';
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    const auto digit = [&text](qsizetype at) { return text[at].unicode() >= u'0' && text[at].unicode() <= u'9'; };
-    const qsizetype first = i;
-    qint64 value = 0;
-    while (i < text.size() && i - first < 15 && digit(i))
-        value = value * 10 + (text[i++].unicode() - u'0');
-    // A 16th digit, a fraction or an exponent: read through the number.
-    if (i > first && (i == text.size() || (!digit(i) && text[i] != u'.' && text[i] != u'e' && text[i] != u'E')))
-        return negative ? -value : value;
     const double v = leadingNumber(text);
     if (!std::isfinite(v))
         return 0;
