@@ -3,6 +3,7 @@
 // crawl goes on.
 #include "engine/HTTP_Socket.h"
 
+#include "analysis/UrlParsing.h"
 #include "base/Failure.h"
 #include "base/LogFiles.h"
 #include "base/LogHost.h"
@@ -10,7 +11,8 @@
 #include "platform/Clock.h"
 
 using ferrovane::guarded;
-using ferrovane::engine::encodeControlCharacters;
+// Control characters as %XX, so a logged URL or host stays on its line.
+using ferrovane::analysis::encodeControlCharacters;
 
 namespace {
 

@@ -38,11 +38,10 @@ void HTTP_Socket::HTTP_Get(const QString& method)
             h.Send_UpdateDocumentIcon(CurrentContentHeader, CurrentPath);
             h.Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] Connect: ") % CurrentHost
                                   % CurrentURL % CurrentPath);
-            const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
             ApplyClientSettings();
             if (method == u"GET" && Page_MayAnalyseOnWorker())
                 Page_PrepareOnWorker();
-            Send(method, CurrentProtocol % CurrentHost % port % CurrentURL % CurrentPath, 60);
+            Send(method, PageURL(), 60);
             Trace("HTTP_Get", QStringLiteral("OUT"));
         },
         ferrovane::CatchUnsupported::Yes);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include <QDeadlineTimer>
-
 #include <QTimer>
 
 class HTTP_Socket;

@@ -1,7 +1,5 @@
 #include "engine/ReplyText.h"
 
-#include <algorithm>
-
 #include "base/TextUtils.h"
 #include "platform/HttpClient.h"
 #include "text/Catalogue.h"
@@ -144,21 +142,6 @@ QString failedStatusText(qint64 errorNumber)
 QString paddedId(qint64 id)
 {
     return id >= 0 && id < 10 ? QStringLiteral("0") + QString::number(id) : QString::number(id);
-}
-
-QString encodeControlCharacters(const QString& text)
-{
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace ferrovane::engine

@@ -41,7 +41,4 @@ QString failedStatusText(qint64 errorNumber);
 // The connection number in progress lines and logs: at least two digits.
 QString paddedId(qint64 id);
 
-// Control characters written as %XX, so a logged URL or host stays on its line.
-QString encodeControlCharacters(const QString& text);
-
 } // namespace ferrovane::engine
