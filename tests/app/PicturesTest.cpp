@@ -125,9 +125,10 @@ TEST_F(PictureAccessors, EveryPictureLoadsFromTheResourcesAtItsShownSize)
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.deviceIndependentSize().toSize(), s.size);
         EXPECT_EQ(&s.accessor(), &picture);
-        // The accessor gave the picture stored under its own name.
+        // The accessor gave the picture stored under its own name. Both sides go through a
+        // pixmap: its premultiplied pixels round differently from a plain image's on some CPUs.
         const QString file = QStringLiteral(":/pictures/%1.png").arg(QLatin1String(s.name));
-        EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_ARGB32), QImage(file).convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(picture.toImage(), QPixmap(file).toImage());
         EXPECT_EQ(QImage(QStringLiteral(":/pictures/%1@2x.png").arg(QLatin1String(s.name))).size(), s.size * 2);
     }
 }
