@@ -1,4 +1,4 @@
-// The e-mail address rules: the blanking table, the token search and the twelve verdict rules.
+// The e-mail address rules: the blanking table, the token search and the verdict rules.
 #include "analysis/MailParsingLib_v1_Lite.h"
 
 #include <array>
@@ -185,6 +185,9 @@ bool ValidMailAddress(QStringView s)
     const QStringView local = s.left(firstAt);
     // Longer than mail systems carry: 64 characters before the "@", 254 in all.
     if (codePointCount(local) > 64 || codePointCount(s) > 254)
+        return false;
+    // Mail systems refuse a local part with an empty dot-separated word.
+    if (local.startsWith(dot) || local.endsWith(dot) || local.contains(QLatin1String("..")))
         return false;
     const qsizetype secondAt = s.indexOf(at, firstAt + 1);
     const QStringView domain = s.mid(firstAt + 1, secondAt < 0 ? -1 : secondAt - firstAt - 1);

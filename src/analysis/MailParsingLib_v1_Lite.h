@@ -17,7 +17,8 @@ QString ZapBadChars(const QString& s);
 // document name ("logo@2x.png") counts as no token.
 QString ExtractMailFromText(const QString& s);
 
-// True for a well-formed address no longer than mail systems carry.
+// True for a well-formed address no longer than mail systems carry, whose local part neither
+// begins nor ends with a dot nor holds two in a row.
 bool ValidMailAddress(QStringView s);
 
 } // namespace MailParsingLib_v1_Lite

@@ -2,6 +2,7 @@
 // escapes people write addresses with are decoded.
 #include "analysis/PageText.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "analysis/CharacterReferences.h"
@@ -91,9 +92,19 @@ bool addressCharacter(char32_t& ch)
     }
 }
 
+// The character at i as an attribute value reads it: a reference decoded, else the character.
+CharacterReference unitAt(QStringView line, qsizetype i)
+{
+    if (line[i] == u'&')
+        if (const CharacterReference ref = characterReferenceAt(line.mid(i)); ref.length > 0)
+            return ref;
+    return {1, line[i].unicode(), false};
+}
+
 // The line as a browser shows it to a reader, as far as addresses go: character references
-// decoded, and percent escapes of printable characters ("%40") decoded inside the address of a
-// mailto link, which ends at a quote, a bracket, a blank or its query.
+// decoded, and then percent escapes of printable characters ("%40", or "&#37;&#52;&#48;" as
+// documentation generators write it) decoded inside the address of a mailto link, which ends at
+// a quote, a bracket, a blank or its query.
 QString decodedForAddresses(QStringView line)
 {
     const QLatin1String mailto("mailto:");
@@ -101,26 +112,27 @@ QString decodedForAddresses(QStringView line)
     out.reserve(line.size());
     bool inMailto = false;
     for (qsizetype i = 0; i < line.size();) {
-        char32_t ch = line[i].unicode();
-        qsizetype length = 1;
-        if (ch == u'&') {
-            if (const CharacterReference ref = characterReferenceAt(line.mid(i)); ref.length > 0) {
-                length = ref.length;
-                ch = ref.ch;
-                if (ref.named && !addressCharacter(ch)) {
-                    i += length;
-                    continue;
-                }
-            }
-        } else if (inMailto && ch == u'%' && i + 2 < line.size() && text::digitValue(line[i + 1], 16) >= 0
-                   && text::digitValue(line[i + 2], 16) >= 0) {
-            const int high = text::digitValue(line[i + 1], 16);
-            const char32_t escaped = char32_t(high * 16 + text::digitValue(line[i + 2], 16));
-            if (escaped >= 0x20 && escaped < 0x7F) {
+        const CharacterReference unit = unitAt(line, i);
+        char32_t ch = unit.ch;
+        qsizetype length = unit.length;
+        if (unit.named && !addressCharacter(ch)) {
+            i += length;
+            continue;
+        }
+        if (inMailto && ch == u'%') {
+            const qsizetype second = i + length;
+            const CharacterReference high = second < line.size() ? unitAt(line, second) : CharacterReference{};
+            const qsizetype third = second + high.length;
+            const CharacterReference low = high.length > 0 && third < line.size() ? unitAt(line, third)
+                                                                                  : CharacterReference{};
+            const int h = high.ch < 0x80 ? text::digitValue(QChar(char16_t(high.ch)), 16) : -1;
+            const int l = low.ch < 0x80 ? text::digitValue(QChar(char16_t(low.ch)), 16) : -1;
+            const char32_t escaped = char32_t(h * 16 + l);
+            if (low.length > 0 && h >= 0 && l >= 0 && escaped >= 0x20 && escaped < 0x7F) {
                 ch = escaped;
-                length = 3;
+                length = third + low.length - i;
             }
-        } else if ((ch == u'm' || ch == u'M') && line.mid(i).startsWith(mailto, CI)) {
+        } else if (length == 1 && (ch == u'm' || ch == u'M') && line.mid(i).startsWith(mailto, CI)) {
             out += line.mid(i, mailto.size());
             i += mailto.size();
             inMailto = true;
@@ -132,6 +144,72 @@ QString decodedForAddresses(QStringView line)
         i += length;
     }
     return out;
+}
+
+// Characters that end a URL written in page text or in an attribute.
+bool endsUrl(QChar c)
+{
+    return c.isSpace() || QStringView(u"\"'`<>()[]{}").contains(c);
+}
+
+// Positions of the "@" signs of a line, runs of them ("x@@y") as one, each with whether it
+// stands inside a URL of a scheme other than mailto: a link to an archived message
+// ("https://…/message-id/…@…") or a query ("issue?@action=", "groups?selm=…@…"), whose "@" is
+// no address.
+struct AtSign {
+    qsizetype first;
+    qsizetype last;
+    bool inUrl;
+};
+
+void findAtSigns(QStringView line, std::vector<AtSign>& ats)
+{
+    ats.clear();
+    bool mailtoLink = false;
+    bool scheme = false;
+    bool query = false;
+    bool queryValue = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (endsUrl(c)) {
+            mailtoLink = scheme = query = queryValue = false;
+        } else if (c == u'@') {
+            const bool inUrl = !mailtoLink && (scheme || (query && (queryValue || line[i - 1] == u'?')));
+            if (!ats.empty() && ats.back().last == i - 1)
+                ats.back().last = i;
+            else
+                ats.push_back({i, i, inUrl});
+        } else if (c == u':') {
+            if (line.mid(i + 1).startsWith(u"//"))
+                scheme = true;
+            else if (i >= 6 && line.mid(i - 6, 7).compare(QLatin1String("mailto:"), CI) == 0)
+                mailtoLink = true;
+        } else if (c == u'?') {
+            query = true;
+        } else if (c == u'=' && query) {
+            queryValue = true;
+        }
+    }
+}
+
+// True when the token is an attempt at an address, well formed or not: a letter or digit on both
+// sides of its "@" signs, and next to them characters an address has there. "@media",
+// "}@media", "@classmethod", "$@", "${a[@]}", "stash@{0}" and a lone "@" are style sheets, code
+// or layout, not addresses.
+bool attemptsAnAddress(QStringView token)
+{
+    const qsizetype first = token.indexOf(u'@');
+    const qsizetype last = token.lastIndexOf(u'@');
+    if (first <= 0 || last + 1 >= token.size())
+        return false;
+    const auto holdsLetterOrDigit = [](QStringView part) {
+        return std::any_of(part.begin(), part.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    const QChar localEnd = token[first - 1];
+    const QChar domainStart = token[last + 1];
+    return holdsLetterOrDigit(token.left(first)) && holdsLetterOrDigit(token.mid(last + 1))
+           && (localEnd.isLetterOrNumber() || QStringView(u".-_+").contains(localEnd))
+           && (domainStart.isLetterOrNumber() || domainStart == u'.' || domainStart == u'-');
 }
 
 } // namespace
@@ -165,7 +243,7 @@ bool isMailTextLine(QStringView line)
 void extractMailAddresses(const QString& html, const std::function<void(const QString&)>& report)
 {
     const QStringView text(html);
-    std::vector<qsizetype> ats;
+    std::vector<AtSign> ats;
     qsizetype start = 0;
     while (start <= text.size()) {
         // A line ends at CR LF, a bare CR or a bare LF.
@@ -187,16 +265,15 @@ void extractMailAddresses(const QString& html, const std::function<void(const QS
         if (!decoded.contains(u'@') || !isMailTextLine(line))
             continue;
         // The candidate of the j-th "@" runs from the "@" before it to the "@" after it.
-        ats.clear();
-        for (qsizetype i = 0; i < decoded.size(); ++i)
-            if (decoded[i] == u'@')
-                ats.push_back(i);
+        findAtSigns(decoded, ats);
         for (size_t j = 0; j < ats.size(); ++j) {
-            const qsizetype from = j == 0 ? 0 : ats[j - 1] + 1;
-            const qsizetype to = j + 1 < ats.size() ? ats[j + 1] : decoded.size();
+            if (ats[j].inUrl)
+                continue;
+            const qsizetype from = j == 0 ? 0 : ats[j - 1].last + 1;
+            const qsizetype to = j + 1 < ats.size() ? ats[j + 1].first : decoded.size();
             // Empty for a picture or document name, which is no address.
             const QString address = MailParsingLib_v1_Lite::ExtractMailFromText(decoded.mid(from, to - from).toString());
-            if (!address.isEmpty())
+            if (attemptsAnAddress(address))
                 report(address);
         }
     }

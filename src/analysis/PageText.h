@@ -17,8 +17,10 @@ QString cleanPageText(const QString& html, const QString& lineBreak);
 bool isMailTextLine(QStringView line);
 
 // Calls report with the address taken from the text around each "@" of every line that is not a
-// mail-header line, in the order of the page. Character references and a mailto link's percent
-// escapes are read as what they stand for; a picture or document name is not reported.
+// mail-header line, in the order of the page. Character references, and after them a mailto
+// link's percent escapes, are read as what they stand for. Only attempts at an address are
+// reported, well formed or not: not a picture or document name, not an "@" without text on both
+// sides ("@media", "$@"), not an "@" inside a URL of another scheme or its query.
 void extractMailAddresses(const QString& html, const std::function<void(const QString& address)>& report);
 
 } // namespace ferrovane::analysis

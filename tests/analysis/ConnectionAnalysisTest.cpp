@@ -137,9 +137,10 @@ TEST_F(ConnectionAnalysis, FetchedPagesYieldTheirLinksAndAddressesInOrder)
 
     // Addresses are reported with the page's whole URL: scheme, host, port and path.
     const QString home = base + QStringLiteral("/docs/index.html|Docs home|0");
-    // Every "@" gives a report, the style sheet's one too; the window's test files it as bad.
+    // Every attempt at an address gives a report, the malformed one too, which the window's test
+    // files as bad; the style sheet's "@import" is none.
     const QStringList reports = {
-        "@import|" + home,           "info@example.com|" + home,  "filed info@example.com", "sales@example.com|" + home, "filed sales@example.com",
+        "info@example.com|" + home,  "filed info@example.com", "sales@example.com|" + home, "filed sales@example.com",
         "bad@nodot|" + home,         "guide@example.org|" + base + "/docs/guide.html|Guide|3", "filed guide@example.org",
     };
     EXPECT_EQ(mails, reports);

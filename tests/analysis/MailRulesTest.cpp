@@ -91,7 +91,7 @@ TEST(MailRules, ValidMailAddressVerdicts)
         {"a-b@x.org", true},
         {"a_b@x.org", true},
         {"o'neil@x.org", true},
-        {"a..b@x.org", true},
+        {"a.b.c@x.org", true},
         {"a@b..org", true},
         {"a@b\xc3\xbc" "cher.de", true},
         {"a b@x.org", true},
@@ -120,6 +120,12 @@ TEST(MailRules, ValidMailAddressVerdicts)
         {"a@b.c", false},        // 11
         {"a@b.c-m", false},      // 12
         {"a@b.c_m", false},      // 12
+        // An empty dot-separated word in the local part.
+        {"a..b@x.org", false},
+        {"ana..broken@example.org", false},
+        {".a@x.org", false},
+        {"a.@x.org", false},
+        {".@x.org", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ValidMailAddress(u(c.address)), c.valid) << c.address;

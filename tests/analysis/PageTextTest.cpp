@@ -70,11 +70,13 @@ TEST(PageText, AddressesComeFromMailtoLinksPlainAndEncodedText)
         "received: from relay@example.com\r\n"
         "  Received: kept@example.com\n"
         "first.last@host@example.com\r"
-        "lone @ sign\r\n"
+        "lone @ sign, nobody@@example\r\n"
         "sales@example.com again</body></html>");
+    // Two "@" in one word give two attempts, a run of them one; a lone "@" is none.
     const QStringList expected = {
         "info@example.com",  "sales@example.com", "support@example.org", "press@example.net",
-        "jobs@example.net", "kept@example.com", "first.last@host", "host@example.com", "@", "sales@example.com",
+        "jobs@example.net", "kept@example.com", "first.last@host", "host@example.com", "nobody@@example",
+        "sales@example.com",
     };
     EXPECT_EQ(addressesOf(page), expected);
 }
@@ -87,7 +89,7 @@ TEST(PageText, EscapesAreReadOnlyWhereTheyStandForAnAddress)
     };
     const Case cases[] = {
         {"&#105;&#110;&#102;&#111;&#64;example.com", {"info@example.com"}},
-        {"&#064;home &#x40 &#X40;", {"@home", "@", "@"}},
+        {"a&#064;home.org &#x40 b&#X40;c.de", {"a@home.org", "b@c.de"}},
         {"&#x1F600;a@b.com", {QString::fromUtf8("\xf0\x9f\x98\x80" "a@b.com")}},
         // Not references (or not ones an address is written with): kept as they stand, so the
         // semicolon still parts the words.
@@ -107,6 +109,37 @@ TEST(PageText, EscapesAreReadOnlyWhereTheyStandForAnAddress)
         {"<a href=\"mailto:a%40b.com?cc=c%40d.com\">a%40b.com</a>", {"a@b.com"}},
         {"<a href='MailTo:%6A%6F%65%40example.com'>", {"joe@example.com"}},
         {"mailto:a%4xb@c.com", {"a%4xb@c.com"}},
+        // References are read first and percent escapes after them, whichever way each of the
+        // three characters is written; outside a mailto link "%40" stays as written.
+        {"<a href=\"mailto:a&#37;&#52;&#48;b.com\">", {"a@b.com"}},
+        {"<a href=\"mailto:a&#x25;40b.com\"><a href=\"mailto:c%&#52;&#x30;d.com\">", {"a@b.com", "c@d.com"}},
+        {"<a href=\"mailto:a&#37;4xb@c.com\">", {"a%4xb@c.com"}},
+        {"<a href=\"mailto:a&#37;0Ab@c.com\">", {"a%0Ab@c.com"}},
+        {"user&#37;&#52;&#48;example.com", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(addressesOf(QString::fromUtf8(c.page)), c.addresses) << c.page;
+}
+
+// An "@" within a URL of another scheme, or within a query, is part of that URL; the URL ends
+// at a blank, a quote or a bracket, and a mailto link's query still holds addresses.
+TEST(PageText, AnAtInsideAnotherUrlIsNoAddress)
+{
+    struct Case {
+        const char* page;
+        QStringList addresses;
+    };
+    const Case cases[] = {
+        {"ftp://anonymous@ftp.example.org/pub", {}},
+        {"http://user:secret@example.org/", {}},
+        {"//bugs.example.org/issue?@action=search", {}},
+        {"search.html?q=someone@example.com", {}},
+        {"see https://example.org/list, or write to list@example.org", {"list@example.org"}},
+        {"<a href=\"https://example.org/\">desk@example.org</a>", {"desk@example.org"}},
+        {"(https://example.org/x)team@example.org", {"team@example.org"}},
+        {"<a href=\"mailto:a@b.com?cc=c@d.com\">", {"a@b.com", "c@d.com"}},
+        // The two "@" of a URL after the scheme are both in it.
+        {"https://example.org/a@b/c@d.com x@y.org", {"x@y.org"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(addressesOf(QString::fromUtf8(c.page)), c.addresses) << c.page;

@@ -67,6 +67,32 @@ const QList<PublishedAddress>& publishedAddresses()
             {s(R"x(<div style="background:url('icons/sprite@2x.svg')"></div>)x"), V::None, s("icons/sprite@2x.svg")},
             {s(R"(<link rel="icon" href="favicon@64.ico">)"), V::None, s("favicon@64.ico")},
             {s(R"(<img src="banner@2x.gif"><img src="scan@300dpi.bmp">)"), V::None, s("banner@2x.gif")},
+            // Documentation generators: a mailto link written in references and percent escapes,
+            // its visible text with the "@" and the dot in spans of their own.
+            {s(R"(<a href="mailto:elvis&#37;&#52;&#48;magic&#46;io">elvis<span>&#64;</span>magic<span>&#46;</span>io</a>)"),
+             V::Valid, s("elvis@magic.io")},
+            {s(R"(<a href="mailto:&#100;ocs&#x25;&#x34;&#x30;example&#x2e;net">Docs team</a>)"), V::Valid,
+             s("docs@example.net")},
+            {s(R"(<span class="reference">maint<span>&#64;</span>example<span>&#46;</span>org</span>)"), V::None, s("@")},
+            // URLs of other schemes with an "@" in their path or query.
+            {s(R"(<a href="https://www.example.org/message-id/CAJVSVGVX8gXnPm+Xa=DxR7kFYprcQ1tNcCT5D0O3ShfnM6jehA@mail.gmail.com">thread</a>)"),
+             V::None, s("DxR7kFYprcQ1tNcCT5D0O3ShfnM6jehA@mail.gmail.com")},
+            {s(R"(<a href="https://bugs.example.org/issue?&#64;action=export_csv&amp;columns=title">CSV</a>)"), V::None,
+             s("issue?@action")},
+            {s(R"(<a href="groups?selm=34A04430.CF9@ohioee.com">the post</a>)"), V::None, s("34A04430.CF9@ohioee.com")},
+            // Style sheets, code samples and shell text.
+            {s(R"(<style>@media screen and (max-width: 600px) { .nav { display: none } }</style>)"), V::None, s("@media")},
+            {s(R"(<style>.a{color:red}@media print{.b{color:#000}}</style>)"), V::None, s("}@media")},
+            {s(R"(<pre><span class="nd">@classmethod</span></pre>)"), V::None, s("@classmethod")},
+            {s(R"(<pre>@dataclass(frozen=True)</pre>)"), V::None, s("@dataclass")},
+            {s(R"(<pre>exec "$@"</pre>)"), V::None, s("$@")},
+            {s(R"(<pre>for x in "${array[@]}"; do echo "$x"; done</pre>)"), V::None, s("${array[@")},
+            {s(R"(<pre>git stash drop stash@{0}</pre>)"), V::None, s("stash@{0}")},
+            {s(R"(<td>@</td>)"), V::None, s("@")},
+            // The dots of a local part.
+            {s(R"(<p>ana..broken@example.org</p>)"), V::Bad, s("ana..broken@example.org")},
+            {s(R"(<p>Mail .leading@example.org</p>)"), V::Bad, s(".leading@example.org")},
+            {s(R"(<p>trailing.@example.org</p>)"), V::Bad, s("trailing.@example.org")},
             // Very long parts, and what the rules always rejected.
             {s("<p>") + local64 + s("@example.com</p>"), V::Valid, local64 + s("@example.com")},
             {s("<p>b") + local64 + s("@example.com</p>"), V::Bad, s("b") + local64 + s("@example.com")},
@@ -77,6 +103,9 @@ const QList<PublishedAddress>& publishedAddresses()
              local64 + u'@' + QString(186, u'e') + s(".com")},
             {s("<p>Write to bad@nodot today</p>"), V::Bad, s("bad@nodot")},
             {s("<p>short@example.c</p>"), V::Bad, s("short@example.c")},
+            {s("<p>a@b</p>"), V::Bad, s("a@b")},
+            {s("<p>x@y..z</p>"), V::Bad, s("x@y..z")},
+            {s("<p>nobody@@example.org</p>"), V::Bad, s("nobody@@example.org")},
         };
     }();
     return table;

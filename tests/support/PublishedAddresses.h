@@ -11,8 +11,8 @@ struct PublishedAddress {
     enum class Verdict { Valid, Bad, None };
     QString snippet;
     Verdict verdict;
-    // The address filed (valid or bad); for None, the picture or document name that must be
-    // filed nowhere.
+    // The address filed (valid or bad); for None, the text around the "@" that must be filed
+    // nowhere: a picture or document name, a URL of another scheme, code or a lone "@".
     QString address;
 };
 

@@ -1,3 +1,6 @@
+#include <optional>
+#include <utility>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -78,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"tab_all_fields", "aut", "\t", "", true, false, {kAnn},
                   "E-mail Address\tURL\tPage Title\nann@example.com\thttp://example.com/a\tHome\n"},
         BytesCase{"comma_empty_title_keeps_delimiter", "ut", ",", "", false, false, {kBob}, "http://example.com/b,\n"},
-        BytesCase{"colon", "au", ":", "", false, false, {kAnn}, "ann@example.com:http://example.com/a\n"},
+        BytesCase{"colon_quotes_a_url", "au", ":", "", false, false, {kAnn}, "ann@example.com:\"http://example.com/a\"\n"},
         BytesCase{"semicolon_header_and_brackets", "au", ";", "", true, true, {kAnn},
                   "E-mail Address;URL\n<ann@example.com>;http://example.com/a\n"},
         BytesCase{"space", "at", " ", "", false, false, {kAnn}, "ann@example.com Home\n"},
@@ -86,8 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{QStringLiteral("x@y.z"), QString(), QStringLiteral("T")}}, "T\n"},
         BytesCase{"brackets_around_an_empty_address", "au", ",", "", false, true,
                   {{QString(), QStringLiteral("u"), QString()}}, "<>,u\n"},
-        BytesCase{"delimiter_inside_a_field_stays", "at", ",", "", false, false,
-                  {{QStringLiteral("a@b.c"), QString(), QStringLiteral("One, two")}}, "a@b.c,One, two\n"},
+        BytesCase{"a_field_with_the_delimiter_or_a_quote_is_quoted", "aut", ",", "", false, false,
+                  {{QStringLiteral("a@b.c"), QStringLiteral("http://x/?a=1;b"), QStringLiteral("M\u00fcller, S\u00f6hne & Co \"Z\u00fcrich\"")}},
+                  "a@b.c,http://x/?a=1;b,\"M\xc3\xbcller, S\xc3\xb6hne & Co \"\"Z\xc3\xbcrich\"\"\"\n"},
+        BytesCase{"space_quotes_the_header_texts_with_a_blank", "at", " ", "", true, true,
+                  {{QStringLiteral("a@b.c"), QString(), QStringLiteral("Home")}},
+                  "\"E-mail Address\" \"Page Title\"\n<a@b.c> Home\n"},
+        BytesCase{"a_quoted_field_after_line_breaks_became_blanks", "t", ";", "", false, false,
+                  {{QString(), QString(), QStringLiteral("Say \"hi\"\r\nnow")}}, "\"Say \"\"hi\"\" now\"\n"},
         BytesCase{"no_field_gives_empty_lines", "", "\t", "", true, false, {kAnn, kBob}, "\n\n\n"},
         BytesCase{"line_breaks_in_a_field_become_one_blank_each", "at", "\t", "", false, false,
                   {{QStringLiteral("a@b.c"), QString(), QStringLiteral("One\r\nTwo\rThree\nFour\n\n")}},
@@ -110,6 +119,97 @@ INSTANTIATE_TEST_SUITE_P(
                   false, {{QString(), QString(), QStringLiteral("\u65e5\u672c")}, {QString(), QString(), QStringLiteral("\u65e5")}},
                   "\x1b$BF|K\\\x1b(B\n\x1b$BF|\x1b(B\n"}),
     [](const ::testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
+
+// A strict reader of delimited text as RFC 4180 defines it, for any one-character delimiter and
+// the LF line end: a field is either bare (no quote in it) or quoted whole, with its inner quotes
+// doubled. Anything else, such as a quote inside a bare field or text after a closing quote, is
+// an error (none returned).
+std::optional<QList<QStringList>> readStrictCsv(const QString& text, QChar delimiter)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    qsizetype i = 0;
+    if (text.isEmpty())
+        return records;
+    if (!text.endsWith(u'\n'))
+        return std::nullopt;
+    while (i < text.size()) {
+        if (text[i] == u'"') {
+            for (++i;; ++i) {
+                if (i >= text.size())
+                    return std::nullopt;
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        field += u'"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i];
+            }
+            if (text[i] != delimiter && text[i] != u'\n')
+                return std::nullopt;
+        } else {
+            for (; text[i] != delimiter && text[i] != u'\n'; ++i) {
+                if (text[i] == u'"' || text[i] == u'\r')
+                    return std::nullopt;
+                field += text[i];
+            }
+        }
+        record << std::exchange(field, QString());
+        if (text[i++] == u'\n')
+            records << std::exchange(record, QStringList());
+    }
+    return records;
+}
+
+TEST(StrictCsvReader, RejectsWhatRfc4180Forbids)
+{
+    EXPECT_EQ(readStrictCsv(QStringLiteral("a,\"b,\"\"c\"\"\",\n,x\n"), u','),
+              (QList<QStringList>{{"a", "b,\"c\"", ""}, {"", "x"}}));
+    for (const char* bad : {"a\"b\n", "\"a\"b\n", "\"a\n", "a,b", "a\r\n"})
+        EXPECT_FALSE(readStrictCsv(QString::fromLatin1(bad), u',')) << bad;
+}
+
+// Every delimiter, with fields that hold each delimiter, quotes, line breaks and nothing: the
+// file reads back field for field, line breaks as blanks, and each record on a line of its own.
+class ExportFields : public ferrovane::testing::AppFixture {};
+
+TEST_F(ExportFields, AwkwardFieldsReadBackFieldForFieldWithEveryDelimiter)
+{
+    const std::vector<AddressRow> rows = {
+        {QStringLiteral("o'neil@example.ie"), QStringLiteral("http://example.com/a;b?c=d:e&f=g,h"),
+         QStringLiteral("M\u00fcller, S\u00f6hne & Co \"Z\u00fcrich\"")},
+        {QStringLiteral("ann@example.com"), QString(), QStringLiteral("Tab\there; colon: here")},
+        {QStringLiteral("bob@example.com"), QStringLiteral("http://example.com/"), QStringLiteral("Two\r\nlines \"\"")},
+        {QStringLiteral("eve@example.com"), QStringLiteral("http://example.com/\"q\""), QString()},
+    };
+    for (const DelimiterRow& d : delimiterRows()) {
+        ExportOptions o;
+        o.address = o.pageUrl = o.pageTitle = true;
+        o.headers = true;
+        o.encloseAddress = true;
+        o.delimiter = d.delimiter;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(writeExport(buffer, rows, o).ok);
+        const QString text = QString::fromUtf8(buffer.data());
+        const auto read = readStrictCsv(text, d.delimiter[0]);
+        ASSERT_TRUE(read) << d.text.toStdString() << ":\n" << text.toStdString();
+        ASSERT_EQ(read->size(), qsizetype(rows.size() + 1)) << d.text.toStdString();
+        EXPECT_EQ(read->at(0), (QStringList{"E-mail Address", "URL", "Page Title"})) << d.text.toStdString();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            QString title = rows[r].pageTitle;
+            title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            // An empty URL keeps its delimiter: it follows a non-empty address.
+            EXPECT_EQ(read->at(qsizetype(r) + 1), (QStringList{u'<' + rows[r].address + u'>', rows[r].pageUrl, title}))
+                << d.text.toStdString() << " row " << r;
+        }
+    }
+}
 
 class ExportFile : public ferrovane::testing::AppFixture {
 protected:

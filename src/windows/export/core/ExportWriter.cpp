@@ -40,11 +40,23 @@ ExportOptions ExportOptions::fromMain(const Main& app)
 
 namespace {
 
+// A field that holds the delimiter, a double quote or a line end goes between double quotes,
+// its quotes doubled, so that a CSV reader takes it as one field.
+QString quotedIfNeeded(const QString& field, const QString& delimiter)
+{
+    if (!field.contains(u'"') && !field.contains(u'\r') && !field.contains(u'\n')
+        && (delimiter.isEmpty() || !field.contains(delimiter)))
+        return field;
+    QString out = field;
+    out.replace(u'"', QLatin1String("\"\""));
+    return u'"' + out + u'"';
+}
+
 void join(QString& line, const QString& field, const QString& delimiter)
 {
     if (!line.isEmpty())
         line += delimiter;
-    line += field;
+    line += quotedIfNeeded(field, delimiter);
 }
 
 // CR LF, CR and LF each become one blank.

@@ -37,7 +37,8 @@ struct ExportOptions {
 // The header line: the header texts of the chosen fields, in the user's language.
 QString headerLine(const ExportOptions& options);
 // The line of one row. A field that follows only empty fields gets no delimiter in front of it;
-// line breaks inside a field become one blank each, so a record never spans two lines.
+// line breaks inside a field become one blank each, so a record never spans two lines; a field
+// that holds the delimiter or a double quote is quoted as CSV quotes it, in the header line too.
 QString rowLine(const AddressRow& row, const ExportOptions& options);
 
 // Converts whole lines, the line end included, to one encoding. UTF-16 is written big-endian
