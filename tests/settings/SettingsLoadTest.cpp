@@ -70,7 +70,7 @@ TEST_F(SettingsLoad, FirstRunWritesTheFileOfDefaultsAndReadsItBack)
 
 TEST_F(SettingsLoad, FirstRunThatCannotWriteKeepsDefaultsAndFactoryMap)
 {
-    ferrovane::testing::FailingSaveFiles failing;
+    ferrovane::testing::FailingSaveFiles<ferrovane::testing::FullDiskFile> failing;
     platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
     app->Prefs_Load();
     EXPECT_FALSE(QFileInfo::exists(prefsFile()));
