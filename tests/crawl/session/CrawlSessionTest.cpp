@@ -505,6 +505,41 @@ TEST_F(CrawlSessionTest, TheRowBehindA103IsFiledAfterOneRequestAndAResetRowIsAsk
     EXPECT_EQ(session.queue().failedCount(), 1);
 }
 
+// An endless chain of distinct redirects ends after 20 of them: 21 requests, the last row a failed
+// one that says why, and the crawl goes on to its end.
+TEST_F(CrawlSessionTest, AnEndlessRedirectChainEndsAfterTwentyRedirectsWithAFailedRow)
+{
+    server.route("/", route::page(html("Home", "<a href=\"redir/0\">chain</a><a href=\"after.html\">after</a>")));
+    server.route("/after.html", route::page(html("After", "<p>after@example.com</p>")));
+    server.setFallback([](const RecordedRequest& request, Responder& r) {
+        if (!request.path().startsWith("/redir/")) {
+            r.send(reply::status(404));
+            return;
+        }
+        const int n = request.path().mid(7).toInt();
+        r.send(reply::redirect(302, "/redir/" + QByteArray::number(n + 1)));
+    });
+    start(server.url(), 2);
+    ASSERT_TRUE(waitIdle());
+
+    int chain = 0;
+    for (const RecordedRequest& r : server.requests())
+        chain += r.path().startsWith("/redir/") ? 1 : 0;
+    EXPECT_EQ(chain, 21);
+    EXPECT_EQ(server.requestsFor("/redir/20").size(), 1);
+    EXPECT_TRUE(server.requestsFor("/redir/21").isEmpty());
+    int last = -1;
+    for (int r = 0; r < session.queue().count(); ++r)
+        if (QUrl(session.queue().cell(r, QueueRow::URL)).path() == QStringLiteral("/redir/20"))
+            last = r;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(session.queue().cell(last, QueueRow::StatusText), QStringLiteral("[Error 302: too many redirects]"));
+    EXPECT_EQ(session.queue().lockState(last), QueueRow::Lock::Done);
+    EXPECT_EQ(session.queue().failedCount(), 1);
+    EXPECT_EQ(server.requestsFor("/after.html").size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. 23 file(s) processed!"));
+}
+
 TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)
 {
     const QStringList refused{QString(), QStringLiteral("   "), QStringLiteral("ftp://127.0.0.1/"),
