@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include <QThreadPool>
 #include <QTimer>
 
 #include "app/Application.h"
@@ -76,6 +77,12 @@ int main(int argc, char* argv[])
             main.Event_DocumentCreated();
     });
     const int code = ferrovane::Application::exec();
+    // The windows closed on the way out are deleted while the application object they call is
+    // still there, and the page work of their crawls has ended before it goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Menu::reset();
     return code;
 }

@@ -203,6 +203,7 @@ public:
     qint64 InterfaceHandler_CountRetry(HTTP_InterfaceHandler& handler, qint64 row);
     // A row failed for good: counted among the finished and the failed rows.
     void InterfaceHandler_RowFailed(HTTP_InterfaceHandler& handler, qint64 row);
+    qint64 InterfaceHandler_ClaimNext(HTTP_InterfaceHandler& handler, qint64 connection);
 
 signals:
     // The crawl state after a transition.
@@ -233,8 +234,13 @@ private:
 
     void bindInterfaceHandler();
     void rejectStart();
+    bool Pool_AnyIdle() const;
     void Pool_RequestWake();
     void Pool_WakeIdle();
+    // A row is about to wait out a retry pause, holding its connection: a connection the starter
+    // has not started yet takes the free rows meanwhile (a deferred call, as the wake).
+    void Pool_RequestCover();
+    void Pool_StartCover();
     void Pool_Drop(int index);
     void Pool_DropAll();
     // At a pause: keeps the connections analysing a page, drops the closed ones kept before, and
@@ -275,6 +281,7 @@ private:
     // Shared by every address of one start, so that a URL-list crawl stays within the bounds.
     ferrovane::ExpansionBudget m_budget;
     bool m_wakePending = false;
+    bool m_coverPending = false;
     // Shown in the general status line for the whole crawl in place of the file names, when the
     // start had more addresses than a start may queue.
     QString m_notice;

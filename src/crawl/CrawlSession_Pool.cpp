@@ -1,6 +1,7 @@
 // The session's connection pool: building it at a start or resume with the settings snapshot,
 // the connection starter's view of it, the wake-up of idle connections when queue rows become
-// free, and dropping connections.
+// free, another connection started while a row waits out its retry pause, and dropping
+// connections.
 #include "crawl/CrawlSession.h"
 
 #include <algorithm>
@@ -256,16 +257,17 @@ void CrawlSession::ConnectToHost()
 
 // --- Idle connections and dropping ------------------------------------------------------------
 
+bool CrawlSession::Pool_AnyIdle() const
+{
+    for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
+        if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i); s && s->isIdle && !s->isClosed)
+            return true;
+    return false;
+}
+
 void CrawlSession::Pool_RequestWake()
 {
-    if (m_wakePending || crawlState() != CrawlState::Running)
-        return;
-    bool anyIdle = false;
-    for (int i = 0; i <= HTTPSocket.upperBound() && !anyIdle; ++i) {
-        const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i);
-        anyIdle = s && s->isIdle && !s->isClosed;
-    }
-    if (!anyIdle)
+    if (m_wakePending || crawlState() != CrawlState::Running || !Pool_AnyIdle())
         return;
     // Deferred: the rows were freed inside a connection's call, which must finish first.
     m_wakePending = true;
@@ -292,6 +294,34 @@ void CrawlSession::Pool_WakeIdle()
             // What that claim raised may have ended the crawl and emptied the pool.
             if (i > HTTPSocket.upperBound())
                 return;
+        }
+    });
+}
+
+void CrawlSession::Pool_RequestCover()
+{
+    if (m_coverPending || crawlState() != CrawlState::Running)
+        return;
+    m_coverPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_coverPending = false;
+        Pool_StartCover();
+    });
+}
+
+// The starter waits for a long queue before it starts more connections; a small site whose
+// one working connection retries a failing row would otherwise wait for all its retries.
+void CrawlSession::Pool_StartCover()
+{
+    ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Pool_StartCover"), [this] {
+        // An idle connection is woken for the free rows already.
+        if (crawlState() != CrawlState::Running || !m_queue->anyRowFree() || Pool_AnyIdle())
+            return;
+        for (int i = 1; i <= HTTPSocket.upperBound(); ++i) {
+            if (starterSlot(i) == StarterSlot::Stopped) {
+                starterStart(i);
+                return;
+            }
         }
     });
 }

@@ -66,6 +66,7 @@ void CrawlSession::bindInterfaceHandler()
     };
     h.CountRetry = [this](Self& s, qint64 row) { return InterfaceHandler_CountRetry(s, row); };
     h.RowFailed = [this](Self& s, qint64 row) { InterfaceHandler_RowFailed(s, row); };
+    h.ClaimNext = [this](Self& s, qint64 connection) { return InterfaceHandler_ClaimNext(s, connection); };
 }
 
 qint64 CrawlSession::InterfaceHandler_AddRowToList(HTTP_InterfaceHandler&)
@@ -147,9 +148,18 @@ qint64 CrawlSession::InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler&)
     return Status_CurrentIndex;
 }
 
+qint64 CrawlSession::InterfaceHandler_ClaimNext(HTTP_InterfaceHandler&, qint64 connection)
+{
+    const int row = m_queue->claimNext(rowIndex(connection));
+    Status_CurrentIndex = m_queue->currentIndex();
+    return row;
+}
+
 qint64 CrawlSession::InterfaceHandler_CountRetry(HTTP_InterfaceHandler&, qint64 row)
 {
-    return m_queue->addTransportRetry(rowIndex(row));
+    const qint64 retry = m_queue->addTransportRetry(rowIndex(row));
+    Pool_RequestCover();
+    return retry;
 }
 
 void CrawlSession::InterfaceHandler_RowFailed(HTTP_InterfaceHandler&, qint64 row)

@@ -10,7 +10,7 @@
 #include <QString>
 
 struct QueueRow {
-    // Column numbers. Column 0 shows only the row picture; 6 to 8, 11 and 12 carry nothing.
+    // Column numbers. Column 0 shows only the row picture; 7, 8, 11 and 12 carry nothing.
     enum Column {
         Picture = 0,
         URL = 1,         // the absolute URL to fetch
@@ -18,6 +18,7 @@ struct QueueRow {
         TypeText = 3,    // MIME type or a reason
         StatusText = 4,  // progress or outcome; its tag is EmailCount
         Depth = 5,       // link depth as decimal text, "" meaning 0
+        Redirects = 6,   // redirects that led to the row, "" meaning 0; rare, kept with the rare cells
         Secure = 9,      // "1" for https, else "0"
         Referer = 10,    // the page the link was found on
         ErrorMark = 13,  // the error word after a failed reply

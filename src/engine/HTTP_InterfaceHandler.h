@@ -46,6 +46,10 @@ public:
     // A row has failed for good (a transport error, its retries or its time-outs used up): it
     // counts among the finished rows and among the failed ones. The engine has marked it.
     std::function<void(Self&, qint64 row)> RowFailed;
+    // Claims the next row for connection id from the window's queue, without a walk over its
+    // rows: the row is marked as the connection's and returned, and the connection's other
+    // marks are freed. -1 when nothing is left for it.
+    std::function<qint64(Self&, qint64 id)> ClaimNext;
 
     void Send_FileDownloadDone(qint64 row, const QString& type, const QString& file, qint64 bytes)
     {
@@ -139,4 +143,5 @@ public:
         if (RowFailed)
             RowFailed(*this, row);
     }
+    qint64 Send_ClaimNext(qint64 id) { return ClaimNext ? ClaimNext(*this, id) : -1; }
 };

@@ -216,11 +216,16 @@ bool HTTP_Socket::Event_AuthenticationRequested(const QString&, QString& userNam
 
 void HTTP_Socket::MarkRowFailed(qint64 errorNumber)
 {
+    MarkRowFailed(ferrovane::engine::failedStatusText(errorNumber));
+}
+
+void HTTP_Socket::MarkRowFailed(const QString& statusText)
+{
     auto& h = *notNil(InterfaceHandler);
     h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
     h.Send_SetListRowPicture(QueueIndex, ferrovane::pictures::IconAlert());
     h.Send_UpdateListRow(QueueIndex, Col::TypeText, QStringLiteral("--"));
-    h.Send_UpdateListRow(QueueIndex, Col::StatusText, ferrovane::engine::failedStatusText(errorNumber));
+    h.Send_UpdateListRow(QueueIndex, Col::StatusText, statusText);
     h.Send_IncrementErrorCount();
     h.Send_RowFailed(QueueIndex);
 }

@@ -94,6 +94,8 @@ public:
     // of the row, at most the limit.
     qint64 RetryPauseMs = 250;
     qint64 RetryPauseLimitMs = 5000;
+    // Redirects followed from one queued URL; the row reached after them fails on another.
+    static constexpr qint64 kRedirectLimit = 20;
 
     // Companions.
     std::unique_ptr<HTTP_TimeOut> HTTPTimeOut;
@@ -224,6 +226,8 @@ private:
     void GiveUpRow(qint64 errorNumber);
     // Marks the row failed by a transport error and tells the window.
     void MarkRowFailed(qint64 errorNumber);
+    // The same with the row's status text given.
+    void MarkRowFailed(const QString& statusText);
     // Restarts after the pause due before the row's retry-th retry; the row stays held.
     void RestartAfterPause(qint64 retry);
     void RetryPauseEnded();

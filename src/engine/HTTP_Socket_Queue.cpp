@@ -11,20 +11,9 @@ using ferrovane::guarded;
 using ferrovane::notNil;
 namespace Col = ferrovane::QueueColumn;
 
-namespace {
-
-void freeRow(HTTP_InterfaceHandler& h, qint64 row)
-{
-    h.Send_UpdateListRow(row, Col::TypeText, QString());
-    h.Send_UpdateListRow(row, Col::StatusText, QString());
-    h.Send_UpdateListRow(row, Col::LockMark, QString());
-}
-
-} // namespace
-
-// Nothing runs between reading a row's mark and locking it, so no two connections ever hold the
-// same row. Rows held by others, finished rows and cancelled rows are never taken; a connection
-// that finds no free row goes idle and the crawl window decides what follows.
+// The window's queue chooses the row and marks it in one call, so no two connections ever hold
+// the same row. Rows held by others, finished rows and cancelled rows are never taken; a
+// connection that finds no free row goes idle and the crawl window decides what follows.
 void HTTP_Socket::GotoNextURLinList()
 {
     guarded(QStringLiteral("[HTTP_Socket] GotoNextURLinList (method)"), [&] {
@@ -35,38 +24,7 @@ void HTTP_Socket::GotoNextURLinList()
             return;
         }
         auto& h = *notNil(InterfaceHandler);
-        const QString own = QString::number(id);
-        const qint64 previous = QueueIndex;
-        const qint64 start = std::max<qint64>(h.Send_GetLastIndex() - 25, 0);
-        const qint64 count = h.Send_GetListCount();
-
-        qint64 chosen = -1;
-        for (qint64 row = start; row < count; ++row) {
-            const QString mark = h.Send_GetListData(row, Col::LockMark);
-            if (mark.isEmpty() || (row > start && mark == own)) {
-                chosen = row;
-                break;
-            }
-        }
-        // The row this connection held last may still carry its mark (a restart keeps it);
-        // it is the only row that can.
-        const bool previousIsOwn = previous >= 0 && previous < count && h.Send_GetListData(previous, Col::LockMark) == own;
-        if (chosen < 0 && previousIsOwn)
-            chosen = previous;
-        if (chosen < 0) {
-            // Rows before the scan are finished as long as finished marks stay; a free one there
-            // would otherwise never be fetched.
-            for (qint64 row = 0; row < std::min(start, count); ++row) {
-                if (h.Send_GetListData(row, Col::LockMark).isEmpty()) {
-                    chosen = row;
-                    break;
-                }
-            }
-        }
-        if (previousIsOwn)
-            freeRow(h, previous);
-        if (chosen >= 0 && chosen != previous && h.Send_GetListData(chosen, Col::LockMark) == own)
-            freeRow(h, chosen);
+        const qint64 chosen = h.Send_ClaimNext(id);
         if (chosen < 0) {
             GoIdle();
             Trace("GotoNextURLinList", QStringLiteral("OUT"));
@@ -74,7 +32,6 @@ void HTTP_Socket::GotoNextURLinList()
         }
 
         QueueIndex = chosen;
-        h.Send_SelectionLock(QueueIndex, id);
         isConnected = true;
         isIdle = false;
         CurrentReferer = h.Send_GetListData(QueueIndex, Col::Referer);

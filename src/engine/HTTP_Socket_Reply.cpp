@@ -227,9 +227,18 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
             Trace("HTTP_HandleHTTPStatusCode", QStringLiteral("IN (Code# ") + QString::number(code) + u')');
         auto& h = *notNil(InterfaceHandler);
         if (code >= 300 && code <= 399) {
-            AddResultToQueue();
             // The header's name, at the start of its line (not the end of Content-Location).
             const qsizetype at = header.indexOf(QStringLiteral("\r\nLocation: "), 0, Qt::CaseInsensitive);
+            // A chain of distinct redirects would go on for ever: the row it has reached after
+            // 20 of them fails.
+            const qint64 redirects = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Redirects));
+            if (at >= 0 && redirects >= kRedirectLimit) {
+                HTTP_Buffer.clear();
+                MarkRowFailed(u'[' + GenericStrings::kError() + u' ' + QString::number(code)
+                              + QStringLiteral(": too many redirects]"));
+                return false;
+            }
+            AddResultToQueue();
             if (at < 0) {
                 h.Send_UpdateListRow(QueueIndex, Col::TypeText, CurrentContentHeader);
                 return true;
@@ -254,7 +263,9 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
             // fetched once.
             if (!Link_isDuplicate(target)) {
                 h.Send_NewURL(target, target, CurrentHost, LinkReferer, secure);
-                h.Send_UpdateListRow(h.Send_GetListCount() - 1, Col::Depth, QString::number(CurrentDepthLevel));
+                const qint64 row = h.Send_GetListCount() - 1;
+                h.Send_UpdateListRow(row, Col::Depth, QString::number(CurrentDepthLevel));
+                h.Send_UpdateListRow(row, Col::Redirects, QString::number(redirects + 1));
                 if (Prefs_LogLinks == 1)
                     HTTP_LogLinks(target);
             }

@@ -125,13 +125,19 @@ void ferrovane::SettingsValues::Prefs_Load()
             return;
         const QString trouble = read.ok ? notSettingsText(read.bytes) : read.error;
         if (!trouble.isEmpty()) {
-            // The defaults stay; the old file is kept for the user rather than overwritten.
+            // The run starts as a first run does, the factory map included, so that its crawls
+            // parse pages and its saves write whole settings; the old file is kept for the user.
+            Map_Init();
             settingsUnreadable(file, trouble);
             return;
         }
         if (firstRun)
             etx_map.redim(0, 0);
         applySettingsFile(*this, read.bytes, state);
+        // Without a file-type map no page is parsed, and each save would write the file without
+        // one again: a file that gives none (empty, cut short, or saved so) gets the factory map.
+        if (etx_map.lastRow() == 0)
+            Map_Init();
 
         if (!state.legacyPassword) {
             QString password;

@@ -28,15 +28,20 @@ WriteResult replaceFile(const QString& path, const QByteArray& bytes)
         file->cancelWriting();
         return {false, error};
     }
-    // Written out before the commit: a full disk is told here with its reason, where the commit
-    // would report a stale one.
-    if (!file->flush()) {
-        const QString error = file->errorString();
-        file->cancelWriting();
+    return commitSaveFile(*file);
+}
+
+WriteResult commitSaveFile(QSaveFile& file)
+{
+    // Written out before the commit: the buffer's last bytes fail only here on a full disk, and
+    // the commit would put the cut-off file in place without a word.
+    if (!file.flush()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
         return {false, error};
     }
-    if (!file->commit())
-        return {false, file->errorString()};
+    if (!file.commit())
+        return {false, file.errorString()};
     return {true, {}};
 }
 

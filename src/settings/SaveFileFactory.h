@@ -29,6 +29,11 @@ struct WriteResult {
 // file that was there stays whole.
 WriteResult replaceFile(const QString& path, const QByteArray& bytes);
 
+// Puts a save file whose bytes are all written in place: written out and checked first, so that a
+// full disk leaves the old file as it was. On failure the temporary file is gone and the error
+// is the system's reason.
+WriteResult commitSaveFile(QSaveFile& file);
+
 } // namespace ferrovane::settings
 
 namespace ferrovane::platform {

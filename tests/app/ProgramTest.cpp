@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "NginxServer.h"
+#include "SiteGenerator.h"
+
 namespace {
 
 // Waits up to timeoutMs for condition, looking every 50 ms.
@@ -241,6 +244,46 @@ TEST_F(Program, TerminationSavesTheWindowAndEndsCleanly)
         EXPECT_EQ(setting("LaunchCount="), 2) << number;
         EXPECT_GE(setting("WindowWidth="), 600) << number;
         EXPECT_GE(setting("WindowHeight="), 437) << number;
+    }
+}
+
+// A crawl of a generated site ended by a signal at several moments, from its first request to
+// its last pages: every run saves and ends with exit code 0, never by a crash.
+TEST_F(Program, TerminationAtAnyMomentOfACrawlEndsCleanly)
+{
+    if (ferrovane::testing::NginxServer::program().isEmpty())
+        GTEST_SKIP() << "nginx is not installed; `make test` installs it";
+    OwnXServer server;
+    if (!canDriveX(server))
+        GTEST_SKIP() << "needs Xvfb and xdotool (make test installs them)";
+    QTemporaryDir site;
+    ferrovane::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start(site.path())) << nginx.error().toStdString();
+    ferrovane::testing::generateSite(site.path(), 10, 150, nginx.host());
+    const QString start = QStringLiteral("http://%1/index.html").arg(nginx.host());
+
+    struct Moment {
+        int signalNumber;
+        int requestsBefore; // the signal comes once the server has seen this many requests
+    };
+    for (const Moment m : {Moment{SIGTERM, 1}, Moment{SIGTERM, 40}, Moment{SIGINT, 200}, Moment{SIGTERM, 700},
+                           Moment{SIGTERM, 1300}}) {
+        SCOPED_TRACE(m.requestsBefore);
+        storeSettings(QString());
+        QProcess p;
+        startOn(server, p);
+        const QString window = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled$"});
+        ASSERT_FALSE(window.isEmpty()) << "no window appeared";
+        const qsizetype before = nginx.requests().size();
+        x(server.display(), {"windowfocus", "--sync", window, "type", "--delay", "5", start});
+        x(server.display(), {"key", "Return"});
+        ASSERT_TRUE(waitFor([&] { return nginx.requests().size() - before >= m.requestsBefore; }, 30000))
+            << "the crawl did not get that far";
+        ::kill(pid_t(p.processId()), m.signalNumber);
+        ASSERT_TRUE(p.waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(setting("LaunchCount="), 2) << "the window saved on its way out";
     }
 }
 

@@ -132,6 +132,39 @@ FakeCrawlWindow::FakeCrawlWindow()
         events << QStringLiteral("count retry %1").arg(r);
         return ++at(r, 0).transportRetries;
     };
+    h.ClaimNext = [](HTTP_InterfaceHandler& s, qint64 id) { return claimByWalk(s, id); };
+}
+
+// The claim the window's queue makes with its index, made here by walking the rows through the
+// window's own events: from 25 rows before the search index the first free row, or a row of the
+// connection's own stepped onto; else its own lowest mark; else the lowest free row. Every
+// other mark of the connection is freed.
+qint64 FakeCrawlWindow::claimByWalk(HTTP_InterfaceHandler& h, qint64 id)
+{
+    const QString own = QString::number(id);
+    const qint64 start = std::max<qint64>(h.Send_GetLastIndex() - 25, 0);
+    const qint64 count = h.Send_GetListCount();
+    const auto mark = [&](qint64 row) { return h.Send_GetListData(row, 15); };
+    qint64 chosen = -1;
+    for (qint64 row = start; row < count && chosen < 0; ++row)
+        if (mark(row).isEmpty() || (row > start && mark(row) == own))
+            chosen = row;
+    for (qint64 row = 0; row < count && chosen < 0; ++row)
+        if (mark(row) == own)
+            chosen = row;
+    for (qint64 row = 0; row < std::min(start, count) && chosen < 0; ++row)
+        if (mark(row).isEmpty())
+            chosen = row;
+    for (qint64 row = 0; row < count; ++row) {
+        if (mark(row) == own) {
+            h.Send_UpdateListRow(row, 3, QString());
+            h.Send_UpdateListRow(row, 4, QString());
+            h.Send_UpdateListRow(row, 15, QString());
+        }
+    }
+    if (chosen >= 0)
+        h.Send_SelectionLock(chosen, id);
+    return chosen;
 }
 
 FakeCrawlWindow::~FakeCrawlWindow()

@@ -61,6 +61,7 @@ public:
     std::function<void()> onFinish;
 
 private:
+    static qint64 claimByWalk(HTTP_InterfaceHandler& h, qint64 id);
     FakeRow& at(qint64 r, qint64 c);
     void setLock(qint64 r, const QString& mark);
     void finished();

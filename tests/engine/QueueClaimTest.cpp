@@ -65,6 +65,39 @@ TEST_F(QueueClaim, ScanFromTwentyFiveRowsBackTakesTheFirstFreeOrOwnRow)
     c->Disconnect();
 }
 
+// The window's queue makes the claim with its index: the connection reads no lock mark to find
+// its row, however long the queue.
+TEST_F(QueueClaim, TheClaimIsTheQueuesAndWalksNoRows)
+{
+    rowsWithMarks({"Done", "", ""});
+    int markReads = 0;
+    const auto cells = window.handler->GetListData;
+    window.handler->GetListData = [&markReads, cells](auto& h, qint64 r, qint64 column) {
+        markReads += column == 15 ? 1 : 0;
+        return cells(h, r, column);
+    };
+    QList<qint64> claims;
+    window.handler->ClaimNext = [&claims](auto& h, qint64 id) {
+        claims << id;
+        h.Send_SelectionLock(2, id);
+        return qint64(2);
+    };
+    auto c = connection(server.url(), 3);
+    c->GotoNextURLinList();
+    EXPECT_EQ(claims, QList<qint64>{3});
+    EXPECT_EQ(c->QueueIndex, 2);
+    EXPECT_EQ(window.lock(2), u"3");
+    EXPECT_TRUE(c->isConnected);
+    EXPECT_EQ(markReads, 0);
+
+    window.handler->ClaimNext = [](auto&, qint64) { return qint64(-1); };
+    c->GotoNextURLinList();
+    EXPECT_TRUE(c->isIdle);
+    EXPECT_FALSE(c->isConnected);
+    EXPECT_EQ(markReads, 0);
+    c->Disconnect();
+}
+
 TEST_F(QueueClaim, RowsHeldByOthersAreNeverTakenAndAConnectionWithNothingToClaimGoesIdle)
 {
     rowsWithMarks({"Done", "1", "Cancelled", "2"});

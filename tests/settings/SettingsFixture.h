@@ -9,38 +9,12 @@
 #include <QString>
 
 #include "AppFixture.h"
+#include "FailingSaveFiles.h"
 #include "base/FileIO.h"
 #include "settings/moReview_State.h"
-#include "settings/SaveFileFactory.h"
 #include "settings/SettingsReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace ferrovane::testing {
-
-// A save file whose temporary file lies on a full disk: its descriptor is /dev/full's, so every
-// write the system is asked for fails with ENOSPC, as it would on a disk with no room left.
-class FullDiskFile : public QSaveFile {
-public:
-    using QSaveFile::QSaveFile;
-    bool open(OpenMode mode) override
-    {
-        if (!QSaveFile::open(mode))
-            return false;
-        const int full = ::open("/dev/full", O_WRONLY);
-        if (full < 0)
-            return false;
-        ::dup2(full, int(handle()));
-        ::close(full);
-        return true;
-    }
-};
-
-class FailingSaveFiles : public settings::SaveFileFactory {
-public:
-    std::unique_ptr<QSaveFile> create(const QString& path) override { return std::make_unique<FullDiskFile>(path); }
-};
 
 // Reads as a file that the user may not read.
 class UnreadableSettings : public settings::SettingsReader {

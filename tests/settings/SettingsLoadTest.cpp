@@ -70,7 +70,7 @@ TEST_F(SettingsLoad, FirstRunWritesTheFileOfDefaultsAndReadsItBack)
 
 TEST_F(SettingsLoad, FirstRunThatCannotWriteKeepsDefaultsAndFactoryMap)
 {
-    ferrovane::testing::FailingSaveFiles failing;
+    ferrovane::testing::FailingSaveFiles<ferrovane::testing::FullDiskFile> failing;
     platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
     app->Prefs_Load();
     EXPECT_FALSE(QFileInfo::exists(prefsFile()));
@@ -161,8 +161,12 @@ TEST_F(SettingsLoad, EmptyFileGivesDefaultsAndKeepsUnsetKeysAndUnstoredSettings)
     EXPECT_EQ(app->Prefs_Relink, 0);
     EXPECT_EQ(app->Prefs_URL_Skip.lastRow(), 0);
     EXPECT_EQ(app->Prefs_URL_Skip.lastColumn(), 3);
-    // No factory map for a file without map rows.
-    EXPECT_EQ(app->etx_map.lastRow(), 0);
+    // A file without map rows gets the factory map: without one no page would be parsed, and
+    // every save would write the file without a map again.
+    Main factory;
+    prepare(factory);
+    factory.Map_Init();
+    EXPECT_EQ(app->etx_map, factory.etx_map);
     // Keys without a default, and settings that are never stored, keep what they held.
     EXPECT_EQ(app->Prefs_Window_Left, 77);
     EXPECT_EQ(app->Prefs_ListWindow_ListColumnWidths, QStringLiteral("10,20"));
@@ -296,6 +300,13 @@ TEST_F(SettingsLoad, AnUnreadableFileIsToldKeptAsideAndNotOverwritten)
         prepare(m);
         m.Prefs_Load();
         EXPECT_EQ(m.Prefs_TimeOut, 10) << "the defaults";
+        Main firstRun;
+        prepare(firstRun);
+        firstRun.Map_Init();
+        EXPECT_EQ(m.etx_map, firstRun.etx_map) << "the factory map, as on a first run";
+        EXPECT_EQ(m.Url_History.upperBound(), 0);
+        EXPECT_EQ(m.Prefs_URL_List.lastRow(), 0);
+        EXPECT_EQ(m.Prefs_URL_Skip.lastRow(), 0);
         const QString aside = prefsFolder() + QStringLiteral("/Preferences.unreadable");
         if (!*c.reason) {
             EXPECT_TRUE(errorLog().isEmpty());
@@ -326,6 +337,7 @@ TEST_F(SettingsLoad, AnUnreadableFileIsToldKeptAsideAndNotOverwritten)
         m.Prefs_TimeOut = 44;
         m.Prefs_Save();
         EXPECT_TRUE(readBytes(prefsFile()).contains("\nTimeOut=\t44\n"));
+        EXPECT_EQ(readBytes(prefsFile()).count("\n/Etx_Map_entry=\t"), 21) << "the save writes the map";
         if (!c.folder) {
             EXPECT_EQ(readBytes(aside), c.bytes);
         }

@@ -354,7 +354,7 @@ TEST_F(SettingsSave, FailedWriteLeavesTheOldFileWholeAndIsLogged)
     app->Prefs_Load();
     app->Prefs_TimeOut = 44;
     {
-        ferrovane::testing::FailingSaveFiles failing;
+        ferrovane::testing::FailingSaveFiles<ferrovane::testing::FullDiskFile> failing;
         platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
         app->Prefs_Save();
     }

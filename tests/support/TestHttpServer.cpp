@@ -178,6 +178,16 @@ void Responder::close()
         m_socket->abort();
 }
 
+void Responder::reset()
+{
+    if (!m_socket)
+        return;
+    // Lingering for no time makes the close a reset.
+    const linger hard{1, 0};
+    ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    m_socket->abort();
+}
+
 void Responder::setAnswering(bool on)
 {
     if (m_socket)
@@ -435,10 +445,7 @@ void TestHttpServer::onNewConnection()
             continue;
         }
         if (m_fault == ConnectionFault::ResetAtOnce) {
-            // Lingering for no time makes the close a reset.
-            const linger hard{1, 0};
-            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-            socket->abort();
+            Responder(socket).reset();
             socket->deleteLater();
             continue;
         }
@@ -453,7 +460,8 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket)
 {
     QByteArray buffer = socket->property("requestBuffer").toByteArray() + socket->readAll();
     for (qsizetype length = requestLength(buffer); length > 0; length = requestLength(buffer)) {
-        const RecordedRequest request = parseRequest(buffer.left(length), socket->localPort());
+        RecordedRequest request = parseRequest(buffer.left(length), socket->localPort());
+        request.peerPort = socket->peerPort();
         buffer.remove(0, length);
         m_requests.append(request);
         dispatch(request, socket);

@@ -27,6 +27,7 @@ struct RecordedRequest {
     QByteArray target; // path with its query, as on the request line
     QList<std::pair<QByteArray, QByteArray>> headers;
     quint16 localPort = 0;
+    quint16 peerPort = 0; // the client's end: one TCP connection each
 
     // The bytes after the head.
     QByteArray body() const { return raw.mid(raw.indexOf("\r\n\r\n") + 4); }
@@ -52,6 +53,8 @@ public:
     void streamFiller(const QByteArray& head, qint64 bodyLength);
     // Drops the connection at once.
     void close();
+    // Drops the connection with a reset, as a failing server does.
+    void reset();
     // A reply under way on this connection: a request that follows it is answered only after it,
     // as HTTP wants; a handler that closes after its reply may ignore such a request.
     void setAnswering(bool on);

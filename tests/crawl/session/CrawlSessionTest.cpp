@@ -3,6 +3,9 @@
 // connections, paused and resumed, cancelled, a refused start text, and a generated site on
 // nginx. What a window would show is read from the session's signals.
 #include <map>
+#include <memory>
+
+#include <QTimer>
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -375,6 +378,166 @@ TEST_F(CrawlSessionTest, CancelMarksTheUnfinishedRowsCancelledAndEndsIdle)
         EXPECT_TRUE(doneAtCancel.contains(path) || heldAtCancel.contains(path))
             << path.toStdString() << " was fetched after the cancel";
     }
+}
+
+namespace {
+
+// Requests of one path that the server holds at once, counted from their arrival to their answer.
+struct OpenRequests {
+    std::map<QByteArray, int> open;
+    std::map<QByteArray, int> most;
+    void arrive(const QByteArray& path) { most[path] = std::max(most[path], ++open[path]); }
+    void leave(const QByteArray& path) { --open[path]; }
+};
+
+// A page whose server resets the connection a moment after each request, a page answered after
+// a 103, and plain pages; all linked from the index, the failing ones first.
+std::shared_ptr<OpenRequests> serveFailingAmongPlain(TestHttpServer& server, int plainPages)
+{
+    auto requests = std::make_shared<OpenRequests>();
+    QByteArray index = "<a href=\"reset.html\">reset</a><a href=\"early.html\">early</a>\n";
+    for (int i = 1; i <= plainPages; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        index += "<a href=\"plain" + n + ".html\">plain</a>\n";
+        server.route("/plain" + n + ".html", route::page(html("Plain " + n, "<p>plain" + n + "@example.com</p>")));
+    }
+    server.route("/", route::page(html("Home", index)));
+    server.route("/reset.html", [&server, requests](const RecordedRequest&, Responder& r) {
+        requests->arrive("/reset.html");
+        QTimer::singleShot(20, &server, [requests, r]() mutable {
+            requests->leave("/reset.html");
+            r.reset();
+        });
+    });
+    server.route("/early.html", [&server, requests](const RecordedRequest&, Responder& r) {
+        requests->arrive("/early.html");
+        r.write("HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n");
+        QTimer::singleShot(20, &server, [requests, r]() mutable {
+            requests->leave("/early.html");
+            r.send(reply::page(html("Early", "<p>early@example.com</p>")));
+        });
+    });
+    return requests;
+}
+
+class FailingRowCrawl : public CrawlSessionTest, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+// A row that fails and retries is held by one connection at a time, and by its connection alone
+// during its pauses; the other connections fetch the other rows meanwhile, so the plain pages
+// are all fetched before the failing row is given up: among many rows, and on a site too small
+// for the starter to start more connections than the first.
+TEST_P(FailingRowCrawl, AFailingRowHasOneConnectionAtATimeAndTheOthersGoOnMeanwhile)
+{
+    const int plainPages = GetParam();
+    const std::shared_ptr<OpenRequests> requests = serveFailingAmongPlain(server, plainPages);
+    // The pool's connections fetching the row of a path, seen at each request for it.
+    std::map<QByteArray, int> mostFetching;
+    const auto fetching = [this](const QByteArray& path) {
+        int n = 0;
+        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
+            const std::shared_ptr<HTTP_Socket>& s = session.HTTPSocket.at(i);
+            if (s && s->isConnected && !s->isIdle
+                && QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path().toLatin1() == path)
+                ++n;
+        }
+        return n;
+    };
+    QObject::connect(&session.queue(), &QAbstractItemModel::dataChanged, &session, [&] {
+        for (const QByteArray path : {QByteArray("/reset.html"), QByteArray("/early.html")})
+            mostFetching[path] = std::max(mostFetching[path], fetching(path));
+    });
+    start(server.url(), 6);
+    for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
+        session.HTTPSocket.at(i)->RetryPauseMs = 20;
+        session.HTTPSocket.at(i)->RetryPauseLimitMs = 100;
+    }
+    ASSERT_TRUE(waitIdle(60000));
+
+    EXPECT_EQ(requests->most["/reset.html"], 1) << "two requests for the resetting row at once";
+    EXPECT_EQ(mostFetching["/reset.html"], 1);
+    EXPECT_EQ(mostFetching["/early.html"], 1) << "two connections on the 103 row at once";
+    // Each plain page once, and every one of them before the resetting row's last try.
+    qsizetype lastReset = -1;
+    int resets = 0;
+    std::map<QByteArray, qsizetype> firstPlain;
+    for (qsizetype i = 0; i < server.requests().size(); ++i) {
+        const QByteArray path = server.requests()[i].path();
+        if (path == "/reset.html") {
+            lastReset = i;
+            ++resets;
+        } else if (path.startsWith("/plain") && !firstPlain.count(path)) {
+            firstPlain[path] = i;
+        }
+    }
+    EXPECT_GE(resets, 2) << "the resetting row is retried";
+    const std::map<QString, int> counts = requestCounts();
+    for (int i = 1; i <= plainPages; ++i) {
+        const QByteArray path = "/plain" + QByteArray::number(i) + ".html";
+        EXPECT_EQ(counts.at(QString::fromLatin1(path)), 1) << path.constData();
+        EXPECT_LT(firstPlain[path], lastReset) << path.constData() << " waited for the failing row";
+    }
+    EXPECT_TRUE(donePaths().contains(QStringLiteral("/reset.html")));
+    EXPECT_GE(session.queue().failedCount(), 1);
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(plainPages + 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainPages, FailingRowCrawl, ::testing::Values(20, 4));
+
+// What the interim reply needs of the HTTP client itself: the page behind a 103 is filed after one
+// request, and a resetting row is asked once and then 30 times more at most.
+TEST_F(CrawlSessionTest, TheRowBehindA103IsFiledAfterOneRequestAndAResetRowIsAskedAtMost31Times)
+{
+    GTEST_SKIP() << "needs the libcurl HTTP client: the Qt client sends a second request after an interim reply "
+                    "and retries a reset connection on its own";
+    const std::shared_ptr<OpenRequests> requests = serveFailingAmongPlain(server, 20);
+    start(server.url(), 6);
+    for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
+        session.HTTPSocket.at(i)->RetryPauseMs = 20;
+        session.HTTPSocket.at(i)->RetryPauseLimitMs = 100;
+    }
+    ASSERT_TRUE(waitIdle(60000));
+    EXPECT_EQ(server.requestsFor("/early.html").size(), 1);
+    EXPECT_EQ(requests->most["/early.html"], 1) << "two requests for the 103 row at once";
+    EXPECT_TRUE(filed.value(AddressVerdict::Valid).contains(QStringLiteral("early@example.com")));
+    EXPECT_LE(server.requestsFor("/reset.html").size(), 31);
+    EXPECT_EQ(session.queue().failedCount(), 1);
+}
+
+// An endless chain of distinct redirects ends after 20 of them: 21 requests, the last row a failed
+// one that says why, and the crawl goes on to its end.
+TEST_F(CrawlSessionTest, AnEndlessRedirectChainEndsAfterTwentyRedirectsWithAFailedRow)
+{
+    server.route("/", route::page(html("Home", "<a href=\"redir/0\">chain</a><a href=\"after.html\">after</a>")));
+    server.route("/after.html", route::page(html("After", "<p>after@example.com</p>")));
+    server.setFallback([](const RecordedRequest& request, Responder& r) {
+        if (!request.path().startsWith("/redir/")) {
+            r.send(reply::status(404));
+            return;
+        }
+        const int n = request.path().mid(7).toInt();
+        r.send(reply::redirect(302, "/redir/" + QByteArray::number(n + 1)));
+    });
+    start(server.url(), 2);
+    ASSERT_TRUE(waitIdle());
+
+    int chain = 0;
+    for (const RecordedRequest& r : server.requests())
+        chain += r.path().startsWith("/redir/") ? 1 : 0;
+    EXPECT_EQ(chain, 21);
+    EXPECT_EQ(server.requestsFor("/redir/20").size(), 1);
+    EXPECT_TRUE(server.requestsFor("/redir/21").isEmpty());
+    int last = -1;
+    for (int r = 0; r < session.queue().count(); ++r)
+        if (QUrl(session.queue().cell(r, QueueRow::URL)).path() == QStringLiteral("/redir/20"))
+            last = r;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(session.queue().cell(last, QueueRow::StatusText), QStringLiteral("[Error 302: too many redirects]"));
+    EXPECT_EQ(session.queue().lockState(last), QueueRow::Lock::Done);
+    EXPECT_EQ(session.queue().failedCount(), 1);
+    EXPECT_EQ(server.requestsFor("/after.html").size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. 23 file(s) processed!"));
 }
 
 TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)

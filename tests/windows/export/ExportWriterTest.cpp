@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "FailingSaveFiles.h"
 #include "base/FileIO.h"
 #include "settings/SaveFileFactory.h"
 #include "text/moToolbox.h"
@@ -359,9 +360,9 @@ private:
     qint64 m_left;
 };
 
-class FailingSaveFiles : public settings::SaveFileFactory {
+class FailingAfterSaveFiles : public settings::SaveFileFactory {
 public:
-    explicit FailingSaveFiles(qint64 limit) : m_limit(limit) {}
+    explicit FailingAfterSaveFiles(qint64 limit) : m_limit(limit) {}
     std::unique_ptr<QSaveFile> create(const QString& path) override { return std::make_unique<FailingAfter>(path, m_limit); }
 
 private:
@@ -386,7 +387,7 @@ TEST_F(ExportFile, AFailedWriteLeavesTheOldFileByteForByteAndNoOtherFile)
         f.write(old);
         f.close();
         alerts.shown.clear();
-        FailingSaveFiles failing(limit);
+        FailingAfterSaveFiles failing(limit);
         platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
         EXPECT_FALSE(exportToFileOrAlert(path, many, options, place)) << limit;
         ASSERT_EQ(alerts.shown.size(), 1u) << limit;
@@ -400,10 +401,57 @@ TEST_F(ExportFile, AFailedWriteLeavesTheOldFileByteForByteAndNoOtherFile)
 
     // Without an old file, a failure leaves none.
     QFile::remove(path);
-    FailingSaveFiles failing(100);
+    FailingAfterSaveFiles failing(100);
     platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
     EXPECT_FALSE(exportToFileOrAlert(path, many, options, place));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Buffered writes fail only when the buffer is written out (a full disk), or every write goes
+// well and putting the file in place fails: the old file stays, the user and the log are told,
+// and no temporary file is left beside it.
+TEST_F(ExportFile, AFailureAtTheFlushOrTheCommitKeepsTheOldFileAndSaysWhy)
+{
+    const QString folder = root.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Results.txt");
+    const QByteArray old("old export, 38 bytes of it, kept whole\n");
+    ferrovane::testing::FailingSaveFiles<ferrovane::testing::FullDiskFile> fullDisk;
+    ferrovane::testing::FailingSaveFiles<ferrovane::testing::FailingCommitFile> failingCommit;
+    struct Case {
+        const char* what;
+        settings::SaveFileFactory* files;
+        const char* reason; // the system's words; empty: whatever the system says
+        int rows;           // few rows stay in the buffer until the flush; many fill it several times
+    };
+    for (const Case& c : {Case{"full disk, one row", &fullDisk, "No space left on device", 1},
+                          Case{"full disk, many rows", &fullDisk, "No space left on device", 5000},
+                          Case{"commit", &failingCommit, "", 3}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<AddressRow> rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows.push_back({QStringLiteral("user%1@example.com").arg(i), {}, {}});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(old);
+        f.close();
+        alerts.shown.clear();
+        QFile::remove(logFolder() + QStringLiteral("/Error Log 2026-03-07.log"));
+        platform::ScopedSeam<settings::SaveFileFactory> seam(*c.files);
+        EXPECT_FALSE(exportToFileOrAlert(path, rows, options, place));
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown.front().message,
+                  QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(path)));
+        const QString reason = alerts.shown.front().explanation;
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << reason.toStdString();
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("Export to \"%1\" failed: ").arg(path) + reason))
+            << errorLog().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        f.close();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Results.txt")});
+    }
 }
 
 TEST_F(ExportFile, OptionsFromTheApplicationObject)

@@ -265,8 +265,8 @@ ExportResult exportToFile(const QString& path, const RowSource& rows, const Expo
         file->cancelWriting();
         return result;
     }
-    if (!file->commit())
-        return failed(file->errorString());
+    if (const settings::WriteResult committed = settings::commitSaveFile(*file); !committed.ok)
+        return failed(committed.error);
     return result;
 }
 
