@@ -490,14 +490,21 @@ QStringList withMnemonics(const QStringList& captions)
 {
     QSet<QChar> used;
     QStringList marked = captions;
-    for (const QString& caption : captions)
-        if (const qsizetype at = ownMnemonic(caption); at >= 0)
+    QList<bool> done;
+    for (const QString& caption : captions) {
+        const qsizetype at = ownMnemonic(caption);
+        if (at >= 0)
             used.insert(caption.at(at).toCaseFolded());
-    for (QString& caption : marked) {
-        if (caption.isEmpty() || ownMnemonic(caption) >= 0)
-            continue;
-        qsizetype pick = -1;
-        for (const bool wordStartsOnly : {true, false}) {
+        done << (caption.isEmpty() || at >= 0);
+    }
+    // Every caption gets a letter that starts a word where one is free, before any caption takes
+    // a letter from inside a word.
+    for (const bool wordStartsOnly : {true, false}) {
+        for (qsizetype n = 0; n < marked.size(); ++n) {
+            if (done[n])
+                continue;
+            QString& caption = marked[n];
+            qsizetype pick = -1;
             for (qsizetype i = 0; i < caption.size() && pick < 0; ++i) {
                 const QChar c = caption.at(i);
                 if (c == QLatin1Char('&')) {
@@ -508,13 +515,12 @@ QStringList withMnemonics(const QStringList& captions)
                 if (c.isLetterOrNumber() && (wordStart || !wordStartsOnly) && !used.contains(c.toCaseFolded()))
                     pick = i;
             }
-            if (pick >= 0)
-                break;
+            if (pick < 0)
+                continue;
+            used.insert(caption.at(pick).toCaseFolded());
+            caption.insert(pick, QLatin1Char('&'));
+            done[n] = true;
         }
-        if (pick < 0)
-            continue;
-        used.insert(caption.at(pick).toCaseFolded());
-        caption.insert(pick, QLatin1Char('&'));
     }
     return marked;
 }

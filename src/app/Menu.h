@@ -112,8 +112,9 @@ QString escapeMenuText(const QString& text);
 
 // The captions of one menu (or of the menu bar's titles) in caption form, "&&" standing for "&",
 // each given a mnemonic where a letter is free: a caption's own mnemonic is kept, the others take
-// the first free letter that starts a word, else the first free letter or digit. Empty captions
-// (separators) stay empty. Assigned from the captions as they stand, so any language gets them.
+// the first free letter that starts a word, and only then, where none is left, the first free
+// letter or digit. Empty captions (separators) stay empty. Assigned from the captions as they
+// stand, so any language gets them.
 QStringList withMnemonics(const QStringList& captions);
 
 // Item accessors, named like the items.

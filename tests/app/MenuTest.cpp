@@ -118,6 +118,8 @@ TEST_F(MenuBar, MnemonicsTakeTheFirstFreeLetterStartingAWord)
         // A caption's own mnemonic is kept and taken; "&&" is a plain "&"; separators stay empty.
         {{"Sa&ve", "Save", "", "&&Visit"}, {"Sa&ve", "&Save", "", "&&V&isit"}},
         {{"a&&b", "ab"}, {"&a&&b", "a&b"}},
+        // Word starts go round first: Lists keeps its L although Clear comes before it.
+        {{"Cut", "Clear", "Lists..."}, {"&Cut", "Cl&ear", "&Lists..."}},
         // Nothing free: left alone.
         {{"A", "a", "..."}, {"&A", "a", "..."}},
     };

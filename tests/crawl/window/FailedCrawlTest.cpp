@@ -133,12 +133,9 @@ TEST_F(FailedCrawl, ACrawlRefusedWith401SaysWhereToGiveTheUserNameAndPassword)
         QString status;
     } cases[] = {
         {"no credentials", false, QString(), true,
-         QStringLiteral("The site asks for a user name and password (error 401). Tick \"Authentication (Optional)\" "
-                        "under the start address, give them there and start again.")},
+         QStringLiteral("The site asks for a user name and password: tick \"Authentication (Optional)\".")},
         {"wrong password", true, QStringLiteral("wrong"), true,
-         QStringLiteral("The site did not accept the user name and password (error 401). Give them again under "
-                        "\"Authentication (Optional)\" below the start address (clear the box and tick it) and "
-                        "start again.")},
+         QStringLiteral("Wrong user name or password: clear and tick \"Authentication (Optional)\" again.")},
         {"right password", true, QStringLiteral("secret"), false,
          QStringLiteral("Web site process complete. 1 file(s) processed!")},
     };
