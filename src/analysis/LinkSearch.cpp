@@ -138,7 +138,9 @@ Normalised normalise(const QString& candidate, const PageContext& page)
 }
 
 // True when a rule drops the link address. Every enabled rule is tested.
-bool isSkipped(const QString& address, const StringTable& rules)
+// A rule is compared with the URL without its scheme, or with the whole URL when the rule itself
+// starts with a scheme, as a user copies an address from the browser.
+bool isSkipped(const QString& addressWithoutScheme, const QString& url, const StringTable& rules)
 {
     bool skipped = false;
     for (int row = 1; row <= rules.lastRow(); ++row) {
@@ -146,6 +148,9 @@ bool isSkipped(const QString& address, const StringTable& rules)
             continue;
         const QString& code = rules.at(row, 1);
         const QString& pattern = rules.at(row, 2);
+        const bool withScheme = pattern.startsWith(QLatin1String("http://"), CI)
+            || pattern.startsWith(QLatin1String("https://"), CI);
+        const QString& address = withScheme ? url : addressWithoutScheme;
         // An empty pattern counts as found everywhere.
         if (code == u"0")
             skipped |= address.startsWith(pattern, CI);
@@ -227,11 +232,6 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
     n.address.replace(QLatin1String("//"), slash);
     n.form.replace(QLatin1String("//"), slash);
 
-    if (isSkipped(n.address, *notNil(page.skipRules)))
-        return LinkVerdict::Skipped;
-
-    // Deeper means below the page's folder, whatever the page's own file name.
-    const bool deeper = pageLinks && (n.address.startsWith(page.host + page.directory, CI) || noParse);
     // A resource of an https page is fetched over https.
     if (!pageLinks && page.referer.startsWith(QLatin1String("https://"), CI))
         n.secure = 1;
@@ -240,6 +240,12 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
     QString url;
     url.reserve(scheme.size() + n.address.size());
     url.append(scheme).append(n.address);
+
+    if (isSkipped(n.address, url, *notNil(page.skipRules)))
+        return LinkVerdict::Skipped;
+
+    // Deeper means below the page's folder, whatever the page's own file name.
+    const bool deeper = pageLinks && (n.address.startsWith(page.host + page.directory, CI) || noParse);
 
     if (sink.isKnown(url))
         return LinkVerdict::Known;

@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
+#include <QShortcut>
+#include <QStyleOptionMenuItem>
 #include <QTextEdit>
 
 #include "app/Main.h"
@@ -73,6 +78,84 @@ void runEdit(const QString& name)
         else if (name == QLatin1String("EditClear")) p->textCursor().removeSelectedText();
     }
 }
+
+// The position of the caption's own mnemonic letter, or -1.
+qsizetype ownMnemonic(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) != QLatin1Char('&'))
+            return i + 1;
+        ++i;
+    }
+    return -1;
+}
+
+// A menu that shows the mnemonics given to its items when it opens and answers their letters.
+// The shared actions keep their captions: the letters live in this menu only, so every window's
+// menu and every caption change (Start, Cancel, Resume) get fresh ones.
+class MnemonicMenu : public QMenu {
+public:
+    MnemonicMenu(const QString& title, QWidget* parent)
+        : QMenu(title, parent)
+    {
+    }
+
+    void assignMnemonics()
+    {
+        QList<QAction*> items;
+        QStringList captions;
+        for (QAction* a : actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            items << a;
+            captions << a->text();
+        }
+        const QStringList marked = withMnemonics(captions);
+        m_captions.clear();
+        m_letters.clear();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            m_captions.insert(items[i], marked[i]);
+            if (const qsizetype at = ownMnemonic(marked[i]); at >= 0)
+                m_letters.insert(items[i], marked[i].at(at).toCaseFolded());
+        }
+        update();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        const auto marked = m_captions.constFind(action);
+        if (marked == m_captions.constEnd() || !option->text.startsWith(action->text()))
+            return;
+        option->text = *marked + option->text.mid(action->text().size());
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString typed = event->text();
+        if (typed.size() == 1 && typed.at(0).isLetterOrNumber()
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            const QChar letter = typed.at(0).toCaseFolded();
+            for (QAction* a : actions()) {
+                if (m_letters.value(a) != letter || !a->isEnabled() || !a->isVisible())
+                    continue;
+                // Chosen as Return chooses the current item: the menus close, then it runs.
+                setActiveAction(a);
+                QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QMenu::keyPressEvent(&choose);
+                return;
+            }
+        }
+        QMenu::keyPressEvent(event);
+    }
+
+private:
+    QHash<const QAction*, QString> m_captions;
+    QHash<const QAction*, QChar> m_letters;
+};
 
 bool isEditItem(const QString& name)
 {
@@ -169,6 +252,9 @@ void Menu::build()
     title(QStringLiteral("FileMenu"), StandardMenus::kFileMenu());
     add("FileMenu", "FileNew", StandardMenus::kFileNewMenu(), ctrl("N"), false);
     add("FileMenu", "FileClose", StandardMenus::kFileCloseMenu(), ctrl("W"), false);
+    separator("FileMenu", "FileExportSeparator");
+    // The toolbar's commands, so that the keyboard reaches them too.
+    add("FileMenu", "FileExport", StandardMenus::kFileExportMenu(), ctrl("E"), false);
     separator("FileMenu", "UntitledMenu6");
     QAction* quit = add("FileMenu", "FileQuit", StandardMenus::kFileQuitMenu(), ctrl("Q"), true);
     quit->setMenuRole(QAction::QuitRole);
@@ -183,12 +269,15 @@ void Menu::build()
     separator("EditMenu", "UntitledMenu4");
     add("EditMenu", "EditSelectAllMenu", StandardMenus::kEditSelectAllMenu(), ctrl("A"), false);
     separator("EditMenu", "UntitledMenu3");
+    add("EditMenu", "EditLists", GenericMenus::kListsMenu(), QKeySequence(), false);
     QAction* prefs = add("EditMenu", "EditPreferences", StandardMenus::kEditPreferencesMenu(), QKeySequence(), false);
     prefs->setMenuRole(QAction::NoRole);
     // Connect
     title(QStringLiteral("ConnectMenu"), GenericMenus::kConnectMenu());
     add("ConnectMenu", "DumpPause", Multilingua::kPauseMenu(), ctrl("P"), false);
     add("ConnectMenu", "DumpStart", kStandardButtons::kStartBtn(), ctrl("K"), false);
+    separator("ConnectMenu", "DumpResetSeparator");
+    add("ConnectMenu", "DumpReset", GenericMenus::kResetMenu(), QKeySequence(), false);
     // Window
     title(QStringLiteral("WindowMenu"), StandardMenus::kWindowMenu());
     auto* untitled = new cWindowMenuItem(this);
@@ -243,14 +332,29 @@ void Menu::setMenuCaption(const QString& menuName, const QString& caption)
         a->setText(caption);
     for (const auto& bar : m_bars)
         if (bar)
-            for (QAction* a : bar->actions())
-                if (a->menu() && a->menu()->objectName() == menuName)
-                    a->menu()->setTitle(caption);
+            applyTitles(bar);
+}
+
+void Menu::applyTitles(QMenuBar* bar) const
+{
+    QStringList captions;
+    for (const QString& menuName : m_menuOrder)
+        captions << m_menuCaptions.value(menuName);
+    const QStringList titles = withMnemonics(captions);
+    for (QAction* a : bar->actions())
+        if (QMenu* menu = a->menu())
+            if (const qsizetype i = m_menuOrder.indexOf(menu->objectName()); i >= 0)
+                menu->setTitle(titles.at(i));
 }
 
 void Menu::connectMenu(QMenu* menu)
 {
-    connect(menu, &QMenu::aboutToShow, this, &Menu::evaluate);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        evaluate();
+        // After the enabling, which sets the Connect captions by the crawl state.
+        if (auto* marked = dynamic_cast<MnemonicMenu*>(menu))
+            marked->assignMnemonics();
+    });
 }
 
 QMenuBar* Menu::createMenuBar(QWidget* window)
@@ -258,7 +362,8 @@ QMenuBar* Menu::createMenuBar(QWidget* window)
     auto* bar = new QMenuBar(window);
     bar->setNativeMenuBar(false);
     for (const QString& menuName : m_menuOrder) {
-        QMenu* menu = bar->addMenu(m_menuCaptions.value(menuName));
+        auto* menu = new MnemonicMenu(m_menuCaptions.value(menuName), bar);
+        bar->addMenu(menu);
         menu->setObjectName(menuName);
         connectMenu(menu);
         for (QAction* action : itemsOf(menuName))
@@ -267,6 +372,14 @@ QMenuBar* Menu::createMenuBar(QWidget* window)
             m_windowMenus << menu;
     }
     m_bars << bar;
+    applyTitles(bar);
+    // F10 reaches the menu bar, as on every Linux desktop: it opens the first menu.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, bar, [bar] {
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().constFirst());
+    });
     return bar;
 }
 
@@ -371,6 +484,45 @@ QString escapeMenuText(const QString& text)
     QString escaped = text;
     escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
     return escaped;
+}
+
+QStringList withMnemonics(const QStringList& captions)
+{
+    QSet<QChar> used;
+    QStringList marked = captions;
+    QList<bool> done;
+    for (const QString& caption : captions) {
+        const qsizetype at = ownMnemonic(caption);
+        if (at >= 0)
+            used.insert(caption.at(at).toCaseFolded());
+        done << (caption.isEmpty() || at >= 0);
+    }
+    // Every caption gets a letter that starts a word where one is free, before any caption takes
+    // a letter from inside a word.
+    for (const bool wordStartsOnly : {true, false}) {
+        for (qsizetype n = 0; n < marked.size(); ++n) {
+            if (done[n])
+                continue;
+            QString& caption = marked[n];
+            qsizetype pick = -1;
+            for (qsizetype i = 0; i < caption.size() && pick < 0; ++i) {
+                const QChar c = caption.at(i);
+                if (c == QLatin1Char('&')) {
+                    ++i; // "&&" is a plain "&"
+                    continue;
+                }
+                const bool wordStart = i == 0 || !caption.at(i - 1).isLetterOrNumber();
+                if (c.isLetterOrNumber() && (wordStart || !wordStartsOnly) && !used.contains(c.toCaseFolded()))
+                    pick = i;
+            }
+            if (pick < 0)
+                continue;
+            used.insert(caption.at(pick).toCaseFolded());
+            caption.insert(pick, QLatin1Char('&'));
+            done[n] = true;
+        }
+    }
+    return marked;
 }
 
 namespace {

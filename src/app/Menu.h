@@ -92,6 +92,7 @@ private:
                  bool autoEnable, QAction* action = nullptr);
     void separator(const QString& menu, const QString& name);
     void connectMenu(QMenu* menu);
+    void applyTitles(QMenuBar* bar) const;
 
     QHash<QString, QAction*> m_items;
     QHash<QString, bool> m_autoEnable;
@@ -108,6 +109,13 @@ private:
 
 // Text from outside (a URL, a server's text) made safe for a menu or action caption.
 QString escapeMenuText(const QString& text);
+
+// The captions of one menu (or of the menu bar's titles) in caption form, "&&" standing for "&",
+// each given a mnemonic where a letter is free: a caption's own mnemonic is kept, the others take
+// the first free letter that starts a word, and only then, where none is left, the first free
+// letter or digit. Empty captions (separators) stay empty. Assigned from the captions as they
+// stand, so any language gets them.
+QStringList withMnemonics(const QStringList& captions);
 
 // Item accessors, named like the items.
 QAction* AppleCheckForUpdatesMenu();

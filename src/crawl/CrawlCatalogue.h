@@ -31,4 +31,15 @@ inline CrawlCaptions crawlCaptionsFromCatalogue()
             Multilingua::kCancelling()};
 }
 
+// The end text of a crawl in which every row failed, saying what the user can do.
+inline QString crawlFailureText(CrawlFailure why)
+{
+    switch (why) {
+    case CrawlFailure::AsksForPassword: return kErrors::kError_SiteAsksForPassword();
+    case CrawlFailure::RefusedPassword: return kErrors::kError_SiteRefusedPassword();
+    case CrawlFailure::Unreachable: break;
+    }
+    return kErrors::kError_EveryAddressFailed();
+}
+
 } // namespace ferrovane

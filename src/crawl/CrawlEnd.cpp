@@ -40,4 +40,11 @@ QString finishMessage(const QString& message, const QString& completionText, qin
     return text::replaceFirst(message, u"%", formatNumber(double(rowCount), QStringLiteral("###,###,###")));
 }
 
+CrawlFailure crawlFailureOf(qint64 authRefusedRows, bool authenticated)
+{
+    if (authRefusedRows <= 0)
+        return CrawlFailure::Unreachable;
+    return authenticated ? CrawlFailure::RefusedPassword : CrawlFailure::AsksForPassword;
+}
+
 } // namespace ferrovane

@@ -40,4 +40,10 @@ FinishDecision decideFinish(CrawlState state, bool anyRowFree, bool anyConnectio
 // first "%" replaced by the queue's row count formatted "###,###,###"; any other message as is.
 QString finishMessage(const QString& message, const QString& completionText, qint64 rowCount);
 
+// Why a crawl in which every row failed got nothing: a site that refused rows with 401 asks for a
+// user name and password (or did not take the ones the crawl sent); otherwise the address or the
+// connection failed.
+enum class CrawlFailure { Unreachable, AsksForPassword, RefusedPassword };
+CrawlFailure crawlFailureOf(qint64 authRefusedRows, bool authenticated);
+
 } // namespace ferrovane

@@ -5,6 +5,7 @@
 #include "crawl/CrawlSession.h"
 
 #include "base/Failure.h"
+#include "crawl/CrawlCatalogue.h"
 #include "crawl/CrawlEnd.h"
 #include "crawl/QueueModel.h"
 #include "engine/HTTP_Socket.h"
@@ -107,7 +108,9 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
                 emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else if (!Status_isCancelled && !ownMessage && m_queue->everyRowFailed()) {
                 // A crawl that fetched nothing does not read as complete.
-                publishText(CrawlText::GeneralStatus, kErrors::kError_EveryAddressFailed());
+                publishText(CrawlText::GeneralStatus,
+                            ferrovane::crawlFailureText(
+                                ferrovane::crawlFailureOf(m_queue->authRefusedCount(), settings().Prefs_Auth)));
                 emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else {
                 publishText(CrawlText::GeneralStatus, message);

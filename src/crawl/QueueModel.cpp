@@ -366,6 +366,7 @@ void QueueModel::clear()
     m_currentIndex = 0;
     m_totalFilesDumped = 0;
     m_failedRows = 0;
+    m_authRefusedRows = 0;
     endResetModel();
 }
 
@@ -538,6 +539,8 @@ bool QueueModel::fileDownloadError(int row, qint64 statusCode, const QString& re
     store(row, QueueRow::RetryCount, QString::number(retries));
     ++m_totalFilesDumped;
     ++m_failedRows;
+    if (statusCode == 401)
+        ++m_authRefusedRows;
     announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
     return true;
 }

@@ -100,6 +100,8 @@ public:
     // engine reports with countFailedRow.
     qint64 failedCount() const { return m_failedRows; }
     void countFailedRow() { ++m_failedRows; }
+    // Rows the server refused with 401: it asks for a user name and password.
+    qint64 authRefusedCount() const { return m_authRefusedRows; }
     // Every row of a non-empty queue failed.
     bool everyRowFailed() const { return !m_rows.empty() && m_failedRows >= qint64(m_rows.size()); }
 
@@ -176,6 +178,7 @@ private:
     int m_currentIndex = 0;
     qint64 m_totalFilesDumped = 0;
     qint64 m_failedRows = 0;
+    qint64 m_authRefusedRows = 0;
 };
 
 } // namespace ferrovane

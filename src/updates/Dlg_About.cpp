@@ -1,6 +1,7 @@
 #include "updates/Dlg_About.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -149,6 +150,16 @@ bool Dlg_About::_FileClose_Action()
     // The accessor, not the class's own name, which inside the class means the class.
     ::Dlg_About().close();
     return false;
+}
+
+void Dlg_About::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        ferrovane::asEvent([this] { _FileClose_Action(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool Dlg_About::menuAction(const QString& name)

@@ -45,6 +45,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the box, as File > Close does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ST_Version_Opening(QLabel& label);

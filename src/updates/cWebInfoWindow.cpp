@@ -118,11 +118,12 @@ void cWebInfoWindow::showEvent(QShowEvent* event)
     asEvent([this] { Event_Activated(); });
 }
 
-// Return presses Close, the default button; Escape, which would reject a dialog, does nothing.
+// Return presses Close, the default button; Escape closes the window as Close does.
 void cWebInfoWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        asEvent([this] { PB_Close_Pressed(); });
         return;
     }
     QDialog::keyPressEvent(event);

@@ -49,6 +49,8 @@ TEST_F(MenuBar, TheEnglishMenuTree)
         "FileNew|New|Ctrl+N|.",
         "FileClose|Close|Ctrl+W|.",
         "-",
+        "FileExport|Export...|Ctrl+E|.",
+        "-",
         "FileQuit|Quit|Ctrl+Q|A",
         "EditMenu:Edit",
         "EditUndo|Undo|Ctrl+Z|.",
@@ -60,10 +62,13 @@ TEST_F(MenuBar, TheEnglishMenuTree)
         "-",
         "EditSelectAllMenu|Select All|Ctrl+A|.",
         "-",
+        "EditLists|Lists...||.",
         "EditPreferences|Preferences...||.",
         "ConnectMenu:Connect",
         "DumpPause|Pause|Ctrl+P|.",
         "DumpStart|Start|Ctrl+K|.",
+        "-",
+        "DumpReset|Reset||.",
         "WindowMenu:Window",
         "WindowMenuUntitled|untitled||.",
         "HelpMenu:Help",
@@ -98,6 +103,41 @@ TEST_F(MenuBar, EveryWindowShowsTheSameActions)
         EXPECT_EQ(barA->actions()[i]->menu()->actions(), barB->actions()[i]->menu()->actions());
     Menu::instance().item(QStringLiteral("DumpStart"))->setText(QStringLiteral("Cancel"));
     EXPECT_EQ(barB->actions()[2]->menu()->actions()[1]->text(), QStringLiteral("Cancel"));
+}
+
+TEST_F(MenuBar, MnemonicsTakeTheFirstFreeLetterStartingAWord)
+{
+    const struct {
+        QStringList captions;
+        QStringList marked;
+    } cases[] = {
+        {{"File", "Edit", "Connect", "Window", "Help"}, {"&File", "&Edit", "&Connect", "&Window", "&Help"}},
+        // A taken first letter: the next word's, then any free letter.
+        {{"Cut", "Copy", "Clear", "Cancel Now"}, {"&Cut", "C&opy", "C&lear", "Cancel &Now"}},
+        {{"Check for Updates...", "Contact Support"}, {"&Check for Updates...", "Contact &Support"}},
+        // A caption's own mnemonic is kept and taken; "&&" is a plain "&"; separators stay empty.
+        {{"Sa&ve", "Save", "", "&&Visit"}, {"Sa&ve", "&Save", "", "&&V&isit"}},
+        {{"a&&b", "ab"}, {"&a&&b", "a&b"}},
+        // Word starts go round first: Lists keeps its L although Clear comes before it.
+        {{"Cut", "Clear", "Lists..."}, {"&Cut", "Cl&ear", "&Lists..."}},
+        // Nothing free: left alone.
+        {{"A", "a", "..."}, {"&A", "a", "..."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withMnemonics(c.captions), c.marked) << c.captions.join(u'|').toStdString();
+}
+
+TEST_F(MenuBar, TheTitlesCarryMnemonicsAndTheCaptionsStayPlain)
+{
+    FakeWindow a;
+    const auto* bar = a.findChild<QMenuBar*>(QStringLiteral("bar"));
+    QStringList titles;
+    for (QAction* title : bar->actions())
+        titles << title->menu()->title();
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Connect", "&Window", "&Help"}));
+    EXPECT_EQ(Menu::instance().menuCaption(QStringLiteral("FileMenu")), QStringLiteral("File"));
+    Menu::instance().setMenuCaption(QStringLiteral("FileMenu"), QStringLiteral("Datei"));
+    EXPECT_EQ(bar->actions().first()->menu()->title(), QStringLiteral("&Datei"));
 }
 
 TEST_F(MenuBar, AccessorsFailForMissingOrWrongKind)

@@ -81,3 +81,20 @@ TEST(CrawlEnd, FillsTheRowCountIntoTheCompletionMessageOnly)
     const QString other = QStringLiteral("Fertig: % Dateien (%)");
     EXPECT_EQ(finishMessage(other, other, 3), "Fertig: 3 Dateien (%)");
 }
+
+TEST(CrawlEnd, AFailedCrawlRefusedWith401AsksForTheUserNameAndPassword)
+{
+    struct Case {
+        qint64 refused;
+        bool authenticated;
+        CrawlFailure why;
+    };
+    const Case cases[] = {
+        {0, false, CrawlFailure::Unreachable},
+        {0, true, CrawlFailure::Unreachable},
+        {1, false, CrawlFailure::AsksForPassword},
+        {3, true, CrawlFailure::RefusedPassword},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(crawlFailureOf(c.refused, c.authenticated), c.why) << c.refused << c.authenticated;
+}

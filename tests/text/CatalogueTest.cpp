@@ -38,10 +38,10 @@ protected:
 TEST_F(Catalogue, ModulesHoldTheirConstantsUnderModuleDotNameKeys)
 {
     const std::map<std::string, int> expected = {
-        {"kStandardButtons", 30}, {"StandardMenus", 18}, {"GenericMenus", 3},   {"kisnotequalto", 10},
+        {"kStandardButtons", 30}, {"StandardMenus", 19}, {"GenericMenus", 5},   {"kisnotequalto", 10},
         {"GenericErrors", 14},    {"kGenericAlerts", 2}, {"GenericStrings", 34}, {"GenericStatus", 1},
         {"GenericLabels", 2},     {"Dates", 1},          {"kCheckForUpdates", 16}, {"kAlerts", 3},
-        {"kErrors", 7},           {"kHelp", 2},          {"Multilingua", 82},    {"Version", 2},
+        {"kErrors", 9},           {"kHelp", 2},          {"Multilingua", 82},    {"Version", 2},
     };
     std::map<std::string, int> counts;
     std::set<std::string> keys;
@@ -51,7 +51,7 @@ TEST_F(Catalogue, ModulesHoldTheirConstantsUnderModuleDotNameKeys)
         EXPECT_TRUE(keys.insert(e.key).second) << e.key;
     }
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(text::catalogue().size(), 227u);
+    EXPECT_EQ(text::catalogue().size(), 232u);
 }
 
 TEST_F(Catalogue, EveryModuleReturnsItsEnglishTextsExactly)

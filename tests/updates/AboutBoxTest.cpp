@@ -124,18 +124,24 @@ TEST_F(AboutBox, TheIconIsScaledToTheCanvasAndTheLogoFollowsTheAppearance)
     EXPECT_EQ(shownColour(box.Canvas4(), {0, 0}), QColor(Qt::white)) << "the inverted logo in the dark appearance";
 }
 
-TEST_F(AboutBox, FileCloseClosesTheBoxInFront)
+TEST_F(AboutBox, FileCloseAndEscapeCloseTheBoxInFront)
 {
-    auto& box = Dlg_About();
-    QPointer<class Dlg_About> open = &box;
-    box.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-    Menu::instance().evaluate();
-    EXPECT_TRUE(FileClose()->isEnabled());
-    QTest::keyClick(&box, Qt::Key_W, Qt::ControlModifier);
-    flushDeferredDeletes();
-    EXPECT_TRUE(open.isNull());
-    EXPECT_EQ(Dlg_About::openWindow(), nullptr);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_W, Qt::ControlModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+    for (const auto& k : keys) {
+        auto& box = Dlg_About();
+        QPointer<class Dlg_About> open = &box;
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        Menu::instance().evaluate();
+        EXPECT_TRUE(FileClose()->isEnabled());
+        QTest::keyClick(&box, k.key, k.modifiers);
+        flushDeferredDeletes();
+        EXPECT_TRUE(open.isNull()) << "key " << k.key;
+        EXPECT_EQ(Dlg_About::openWindow(), nullptr);
+    }
 }
 
 TEST_F(AboutBox, TheToolsMenuOffersTheLicenceAndTheResetAndEveryBranchReturnsFalse)

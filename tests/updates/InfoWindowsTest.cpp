@@ -111,18 +111,18 @@ TEST_F(InfoWindows, NameVersionLineAndIconFollowTheApplication)
     delete news;
 }
 
-TEST_F(InfoWindows, ReturnClosesAndEscapeDoesNot)
+TEST_F(InfoWindows, ReturnAndEscapeClose)
 {
-    QPointer<Dlg_VersionHistory> news = newsWindow();
-    EXPECT_TRUE(news->PB_Close()->isDefault());
-    news->show();
-    news->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(news));
-    QTest::keyClick(news, Qt::Key_Escape);
-    EXPECT_TRUE(news && news->isVisible());
-    QTest::keyClick(news, Qt::Key_Return);
-    flushDeferredDeletes();
-    EXPECT_TRUE(news.isNull()) << "closed and released";
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QPointer<Dlg_VersionHistory> news = newsWindow();
+        EXPECT_TRUE(news->PB_Close()->isDefault());
+        news->show();
+        news->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(news));
+        QTest::keyClick(news, key);
+        flushDeferredDeletes();
+        EXPECT_TRUE(news.isNull()) << "closed and released by key " << key;
+    }
 }
 
 TEST_F(InfoWindows, LinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)

@@ -19,6 +19,7 @@
 #include "crawl/CrawlCatalogue.h"
 #include "text/Catalogue.h"
 #include "platform/widgets/Anchors.h"
+#include "platform/widgets/Canvas.h"
 #include "windows/crawl/StartURLBox.h"
 #include "app/AsEvent.h"
 
@@ -40,7 +41,7 @@ bool isMenuEditingKey(const QKeyEvent* key)
 bool Dlg_Dumper::isConnectMenuKey(const QKeyEvent* key) const
 {
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction* item : {DumpStart(), DumpPause()})
+    for (const QAction* item : {DumpStart(), DumpPause(), FileExport()})
         if (item && item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed)
             return true;
     return false;
@@ -302,6 +303,18 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
             auto* drop = static_cast<QDropEvent*>(event);
             asEvent([&] { CB_URL_DropObject(drop->mimeData(), drop->dropAction()); });
             drop->acceptProposedAction();
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_Canvas2 && type == QEvent::KeyPress) {
+        // The keys that open a drop-down list open the crawl-mode menu, under the selector.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return
+            || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down || key->key() == Qt::Key_F4;
+        if (opens && !(key->modifiers() & Qt::ControlModifier)) {
+            const QPoint below = m_Canvas2->mapToGlobal(QPoint(0, m_Canvas2->height()));
+            asEvent([&] { chooseCrawlMode(below); });
             return true;
         }
         return false;

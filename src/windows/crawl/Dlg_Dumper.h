@@ -235,8 +235,12 @@ public:
     QAction* UntitledMenu6() const;
     QAction* FileClose() const;
     QAction* FileNew() const;
+    // The toolbar's commands in the menus.
+    QAction* FileExport() const;
+    QAction* EditLists() const;
+    QAction* DumpReset() const;
 
-    // Binds object's handlers of its six menu items.
+    // Binds object's handlers of its six menu items and of the toolbar's commands in the menus.
     void AddMenuHandlers(Dlg_Dumper* object);
 
     // Window events.
@@ -255,6 +259,10 @@ public:
     bool _EditUndo_Action();
     bool _EditPreferences_Action();
     bool _DumpPause_Action();
+    // Export, Lists and Reset: what their toolbar items do.
+    bool _FileExport_Action();
+    bool _EditLists_Action();
+    bool _DumpReset_Action();
 
     // Methods. The crawl commands go to the session; the icon of Dump_Finish is shown as it is.
     void Dump_Finish(const QString& message, const QPixmap& icon);
@@ -294,7 +302,10 @@ protected:
 
 private:
     void Interface_SelectDumpType();
-    // A key that is the shortcut of an enabled Connect-menu item.
+    // The crawl-mode menu, opened at a point on the screen by the mouse or the keyboard.
+    void chooseCrawlMode(const QPoint& at);
+    // A key that is the shortcut of an enabled Connect-menu item or of Export, which win over the
+    // start box's own keys.
     bool isConnectMenuKey(const QKeyEvent* key) const;
     // Stops a crawl that is still on when the window closes (see Event_Closing).
     void stopCrawlForClosing();

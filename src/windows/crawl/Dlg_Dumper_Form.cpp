@@ -2,6 +2,8 @@
 // coordinates and held by its anchors, with its handlers bound once its design values are set.
 #include "windows/crawl/Dlg_Dumper.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,10 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <QTableView>
 #include <QToolButton>
@@ -75,6 +80,17 @@ QFont fontOf(Face face, bool bold = false)
 QColor rgb(unsigned value)
 {
     return QColor(QRgb(0xFF000000u | value));
+}
+
+// The style's focus frame round a control that draws itself, while it has the focus.
+void paintFocusFrame(QWidget* control, QPainter& g)
+{
+    if (!control->hasFocus())
+        return;
+    QStyleOptionFocusRect option;
+    option.initFrom(control);
+    option.backgroundColor = control->palette().color(QPalette::Window);
+    control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &g, control);
 }
 
 } // namespace
@@ -228,7 +244,8 @@ void Dlg_Dumper::_CreateControls0()
     m_DisclosureTriangle1->setChecked(true);
     m_DisclosureTriangle1->setArrowType(Qt::DownArrow);
     m_DisclosureTriangle1->setAutoRaise(true);
-    m_DisclosureTriangle1->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, so the keyboard folds the queue too; Space toggles it.
+    m_DisclosureTriangle1->setFocusPolicy(Qt::TabFocus);
     // It has no caption; assistive technologies read the window's own hint for it.
     m_DisclosureTriangle1->setAccessibleName(kHelp::kHelp_Disclosure());
     m_anchors->add(m_DisclosureTriangle1, QRect(6, 218, 20, 20), LT);
@@ -241,13 +258,15 @@ void Dlg_Dumper::_CreateControls0()
     label(m_StaticText3, "StaticText3", GenericStrings::kRetriesLabel(), QRect(444, 423, 60, 12), LB, Face::Geneva10,
           0x4C4C4C, true);
 
-    // 21: the authentication box, outside the content.
+    // 21: the authentication box, under the start box at its right end, where a user who is
+    // asked for a password finds it: right-aligned with the results panel, as wide as its caption.
     m_CK_Auth = new QCheckBox(content);
     m_CK_Auth->setObjectName(QStringLiteral("CK_Auth"));
     m_CK_Auth->setText(Multilingua::kAuthenticationOptional());
     m_CK_Auth->setFont(fontOf(Face::System));
     m_CK_Auth->setChecked(false);
-    m_anchors->add(m_CK_Auth, QRect(1249, 180, 256, 20), TR);
+    const int authWidth = std::min(m_CK_Auth->sizeHint().width(), 300);
+    m_anchors->add(m_CK_Auth, QRect(620 - authWidth, 59, authWidth, 20), TR);
     m_CK_Auth->installEventFilter(this);
     connect(m_CK_Auth, &QCheckBox::toggled, this, [this] { asEvent([this] { CK_Auth_ValueChanged(); }); });
 
@@ -290,6 +309,10 @@ void Dlg_Dumper::_CreateControls0()
     // 27, 28: the crawl-mode selector and picture.
     canvas(m_Canvas2, "Canvas2", QRect(512, 40, 12, 14), TR);
     m_Canvas2->onMouseDown = [this](QPoint p) { return asEvent([&] { return Canvas2_MouseDown(p.x(), p.y()); }); };
+    // The selector is reached by Tab and opened by Space, Return or Down; it shows its focus.
+    m_Canvas2->setFocusPolicy(Qt::TabFocus);
+    m_Canvas2->installEventFilter(this);
+    m_Canvas2->onPaint = [this](QPainter& g) { paintFocusFrame(m_Canvas2, g); };
     canvas(m_Canvas3, "Canvas3", QRect(523, 39, 16, 16), TR);
     // The selector and its picture show the crawl mode that the text beside them names.
     m_Canvas2->setAccessibleName(QStringLiteral("Crawl mode"));
@@ -455,16 +478,21 @@ void Dlg_Dumper::_CreateControls1()
     connect(m_PagePanel1, &QStackedWidget::currentChanged, this,
             [this] { asEvent([this] { PagePanel1_PanelChanged(); }); });
 
-    // Tab order; Qt skips hidden controls and the lists of the pages not shown.
-    setTabOrder(m_Push_Start, m_LB_Queue);
-    setTabOrder(m_LB_Queue, m_CK_Auth);
-    setTabOrder(m_CK_Auth, m_CB_URL);
-    setTabOrder(m_CB_URL, m_RB_Valid);
+    // Tab order, top to bottom as the window reads: the start box and what belongs to the start,
+    // the results, then the queue with its triangle. Qt skips hidden controls and the lists of
+    // the pages not shown.
+    m_CK_Auth->raise();
+    setTabOrder(m_CB_URL, m_Canvas2);
+    setTabOrder(m_Canvas2, m_CK_Auth);
+    setTabOrder(m_CK_Auth, m_RB_Valid);
     setTabOrder(m_RB_Valid, m_RB_Bad);
     setTabOrder(m_RB_Bad, m_RB_Dup);
     setTabOrder(m_RB_Dup, m_LB_AddrList);
     setTabOrder(m_LB_AddrList, m_LB_AddrList_Bad);
     setTabOrder(m_LB_AddrList_Bad, m_LB_AddrList_Dup);
+    setTabOrder(m_LB_AddrList_Dup, m_DisclosureTriangle1);
+    setTabOrder(m_DisclosureTriangle1, m_LB_Queue);
+    setTabOrder(m_LB_Queue, m_Push_Start);
 }
 
 HTTP_InterfaceHandler& Dlg_Dumper::InterfaceHandler() const

@@ -10,6 +10,7 @@
 #include "base/Failure.h"
 #include "text/Catalogue.h"
 #include "windows/crawl/CrawlNeighbours.h"
+#include "windows/crawl/Toolbar_Main.h"
 #include "app/AsEvent.h"
 
 namespace {
@@ -67,6 +68,9 @@ QAction* Dlg_Dumper::FileQuit() const { return menuItem("FileQuit"); }
 QAction* Dlg_Dumper::UntitledMenu6() const { return menuItem("UntitledMenu6"); }
 QAction* Dlg_Dumper::FileClose() const { return menuItem("FileClose"); }
 QAction* Dlg_Dumper::FileNew() const { return menuItem("FileNew"); }
+QAction* Dlg_Dumper::FileExport() const { return menuItem("FileExport"); }
+QAction* Dlg_Dumper::EditLists() const { return menuItem("EditLists"); }
+QAction* Dlg_Dumper::DumpReset() const { return menuItem("DumpReset"); }
 
 cWindowMenuItem* Dlg_Dumper::WindowMenuUntitled(qint64 index) const
 {
@@ -85,6 +89,9 @@ void Dlg_Dumper::AddMenuHandlers(Dlg_Dumper* object)
     m_menuHandlers.insert(QStringLiteral("EditUndo"), [object] { return object->_EditUndo_Action(); });
     m_menuHandlers.insert(QStringLiteral("EditPreferences"), [object] { return object->_EditPreferences_Action(); });
     m_menuHandlers.insert(QStringLiteral("DumpPause"), [object] { return object->_DumpPause_Action(); });
+    m_menuHandlers.insert(QStringLiteral("FileExport"), [object] { return object->_FileExport_Action(); });
+    m_menuHandlers.insert(QStringLiteral("EditLists"), [object] { return object->_EditLists_Action(); });
+    m_menuHandlers.insert(QStringLiteral("DumpReset"), [object] { return object->_DumpReset_Action(); });
 }
 
 bool Dlg_Dumper::menuAction(const QString& name)
@@ -108,6 +115,33 @@ bool Dlg_Dumper::_DumpStart_Action()
 bool Dlg_Dumper::_DumpPause_Action()
 {
     Dump_Pause();
+    return false;
+}
+
+namespace {
+// The toolbar item's press, when the item is enabled: the menu item runs it as a click would.
+void pressIfEnabled(Dlg_Dumper* window, QAction* item)
+{
+    if (item && item->isEnabled())
+        window->ToolbarMain_Pressed(item);
+}
+} // namespace
+
+bool Dlg_Dumper::_FileExport_Action()
+{
+    pressIfEnabled(this, ToolbarMain()->ExportButton);
+    return false;
+}
+
+bool Dlg_Dumper::_EditLists_Action()
+{
+    pressIfEnabled(this, ToolbarMain()->ListsButton);
+    return false;
+}
+
+bool Dlg_Dumper::_DumpReset_Action()
+{
+    pressIfEnabled(this, ToolbarMain()->ResetButton);
     return false;
 }
 
@@ -156,6 +190,10 @@ void Dlg_Dumper::Event_MenuBarSelected()
             selectAll->setEnabled(false);
             undo->setEnabled(false);
         }
+        // The toolbar's commands are on and off as their toolbar items are.
+        required(FileExport())->setEnabled(ToolbarMain()->ExportButton->isEnabled());
+        required(EditLists())->setEnabled(ToolbarMain()->ListsButton->isEnabled());
+        required(DumpReset())->setEnabled(ToolbarMain()->ResetButton->isEnabled());
         QAction* preferences = required(EditPreferences());
         // Ctrl+P never sits on both Connect items: while paused it resumes.
         switch (crawlState()) {

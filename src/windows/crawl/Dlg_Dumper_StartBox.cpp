@@ -21,8 +21,8 @@ void Dlg_Dumper::CB_URL_Opening()
 bool Dlg_Dumper::CB_URL_KeyDown(const QString& key)
 {
     if (!key.isEmpty()) {
-        const char16_t code = key.at(0).unicode();
-        if (code == 13 || code == 3)
+        // Return and Enter arrive as 13; character 3 is Ctrl+C here, which copies.
+        if (key.at(0).unicode() == 13)
             Dump_Start();
     }
     return false;
@@ -70,6 +70,12 @@ void Dlg_Dumper::Canvas2_Opening()
 
 bool Dlg_Dumper::Canvas2_MouseDown(qint64, qint64)
 {
+    chooseCrawlMode(QCursor::pos());
+    return false;
+}
+
+void Dlg_Dumper::chooseCrawlMode(const QPoint& at)
+{
     QMenu menu;
     menu.setObjectName(QStringLiteral("CrawlModeMenu"));
     QAction* site = menu.addAction(QIcon(Icon_Menu_Server()), Multilingua::kWebSite());
@@ -79,17 +85,19 @@ bool Dlg_Dumper::Canvas2_MouseDown(qint64, qint64)
     page->setCheckable(true);
     page->setChecked(m_session->Prefs_ExtractLinks == 0);
 
+    // From the keyboard the current mode is the item under the focus.
+    menu.setActiveAction(m_session->Prefs_ExtractLinks == 1 ? site : page);
+
     const QPointer<Dlg_Dumper> self(this);
-    QAction* chosen = menu.exec(QCursor::pos());
+    QAction* chosen = menu.exec(at);
     // The window may have closed while the menu was open.
     if (!self || !chosen)
-        return false;
+        return;
     if (chosen->text() == Multilingua::kWebSite())
         m_session->Prefs_ExtractLinks = 1;
     else if (chosen->text() == Multilingua::kSinglePage())
         m_session->Prefs_ExtractLinks = 0;
     Interface_SelectDumpType();
-    return false;
 }
 
 void Dlg_Dumper::Interface_SelectDumpType()
@@ -101,4 +109,6 @@ void Dlg_Dumper::Interface_SelectDumpType()
         m_Canvas3->setBackdrop(Icon_Menu_WebPage());
         m_StaticText10->setText(Multilingua::kSinglePage());
     }
+    // The selector is what takes the focus: it tells the mode it stands at.
+    m_Canvas2->setAccessibleDescription(m_StaticText10->text());
 }

@@ -104,6 +104,8 @@ void Dlg_Lists::_CreateControls0()
     list->setDragDropMode(QAbstractItemView::DropOnly);
     list->setDropIndicatorShown(false);
     list->setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the list for the toolbar, as in every other window; the arrows move in it.
+    list->setTabKeyNavigation(false);
     list->applyColumnWidths();
 
     ferrovane::UrlListDelegate* cells = list->urlDelegate();

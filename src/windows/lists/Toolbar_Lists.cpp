@@ -12,6 +12,9 @@ QAction* button(QToolBar* bar, const char* name, const QString& caption, const Q
     item->setEnabled(true);
     item->setToolTip(QString());
     bar->addAction(item);
+    // Reached by Tab like any button, so the keyboard can edit the lists.
+    if (QWidget* widget = bar->widgetForAction(item))
+        widget->setFocusPolicy(Qt::TabFocus);
     return item;
 }
 

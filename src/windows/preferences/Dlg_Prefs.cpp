@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -260,6 +261,19 @@ void Dlg_Prefs::Toolbar_Prefs1_Pressed(QAction* item)
         TabPanel1()->setCurrentIndex(*page);
 }
 
+void Dlg_Prefs::showNeighbourPage(int step)
+{
+    const QList<QAction*> items = Toolbar_Prefs1()->items();
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i]->isChecked())
+            shown = i;
+    const qsizetype count = items.size();
+    QAction* next = items[((shown + step) % count + count) % count];
+    next->setChecked(true);
+    Toolbar_Prefs1_Pressed(next);
+}
+
 void Dlg_Prefs::Toolbar_Prefs1_Opening() {}
 
 void Dlg_Prefs::Push_FactorSettings_Opening()
@@ -316,6 +330,13 @@ bool Dlg_Prefs::_EditSelectAllMenu_Action()
 
 bool Dlg_Prefs::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched == m_controls.value(QStringLiteral("ED_SkipURL"))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Push_SkipAdd()->isEnabled()) {
+            asEvent([this] { Push_SkipAdd_Pressed(); });
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPoint at = press->position().toPoint();

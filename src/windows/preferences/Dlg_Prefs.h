@@ -255,6 +255,9 @@ private:
     // The skip list's row for a rule: caption in column 0 (bold, check box), pattern, code.
     void fillSkipRow(QTreeWidgetItem* row, const QString& code, const QString& pattern);
     void setSkipPattern(const QString& text);
+    // Shows the page step items after (or before, when negative) the shown one, in toolbar order,
+    // as a press on its toolbar item does.
+    void showNeighbourPage(int step);
     // The rows of the file-type list refreshed from the working copy after the selector.
     void RefreshMapChecks();
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -20,6 +21,7 @@
 #include "platform/widgets/AccessibleText.h"
 #include "text/Catalogue.h"
 #include "windows/preferences/FormControls.h"
+#include "windows/preferences/Toolbar_Prefs.h"
 
 using ferrovane::prefs::boldFont;
 using ferrovane::prefs::ListBox;
@@ -454,6 +456,19 @@ void Dlg_Prefs::AttachHandlers()
 
     QObject::connect(Toolbar_Prefs1(), &QToolBar::actionTriggered, this,
                      [this](QAction* item) { asEvent([&] { Toolbar_Prefs1_Pressed(item); }); });
+    // The pages in toolbar order by the keys of every tabbed window.
+    const auto pageKeys = [this](QList<QKeySequence> keys, int step) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, step] { asEvent([&] { showNeighbourPage(step); }); });
+    };
+    pageKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    pageKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+              QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+             -1);
+    // Return in the pattern field adds the rule rather than pressing OK.
+    ED_SkipURL()->installEventFilter(this);
 
     on(BevelButton1(), &QToolButton::clicked, [this] { BevelButton1_Pressed(); });
     BevelButton1()->installEventFilter(this);
@@ -465,11 +480,17 @@ void Dlg_Prefs::AttachHandlers()
 
 void Dlg_Prefs::OrderTabs()
 {
-    // Each container keeps its own tab numbers: the pages in page order, then the buttons under
-    // them, then the hidden download controls.
+    // The page buttons of the toolbar first. Each container keeps its own tab numbers: the pages
+    // in page order, then the buttons under them, then the hidden download controls.
     QList<QWidget*> containers = m_pages;
     containers << m_content << m_outside;
     QWidget* previous = nullptr;
+    for (QAction* item : Toolbar_Prefs1()->items()) {
+        QWidget* button = Toolbar_Prefs1()->widgetForAction(item);
+        if (previous)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
     for (QWidget* container : containers) {
         QList<QWidget*> chain;
         for (auto it = m_tabIndex.cbegin(); it != m_tabIndex.cend(); ++it)

@@ -26,8 +26,12 @@ Toolbar_Prefs::Toolbar_Prefs(QWidget* parent)
         m_group->addAction(button);
         addAction(button);
         // The items have no tooltip (the toolkit would show the caption again).
-        if (QWidget* widget = widgetForAction(button))
+        // Reached by Tab too: the page buttons are the way to the other pages.
+        if (QWidget* widget = widgetForAction(button)) {
             widget->installEventFilter(this);
+            widget->setFocusPolicy(Qt::TabFocus);
+            widget->setObjectName(QLatin1String(name));
+        }
         return button;
     };
     GeneralButton = item("GeneralButton", GenericStrings::kPrefPanel_General(), Btn_Prefs(), true);

@@ -1,6 +1,7 @@
 // Crawls whose rows fail: a server that drops every connection, a start address nobody answers.
 // A failed row shows the alert picture and its failure in words, counts among the finished, and
 // a crawl in which every row failed ends with the stop picture and says so.
+#include <QCheckBox>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "app/Pictures.h"
 #include "platform/widgets/Canvas.h"
 #include "engine/HTTP_Socket.h"
+#include "windows/crawl/CrawlNeighbours.h"
 
 using namespace ferrovane;
 using namespace ferrovane::testing;
@@ -116,4 +118,40 @@ TEST_F(FailedCrawl, ACrawlWithOnePageFetchedEndsAsComplete)
     crawl(w, server.url());
     EXPECT_EQ(status(w), QStringLiteral("Web site process complete. 2 file(s) processed!"));
     EXPECT_FALSE(showsStop(w));
+}
+
+// A site that answers 401 asks for a user name and password: the end text says so and where to
+// give them, and, once they are given and refused, that they were not accepted.
+TEST_F(FailedCrawl, ACrawlRefusedWith401SaysWhereToGiveTheUserNameAndPassword)
+{
+    server.route("/private/", route::basicAuth("members", "ann", "secret", "<html>ann@example.org</html>"));
+    const struct {
+        const char* name;
+        bool authenticated;
+        QString password;
+        bool refused;
+        QString status;
+    } cases[] = {
+        {"no credentials", false, QString(), true,
+         QStringLiteral("The site asks for a user name and password: tick \"Authentication (Optional)\".")},
+        {"wrong password", true, QStringLiteral("wrong"), true,
+         QStringLiteral("Wrong user name or password: clear and tick \"Authentication (Optional)\" again.")},
+        {"right password", true, QStringLiteral("secret"), false,
+         QStringLiteral("Web site process complete. 1 file(s) processed!")},
+    };
+    crawlwindow::RecordingNeighbours neighbours;
+    platform::ScopedSeam<crawlwindow::Neighbours> neighboursSeam(neighbours);
+    for (const auto& c : cases) {
+        Dlg_Dumper* w = open();
+        if (c.authenticated) {
+            neighbours.sheetAnswers = {{QStringLiteral("ann"), c.password}};
+            w->CK_Auth()->setChecked(true);
+            ASSERT_TRUE(w->CK_Auth()->isChecked()) << c.name;
+        }
+        crawl(w, server.url() + QStringLiteral("private/"));
+        EXPECT_EQ(w->queue().cell(0, QueueRow::StatusText).startsWith(u"[Error 401"), c.refused)
+            << c.name;
+        EXPECT_EQ(status(w), c.status) << c.name;
+        w->close();
+    }
 }

@@ -57,7 +57,6 @@ const Place kPlaces[] = {
     {"Canvas9", {76, 168, 16, 16}, {76, 168, 16, 16}},
     {"ST_GoodMails", {94, 108, 86, 20}, {94, 108, 86, 20}},
     {"Push_Start", {1256, 136, 92, 20}, {1216, 136, 92, 20}},
-    {"CK_Auth", {1249, 180, 256, 20}, {1209, 180, 256, 20}},
     {"CV_Secure", {640, 3, 16, 16}, {600, 3, 16, 16}},
 };
 
@@ -80,9 +79,18 @@ TEST_F(Form, ControlsKeepTheirPlacesAndAnchorsAtTwoWidths)
         EXPECT_EQ(panel.right() + 1, content.width() - 20);
         const QRect list = contentRect(w, w->LB_AddrList());
         EXPECT_EQ(list, QRect(panel.left() + 6, panel.top() + 14, panel.width() - 12, 123));
-        // The hidden button, the authentication box and the padlock never show.
-        for (const char* outside : {"Push_Start", "CK_Auth", "CV_Secure"})
+        // The hidden button and the padlock never show.
+        for (const char* outside : {"Push_Start", "CV_Secure"})
             EXPECT_GE(contentRect(w, control<QWidget>(w, outside)).left(), content.width()) << outside;
+        // The authentication box shows under the start box, its caption whole, right-aligned with
+        // the results panel, above it and clear of the start box and the "Results" heading.
+        const QRect auth = contentRect(w, w->CK_Auth());
+        EXPECT_EQ(auth.right() + 1, panel.right() + 1);
+        EXPECT_EQ(auth.top(), 59);
+        EXPECT_GE(auth.width(), w->CK_Auth()->sizeHint().width());
+        EXPECT_GT(auth.top(), contentRect(w, w->CB_URL()).bottom());
+        EXPECT_GT(auth.left(), contentRect(w, w->StaticText7()).left() + w->StaticText7()->sizeHint().width());
+        EXPECT_TRUE(w->CK_Auth()->isVisible());
     }
 }
 

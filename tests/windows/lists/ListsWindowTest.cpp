@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "ListsFixture.h"
@@ -81,6 +84,30 @@ TEST_F(ListsWindow, ToolbarFollowsTheSelection)
     EXPECT_FALSE(w->ToolbarLists()->EditButton->isEnabled());
     EXPECT_FALSE(w->ToolbarLists()->DuplicateButton->isEnabled());
     EXPECT_TRUE(w->ToolbarLists()->NewButton->isEnabled());
+}
+
+TEST_F(ListsWindow, TabReachesTheEnabledToolbarButtonsAndSpacePressesThem)
+{
+    addStored("http://a/", "A", "1");
+    auto* w = open();
+    Toolbar_Lists* bar = w->ToolbarLists();
+    const auto button = [bar](QAction* a) { return bar->widgetForAction(a); };
+    select({0});
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->LB_Addresses()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->LB_Addresses());
+    QList<QWidget*> reached;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    EXPECT_EQ(reached, (QList<QWidget*>{button(bar->NewButton), button(bar->EditButton), button(bar->DeleteButton),
+                                        button(bar->DuplicateButton), w->LB_Addresses()}));
+    // Duplicate from the keyboard adds a copy of the selected row.
+    button(bar->DuplicateButton)->setFocus();
+    QTest::keyClick(button(bar->DuplicateButton), Qt::Key_Space);
+    EXPECT_EQ(w->LB_Addresses()->model()->rowCount(), 2);
 }
 
 TEST_F(ListsWindow, LeavingTheWindowSavesAndRefreshesTheParentsStartBox)

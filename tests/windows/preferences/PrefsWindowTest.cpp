@@ -1,5 +1,7 @@
 // The preferences window's frame: one instance at a time, its design, the controls by name, the
 // toolbar's pages, the keys that press OK and Cancel, and Select All.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -168,12 +170,12 @@ TEST_F(PrefsWindow, TabOrderOfTheGeneralPageFollowsTheTabNumbers)
     Dlg_Prefs* w = open();
     w->Push_FactorSettings()->setFocus();
     QStringList order;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 19; ++i) {
         QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
         order << w->focusWidget()->objectName();
     }
-    // CK_LogEmails is disabled.
-    const QStringList expected = {"Slider_Depth", "CK_DephLevel", "Radio_NoExternal", "Radio_ExternalNoProcess",
+    // The page buttons lead; CK_LogEmails is disabled.
+    const QStringList expected = {"GeneralButton", "FilesButton", "SkipButton", "NetworkButton", "Slider_Depth", "CK_DephLevel", "Radio_NoExternal", "Radio_ExternalNoProcess",
                                   "Radio_ExternalProcess", "CK_LogTransactions",
                                   "CK_LogURLs",        "CK_LogAllContents", "CK_LogCookies", "CK_LogDebugInfo",
                                   "CK_CheckUpdatesAtLaunch", "CK_DeeperOnly", "Push_Cancel", "Push_Ok",
@@ -181,19 +183,72 @@ TEST_F(PrefsWindow, TabOrderOfTheGeneralPageFollowsTheTabNumbers)
     EXPECT_EQ(order, expected);
 }
 
+TEST_F(PrefsWindow, CtrlTabAndCtrlPageKeysGoRoundThePagesInToolbarOrder)
+{
+    Dlg_Prefs* w = open();
+    w->showPrefs();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Toolbar_Prefs* bar = w->Toolbar_Prefs1();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> pages;
+    } cases[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, {1, 3, 4, 0}},
+        {Qt::Key_PageDown, Qt::ControlModifier, {1, 3, 4, 0}},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, {4, 3, 1, 0}},
+        {Qt::Key_PageUp, Qt::ControlModifier, {4, 3, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        QList<int> pages;
+        for (int i = 0; i < 4; ++i) {
+            QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+            QTest::keyClick(target, c.key, c.modifiers);
+            pages << w->TabPanel1()->currentIndex();
+            const QList<QAction*> items = bar->items();
+            const auto pressed = std::find_if(items.cbegin(), items.cend(), [](QAction* a) { return a->isChecked(); });
+            ASSERT_NE(pressed, items.cend());
+            EXPECT_EQ(*pressed, items.value(QList<int>({0, 1, 3, 4}).indexOf(pages.last())))
+                << "the shown page's item is pressed";
+        }
+        EXPECT_EQ(pages, c.pages) << c.key;
+    }
+    // The page buttons take the focus, and Space on one shows its page.
+    QWidget* skip = bar->widgetForAction(bar->SkipButton);
+    skip->setFocus();
+    ASSERT_EQ(w->focusWidget(), skip);
+    QTest::keyClick(skip, Qt::Key_Space);
+    EXPECT_EQ(w->TabPanel1()->currentIndex(), 3);
+}
+
 TEST_F(PrefsWindow, ReturnPressesOkAndEscapePressesCancelOnEveryPage)
 {
     {
+        // Return or Enter in the pattern field adds the rule and the window stays; with nothing
+        // typed there it is OK again.
         Dlg_Prefs* w = open();
         w->Toolbar_Prefs1()->SkipButton->trigger();
         w->ED_SkipURL()->setFocus();
-        QTest::keyClicks(w->ED_SkipURL(), "ads");
         w->CK_LogURLs()->setChecked(true);
+        const struct {
+            const char* pattern;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {{"ads", Qt::Key_Return, Qt::NoModifier}, {"http://h/private/", Qt::Key_Enter, Qt::KeypadModifier}};
+        for (const auto& k : keys) {
+            QTest::keyClicks(w->ED_SkipURL(), k.pattern);
+            QTest::keyClick(w->ED_SkipURL(), k.key, k.modifiers);
+            EXPECT_EQ(Dlg_Prefs::openInstance(), w) << k.pattern;
+            EXPECT_TRUE(w->ED_SkipURL()->text().isEmpty()) << k.pattern;
+        }
+        ASSERT_EQ(w->LB_SkipList()->topLevelItemCount(), 2);
+        EXPECT_EQ(w->LB_SkipList()->topLevelItem(1)->text(1), QStringLiteral("http://h/private/"));
         QTest::keyClick(w->ED_SkipURL(), Qt::Key_Return);
         EXPECT_EQ(Dlg_Prefs::openInstance(), nullptr);
         EXPECT_EQ(app->Prefs_LogURLs, 1) << "OK stored the controls";
         EXPECT_TRUE(settingsWritten());
-        EXPECT_EQ(w->LB_SkipList()->topLevelItemCount(), 0) << "a pattern not added is dropped";
+        EXPECT_EQ(app->Prefs_URL_Skip.lastRow(), 2) << "the rules added by Return are kept";
     }
     flushDeletes();
     QFile::remove(settingsPath());
@@ -212,11 +267,12 @@ TEST_F(PrefsWindow, ReturnPressesOkAndEscapePressesCancelOnEveryPage)
         // Return on a focused button of the skip editor is still OK, not that button.
         Dlg_Prefs* w = open();
         w->Toolbar_Prefs1()->SkipButton->trigger();
+        const int rules = w->LB_SkipList()->topLevelItemCount();
         w->ED_SkipURL()->setText(QStringLiteral("ads"));
         w->Push_SkipAdd()->setFocus();
         QTest::keyClick(w->Push_SkipAdd(), Qt::Key_Return);
         EXPECT_EQ(Dlg_Prefs::openInstance(), nullptr);
-        EXPECT_EQ(w->LB_SkipList()->topLevelItemCount(), 0);
+        EXPECT_EQ(w->LB_SkipList()->topLevelItemCount(), rules);
         EXPECT_TRUE(settingsWritten());
     }
 }
