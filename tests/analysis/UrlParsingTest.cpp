@@ -26,13 +26,18 @@ TEST(UrlParsing, ResolveSplitsTheUrlIntoItsParts)
         {"host", "http://", "host", 0, "/", ""},
         {"https://host:8443/shop/", "https://", "host", 8443, "/shop/", ""},
         {"HTTPS://Host/A.HTM", "https://", "Host", 0, "/", "A.HTM"},
-        {"host/page.php?t=12:30", "http://", "host", 30, "/", "page.php?t=12"},
+        // The port is the authority's alone; a query is all file part, whatever it holds.
+        {"host/page.php?t=12:30", "http://", "host", 0, "/", "page.php?t=12:30"},
         {"host/a:b/c", "http://", "host", 0, "/a:b/", "c"},
-        {"http://host/go?to=http://other/x", "http://", "host", 0, "/", "go?to="},
+        {"http://host/go?to=http://other/x", "http://", "host", 0, "/", "go?to=http://other/x"},
+        {"http://host:8080?x=1", "http://", "host", 8080, "/", "?x=1"},
+        {"http://[::1]:8080/a", "http://", "[::1]", 8080, "/", "a"},
+        {"http://[::1]/a", "http://", "[::1]", 0, "/", "a"},
         {"host//x", "http://", "host", 0, "//", "x"},
         {"host:/x", "http://", "host:", 0, "/", "x"},
         {"http://user@host/", "http://", "user@host", 0, "/", ""},
-        {"http://host/a/b?q=1/2", "http://", "host", 0, "/a/b?q=1/", "2"},
+        {"http://host/a/b?q=1/2", "http://", "host", 0, "/a/", "b?q=1/2"},
+        {"http://host/caf%C3%A9.html", "http://", "host", 0, "/", "caf%C3%A9.html"},
         {"", "http://", "", 0, "/", ""},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,9 @@
 // nginx. What a window would show is read from the session's signals.
 #include <map>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -423,4 +426,104 @@ TEST_F(CrawlSessionTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnc
         valid.insert(a.toLower());
     EXPECT_EQ(valid, site.validAddresses);
     EXPECT_EQ(session.Progress_Good, site.validAddresses.size());
+}
+
+namespace {
+
+void writePage(const QString& root, const QString& path, const QByteArray& body)
+{
+    const QString file = root + path;
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    f.write(html(QFileInfo(file).fileName().toUtf8(), body));
+}
+
+} // namespace
+
+// Links as a browser reads them, on a real server: names with non-ASCII letters and blanks
+// linked raw and escaped, query-only pagination, dot segments, a base, a page without an
+// extension, and a url( on another port of the same host. Each page is requested once at its
+// real path, nothing goes to the other port, and every page's address is filed with the URL as
+// it was requested.
+TEST_F(CrawlSessionTest, LinksOnNginxAreRequestedAsABrowserRequestsThem)
+{
+    if (NginxServer::program().isEmpty())
+        GTEST_SKIP() << "nginx is not installed; `make test` installs it";
+    QTemporaryDir dir, otherDir;
+    NginxServer nginx, other;
+    ASSERT_TRUE(nginx.start(dir.path(), QStringLiteral("location /blog/ { default_type text/html; }")))
+        << nginx.error().toStdString();
+    ASSERT_TRUE(other.start(otherDir.path())) << other.error().toStdString();
+    writePage(otherDir.path(), QStringLiteral("/bg.html"), "<p>other@example.org</p>");
+
+    const QString r = dir.path();
+    const QByteArray otherSite = "http://" + other.host().toUtf8();
+    writePage(r, QStringLiteral("/index.html"),
+              "<a href=\"caf%C3%A9.html\">escaped</a> <a href='Stra\xc3\x9f" "e/'>raw</a>\n"
+              "<a href=\"%E4%B8%AD%E6%96%87.html\">cjk</a> <a href=\"my page.html\">blank</a>\n"
+              "<a href=\"list.html\">list</a> <a href=\"blog/post\">post</a>\n"
+              "<a href=\"./sub/../sub/deep/./page.html\">deep</a>\n"
+              "<div style=\"background:url(" + otherSite + "/bg.html)\">x</div>\n"
+              "<a href=\"" + otherSite + "/bg.html\">other port</a>\n"
+              "<p>index@example.com</p>");
+    writePage(r, QStringLiteral("/caf\u00e9.html"), "<a href=\"a/../b.html\">b</a> <p>cafe@example.com</p>");
+    writePage(r, QStringLiteral("/Stra\u00dfe/index.html"),
+              "<a href=\"../caf\xc3\xa9.html\">raw</a> <a href=\"./../\">home</a> <p>strasse@example.com</p>");
+    writePage(r, QStringLiteral("/\u4e2d\u6587.html"), "<p>cjk@example.com</p>");
+    writePage(r, QStringLiteral("/my page.html"), "<a href=\"my%20page.html\">again</a> <p>blank@example.com</p>");
+    writePage(r, QStringLiteral("/list.html"),
+              "<a href=\"?page=2\">2</a> <a href=\"?page=3#top\">3</a> <a href=\"list.html?page=2\">2</a>"
+              " <p>list@example.com</p>");
+    writePage(r, QStringLiteral("/blog/post"), "<a href=\"../b.html\">b</a> <p>post@example.com</p>");
+    writePage(r, QStringLiteral("/sub/deep/page.html"),
+              "<base href=\"/sub/\"><a href=\"../top.html\">top</a> <a href=\"/root.html\">root</a>"
+              " <a href=\"x/../other.html\">other</a> <p>deep@example.com</p>");
+    writePage(r, QStringLiteral("/b.html"), "<p>b@example.com</p>");
+    writePage(r, QStringLiteral("/top.html"), "<p>top@example.com</p>");
+    writePage(r, QStringLiteral("/root.html"), "<p>root@example.com</p>");
+    writePage(r, QStringLiteral("/sub/other.html"), "<p>sub@example.com</p>");
+
+    std::map<QString, QString> filedAt;
+    QObject::connect(&session, &CrawlSession::addressesFiled, [&filedAt](const QList<FiledAddress>& filed) {
+        for (const FiledAddress& a : filed)
+            if (a.verdict == AddressVerdict::Valid)
+                filedAt[a.email] = a.url;
+    });
+    start(QStringLiteral("http://%1/").arg(nginx.host()), 3);
+    ASSERT_TRUE(waitIdle(60000));
+    nginx.stop();
+    other.stop();
+
+    const QString site = QStringLiteral("http://%1").arg(nginx.host());
+    const std::map<QString, QString> pages = {
+        {QStringLiteral("/"), QStringLiteral("index@example.com")},
+        {QStringLiteral("/caf%C3%A9.html"), QStringLiteral("cafe@example.com")},
+        {QStringLiteral("/Stra%C3%9Fe/"), QStringLiteral("strasse@example.com")},
+        {QStringLiteral("/%E4%B8%AD%E6%96%87.html"), QStringLiteral("cjk@example.com")},
+        {QStringLiteral("/my%20page.html"), QStringLiteral("blank@example.com")},
+        {QStringLiteral("/list.html"), QStringLiteral("list@example.com")},
+        {QStringLiteral("/list.html?page=2"), QString()},
+        {QStringLiteral("/list.html?page=3"), QString()},
+        {QStringLiteral("/blog/post"), QStringLiteral("post@example.com")},
+        {QStringLiteral("/sub/deep/page.html"), QStringLiteral("deep@example.com")},
+        {QStringLiteral("/b.html"), QStringLiteral("b@example.com")},
+        {QStringLiteral("/top.html"), QStringLiteral("top@example.com")},
+        {QStringLiteral("/root.html"), QStringLiteral("root@example.com")},
+        {QStringLiteral("/sub/other.html"), QStringLiteral("sub@example.com")},
+    };
+    QStringList expected, requested = nginx.requests();
+    for (const auto& [path, address] : pages)
+        expected << QStringLiteral("GET %1 200").arg(path);
+    expected.sort();
+    requested.sort();
+    EXPECT_EQ(requested, expected);
+    EXPECT_EQ(other.requests(), QStringList());
+
+    std::map<QString, QString> expectedFiled;
+    for (const auto& [path, address] : pages)
+        if (!address.isEmpty())
+            expectedFiled[address] = site + path;
+    EXPECT_EQ(filedAt, expectedFiled);
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(session.queue().count()));
 }
