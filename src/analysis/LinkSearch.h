@@ -23,7 +23,6 @@ inline constexpr qint64 kUnlimitedDepth = 500;
 // What the pipeline knows of the page being analysed.
 struct PageContext {
     QString referer;       // the page's URL as it was requested; links resolve against it
-    bool secure = false;   // the page was fetched over https
     QString base;          // the page's BASE HREF resolved against its URL, or ""
     qint64 depth = 0;      // the depth of the page's row: 0 for a start row
     const StringTable* fileTypes = nullptr; // the file-type map: column 3 extension, 7 download, 8 parse

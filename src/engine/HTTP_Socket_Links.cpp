@@ -62,7 +62,6 @@ struct HTTP_Socket::AnalysisState {
     {
         analysis::PageContext p;
         p.referer = s.LinkReferer;
-        p.secure = s.CurrentProtocol.compare(u"https://", Qt::CaseInsensitive) == 0;
         p.depth = s.CurrentDepthLevel;
         p.fileTypes = &s.Prefs_etx_map;
         p.skipRules = &s.Prefs_URL_Skip;

@@ -113,6 +113,13 @@ TEST(LinkDiscovery, HtmlTemplateMatches)
         {"<a href=\"list.php?page=2&#38;sort=asc#top\">", "A", "HREF", {"list.php?page=2&#38;sort=asc"}},
         {"<a href=\"a.php?x=1&#x26;y=2\"><a href=b.html>", "A", "HREF", {"a.php?x=1&#x26;y=2", "b.html"}},
         {"<a href=\"a.html&#top\">", "A", "HREF", {"a.html&"}},
+        // A quoted value is the link whole, blanks included, up to its closing quote or a "#".
+        {"<a href=\"my page.html\"><a href='it''s.html'>", "A", "HREF", {"my page.html", "it"}},
+        {"<a href = \" a b.html#x y\" class=z><a href=c.html>", "A", "HREF", {"a b.html", "c.html"}},
+        {"<a href=\"p.php?a=1&#38;b=c d#top\">", "A", "HREF", {"p.php?a=1&#38;b=c d"}},
+        {"<meta http-equiv=refresh content=\"0; URL='next page.html'\">", "META", "URL", {"next page.html"}},
+        {"<iframe src=\"frame one.html\">", "IFRAME", "SRC", {"frame one.html"}},
+        {"<a href=\"unclosed.html>", "A", "HREF", {"unclosed.html"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(walk(QString::fromUtf8(c.html), c.tag, c.attribute, htmlTemplate()), c.links) << c.html;
@@ -252,7 +259,6 @@ TEST(LinkFilter, LinksAreTakenAsThePageNamesThem)
     for (const Case& c : cases) {
         Page page;
         page.ctx.allowExternal = c.allowExternal;
-        page.ctx.secure = c.securePage;
         if (c.securePage)
             page.ctx.referer.insert(4, u's');
         page.ctx.base = pageBase(QString::fromUtf8(c.base), page.ctx.referer);
@@ -397,7 +403,6 @@ TEST(LinkFilter, NoParseMarkComesFromTheAdmittingRow)
 TEST(LinkFilter, SchemeOfTheQueuedUrlFollowsThePage)
 {
     Page page;
-    page.ctx.secure = true;
     page.ctx.referer = QStringLiteral("https://h/docs/index.html");
     page.ctx.allowExternal = 1;
     RecordingSink sink;

@@ -439,26 +439,14 @@ void writePage(const QString& root, const QString& path, const QByteArray& body)
     f.write(html(QFileInfo(file).fileName().toUtf8(), body));
 }
 
-} // namespace
-
-// Links as a browser reads them, on a real server: names with non-ASCII letters and blanks
-// linked raw and escaped, query-only pagination, dot segments, a base, a page without an
-// extension, and a url( on another port of the same host. Each page is requested once at its
-// real path, nothing goes to the other port, and every page's address is filed with the URL as
-// it was requested.
-TEST_F(CrawlSessionTest, LinksOnNginxAreRequestedAsABrowserRequestsThem)
+// A small tree whose links are written as real pages write them: names with non-ASCII letters
+// and blanks linked raw and escaped, query-only pagination, dot segments, a base, a page
+// without an extension, and a url( and a link to a page on another port of the same host.
+// Returns each page's path as requested, with the address it holds ("" for a repeat).
+std::map<QString, QString> writeLinkSite(const QString& r, const QString& otherRoot, const QByteArray& otherSite)
 {
-    if (NginxServer::program().isEmpty())
-        GTEST_SKIP() << "nginx is not installed; `make test` installs it";
-    QTemporaryDir dir, otherDir;
-    NginxServer nginx, other;
-    ASSERT_TRUE(nginx.start(dir.path(), QStringLiteral("location /blog/ { default_type text/html; }")))
-        << nginx.error().toStdString();
-    ASSERT_TRUE(other.start(otherDir.path())) << other.error().toStdString();
-    writePage(otherDir.path(), QStringLiteral("/bg.html"), "<p>other@example.org</p>");
-
-    const QString r = dir.path();
-    const QByteArray otherSite = "http://" + other.host().toUtf8();
+    writePage(otherRoot, QStringLiteral("/bg.html"), "<a href=\"more.html\">more</a> <p>other@example.org</p>");
+    writePage(otherRoot, QStringLiteral("/more.html"), "<p>more@example.org</p>");
     writePage(r, QStringLiteral("/index.html"),
               "<a href=\"caf%C3%A9.html\">escaped</a> <a href='Stra\xc3\x9f" "e/'>raw</a>\n"
               "<a href=\"%E4%B8%AD%E6%96%87.html\">cjk</a> <a href=\"my page.html\">blank</a>\n"
@@ -483,20 +471,7 @@ TEST_F(CrawlSessionTest, LinksOnNginxAreRequestedAsABrowserRequestsThem)
     writePage(r, QStringLiteral("/top.html"), "<p>top@example.com</p>");
     writePage(r, QStringLiteral("/root.html"), "<p>root@example.com</p>");
     writePage(r, QStringLiteral("/sub/other.html"), "<p>sub@example.com</p>");
-
-    std::map<QString, QString> filedAt;
-    QObject::connect(&session, &CrawlSession::addressesFiled, [&filedAt](const QList<FiledAddress>& filed) {
-        for (const FiledAddress& a : filed)
-            if (a.verdict == AddressVerdict::Valid)
-                filedAt[a.email] = a.url;
-    });
-    start(QStringLiteral("http://%1/").arg(nginx.host()), 3);
-    ASSERT_TRUE(waitIdle(60000));
-    nginx.stop();
-    other.stop();
-
-    const QString site = QStringLiteral("http://%1").arg(nginx.host());
-    const std::map<QString, QString> pages = {
+    return {
         {QStringLiteral("/"), QStringLiteral("index@example.com")},
         {QStringLiteral("/caf%C3%A9.html"), QStringLiteral("cafe@example.com")},
         {QStringLiteral("/Stra%C3%9Fe/"), QStringLiteral("strasse@example.com")},
@@ -512,18 +487,92 @@ TEST_F(CrawlSessionTest, LinksOnNginxAreRequestedAsABrowserRequestsThem)
         {QStringLiteral("/root.html"), QStringLiteral("root@example.com")},
         {QStringLiteral("/sub/other.html"), QStringLiteral("sub@example.com")},
     };
-    QStringList expected, requested = nginx.requests();
-    for (const auto& [path, address] : pages)
-        expected << QStringLiteral("GET %1 200").arg(path);
-    expected.sort();
-    requested.sort();
-    EXPECT_EQ(requested, expected);
-    EXPECT_EQ(other.requests(), QStringList());
+}
 
-    std::map<QString, QString> expectedFiled;
+QStringList sortedRequests(const std::map<QString, QString>& pages)
+{
+    QStringList lines;
     for (const auto& [path, address] : pages)
-        if (!address.isEmpty())
-            expectedFiled[address] = site + path;
+        lines << QStringLiteral("GET %1 200").arg(path);
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+class LinkSiteCrawl : public CrawlSessionTest {
+protected:
+    // Crawls the tree of writeLinkSite on nginx, with a second nginx on another port.
+    void crawl(qint64 allowExternal, const QString& startPath = QStringLiteral("/"))
+    {
+        if (NginxServer::program().isEmpty())
+            GTEST_SKIP() << "nginx is not installed; `make test` installs it";
+        ASSERT_TRUE(nginx.start(dir.path(), QStringLiteral("location /blog/ { default_type text/html; }")))
+            << nginx.error().toStdString();
+        ASSERT_TRUE(other.start(otherDir.path())) << other.error().toStdString();
+        pages = writeLinkSite(dir.path(), otherDir.path(), "http://" + other.host().toUtf8());
+        QObject::connect(&session, &CrawlSession::addressesFiled, [this](const QList<FiledAddress>& filed) {
+            for (const FiledAddress& a : filed)
+                if (a.verdict == AddressVerdict::Valid)
+                    filedAt[a.email] = a.url;
+        });
+        CrawlSettings s = settingsFor(3);
+        s.Prefs_AllowExternalURL = allowExternal;
+        session.setSettings(s);
+        session.setStartInput(QStringLiteral("http://%1").arg(nginx.host()) + startPath, QStringLiteral("Untitled"),
+                              StringTable(0, 5));
+        session.Dump_Start();
+        ASSERT_TRUE(waitIdle(60000));
+        nginx.stop();
+        other.stop();
+        requested = nginx.requests();
+        requested.sort();
+        for (const auto& [path, address] : pages)
+            if (!address.isEmpty())
+                expectedFiled[address] = QStringLiteral("http://%1").arg(nginx.host()) + path;
+    }
+
+    QTemporaryDir dir, otherDir;
+    NginxServer nginx, other;
+    std::map<QString, QString> pages;
+    std::map<QString, QString> filedAt, expectedFiled;
+    QStringList requested;
+};
+
+// Each page is requested once at its real path, nothing goes to the other port, and every
+// page's address is filed with the URL as it was requested.
+TEST_F(LinkSiteCrawl, LinksOnNginxAreRequestedAsABrowserRequestsThem)
+{
+    crawl(0);
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(requested, sortedRequests(pages));
+    EXPECT_EQ(other.requests(), QStringList());
     EXPECT_EQ(filedAt, expectedFiled);
     EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(session.queue().count()));
+}
+
+// With external links queued but not searched, the page on the other port is fetched once and
+// its addresses taken, but its links are not followed: it is another site.
+TEST_F(LinkSiteCrawl, APageOnAnotherPortIsAnotherSite)
+{
+    crawl(1);
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(requested, sortedRequests(pages));
+    EXPECT_EQ(other.requests(), QStringList({QStringLiteral("GET /bg.html 200")}));
+    expectedFiled[QStringLiteral("other@example.org")] = QStringLiteral("http://%1/bg.html").arg(other.host());
+    EXPECT_EQ(filedAt, expectedFiled);
+}
+
+// A start address typed with raw letters is queued, requested and filed as the links to it are,
+// so the index's raw link back to it is a known link.
+TEST_F(LinkSiteCrawl, AStartAddressTypedRawIsQueuedAsItIsRequested)
+{
+    crawl(0, QStringLiteral("/Stra\u00dfe/"));
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(session.queue().cell(0, QueueRow::URL), QStringLiteral("http://%1/Stra%C3%9Fe/").arg(nginx.host()));
+    EXPECT_EQ(requested, sortedRequests(pages));
+    EXPECT_EQ(filedAt, expectedFiled);
 }
