@@ -61,6 +61,22 @@ QString folderAddress(const QString& pageUrl)
     return address.left(address.lastIndexOf(QLatin1Char('/'), end - 1) + 1);
 }
 
+// The site and folder of the page whose links are being filtered, worked out once for them all.
+struct PageSite {
+    QString referer, site, folder;
+};
+
+const PageSite& pageSite(const QString& referer)
+{
+    thread_local PageSite last;
+    if (last.referer != referer || last.site.isNull()) {
+        last.referer = referer;
+        last.site = siteOf(referer);
+        last.folder = folderAddress(referer);
+    }
+    return last;
+}
+
 // The relative form sent with a queued URL: the link as the page wrote it when the URL ends with
 // it, else the URL's path and query on the page's own site, else the URL without its scheme.
 QString relativeForm(QString written, const QString& url, bool external)
@@ -186,9 +202,10 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
         return LinkVerdict::Skipped;
 
     // One site is one host and one port.
-    const bool external = siteOf(url) != siteOf(page.referer);
+    const PageSite& own = pageSite(page.referer);
+    const bool external = siteOf(url) != own.site;
     // Deeper means below the page's folder, whatever the page's own file name.
-    const bool deeper = pageLinks && (noParse || address.startsWith(folderAddress(page.referer), CI));
+    const bool deeper = pageLinks && (noParse || address.startsWith(own.folder, CI));
     const qint64 secure = url.startsWith(QLatin1String("https://")) ? 1 : 0;
 
     if (sink.isKnown(url))

@@ -324,16 +324,112 @@ std::optional<QString> resolveLink(const QString& link, const QUrl& base)
     return encodeControlCharacters(url);
 }
 
+namespace {
+
+bool isPlainLinkChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.'
+           || u == u'_' || u == u'~';
+}
+
+bool isDotSegment(QStringView segment)
+{
+    return segment == u"." || segment == u"..";
+}
+
+// A base, parsed once for the links of its page.
+struct ParsedBase {
+    QString text;
+    QUrl url;
+    // The base is already in the form QUrl gives (a lower-case scheme and host, a path without
+    // dot segments, escapes or characters it would encode, no fragment): a plain link is then
+    // only joined to it. The ends of its origin, its folder and its path.
+    bool plain = false;
+    qsizetype originEnd = 0, folderEnd = 0, pathEnd = 0;
+
+    explicit ParsedBase(const QString& base) : text(base), url(base, QUrl::TolerantMode)
+    {
+        const qsizetype schemeEnd = base.startsWith(u"http://") ? 7 : base.startsWith(u"https://") ? 8 : 0;
+        originEnd = schemeEnd == 0 ? -1 : base.indexOf(u'/', schemeEnd);
+        if (originEnd < 0)
+            return;
+        for (QChar c : QStringView(base).mid(schemeEnd, originEnd - schemeEnd))
+            if (c.isUpper() || c == u'?' || c == u'#')
+                return;
+        static const QString encoded = QStringLiteral(" \"<>\\^`{|}#%");
+        for (QChar c : QStringView(base).mid(originEnd))
+            if (c.unicode() <= 0x20 || c.unicode() >= 0x7F || encoded.contains(c))
+                return;
+        pathEnd = base.indexOf(u'?', originEnd);
+        if (pathEnd < 0)
+            pathEnd = base.size();
+        for (QStringView segment : QStringView(base).mid(originEnd, pathEnd - originEnd).split(u'/'))
+            if (isDotSegment(segment))
+                return;
+        folderEnd = base.lastIndexOf(u'/', pathEnd - 1) + 1;
+        plain = true;
+    }
+
+    // Most links are letters, digits and "-._~" in segments that are neither "." nor "..", with
+    // perhaps a query of those and "=&", leading "./" and "../", a fragment, or the base's own
+    // origin in front: joined to a plain base as QUrl would resolve them.
+    std::optional<QString> join(QStringView link) const
+    {
+        if (!plain || link.isEmpty() || link.startsWith(u'#'))
+            return std::nullopt;
+        if (const qsizetype hash = link.indexOf(u'#'); hash >= 0)
+            link.truncate(hash);
+        if (link.size() > originEnd && link[originEnd] == u'/' && link.startsWith(QStringView(text).left(originEnd)))
+            link = link.mid(originEnd);
+        if (link.startsWith(u"//"))
+            return std::nullopt;
+        qsizetype folder = folderEnd;
+        const qsizetype written = link.size();
+        for (;;) {
+            if (link.startsWith(u"./")) {
+                link = link.mid(2);
+            } else if (link.startsWith(u"../")) {
+                link = link.mid(3);
+                // One folder up; the root stays.
+                if (folder > originEnd + 1)
+                    folder = text.lastIndexOf(u'/', folder - 2) + 1;
+            } else {
+                break;
+            }
+        }
+        if (link.size() < written && (link.startsWith(u'/') || link.startsWith(u'?')))
+            return std::nullopt;
+        qsizetype queryStart = link.size();
+        for (qsizetype i = 0; i < link.size(); ++i) {
+            const QChar c = link[i];
+            if (c == u'?' && queryStart == link.size())
+                queryStart = i;
+            else if (!isPlainLinkChar(c) && !(i < queryStart ? c == u'/' : c == u'=' || c == u'&'))
+                return std::nullopt;
+        }
+        for (QStringView segment : link.left(queryStart).split(u'/'))
+            if (isDotSegment(segment))
+                return std::nullopt;
+        const qsizetype keep = link.startsWith(u'/') ? originEnd : link.startsWith(u'?') ? pathEnd : folder;
+        QString url;
+        url.reserve(keep + link.size());
+        url.append(QStringView(text).left(keep)).append(link);
+        return url;
+    }
+};
+
+} // namespace
+
 std::optional<QString> resolveLink(const QString& link, const QString& base)
 {
     // The links of a page share its base: it is parsed once.
-    thread_local QString lastText;
-    thread_local QUrl lastBase;
-    if (base != lastText) {
-        lastText = base;
-        lastBase = QUrl(base, QUrl::TolerantMode);
-    }
-    return resolveLink(link, lastBase);
+    thread_local std::optional<ParsedBase> last;
+    if (!last || last->text != base)
+        last.emplace(base);
+    if (std::optional<QString> joined = last->join(link))
+        return joined;
+    return resolveLink(link, last->url);
 }
 
 QString requestForm(const QString& url)
