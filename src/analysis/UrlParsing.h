@@ -13,7 +13,7 @@ namespace ferrovane::analysis {
 struct UrlParts {
     QString protocol;  // "http://" or "https://"
     QString host;      // without the port text
-    qint64 port = 0;   // the port written in the URL; 0 when it holds no ":"
+    qint64 port = 0;   // the port written in the URL's authority; 0 for none
     QString directory; // begins and ends with "/"
     QString file;      // the last segment, query and fragment included
     QString session;   // host + directory + file
