@@ -226,6 +226,14 @@ TEST_F(Reply, RedirectTargetsAreResolvedAgainstTheRequestAndRegisteredAsKnownLin
     }
     EXPECT_TRUE(window.knownURLs.contains(QStringLiteral("http://h:8080/dir/b.html")));
     EXPECT_TRUE(window.knownURLs.contains(QStringLiteral("http://h/sub/t.html")));
+    // A target over the length bound is not queued.
+    {
+        auto c = connection(QStringLiteral("http://h/"));
+        P::resolve(*c, QStringLiteral("http://h/a.html"));
+        window.events.clear();
+        P::status(*c, QStringLiteral("HTTP/1.1 302 Found\r\nLocation: /") + QString(2100, u'x'));
+        EXPECT_TRUE(window.eventsStartingWith(QStringLiteral("new ")).isEmpty());
+    }
     // Only a header named Location counts.
     auto c = connection(QStringLiteral("http://h/"));
     window.events.clear();
