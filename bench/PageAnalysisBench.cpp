@@ -190,8 +190,6 @@ void BM_AnalyseSmallPage(benchmark::State& state)
     std::shared_ptr<ferrovane::analysis::PageJob> job = HTTP_SocketProbe::job(*socket);
     // The page as its connection claimed it.
     job->gate.host = job->gate.startingHost = QStringLiteral("127.0.0.1");
-    job->context.host = QStringLiteral("127.0.0.1:8080");
-    job->context.directory = QStringLiteral("/f3/");
     job->context.referer = QStringLiteral("http://127.0.0.1:8080/f3/p7.html");
     job->source = html;
     job->body = job->source;

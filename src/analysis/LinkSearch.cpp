@@ -1,6 +1,8 @@
 // The walk through a page and the pipeline every link found goes through.
 #include "analysis/LinkSearch.h"
 
+#include <optional>
+
 #include <QRegularExpression>
 
 #include "analysis/CharacterReferences.h"
@@ -19,22 +21,74 @@ bool readsAs(const QString& cell, double number)
     return text::leadingNumber(cell) == number;
 }
 
-QString lastSlashField(const QString& s)
+// The last segment of a URL's path, without the query: what its file type is read from.
+QStringView lastPathSegment(const QString& url)
 {
-    return s.mid(s.lastIndexOf(QLatin1Char('/')) + 1);
+    qsizetype end = url.indexOf(QLatin1Char('?'));
+    if (end < 0)
+        end = url.size();
+    const QStringView path = QStringView(url).left(end);
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 // The extension the file-type map is asked about: "." and the text after the last "." of the
-// last "/"-field, cut before "?" and then before ";".
-QString extensionOf(const QString& candidate)
+// segment, cut before ";"; "" for a segment without one.
+QString extensionOf(QStringView segment)
 {
-    QString name = lastSlashField(candidate);
-    for (QChar cut : {QLatin1Char('?'), QLatin1Char(';')}) {
-        const qsizetype at = name.indexOf(cut);
-        if (at >= 0)
-            name.truncate(at);
+    if (const qsizetype at = segment.indexOf(u';'); at >= 0)
+        segment.truncate(at);
+    const qsizetype dot = segment.lastIndexOf(u'.');
+    return dot < 0 ? QString() : segment.mid(dot).toString();
+}
+
+// A URL without its scheme, with runs of "/" made single as the skip rules and the deeper test
+// read it.
+QString linkAddress(const QString& url)
+{
+    QString address = url.mid(url.indexOf(QLatin1String("://")) + 3);
+    address.replace(QLatin1String("//"), QLatin1String("/"));
+    return address;
+}
+
+// The folder of the page, as a link address: the page's URL without its scheme, up to the last
+// "/" of its path.
+QString folderAddress(const QString& pageUrl)
+{
+    const QString address = linkAddress(pageUrl);
+    qsizetype end = address.indexOf(QLatin1Char('?'));
+    if (end < 0)
+        end = address.size();
+    return address.left(address.lastIndexOf(QLatin1Char('/'), end - 1) + 1);
+}
+
+// The site and folder of the page whose links are being filtered, worked out once for them all.
+struct PageSite {
+    QString referer, site, folder;
+};
+
+const PageSite& pageSite(const QString& referer)
+{
+    thread_local PageSite last;
+    if (last.referer != referer || last.site.isNull()) {
+        last.referer = referer;
+        last.site = siteOf(referer);
+        last.folder = folderAddress(referer);
     }
-    return QLatin1Char('.') + name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+    return last;
+}
+
+// The relative form sent with a queued URL: the link as the page wrote it when the URL ends with
+// it, else the URL's path and query on the page's own site, else the URL without its scheme.
+QString relativeForm(QString written, const QString& url, bool external)
+{
+    if (const qsizetype hash = written.indexOf(QLatin1Char('#')); hash >= 0)
+        written.truncate(hash);
+    written = removeStartingChars(written, QStringLiteral("./"));
+    const bool namesHost = written.startsWith(QLatin1String("//")) || written.contains(QLatin1String("://"));
+    if (!written.isEmpty() && !namesHost && !written.startsWith(QLatin1Char('.')) && url.endsWith(written))
+        return url.right(written.size());
+    const qsizetype authority = url.indexOf(QLatin1String("://")) + 3;
+    return external ? url.mid(authority) : url.mid(url.indexOf(QLatin1Char('/'), authority));
 }
 
 // A link that names a scheme at its start ("javascript:", "data:", "tel:" ...). Only http and
@@ -45,23 +99,6 @@ bool namesOtherScheme(const QString& candidate)
     if (!scheme.match(candidate).hasMatch())
         return false;
     return !candidate.startsWith(QLatin1String("http://"), CI) && !candidate.startsWith(QLatin1String("https://"), CI);
-}
-
-// Percent escapes decoded except those of "/", "?", "#" and "%": decoded, they would make
-// another URL of the link.
-QString decodeLinkKeepingReserved(const QString& link)
-{
-    static const QRegularExpression reserved(QStringLiteral("%(2[fF]|3[fF]|23|25)"));
-    if (!link.contains(reserved))
-        return decodeLink(link);
-    QString out;
-    qsizetype from = 0;
-    for (auto it = reserved.globalMatch(link); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += decodeLink(link.mid(from, m.capturedStart() - from)) + m.captured(0);
-        from = m.capturedEnd();
-    }
-    return out + decodeLink(link.mid(from));
 }
 
 // The lead-in of a match ends in an attribute whose quoted value is empty (href="" or href='').
@@ -87,54 +124,6 @@ qsizetype extendOverNumericReferences(const QString& html, QString& link, qsizet
         end = m.capturedEnd();
     }
     return end;
-}
-
-struct Normalised {
-    QString address;
-    QString form;
-    bool external = false;
-    qint64 secure = 0;
-};
-
-Normalised normalise(const QString& candidate, const PageContext& page)
-{
-    Normalised n;
-    const QString dotSlash = QStringLiteral("./");
-    for (const auto& [scheme, secure] : {std::pair{QStringLiteral("http://"), 0}, std::pair{QStringLiteral("https://"), 1}}) {
-        if (!candidate.startsWith(scheme, CI))
-            continue;
-        n.address = removeStartingChars(candidate.mid(scheme.size()), dotSlash);
-        if (text::equalsIgnoringCase(text::nthField(n.address, u"/", 1), page.host)) {
-            n.form = text::replaceFirst(n.address, page.host, u"");
-        } else {
-            n.form = n.address;
-            n.external = true;
-        }
-        n.secure = secure;
-        return n;
-    }
-
-    const QString rest = removeStartingChars(candidate, dotSlash);
-    const QString up = QStringLiteral("../");
-    if (rest.contains(up)) {
-        const int keep = text::countFields(page.directory, u"/") - text::countFields(rest, up);
-        QString prefix;
-        for (int k = 1; k <= keep; ++k)
-            prefix += text::nthField(page.directory, u"/", k) + QLatin1Char('/');
-        if (!prefix.endsWith(QLatin1Char('/')))
-            prefix += QLatin1Char('/');
-        n.form = prefix + QString(rest).remove(up);
-        n.address = page.host + (page.host.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + n.form;
-    } else if (rest.startsWith(QLatin1Char('/'))) {
-        n.address = page.host + rest;
-        n.form = rest;
-    } else {
-        n.address = page.host + page.directory + rest;
-        n.form = rest;
-    }
-    // A relative link keeps the page's scheme.
-    n.secure = page.secure ? 1 : 0;
-    return n;
 }
 
 // True when a rule drops the link address. Every enabled rule is tested.
@@ -174,50 +163,35 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
 {
     const bool pageLinks = kind == SearchKind::PageLinks;
     // An attribute value is HTML text first ("&amp;" stands for "&"), then a URL.
-    QString candidate = encodeControlCharacters(decodeLinkKeepingReserved(decodeCharacterReferences(linkText)));
-    const QString slash(QLatin1Char('/'));
-    if (candidate.isEmpty())
+    const QString written = trimmedLink(decodeCharacterReferences(linkText));
+    if (written.isEmpty())
         return LinkVerdict::Empty;
 
-    // Decided on the link as written: with a base in front, "javascript:" would pass for a path.
+    // Decided on the link as written: resolved, "javascript:" could pass for a path.
     // Every scheme is written with a ":", which most links, relative ones, lack.
-    if (candidate.contains(QLatin1Char(':'))) {
+    if (written.contains(QLatin1Char(':'))) {
         for (const char* scheme : {"file://", "ftp://", "mailto:"})
-            if (candidate.contains(QLatin1String(scheme), CI))
+            if (written.contains(QLatin1String(scheme), CI))
                 return LinkVerdict::Scheme;
-        if (namesOtherScheme(candidate))
+        if (namesOtherScheme(written))
             return LinkVerdict::Scheme;
     }
 
-    // "//host/x" names another host over the page's own scheme; so does a base written so.
-    const auto withScheme = [&page](QString s) {
-        if (s.startsWith(QLatin1String("//")))
-            s.prepend(page.secure ? QStringLiteral("https:") : QStringLiteral("http:"));
-        return s;
-    };
-    candidate = withScheme(candidate);
+    std::optional<QString> resolved = resolveLink(written, page.base.isEmpty() ? page.referer : page.base);
+    if (!resolved)
+        return LinkVerdict::Scheme;
+    QString url = std::move(*resolved);
+    // A resource of an https page is fetched over https.
+    if (!pageLinks && page.referer.startsWith(QLatin1String("https://"), CI) && url.startsWith(QLatin1String("http://")))
+        url.insert(4, QLatin1Char('s'));
 
-    if (pageLinks && !candidate.endsWith(slash)) {
-        const bool lastHasDot = lastSlashField(candidate).contains(QLatin1Char('.'));
-        const bool bareHost = candidate.contains(QLatin1String("://"))
-                              && !text::nthField(candidate, u"://", 2).contains(slash);
-        if (!lastHasDot || bareHost)
-            candidate += slash;
-    }
-
-    if (!page.base.isEmpty() && !candidate.contains(QLatin1String("://"))) {
-        for (const char* lead : {"../", "./", "/"})
-            if (candidate.startsWith(QLatin1String(lead)))
-                candidate.remove(0, qsizetype(qstrlen(lead)));
-        candidate = withScheme(page.base) + candidate;
-    }
-
+    // A segment without an extension is a page.
     bool noParse = false;
-    if (!(pageLinks && candidate.endsWith(slash))) {
-        const QString extension = extensionOf(candidate);
+    const QString extension = extensionOf(lastPathSegment(url));
+    if (!(pageLinks && extension.isEmpty())) {
         const StringTable& map = *notNil(page.fileTypes);
         bool admitted = false;
-        for (int row = 1; row <= map.lastRow() && !admitted; ++row) {
+        for (int row = 1; row <= map.lastRow() && !admitted && !extension.isEmpty(); ++row) {
             if (!text::equalsIgnoringCase(map.at(row, 3), extension))
                 continue;
             admitted = readsAs(map.at(row, 7), 1) || (pageLinks && readsAs(map.at(row, 8), 1));
@@ -228,45 +202,81 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
             return LinkVerdict::FileType;
     }
 
-    Normalised n = normalise(candidate, page);
-    n.address.replace(QLatin1String("//"), slash);
-    n.form.replace(QLatin1String("//"), slash);
-
-    // A resource of an https page is fetched over https.
-    if (!pageLinks && page.referer.startsWith(QLatin1String("https://"), CI))
-        n.secure = 1;
-    // Built to its exact size: a queued link keeps this text for the whole crawl.
-    const QLatin1String scheme(n.secure == 1 ? "https://" : "http://");
-    QString url;
-    url.reserve(scheme.size() + n.address.size());
-    url.append(scheme).append(n.address);
-
-    if (isSkipped(n.address, url, *notNil(page.skipRules)))
+    const QString address = linkAddress(url);
+    if (isSkipped(address, url, *notNil(page.skipRules)))
         return LinkVerdict::Skipped;
 
+    // One site is one host and one port.
+    const PageSite& own = pageSite(page.referer);
+    const bool external = siteOf(url) != own.site;
     // Deeper means below the page's folder, whatever the page's own file name.
-    const bool deeper = pageLinks && (n.address.startsWith(page.host + page.directory, CI) || noParse);
+    const bool deeper = pageLinks && (noParse || address.startsWith(own.folder, CI));
+    const qint64 secure = url.startsWith(QLatin1String("https://")) ? 1 : 0;
 
     if (sink.isKnown(url))
         return LinkVerdict::Known;
 
+    if (external && page.allowExternal < 1)
+        return LinkVerdict::External;
     if (pageLinks) {
-        if (n.external && page.allowExternal < 1)
-            return LinkVerdict::External;
         if (!(page.depth < page.depthLevel || page.depthLevel == kUnlimitedDepth))
             return LinkVerdict::Depth;
         if (!(page.onlyDeeper == 0 || (page.onlyDeeper == 1 && deeper) || page.allowExternal >= 1))
             return LinkVerdict::NotDeeper;
     }
+    if (url.size() > kMaxQueuedUrlLength) {
+        sink.refuseTooLong(url);
+        return LinkVerdict::TooLong;
+    }
 
     QueuedLink queued;
-    queued.link = n.form;
-    queued.url = url;
-    queued.secure = n.secure;
+    queued.link = relativeForm(written, url, external);
+    queued.url = std::move(url);
+    queued.secure = secure;
     queued.depth = page.depth + 1;
     queued.noParse = noParse;
     sink.queue(queued);
     return LinkVerdict::Queued;
+}
+
+QString matchedLink(const QString& html, const LinkMatch& m, qsizetype* end)
+{
+    QString link = m.captured(2);
+    qsizetype stop = m.capturedEnd(2);
+    // The quote the value opens with: the last one of the lead-in, blanks after it aside.
+    const QString leadIn = m.captured(1);
+    qsizetype i = leadIn.size();
+    while (i > 0 && leadIn[i - 1].unicode() <= 0x20)
+        --i;
+    const QChar quote = i > 0 ? leadIn[i - 1] : QChar();
+    const qsizetype close =
+        quote == u'"' || quote == u'\'' ? html.indexOf(quote, m.capturedStart(2)) : qsizetype(-1);
+    if (close >= 0) {
+        link = html.mid(m.capturedStart(2), close - m.capturedStart(2));
+        stop = close;
+        static const QRegularExpression reference(QStringLiteral("\\G#(?:[0-9]{1,7}|[xX][0-9a-fA-F]{1,6});"));
+        for (qsizetype hash = link.indexOf(QLatin1Char('#')); hash >= 0; hash = link.indexOf(QLatin1Char('#'), hash + 1)) {
+            if (!(hash > 0 && link[hash - 1] == u'&' && reference.match(link, hash).hasMatch())) {
+                link.truncate(hash);
+                break;
+            }
+        }
+    } else {
+        stop = extendOverNumericReferences(html, link, stop);
+    }
+    if (end)
+        *end = stop;
+    return link;
+}
+
+QString tooLongLogLine(const QString& url)
+{
+    return QStringLiteral("Not queued, longer than %1 characters (%2): ").arg(kMaxQueuedUrlLength).arg(url.size()) + url;
+}
+
+QString pageBase(const QString& baseHrefValue, const QString& pageUrl)
+{
+    return resolveLink(decodeCharacterReferences(baseHrefValue), pageUrl).value_or(QString());
 }
 
 void walkPage(cURLExtractor& extractor, const QString& html, const QString& tag, const QString& attribute,
@@ -279,11 +289,8 @@ void walkPage(cURLExtractor& extractor, const QString& html, const QString& tag,
         if (isEmptyQuotedValue(m.captured(1))) {
             // href="" names no link; what the pattern took for one is the next attribute.
             end = m.capturedStart(2);
-        } else {
-            QString link = m.captured(2);
-            end = extendOverNumericReferences(html, link, end);
-            if (!onLink(link))
-                return;
+        } else if (!onLink(matchedLink(html, m, &end))) {
+            return;
         }
         extractor.SetSearchPosition(end);
         m = extractor.SearchNext();

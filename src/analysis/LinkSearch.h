@@ -10,6 +10,7 @@
 #include "base/Table2D.h"
 
 class cURLExtractor;
+class LinkMatch;
 
 namespace ferrovane::analysis {
 
@@ -21,11 +22,8 @@ inline constexpr qint64 kUnlimitedDepth = 500;
 
 // What the pipeline knows of the page being analysed.
 struct PageContext {
-    QString host;          // host of the page, with ":" and the port when the URL names one
-    QString directory;     // "/" ... "/"
-    QString referer;       // scheme, host, directory and file of the page
-    bool secure = false;   // the page was fetched over https
-    QString base;          // the base from the page's BASE HREF, or ""
+    QString referer;       // the page's URL as it was requested; links resolve against it
+    QString base;          // the page's BASE HREF resolved against its URL, or ""
     qint64 depth = 0;      // the depth of the page's row: 0 for a start row
     const StringTable* fileTypes = nullptr; // the file-type map: column 3 extension, 7 download, 8 parse
     const StringTable* skipRules = nullptr; // code, pattern, enabled flag
@@ -57,15 +55,31 @@ public:
         return isKnown(address);
     }
     virtual void queue(const QueuedLink& link) = 0;
+    // A link that passed every rule but is too long to be queued.
+    virtual void refuseTooLong(const QString& url) { Q_UNUSED(url); }
     // Asked after each link; true ends the search.
     virtual bool cancelRequested() = 0;
 };
 
-enum class LinkVerdict { Queued, Empty, FileType, Scheme, Skipped, Known, External, Depth, NotDeeper };
+enum class LinkVerdict { Queued, Empty, FileType, Scheme, Skipped, Known, External, Depth, NotDeeper, TooLong };
 
-// Runs one link text (group 2 of a match) through the pipeline; a link that passes goes to
-// sink.queue().
+// Runs one link text (as matchedLink gives it) through the pipeline: the link is resolved against
+// the page's base as a browser resolves it, and the rules read the resolved URL. A link that
+// passes goes to sink.queue(); one that would pass but is longer than kMaxQueuedUrlLength goes
+// to sink.refuseTooLong().
 LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageContext& page, LinkSink& sink);
+
+// The link of a match as the page gives it: group 2, or for a value in quotes the whole value up
+// to its closing quote, blanks included, cut at a "#" that begins no character reference. end
+// (when given) gets where the search goes on.
+QString matchedLink(const QString& html, const LinkMatch& m, qsizetype* end = nullptr);
+
+// The links-log line for a URL that is not queued because it is too long.
+QString tooLongLogLine(const QString& url);
+
+// The base of a page: the value of its BASE HREF (HTML text) resolved against the page's URL;
+// "" when it names no http or https URL.
+QString pageBase(const QString& baseHrefValue, const QString& pageUrl);
 
 // Walks html with one filled template: every match's group 2 goes to onLink in the order of the
 // page, and the search goes on just after that group; onLink returns false to end the walk.
@@ -80,8 +94,8 @@ bool searchPage(cURLExtractor& extractor, SearchKind kind, const QString& html, 
 // The page-link gate of a page.
 struct GateInput {
     qint64 extractLinks = 1;
-    QString host;
-    QString startingHost;
+    QString host;         // the page's site (siteOf)
+    QString startingHost; // the site of the crawl's start URL
     qint64 allowExternal = 0;
     qint64 depth = 0;
     qint64 depthLevel = kUnlimitedDepth;

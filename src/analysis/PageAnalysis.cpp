@@ -39,6 +39,13 @@ public:
         step.link = link;
         m_steps.push_back(std::move(step));
     }
+    void refuseTooLong(const QString& url) override
+    {
+        PageStep step;
+        step.kind = PageStep::Kind::TooLong;
+        step.link.url = url;
+        m_steps.push_back(std::move(step));
+    }
     bool cancelRequested() override
     {
         PageStep step;
@@ -67,8 +74,9 @@ PageFindings analysePage(const PageJob& job)
     context.fileTypes = job.fileTypes ? job.fileTypes.get() : &noFileTypes;
     context.skipRules = job.skipRules ? job.skipRules.get() : &noSkipRules;
     // The base is the same for every search of a page: it is looked up once.
-    context.base = extractor.PageBase(page, job.templates[0],
-                                      [](const QString& href) { return baseHref(decodeLink(href)); });
+    context.base = extractor.PageBase(page, job.templates[0], [&](const LinkMatch& m) {
+        return pageBase(matchedLink(page, m), context.referer);
+    });
 
     RecordingSink sink(found.steps);
     const auto run = [&](const SearchSpec& search, const char* method) {
@@ -117,6 +125,10 @@ void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
                 case PageStep::Kind::Queue:
                     if (!known)
                         sink.queue(step.link);
+                    break;
+                case PageStep::Kind::TooLong:
+                    if (!known)
+                        sink.refuseTooLong(step.link.url);
                     break;
                 case PageStep::Kind::CancelCheck:
                     if (sink.cancelRequested())

@@ -35,14 +35,14 @@ struct PageJob {
 
 // One question of the link pipeline, in page order.
 struct PageStep {
-    enum class Kind { Search, Known, Queue, CancelCheck };
+    enum class Kind { Search, Known, Queue, TooLong, CancelCheck };
     Kind kind = Kind::Search;
     const char* method = nullptr; // Search: "Link_SeekData" or "Link_SeekLinks"
     QString address;              // Known
     QString key;                  // Known: the address's knownLinkKey
     // Known: the step of the address's first Known on this page, or -1 when this is the first.
     qsizetype first = -1;
-    QueuedLink link;              // Queue: follows the Known of its link
+    QueuedLink link;              // Queue, TooLong (its url): follows the Known of its link
 };
 
 struct PageFindings {

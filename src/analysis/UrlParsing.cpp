@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "base/TextUtils.h"
+#include "text/StringUtils.h"
 
 namespace ferrovane::analysis {
 
@@ -204,43 +205,256 @@ private:
 
 } // namespace
 
+namespace {
+
+// The scheme text a URL begins with ("http://" or "https://", any case), and its length; 0 for none.
+qsizetype schemeLength(QStringView url)
+{
+    if (url.startsWith(u"http://", CI))
+        return 7;
+    if (url.startsWith(u"https://", CI))
+        return 8;
+    return 0;
+}
+
+// Where the authority that begins at from ends: at the first "/", "?" or "#".
+qsizetype authorityEnd(QStringView url, qsizetype from)
+{
+    for (qsizetype i = from; i < url.size(); ++i) {
+        const char16_t c = url[i].unicode();
+        if (c == u'/' || c == u'?' || c == u'#')
+            return i;
+    }
+    return url.size();
+}
+
+// The port of an authority: the digits after its last ":" outside an IPv6 address's brackets;
+// -1 for none. colon gets the place of that ":".
+qint64 authorityPort(QStringView authority, qsizetype& colon)
+{
+    colon = authority.lastIndexOf(u':');
+    if (colon < 0 || colon < authority.lastIndexOf(u']') || colon + 1 >= authority.size())
+        return -1;
+    qint64 port = 0;
+    for (QChar c : authority.mid(colon + 1)) {
+        if (c < u'0' || c > u'9' || port > 99999)
+            return -1;
+        port = port * 10 + (c.unicode() - u'0');
+    }
+    return port;
+}
+
+} // namespace
+
 UrlParts resolveUrl(const QString& url)
 {
     UrlParts parts;
-    QString rest;
-    const QString http = QStringLiteral("http://");
-    const QString https = QStringLiteral("https://");
-    if (url.startsWith(http, CI)) {
-        parts.protocol = http;
-        rest = text::nthField(url, http, 2);
-    } else if (url.startsWith(https, CI)) {
-        parts.protocol = https;
-        rest = text::nthField(url, https, 2);
+    const qsizetype schemeEnd = schemeLength(url);
+    parts.protocol = schemeEnd == 8 ? QStringLiteral("https://") : QStringLiteral("http://");
+    const qsizetype pathStart = authorityEnd(url, schemeEnd);
+    const QStringView authority = QStringView(url).mid(schemeEnd, pathStart - schemeEnd);
+    qsizetype colon = -1;
+    const qint64 port = authorityPort(authority, colon);
+    if (port > 0) {
+        parts.port = port;
+        parts.host = authority.left(colon).toString();
     } else {
-        parts.protocol = http;
-        rest = url;
+        parts.host = authority.toString();
     }
 
-    if (rest.contains(QLatin1Char(':'))) {
-        const QString portText = text::nthField(text::nthField(rest, u":", 2), u"/", 1);
-        parts.port = text::leadingInteger(portText);
-        if (parts.port > 0)
-            rest = text::replaceFirst(rest, QString(QLatin1Char(':') + portText), u"");
-    }
-
-    if (!rest.contains(QLatin1Char('/'))) {
-        parts.host = rest;
+    qsizetype queryStart = url.size();
+    for (QChar c : {QLatin1Char('?'), QLatin1Char('#')})
+        if (const qsizetype at = url.indexOf(c, pathStart); at >= 0 && at < queryStart)
+            queryStart = at;
+    const qsizetype lastSlash = QStringView(url).mid(pathStart, queryStart - pathStart).lastIndexOf(u'/');
+    if (lastSlash < 0) {
         parts.directory = QStringLiteral("/");
+        parts.file = url.mid(pathStart);
     } else {
-        // The "/"-fields: the first is the host, the last the file, the ones between the folders.
-        const qsizetype first = rest.indexOf(QLatin1Char('/'));
-        const qsizetype last = rest.lastIndexOf(QLatin1Char('/'));
-        parts.host = rest.left(first);
-        parts.directory = rest.mid(first, last - first + 1);
-        parts.file = rest.mid(last + 1);
+        parts.directory = url.mid(pathStart, lastSlash + 1);
+        parts.file = url.mid(pathStart + lastSlash + 1);
     }
     parts.session = parts.host + parts.directory + parts.file;
     return parts;
+}
+
+namespace {
+
+// The link as a browser takes it from an attribute: blanks and control characters around it
+// cut, tabs and line breaks inside it dropped, a backslash before the query read as "/".
+QString browserForm(const QString& link)
+{
+    const QString trimmed = trimmedLink(link);
+    QString out;
+    out.reserve(trimmed.size());
+    bool inQuery = false;
+    for (QChar c : trimmed) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c == u'?' || c == u'#')
+            inQuery = true;
+        out += c == u'\\' && !inQuery ? QChar(u'/') : c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString trimmedLink(const QString& link)
+{
+    static const QString blanks = [] {
+        QString all;
+        for (char16_t c = 0; c <= 0x20; ++c)
+            all += QChar(c);
+        return all;
+    }();
+    return StringUtils::Trim(link, blanks);
+}
+
+std::optional<QString> resolveLink(const QString& link, const QUrl& base)
+{
+    const QUrl target = base.resolved(QUrl(browserForm(link), QUrl::TolerantMode));
+    const QString scheme = target.scheme();
+    if (!target.isValid() || (scheme != u"http" && scheme != u"https") || target.host().isEmpty())
+        return std::nullopt;
+    QString url = target.toString(QUrl::FullyEncoded | QUrl::RemoveFragment);
+    // A request names at least the root.
+    if (target.path().isEmpty())
+        url.insert(authorityEnd(url, scheme.size() + 3), QLatin1Char('/'));
+    return encodeControlCharacters(url);
+}
+
+namespace {
+
+bool isPlainLinkChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.'
+           || u == u'_' || u == u'~';
+}
+
+bool isDotSegment(QStringView segment)
+{
+    return segment == u"." || segment == u"..";
+}
+
+// A base, parsed once for the links of its page.
+struct ParsedBase {
+    QString text;
+    QUrl url;
+    // The base is already in the form QUrl gives (a lower-case scheme and host, a path without
+    // dot segments, escapes or characters it would encode, no fragment): a plain link is then
+    // only joined to it. The ends of its origin, its folder and its path.
+    bool plain = false;
+    qsizetype originEnd = 0, folderEnd = 0, pathEnd = 0;
+
+    explicit ParsedBase(const QString& base) : text(base), url(base, QUrl::TolerantMode)
+    {
+        const qsizetype schemeEnd = base.startsWith(u"http://") ? 7 : base.startsWith(u"https://") ? 8 : 0;
+        originEnd = schemeEnd == 0 ? -1 : base.indexOf(u'/', schemeEnd);
+        if (originEnd < 0)
+            return;
+        for (QChar c : QStringView(base).mid(schemeEnd, originEnd - schemeEnd))
+            if (c.isUpper() || c == u'?' || c == u'#')
+                return;
+        static const QString encoded = QStringLiteral(" \"<>\\^`{|}#%");
+        for (QChar c : QStringView(base).mid(originEnd))
+            if (c.unicode() <= 0x20 || c.unicode() >= 0x7F || encoded.contains(c))
+                return;
+        pathEnd = base.indexOf(u'?', originEnd);
+        if (pathEnd < 0)
+            pathEnd = base.size();
+        for (QStringView segment : QStringView(base).mid(originEnd, pathEnd - originEnd).split(u'/'))
+            if (isDotSegment(segment))
+                return;
+        folderEnd = base.lastIndexOf(u'/', pathEnd - 1) + 1;
+        plain = true;
+    }
+
+    // Most links are letters, digits and "-._~" in segments that are neither "." nor "..", with
+    // perhaps a query of those and "=&", leading "./" and "../", a fragment, or the base's own
+    // origin in front: joined to a plain base as QUrl would resolve them.
+    std::optional<QString> join(QStringView link) const
+    {
+        if (!plain || link.isEmpty() || link.startsWith(u'#'))
+            return std::nullopt;
+        if (const qsizetype hash = link.indexOf(u'#'); hash >= 0)
+            link.truncate(hash);
+        if (link.size() > originEnd && link[originEnd] == u'/' && link.startsWith(QStringView(text).left(originEnd)))
+            link = link.mid(originEnd);
+        if (link.startsWith(u"//"))
+            return std::nullopt;
+        qsizetype folder = folderEnd;
+        const qsizetype written = link.size();
+        for (;;) {
+            if (link.startsWith(u"./")) {
+                link = link.mid(2);
+            } else if (link.startsWith(u"../")) {
+                link = link.mid(3);
+                // One folder up; the root stays.
+                if (folder > originEnd + 1)
+                    folder = text.lastIndexOf(u'/', folder - 2) + 1;
+            } else {
+                break;
+            }
+        }
+        if (link.size() < written && (link.startsWith(u'/') || link.startsWith(u'?')))
+            return std::nullopt;
+        qsizetype queryStart = link.size();
+        for (qsizetype i = 0; i < link.size(); ++i) {
+            const QChar c = link[i];
+            if (c == u'?' && queryStart == link.size())
+                queryStart = i;
+            else if (!isPlainLinkChar(c) && !(i < queryStart ? c == u'/' : c == u'=' || c == u'&'))
+                return std::nullopt;
+        }
+        for (QStringView segment : link.left(queryStart).split(u'/'))
+            if (isDotSegment(segment))
+                return std::nullopt;
+        const qsizetype keep = link.startsWith(u'/') ? originEnd : link.startsWith(u'?') ? pathEnd : folder;
+        QString url;
+        url.reserve(keep + link.size());
+        url.append(QStringView(text).left(keep)).append(link);
+        return url;
+    }
+};
+
+} // namespace
+
+std::optional<QString> resolveLink(const QString& link, const QString& base)
+{
+    // The links of a page share its base: it is parsed once.
+    thread_local std::optional<ParsedBase> last;
+    if (!last || last->text != base)
+        last.emplace(base);
+    if (std::optional<QString> joined = last->join(link))
+        return joined;
+    return resolveLink(link, last->url);
+}
+
+QString requestForm(const QString& url)
+{
+    if (schemeLength(url) == 0)
+        return encodeControlCharacters(url);
+    return resolveLink(url, QUrl()).value_or(encodeControlCharacters(url));
+}
+
+QString siteOf(const QString& url)
+{
+    const qsizetype schemeEnd = schemeLength(url);
+    QStringView authority = QStringView(url).mid(schemeEnd, authorityEnd(url, schemeEnd) - schemeEnd);
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0)
+        authority = authority.mid(at + 1);
+    qsizetype colon = -1;
+    const qint64 port = authorityPort(authority, colon);
+    QStringView host = authority;
+    QString portText;
+    if (colon >= 0 && colon > authority.lastIndexOf(u']') && (port >= 0 || colon + 1 == authority.size())) {
+        host = authority.left(colon);
+        if (port >= 0 && port != (schemeEnd == 8 ? 443 : 80))
+            portText = u':' + QString::number(port);
+    }
+    return host.toString().toLower() + portText;
 }
 
 QString baseHref(const QString& url)
@@ -406,14 +620,8 @@ std::optional<QString> resolveLocation(const QString& location, const QString& r
     const QString value = location.trimmed();
     if (value.isEmpty())
         return std::nullopt;
-    const QUrl base(requestUrl, QUrl::TolerantMode);
-    const QUrl target = base.resolved(QUrl(value, QUrl::TolerantMode));
-    const QString scheme = target.scheme().toLower();
-    if (!target.isValid() || (scheme != u"http" && scheme != u"https") || target.host().isEmpty())
-        return std::nullopt;
-    // The readable form decodes blanks and letters but keeps the escapes that would change the
-    // path if decoded.
-    return encodeControlCharacters(target.toString(QUrl::RemoveFragment));
+    // Read as any link: the escapes as the server wrote them.
+    return resolveLink(value, requestUrl);
 }
 
 } // namespace ferrovane::analysis

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QString>
+#include <QUrl>
 
 namespace ferrovane::analysis {
 
@@ -12,7 +13,7 @@ namespace ferrovane::analysis {
 struct UrlParts {
     QString protocol;  // "http://" or "https://"
     QString host;      // without the port text
-    qint64 port = 0;   // the port written in the URL; 0 when it holds no ":"
+    qint64 port = 0;   // the port written in the URL's authority; 0 for none
     QString directory; // begins and ends with "/"
     QString file;      // the last segment, query and fragment included
     QString session;   // host + directory + file
@@ -20,7 +21,33 @@ struct UrlParts {
     bool operator==(const UrlParts&) const = default;
 };
 
+// The host and port come from the authority alone (up to the first "/", "?" or "#"); the directory
+// is the path up to its last "/", "/" for an empty path; the file is the rest of the path with the
+// query and fragment. So the parts put together again give the URL as written.
 UrlParts resolveUrl(const QString& url);
+
+// No URL longer than this is queued.
+inline constexpr qsizetype kMaxQueuedUrlLength = 2048;
+
+// link without the blanks and control characters around it; a no-break space is no blank here.
+QString trimmedLink(const QString& link);
+
+// The URL a link names, resolved against base (an absolute http or https URL) as a browser does
+// by RFC 3986: dot segments removed, a query-only link kept on the base's path, the fragment
+// dropped. Percent escapes stay as written; raw non-ASCII characters, blanks and what else a URL
+// cannot hold are percent-encoded as UTF-8. Blanks and control characters around the link are
+// cut, tabs and line breaks inside it dropped, backslashes before the query read as "/". Nothing
+// for a link that names no http or https URL with a host.
+std::optional<QString> resolveLink(const QString& link, const QUrl& base);
+std::optional<QString> resolveLink(const QString& link, const QString& base);
+
+// An absolute http or https URL in the form it is requested in (as resolveLink gives it); any
+// other text with its control characters encoded.
+QString requestForm(const QString& url);
+
+// The site a URL belongs to: its host in lower case, and ":" and its port unless that is the
+// scheme's default one (80 for http, 443 for https, so http://h/ and https://h/ are one site).
+QString siteOf(const QString& url);
 
 // The base that relative links are appended to, from the decoded value of a BASE HREF: a base
 // ending in a file name loses it; any other base comes back unchanged.
@@ -51,8 +78,7 @@ QString knownLinkKey(const QString& url);
 QString encodeControlCharacters(const QString& url);
 
 // The URL a redirect's Location value names, resolved against the URL of the request that got
-// it; percent escapes of reserved characters (%2F, %3F, %23, %25) stay escaped, the fragment is
-// dropped. Nothing for a value that names another scheme than http or https, or no URL at all.
+// it as resolveLink resolves a link: percent escapes stay escaped, the fragment is dropped. Nothing for a value that names another scheme than http or https, or no URL at all.
 std::optional<QString> resolveLocation(const QString& location, const QString& requestUrl);
 
 } // namespace ferrovane::analysis

@@ -52,8 +52,8 @@ public:
     void SetSearchPosition(qsizetype position) { m_position = position; }
     qsizetype SearchPosition() const { return m_position; }
 
-    // The base of the page: the second group of the first BASE HREF of html, found with
-    // htmlTemplate and handed to resolve; looked up once per page text and remembered.
+    // The base of the page: the match of the first BASE HREF of html, found with htmlTemplate
+    // and handed to resolve; looked up once per page text and remembered.
     template <class Resolve>
     QString PageBase(const QString& html, const QString& htmlTemplate, Resolve resolve)
     {
@@ -61,7 +61,7 @@ public:
             SetPattern(QStringLiteral("BASE"), QStringLiteral("HREF"), htmlTemplate);
             const LinkMatch m = Search(html);
             m_basePage = html;
-            m_base = m.hasMatch() ? resolve(m.captured(2)) : QString();
+            m_base = m.hasMatch() ? resolve(m) : QString();
         }
         return m_base;
     }

@@ -80,11 +80,11 @@ void CrawlSession::ProcessURL(const QString& url)
     std::vector<ferrovane::StartRow> rows = ferrovane::expandStartAddress(url, !Status_List.isEmpty(), m_budget);
     if (m_budget.cutShort && !wasCut)
         ferrovane::logError(ferrovane::placeText("Dlg_Dumper", "ProcessURL"), kErrors::kError_TooManyStartURLs());
-    // Only web addresses become rows, each once: a start row is a known link like any found on a
-    // page, so pages that link back to it do not fetch it again.
+    // Only web addresses become rows, each once and as it is requested: a start row is a known
+    // link like any found on a page, so pages that link back to it do not fetch it again.
     ferrovane::AddressRegister& known = *ferrovane::notNil(gAddressBase);
     std::erase_if(rows, [&known](ferrovane::StartRow& r) {
-        r.url = ferrovane::analysis::encodeControlCharacters(r.url);
+        r.url = ferrovane::analysis::requestForm(r.url);
         return !ferrovane::isWebStartAddress(r.url) || known.isDuplicate(ferrovane::analysis::knownLinkKey(r.url));
     });
     if (rows.empty())
@@ -138,7 +138,7 @@ void CrawlSession::Dump_Start(bool resetAddresses)
                 rejectStart();
                 return;
             } else
-                Status_StartURL = ferrovane::analysis::encodeControlCharacters(Status_StartURL);
+                Status_StartURL = ferrovane::analysis::requestForm(Status_StartURL);
 
             publishText(CrawlText::GeneralStatus, QString());
             publishText(CrawlText::Errors, QString());

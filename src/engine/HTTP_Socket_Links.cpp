@@ -39,6 +39,11 @@ struct HTTP_Socket::AnalysisState {
             if (s.Prefs_LogLinks == 1)
                 s.HTTP_LogLinks(link.url);
         }
+        void refuseTooLong(const QString& url) override
+        {
+            if (s.Prefs_LogLinks == 1)
+                s.HTTP_LogLinks(analysis::tooLongLogLine(url));
+        }
         bool cancelRequested() override
         {
             if (!s.UserCancelRequested())
@@ -51,16 +56,12 @@ struct HTTP_Socket::AnalysisState {
         HTTP_Socket& s;
     };
 
-    // The page being analysed as the pipeline sees it, but for its base. The host keeps the URL's
-    // port, so a link to the same host on another port is external, and queued links keep the
-    // page's port.
+    // The page being analysed as the pipeline sees it, but for its base: links resolve against
+    // the page's URL as it was requested.
     static analysis::PageContext context(HTTP_Socket& s)
     {
         analysis::PageContext p;
-        p.host = s.CurrentHost + (s.CurrentPort != 0 ? u':' + QString::number(s.CurrentPort) : QString());
-        p.directory = s.CurrentURL;
         p.referer = s.LinkReferer;
-        p.secure = s.CurrentProtocol.compare(u"https://", Qt::CaseInsensitive) == 0;
         p.depth = s.CurrentDepthLevel;
         p.fileTypes = &s.Prefs_etx_map;
         p.skipRules = &s.Prefs_URL_Skip;
@@ -74,8 +75,8 @@ struct HTTP_Socket::AnalysisState {
     {
         analysis::PageContext p = context(s);
         // The base is the same for every search of a page: it is looked up once.
-        p.base = notNil(s.URLExtractor)->PageBase(html, s.Regex_HTML, [&s](const QString& href) {
-            return s.Link_GetBaseHref(s.Link_Decode(href));
+        p.base = notNil(s.URLExtractor)->PageBase(html, s.Regex_HTML, [&](const LinkMatch& m) {
+            return analysis::pageBase(analysis::matchedLink(html, m), p.referer);
         });
         return p;
     }
@@ -84,8 +85,9 @@ struct HTTP_Socket::AnalysisState {
     {
         analysis::GateInput g;
         g.extractLinks = s.Prefs_ExtractLinks;
-        g.host = s.CurrentHost;
-        g.startingHost = s.StartingHost;
+        // One site is one host and one port.
+        g.host = analysis::siteOf(s.PageURL());
+        g.startingHost = analysis::siteOf(s.StartingURL);
         g.allowExternal = s.Prefs_AllowExternalURL;
         g.depth = s.CurrentDepthLevel;
         g.depthLevel = s.Prefs_DepthLevel;

@@ -9,6 +9,7 @@
 
 #include <QStringBuilder>
 
+#include "analysis/LinkSearch.h"
 #include "analysis/UrlParsing.h"
 #include "base/Failure.h"
 #include "base/LogHost.h"
@@ -258,16 +259,25 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
             }
             const QString target = *resolved;
             const qint64 secure = target.startsWith(u"https://", Qt::CaseInsensitive) ? 1 : 0;
+            // With external links off, a target on another site (host and port) is not followed.
+            const bool external = ferrovane::analysis::siteOf(target) != ferrovane::analysis::siteOf(PageURL());
             Link_Resolve(target);
             // Registered like any other link, so a redirect loop ends and a linked target is
             // fetched once.
             if (!Link_isDuplicate(target)) {
-                h.Send_NewURL(target, target, CurrentHost, LinkReferer, secure);
-                const qint64 row = h.Send_GetListCount() - 1;
-                h.Send_UpdateListRow(row, Col::Depth, QString::number(CurrentDepthLevel));
-                h.Send_UpdateListRow(row, Col::Redirects, QString::number(redirects + 1));
-                if (Prefs_LogLinks == 1)
-                    HTTP_LogLinks(target);
+                if (external && Prefs_AllowExternalURL < 1) {
+                    Trace("HTTP_HandleHTTPStatusCode", QStringLiteral("Location on another site"));
+                } else if (target.size() > ferrovane::analysis::kMaxQueuedUrlLength) {
+                    if (Prefs_LogLinks == 1)
+                        HTTP_LogLinks(ferrovane::analysis::tooLongLogLine(target));
+                } else {
+                    h.Send_NewURL(target, target, CurrentHost, LinkReferer, secure);
+                    const qint64 row = h.Send_GetListCount() - 1;
+                    h.Send_UpdateListRow(row, Col::Depth, QString::number(CurrentDepthLevel));
+                    h.Send_UpdateListRow(row, Col::Redirects, QString::number(redirects + 1));
+                    if (Prefs_LogLinks == 1)
+                        HTTP_LogLinks(target);
+                }
             }
             return false;
         }

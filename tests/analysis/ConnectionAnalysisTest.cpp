@@ -14,6 +14,7 @@
 #include "LinkTestSupport.h"
 #include "Printers.h"
 #include "TestHttpServer.h"
+#include "analysis/LinkSearch.h"
 #include "analysis/MailParsingLib_v1_Lite.h"
 #include "base/FileIO.h"
 #include "engine/HTTP_Socket.h"
@@ -144,6 +145,18 @@ TEST_F(ConnectionAnalysis, FetchedPagesYieldTheirLinksAndAddressesInOrder)
         "bad@nodot|" + home,         "guide@example.org|" + base + "/docs/guide.html|Guide|3", "filed guide@example.org",
     };
     EXPECT_EQ(mails, reports);
+}
+
+TEST_F(ConnectionAnalysis, ALinkOverTheBoundIsNotQueuedAndTheLinksLogSaysWhy)
+{
+    const QByteArray query(2100, 'q');
+    server.route("/docs/index.html",
+                 route::page("<html><body><a href=\"long.html?" + query + "\">long</a> <a href=\"ok.html\">ok</a></body></html>"));
+    crawl(server.url(QStringLiteral("/docs/index.html")), [](HTTP_Socket& s) { s.Prefs_LogLinks = 1; });
+    EXPECT_EQ(queued(), QStringList({"/docs/ok.html 1"}));
+    const QString longUrl = base + QStringLiteral("/docs/long.html?") + QString::fromLatin1(query);
+    EXPECT_EQ(readText(root.path() + QStringLiteral("/Links/Links 2026-03-07.log")).split(u'\n', Qt::SkipEmptyParts),
+              QStringList({ferrovane::analysis::tooLongLogLine(longUrl), base + QStringLiteral("/docs/ok.html")}));
 }
 
 TEST_F(ConnectionAnalysis, DepthLimitStopsPageLinksBelowIt)

@@ -5,6 +5,7 @@
 
 #include "LinkTestSupport.h"
 #include "analysis/LinkSearch.h"
+#include "analysis/UrlParsing.h"
 #include "analysis/cURLExtractor.h"
 #include "engine/HTTP_Socket.h"
 
@@ -45,9 +46,7 @@ struct Page {
 
     Page(const char* directory = "/docs/", const char* file = "index.html")
     {
-        ctx.host = QStringLiteral("h");
-        ctx.directory = QString::fromUtf8(directory);
-        ctx.referer = QStringLiteral("http://") + ctx.host + ctx.directory + QString::fromUtf8(file);
+        ctx.referer = QStringLiteral("http://h") + QString::fromUtf8(directory) + QString::fromUtf8(file);
         ctx.fileTypes = &map;
         ctx.skipRules = &rules;
     }
@@ -114,6 +113,13 @@ TEST(LinkDiscovery, HtmlTemplateMatches)
         {"<a href=\"list.php?page=2&#38;sort=asc#top\">", "A", "HREF", {"list.php?page=2&#38;sort=asc"}},
         {"<a href=\"a.php?x=1&#x26;y=2\"><a href=b.html>", "A", "HREF", {"a.php?x=1&#x26;y=2", "b.html"}},
         {"<a href=\"a.html&#top\">", "A", "HREF", {"a.html&"}},
+        // A quoted value is the link whole, blanks included, up to its closing quote or a "#".
+        {"<a href=\"my page.html\"><a href='it''s.html'>", "A", "HREF", {"my page.html", "it"}},
+        {"<a href = \" a b.html#x y\" class=z><a href=c.html>", "A", "HREF", {"a b.html", "c.html"}},
+        {"<a href=\"p.php?a=1&#38;b=c d#top\">", "A", "HREF", {"p.php?a=1&#38;b=c d"}},
+        {"<meta http-equiv=refresh content=\"0; URL='next page.html'\">", "META", "URL", {"next page.html"}},
+        {"<iframe src=\"frame one.html\">", "IFRAME", "SRC", {"frame one.html"}},
+        {"<a href=\"unclosed.html>", "A", "HREF", {"unclosed.html"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(walk(QString::fromUtf8(c.html), c.tag, c.attribute, htmlTemplate()), c.links) << c.html;
@@ -156,21 +162,23 @@ TEST(LinkFilter, PipelineCases)
     const auto D = K::Resources;
     const auto Q = LinkVerdict::Queued;
     const Case cases[] = {
-        {L, "/docs/", "about", Q, "http://h/docs/about/", "about/", 0},
+        {L, "/docs/", "about", Q, "http://h/docs/about", "about", 0},
         {L, "/docs/", "page.html", Q, "http://h/docs/page.html", "page.html", 0},
         {L, "/docs/", "./page.html", Q, "http://h/docs/page.html", "page.html", 0},
         {L, "/docs/", "/x.html", Q, "http://h/x.html", "/x.html", 0},
         {L, "/a/b/", "../x.html", Q, "http://h/a/x.html", "/a/x.html", 0},
         {L, "/a/", "../../../../x.html", Q, "http://h/x.html", "/x.html", 0},
-        {L, "/x/y/", "a/../b.html", Q, "http://h/x/a/b.html", "/x/a/b.html", 0},
-        {L, "/docs/", "http://H/x.html", Q, "http://H/x.html", "/x.html", 0},
+        {L, "/x/y/", "a/../b.html", Q, "http://h/x/y/b.html", "/x/y/b.html", 0},
+        {L, "/docs/", "http://H/x.html", Q, "http://h/x.html", "/x.html", 0},
         {L, "/docs/", "https://h/x.html", Q, "https://h/x.html", "/x.html", 1},
-        {L, "/docs/", "http://h//a///b.html", Q, "http://h/a//b.html", "/a//b.html", 0},
-        {L, "/docs/", "page%20two.html", Q, "http://h/docs/page two.html", "page two.html", 0},
+        {L, "/docs/", "http://h//a///b.html", Q, "http://h//a///b.html", "//a///b.html", 0},
+        {L, "/docs/", "page%20two.html", Q, "http://h/docs/page%20two.html", "page%20two.html", 0},
+        {L, "/docs/", "?page=2", Q, "http://h/docs/index.html?page=2", "?page=2", 0},
         {L, "/docs/", "http://h:8080/x.html", LinkVerdict::External, "", "", 0},
         {L, "/docs/", "http://other.example", LinkVerdict::External, "", "", 0},
-        // A scheme-relative link names another host.
-        {D, "/docs/", "//c/x.css", Q, "http://c/x.css", "c/x.css", 0},
+        // A scheme-relative link names another host; resources of another site are refused too.
+        {D, "/docs/", "//c/x.css", LinkVerdict::External, "", "", 0},
+        {D, "/docs/", "//h/x.css", Q, "http://h/x.css", "/x.css", 0},
         {D, "/docs/", "x.css", Q, "http://h/docs/x.css", "x.css", 0},
         {L, "/docs/", "x.css", Q, "http://h/docs/x.css", "x.css", 0},
         {D, "/docs/", "logo.gif", LinkVerdict::FileType, "", "", 0},
@@ -179,7 +187,10 @@ TEST(LinkFilter, PipelineCases)
         {D, "/docs/", "notes.txt", Q, "http://h/docs/notes.txt", "notes.txt", 0},
         {L, "/docs/", "page.php?id=2", Q, "http://h/docs/page.php?id=2", "page.php?id=2", 0},
         {L, "/docs/", "page.php;s=1", Q, "http://h/docs/page.php;s=1", "page.php;s=1", 0},
-        {L, "/docs/", "page?x=1.5", LinkVerdict::FileType, "", "", 0},
+        // The file type is the last segment's, without the query: no extension is a page.
+        {L, "/docs/", "page?x=1.5", Q, "http://h/docs/page?x=1.5", "page?x=1.5", 0},
+        {L, "/docs/", "logo.gif?v=1.html", LinkVerdict::FileType, "", "", 0},
+        {L, "/docs/", "v1.2/", Q, "http://h/docs/v1.2/", "v1.2/", 0},
         // Other schemes: never queued, nor a link that holds one further on.
         {L, "/docs/", "mailto:sales", LinkVerdict::Scheme, "", "", 0},
         {L, "/docs/", "ftp://h/x.html", LinkVerdict::Scheme, "", "", 0},
@@ -205,7 +216,7 @@ TEST(LinkFilter, PipelineCases)
 }
 
 // Links as pages really name them: a scheme-relative link is another host, attribute values are
-// HTML text, an empty link is none, other schemes are refused before a base goes in front, and
+// HTML text, an empty link is none, other schemes are refused before the base is applied, and
 // no queued URL holds a raw control character.
 TEST(LinkFilter, LinksAreTakenAsThePageNamesThem)
 {
@@ -225,37 +236,149 @@ TEST(LinkFilter, LinksAreTakenAsThePageNamesThem)
         {"//other.example", "", 1, false, "http://other.example/"},
         {"list.php?page=2&amp;sort=asc", "", 0, false, "http://h/docs/list.php?page=2&sort=asc"},
         {"list.php?page=2&#38;sort=asc", "", 0, false, "http://h/docs/list.php?page=2&sort=asc"},
-        {"list.php?a=&lt;b&gt;&amp;amp;", "", 0, false, "http://h/docs/list.php?a=<b>&amp;"},
+        {"list.php?a=&lt;b&gt;&amp;amp;", "", 0, false, "http://h/docs/list.php?a=%3Cb%3E&amp;"},
         {"list.php?a=1&copy=2", "", 0, false, "http://h/docs/list.php?a=1&copy=2"},
-        {"m&uuml;ller.html?x=1&AMP;y=&eacute;t&eacute;", "", 0, false, "http://h/docs/m\u00FCller.html?x=1&y=\u00E9t\u00E9"},
+        {"m&uuml;ller.html?x=1&AMP;y=&eacute;t&eacute;", "", 0, false,
+         "http://h/docs/m%C3%BCller.html?x=1&y=%C3%A9t%C3%A9"},
         {"a.html?k=&Uuml&foo;&Amp;", "", 0, false, "http://h/docs/a.html?k=&Uuml&foo;&Amp;"},
         {"a%0D%0AX.html", "", 0, false, "http://h/docs/a%0D%0AX.html"},
         {"a%09b%7Fc.html", "", 0, false, "http://h/docs/a%09b%7Fc.html"},
-        // Escapes of "/", "?", "#" and "%" stay: decoded, they would name another URL.
+        {"a\x01" "b.html", "", 0, false, "http://h/docs/a%01b.html"},
         {"a%2Fb%3Fc.html", "", 0, false, "http://h/docs/a%2Fb%3Fc.html"},
         {"100%25.html", "", 0, false, "http://h/docs/100%25.html"},
         {"", "", 0, false, ""},
+        {"  ", "", 0, false, ""},
         {"javascript:void(0)", "http://h/base/", 0, false, ""},
         {"tel:+15551234", "http://h/base/", 0, false, ""},
         {"mailto:a@h", "http://h/base/", 0, false, ""},
         {"page.html", "http://h/base/", 0, false, "http://h/base/page.html"},
         {"//h/other.html", "http://h/base/", 0, false, "http://h/other.html"},
         {"a.html", "//h/cdn/", 0, true, "https://h/cdn/a.html"},
+        {"a.html", "javascript:x", 0, false, "http://h/docs/a.html"},
     };
     for (const Case& c : cases) {
         Page page;
-        page.ctx.base = QString::fromUtf8(c.base);
         page.ctx.allowExternal = c.allowExternal;
-        page.ctx.secure = c.securePage;
+        if (c.securePage)
+            page.ctx.referer.insert(4, u's');
+        page.ctx.base = pageBase(QString::fromUtf8(c.base), page.ctx.referer);
         RecordingSink sink;
         filterLink(SearchKind::PageLinks, QString::fromUtf8(c.link), page.ctx, sink);
         EXPECT_EQ(sink.urls().join(u' '), QString::fromUtf8(c.url)) << c.link << " base " << c.base;
     }
-    // A resource link of another host is taken whatever the external setting.
-    Page page;
-    RecordingSink sink;
-    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("//cdn.invalid/x.css"), page.ctx, sink), LinkVerdict::Queued);
-    EXPECT_EQ(sink.urls(), QStringList({"http://cdn.invalid/x.css"}));
+}
+
+// Link shapes of real pages, each written in a quoted HREF of a page and walked as the crawl
+// walks it: the URL queued is the one a browser requests, QUrl::resolved's wherever the value
+// is already what a browser hands to its URL parser.
+TEST(LinkResolution, LinkShapesAreQueuedAsABrowserRequestsThem)
+{
+    struct Case {
+        const char* page;  // the page's URL
+        const char* base;  // its BASE HREF, or ""
+        const char* value; // the HREF value between double quotes
+        const char* url;   // the queued URL, "" for none
+        bool asQUrl;       // url is QUrl::resolved of the value against the base
+    };
+    const char* list = "http://h/x/y/list.html";
+    const Case cases[] = {
+        // Escapes as written, raw non-ASCII and blanks encoded as UTF-8.
+        {list, "", "caf%C3%A9.html", "http://h/x/y/caf%C3%A9.html", true},
+        {list, "", "caf\xc3\xa9.html", "http://h/x/y/caf%C3%A9.html", true},
+        {list, "", "Stra%C3%9Fe/", "http://h/x/y/Stra%C3%9Fe/", true},
+        {list, "", "%E4%B8%AD%E6%96%87.html", "http://h/x/y/%E4%B8%AD%E6%96%87.html", true},
+        {list, "", "\xe4\xb8\xad\xe6\x96\x87.html", "http://h/x/y/%E4%B8%AD%E6%96%87.html", true},
+        {list, "", "my page.html", "http://h/x/y/my%20page.html", true},
+        {list, "", "a%2Fb.html", "http://h/x/y/a%2Fb.html", true},
+        {list, "", "100%25.html", "http://h/x/y/100%25.html", true},
+        {list, "", "x.html?q=\xc3\xa9 t", "http://h/x/y/x.html?q=%C3%A9%20t", true},
+        {list, "", "a|b.html", "http://h/x/y/a%7Cb.html", true},
+        // Dot segments.
+        {list, "", "a/../b.html", "http://h/x/y/b.html", true},
+        {list, "", "./a/./b.html", "http://h/x/y/a/b.html", true},
+        {list, "", "sub/../../b.html", "http://h/x/b.html", true},
+        {list, "", "../../../../x.html", "http://h/x.html", true},
+        {list, "", ".", "http://h/x/y/", true},
+        {list, "", "..", "http://h/x/", true},
+        // Queries and fragments: a query-only link keeps the page's path.
+        {list, "", "?page=2", "http://h/x/y/list.html?page=2", true},
+        {list, "", "?page=3#top", "http://h/x/y/list.html?page=3", true},
+        {list, "", "?page=2&amp;sort=a", "http://h/x/y/list.html?page=2&sort=a", false},
+        {list, "", "list.php?page=2&#38;sort=asc#top", "http://h/x/y/list.php?page=2&sort=asc", false},
+        {list, "", "#f", "", false},
+        // No "/" the page did not write.
+        {list, "", "blog/post", "http://h/x/y/blog/post", true},
+        {list, "", "page/2", "http://h/x/y/page/2", true},
+        // Hosts, ports and schemes: one site is one host and one port.
+        {list, "", "//h/z.html", "http://h/z.html", true},
+        {list, "", "//other.example/x.html", "", false},
+        {list, "", "//h:8080/x.html", "", false},
+        {list, "", "http://h:8080/p.html", "", false},
+        {list, "", "http://h:80/p.html", "http://h:80/p.html", true},
+        {list, "", "https://h/s.html", "https://h/s.html", true},
+        {"http://h:8080/a/", "", "http://h:8080/p.html", "http://h:8080/p.html", true},
+        {"http://h:8080/a/", "", "/p.html", "http://h:8080/p.html", true},
+        {"https://h:443/a/", "", "http://h/p.html", "http://h/p.html", true},
+        {list, "", "HTTP://H/Up.html", "http://h/Up.html", true},
+        {"http://xn--bcher-kva.example/", "", "http://b\xc3\xbc" "cher.example/a.html",
+         "http://xn--bcher-kva.example/a.html", true},
+        {list, "", "http://h?x=1", "http://h/?x=1", false},
+        // A base: relative links, "/x" and "../" resolve against it.
+        {list, "/sub/", "p.html", "http://h/sub/p.html", true},
+        {list, "/sub/", "../top.html", "http://h/top.html", true},
+        {list, "/sub/", "/root.html", "http://h/root.html", true},
+        {list, "http://h/a/b/c/index.html", "../../x.html", "http://h/a/x.html", true},
+        {list, "../base/", "p.html", "http://h/x/base/p.html", true},
+        {list, "http://h/sub/", "?page=2", "http://h/sub/?page=2", true},
+        // Blanks, tabs and line breaks as a browser takes them.
+        {list, "", "  lead.html  ", "http://h/x/y/lead.html", false},
+        {list, "", "a\tb.html", "http://h/x/y/ab.html", false},
+        {list, "", "a\r\nb\n.html", "http://h/x/y/ab.html", false},
+        {list, "", "a\\b.html", "http://h/x/y/a/b.html", false},
+        // Not web links.
+        {list, "", "javascript:void(0)", "", false},
+        {list, "", "mailto:a@h", "", false},
+        {list, "", "", "", false},
+    };
+    cURLExtractor extractor;
+    for (const Case& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        Page page;
+        page.ctx.referer = QString::fromUtf8(c.page);
+        page.ctx.base = pageBase(QString::fromUtf8(c.base), page.ctx.referer);
+        const QString html = QStringLiteral("<p><a class=\"x\" href=\"") + value + QStringLiteral("\">link</a></p>");
+        RecordingSink sink;
+        searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink);
+        EXPECT_EQ(sink.urls().join(u' '), QString::fromUtf8(c.url)) << c.value << " on " << c.page;
+        if (c.asQUrl) {
+            const QUrl base(page.ctx.base.isEmpty() ? page.ctx.referer : page.ctx.base);
+            EXPECT_EQ(base.resolved(QUrl(value)).toString(QUrl::FullyEncoded | QUrl::RemoveFragment),
+                      QString::fromUtf8(c.url))
+                << c.value;
+        }
+    }
+}
+
+// The whole URL counts against the bound; a URL at it is queued, one over it is not and is
+// reported, once.
+TEST(LinkResolution, NoUrlOverTheBoundIsQueued)
+{
+    Page page("/", "");
+    const QString head = QStringLiteral("http://h/q.html?");
+    const QString atBound = head + QString(kMaxQueuedUrlLength - head.size(), u'a');
+    struct TooLongSink : RecordingSink {
+        void refuseTooLong(const QString& url) override { refused << url; }
+        QStringList refused;
+    } sink;
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, atBound, page.ctx, sink), LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, atBound + u'b', page.ctx, sink), LinkVerdict::TooLong);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, atBound + u'b', page.ctx, sink), LinkVerdict::Known);
+    // A blank counts as the three characters it is requested as.
+    EXPECT_EQ(filterLink(SearchKind::Resources, atBound.chopped(2) + QStringLiteral(" a"), page.ctx, sink), LinkVerdict::TooLong);
+    EXPECT_EQ(sink.urls(), QStringList({atBound}));
+    EXPECT_EQ(sink.refused, QStringList({atBound + u'b', atBound.chopped(2) + QStringLiteral("%20a")}));
+    EXPECT_EQ(tooLongLogLine(QStringLiteral("http://h/x")),
+              QStringLiteral("Not queued, longer than 2048 characters (10): http://h/x"));
 }
 
 TEST(LinkFilter, NoParseMarkComesFromTheAdmittingRow)
@@ -280,8 +403,8 @@ TEST(LinkFilter, NoParseMarkComesFromTheAdmittingRow)
 TEST(LinkFilter, SchemeOfTheQueuedUrlFollowsThePage)
 {
     Page page;
-    page.ctx.secure = true;
     page.ctx.referer = QStringLiteral("https://h/docs/index.html");
+    page.ctx.allowExternal = 1;
     RecordingSink sink;
     filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink);
     filterLink(SearchKind::Resources, QStringLiteral("b.css"), page.ctx, sink);
@@ -294,7 +417,7 @@ TEST(LinkFilter, SchemeOfTheQueuedUrlFollowsThePage)
 TEST(LinkFilter, PortOfThePageBelongsToItsHost)
 {
     Page page;
-    page.ctx.host = QStringLiteral("h:8080");
+    page.ctx.referer = QStringLiteral("http://h:8080/docs/index.html");
     RecordingSink sink;
     EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://h:8080/x.html"), page.ctx, sink), LinkVerdict::Queued);
     EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("../y.html"), page.ctx, sink), LinkVerdict::Queued);
@@ -364,8 +487,9 @@ TEST(LinkFilter, KnownExternalDepthAndDeeperOnly)
         RecordingSink sink;
         EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://other/x.html"), page.ctx, sink),
                   allow == 0 ? LinkVerdict::External : LinkVerdict::Queued);
-        // Resources of other hosts pass whatever the setting.
-        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("http://other/x.css"), page.ctx, sink), LinkVerdict::Queued);
+        // Resources of other sites are refused alike.
+        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("http://other/x.css"), page.ctx, sink),
+                  allow == 0 ? LinkVerdict::External : LinkVerdict::Queued);
     }
     {
         Page page;
@@ -403,18 +527,17 @@ TEST(LinkFilter, KnownExternalDepthAndDeeperOnly)
     }
 }
 
-TEST(LinkFilter, BaseHrefIsPutInFrontOfRelativeLinks)
+TEST(LinkFilter, RelativeLinksResolveAgainstTheBase)
 {
     Page page;
-    page.ctx.base = QStringLiteral("http://b/dir/");
+    page.ctx.base = pageBase(QStringLiteral("http://b/dir/index.html"), page.ctx.referer);
     page.ctx.allowExternal = 1;
     RecordingSink sink;
     filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink);
     filterLink(SearchKind::PageLinks, QStringLiteral("/c.html"), page.ctx, sink);
     filterLink(SearchKind::PageLinks, QStringLiteral("../../d.html"), page.ctx, sink);
     filterLink(SearchKind::PageLinks, QStringLiteral("http://h/e.html"), page.ctx, sink);
-    EXPECT_EQ(sink.urls(), QStringList({"http://b/dir/a.html", "http://b/dir/c.html", "http://b/dir/../d.html",
-                                        "http://h/e.html"}));
+    EXPECT_EQ(sink.urls(), QStringList({"http://b/dir/a.html", "http://b/c.html", "http://b/d.html", "http://h/e.html"}));
     page.ctx.allowExternal = 0;
     EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("f.html"), page.ctx, sink), LinkVerdict::External);
 }

@@ -32,8 +32,6 @@ PageJob jobFor(const QString& html, bool pageLinks)
     job.body = job.source;
     job.contentType = "text/html; charset=utf-8";
     job.lineBreak = QStringLiteral("\r\n");
-    job.context.host = QStringLiteral("h.example");
-    job.context.directory = QStringLiteral("/d/");
     job.context.referer = QStringLiteral("http://h.example/d/p.html");
     job.fileTypes = std::make_shared<const StringTable>(ferrovane::testing::factoryFileTypes());
     job.skipRules = std::make_shared<const StringTable>(0, 3);
@@ -55,7 +53,9 @@ void searchDirectly(const PageJob& job, RecordingSink& sink)
     PageContext context = job.context;
     context.fileTypes = job.fileTypes.get();
     context.skipRules = job.skipRules.get();
-    context.base = extractor.PageBase(page, job.templates[0], [](const QString& h) { return baseHref(decodeLink(h)); });
+    context.base = extractor.PageBase(page, job.templates[0], [&](const LinkMatch& m) {
+        return pageBase(matchedLink(page, m), context.referer);
+    });
     for (const SearchSpec& s : kResourceSearches)
         searchPage(extractor, s.kind, page, QLatin1String(s.tag), QLatin1String(s.attribute), job.templates[s.templ],
                    context, sink);

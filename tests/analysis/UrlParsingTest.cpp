@@ -26,13 +26,18 @@ TEST(UrlParsing, ResolveSplitsTheUrlIntoItsParts)
         {"host", "http://", "host", 0, "/", ""},
         {"https://host:8443/shop/", "https://", "host", 8443, "/shop/", ""},
         {"HTTPS://Host/A.HTM", "https://", "Host", 0, "/", "A.HTM"},
-        {"host/page.php?t=12:30", "http://", "host", 30, "/", "page.php?t=12"},
+        // The port is the authority's alone; a query is all file part, whatever it holds.
+        {"host/page.php?t=12:30", "http://", "host", 0, "/", "page.php?t=12:30"},
         {"host/a:b/c", "http://", "host", 0, "/a:b/", "c"},
-        {"http://host/go?to=http://other/x", "http://", "host", 0, "/", "go?to="},
+        {"http://host/go?to=http://other/x", "http://", "host", 0, "/", "go?to=http://other/x"},
+        {"http://host:8080?x=1", "http://", "host", 8080, "/", "?x=1"},
+        {"http://[::1]:8080/a", "http://", "[::1]", 8080, "/", "a"},
+        {"http://[::1]/a", "http://", "[::1]", 0, "/", "a"},
         {"host//x", "http://", "host", 0, "//", "x"},
         {"host:/x", "http://", "host:", 0, "/", "x"},
         {"http://user@host/", "http://", "user@host", 0, "/", ""},
-        {"http://host/a/b?q=1/2", "http://", "host", 0, "/a/b?q=1/", "2"},
+        {"http://host/a/b?q=1/2", "http://", "host", 0, "/a/", "b?q=1/2"},
+        {"http://host/caf%C3%A9.html", "http://", "host", 0, "/", "caf%C3%A9.html"},
         {"", "http://", "", 0, "/", ""},
     };
     for (const Case& c : cases) {
@@ -112,16 +117,21 @@ static QString decodeWordForWord(QString t)
     return t;
 }
 
+// A text of up to maxLength characters drawn from alphabet.
+static QString randomText(std::mt19937& rng, const QString& alphabet, int maxLength)
+{
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    QString s;
+    for (int i = std::uniform_int_distribution<int>(0, maxLength)(rng); i > 0; --i)
+        s += alphabet[pick(rng)];
+    return s;
+}
+
 TEST(UrlParsing, DecodeAgreesWithTheRuleTakenWordForWord)
 {
     std::mt19937 rng(7);
-    const QString alphabet = QStringLiteral("%%%%4125aAfFgG/x");
-    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
-    std::uniform_int_distribution<int> length(0, 14);
     for (int round = 0; round < 20000; ++round) {
-        QString s;
-        for (int i = length(rng); i > 0; --i)
-            s += alphabet[pick(rng)];
+        const QString s = randomText(rng, QStringLiteral("%%%%4125aAfFgG/x"), 14);
         ASSERT_EQ(decodeLink(s), decodeWordForWord(s)) << s.toStdString();
     }
 }
@@ -171,4 +181,26 @@ TEST(UrlParsing, KnownLinkKeyIsOneFormForEveryWayAUrlComesIn)
         EXPECT_EQ(knownLinkKey(QString::fromUtf8(c.url)), QString::fromUtf8(c.key)) << c.url;
     EXPECT_NE(knownLinkKey(QStringLiteral("http://h/x")), knownLinkKey(QStringLiteral("https://h/x")));
     EXPECT_EQ(encodeControlCharacters(QStringLiteral("a\r\nb\tc\x7f" "d")), QStringLiteral("a%0D%0Ab%09c%7Fd"));
+}
+
+// Plain links are joined to a plain base by hand; whatever the link and the base, the result is
+// the one QUrl gives.
+TEST(UrlParsing, EveryLinkResolvesAsQUrlResolvesIt)
+{
+    const QString bases[] = {
+        QStringLiteral("http://h/"),           QStringLiteral("http://h/x/y/list.html?a=1"),
+        QStringLiteral("https://h:8080/a/b"),  QStringLiteral("http://h/a/../b/"),
+        QStringLiteral("http://H/x/"),         QStringLiteral("http://h/caf%C3%A9/x.html"),
+        QStringLiteral("http://h/x?q=/y/z"),   QStringLiteral("http://h/a b/"),
+        QStringLiteral("http://h"),            QStringLiteral("http://h/x/#f"),
+        QStringLiteral("http://h/a/b/c/d.html"),
+    };
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+        const QString link = randomText(rng, QStringLiteral("ab./?=&%-/.:#A"), 9);
+        for (const QString& base : bases)
+            for (const QString& prefix : {QString(), QStringLiteral("./"), QStringLiteral("../../"), base.left(8)})
+                ASSERT_EQ(resolveLink(prefix + link, base), resolveLink(prefix + link, QUrl(base, QUrl::TolerantMode)))
+                    << (prefix + link).toStdString() << " on " << base.toStdString();
+    }
 }

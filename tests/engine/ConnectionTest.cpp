@@ -174,7 +174,7 @@ TEST_F(Connection, RequestURLAndProgressLinesOverATable)
         {3, 2, "https://h.example/docs/", "GET", "https://h.example/docs/", "[2/3]  GET /docs/",
          "[03] Connect: h.example/docs/"},
         {12, 1, "http://h.example/a/b.php?x=1&y=/z", "GET", "http://h.example/a/b.php?x=1&y=/z",
-         "[1/3]  GET z", "[12] Connect: h.example/a/b.php?x=1&y=/z"},
+         "[1/3]  GET b.php?x=1&y=/z", "[12] Connect: h.example/a/b.php?x=1&y=/z"},
         {123, 2, "http://h.example", "HEAD", "http://h.example/", "[2/3]  HEAD /", "[123] Connect: h.example/"},
         {5, 1, "https://h.example:8443/q?s=a b", "GET", "https://h.example:8443/q?s=a%20b", "[1/3]  GET q?s=a b",
          "[05] Connect: h.example/q?s=a b"},

@@ -139,7 +139,7 @@ TEST_F(Reply, StatusCodesDecideWhatBecomesOfTheRow)
     EXPECT_EQ(window.cell(0, 3), u"Has moved!");
     EXPECT_EQ(window.cell(0, 4), u"--");
     EXPECT_EQ(window.lock(0), u"Done");
-    EXPECT_EQ(window.cell(1, 1), QStringLiteral("http://127.0.0.1:%1/target page.html").arg(port));
+    EXPECT_EQ(window.cell(1, 1), QStringLiteral("http://127.0.0.1:%1/target%20page.html").arg(port));
     EXPECT_EQ(window.cell(1, 9), u"0");
     EXPECT_EQ(window.cell(1, 5), u"0");
     EXPECT_EQ(window.lock(1), u"Done"); // claimed and fetched as a row of its own
@@ -163,8 +163,9 @@ TEST_F(Reply, StatusCodesDecideWhatBecomesOfTheRow)
     EXPECT_EQ(window.cell(0, 4), u"[Error 500]");
 }
 
-// A Location is resolved against the URL that was asked for, keeps the escapes of reserved
-// characters, and is refused when it names another scheme than http or https.
+// A Location is resolved against the URL that was asked for as a link is, keeps its escapes,
+// is refused when it names another scheme than http or https, and with external links off is
+// followed only on the request's own site (host and port).
 TEST_F(Reply, RedirectTargetsAreResolvedAgainstTheRequestAndRegisteredAsKnownLinks)
 {
     struct Case {
@@ -172,17 +173,24 @@ TEST_F(Reply, RedirectTargetsAreResolvedAgainstTheRequestAndRegisteredAsKnownLin
         const char* location;
         const char* target; // "" when refused
         qint64 secure;
+        qint64 allowExternal = 0;
     };
     const Case cases[] = {
         {"http://h:8080/dir/a.html", "b.html", "http://h:8080/dir/b.html", 0},
         {"http://h/sub/a.html", "t.html", "http://h/sub/t.html", 0},
         {"http://h/sub/a.html", "../up.html?x=%25&y=%23#part", "http://h/up.html?x=%25&y=%23", 0},
         {"https://h/dir/a.html", "/x/b.html", "https://h/x/b.html", 1},
-        {"http://h/a.html", "HTTPS://other/a%20b?q=1", "https://other/a b?q=1", 1},
-        {"https://h/a.html", "http://other:81/", "http://other:81/", 0},
+        {"http://h/a.html", "HTTPS://other/a%20b?q=1", "https://other/a%20b?q=1", 1, 1},
+        {"http://h/a.html", "HTTPS://other/c%20d", "", 0},
+        {"https://h/a.html", "http://other:81/", "http://other:81/", 0, 1},
+        {"https://h/a.html", "http://other:82/", "", 0},
+        {"http://h/a.html", "http://h:81/x.html", "", 0},
+        {"http://h/a.html", "https://h/secure.html", "https://h/secure.html", 1},
+        {"http://h:80/a.html", "http://h/port.html", "http://h/port.html", 0},
         {"http://h/a.html", "/a%2Fb%3Fc.html", "http://h/a%2Fb%3Fc.html", 0},
         {"http://h/a.html", "/a%0D%0AX.html", "http://h/a%0D%0AX.html", 0},
-        {"https://h/a.html", "//other/x.html", "https://other/x.html", 1},
+        {"http://h/a.html", "/caf\u00e9 1.html", "http://h/caf%C3%A9%201.html", 0},
+        {"https://h/a.html", "//other/x.html", "https://other/x.html", 1, 1},
         {"http://h/a.html", " /padded.html ", "http://h/padded.html", 0},
         {"http://h/a.html", "ftp://127.0.0.1/x.txt", "", 0},
         {"http://h/a.html", "javascript:alert(1)", "", 0},
@@ -193,10 +201,11 @@ TEST_F(Reply, RedirectTargetsAreResolvedAgainstTheRequestAndRegisteredAsKnownLin
     window.addRow(QStringLiteral("http://h/"));
     for (const Case& k : cases) {
         auto c = connection(QStringLiteral("http://h/"));
+        c->Prefs_AllowExternalURL = k.allowExternal;
         P::resolve(*c, QLatin1String(k.page));
         window.events.clear();
         window.rows[0].cells[3].clear();
-        const bool goOn = P::status(*c, QStringLiteral("HTTP/1.1 302 Found\r\nLocation: ") + QLatin1String(k.location) +
+        const bool goOn = P::status(*c, QStringLiteral("HTTP/1.1 302 Found\r\nLocation: ") + QString::fromUtf8(k.location) +
                                             QStringLiteral("\r\nContent-Location: /elsewhere"));
         EXPECT_FALSE(goOn);
         const QStringList expected =
@@ -217,6 +226,14 @@ TEST_F(Reply, RedirectTargetsAreResolvedAgainstTheRequestAndRegisteredAsKnownLin
     }
     EXPECT_TRUE(window.knownURLs.contains(QStringLiteral("http://h:8080/dir/b.html")));
     EXPECT_TRUE(window.knownURLs.contains(QStringLiteral("http://h/sub/t.html")));
+    // A target over the length bound is not queued.
+    {
+        auto c = connection(QStringLiteral("http://h/"));
+        P::resolve(*c, QStringLiteral("http://h/a.html"));
+        window.events.clear();
+        P::status(*c, QStringLiteral("HTTP/1.1 302 Found\r\nLocation: /") + QString(2100, u'x'));
+        EXPECT_TRUE(window.eventsStartingWith(QStringLiteral("new ")).isEmpty());
+    }
     // Only a header named Location counts.
     auto c = connection(QStringLiteral("http://h/"));
     window.events.clear();

@@ -7,6 +7,9 @@
 
 #include <QTimer>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -586,4 +589,153 @@ TEST_F(CrawlSessionTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnc
         valid.insert(a.toLower());
     EXPECT_EQ(valid, site.validAddresses);
     EXPECT_EQ(session.Progress_Good, site.validAddresses.size());
+}
+
+namespace {
+
+void writePage(const QString& root, const QString& path, const QByteArray& body)
+{
+    const QString file = root + path;
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    f.write(html(QFileInfo(file).fileName().toUtf8(), body));
+}
+
+// A small tree whose links are written as real pages write them: names with non-ASCII letters
+// and blanks linked raw and escaped, query-only pagination, dot segments, a base, a page
+// without an extension, and a url( and a link to a page on another port of the same host.
+// Returns each page's path as requested, with the address it holds ("" for a repeat).
+std::map<QString, QString> writeLinkSite(const QString& r, const QString& otherRoot, const QByteArray& otherSite)
+{
+    writePage(otherRoot, QStringLiteral("/bg.html"), "<a href=\"more.html\">more</a> <p>other@example.org</p>");
+    writePage(otherRoot, QStringLiteral("/more.html"), "<p>more@example.org</p>");
+    writePage(r, QStringLiteral("/index.html"),
+              "<a href=\"caf%C3%A9.html\">escaped</a> <a href='Stra\xc3\x9f" "e/'>raw</a>\n"
+              "<a href=\"%E4%B8%AD%E6%96%87.html\">cjk</a> <a href=\"my page.html\">blank</a>\n"
+              "<a href=\"list.html\">list</a> <a href=\"blog/post\">post</a>\n"
+              "<a href=\"./sub/../sub/deep/./page.html\">deep</a>\n"
+              "<div style=\"background:url(" + otherSite + "/bg.html)\">x</div>\n"
+              "<a href=\"" + otherSite + "/bg.html\">other port</a>\n"
+              "<p>index@example.com</p>");
+    writePage(r, QStringLiteral("/caf\u00e9.html"), "<a href=\"a/../b.html\">b</a> <p>cafe@example.com</p>");
+    writePage(r, QStringLiteral("/Stra\u00dfe/index.html"),
+              "<a href=\"../caf\xc3\xa9.html\">raw</a> <a href=\"./../\">home</a> <p>strasse@example.com</p>");
+    writePage(r, QStringLiteral("/\u4e2d\u6587.html"), "<p>cjk@example.com</p>");
+    writePage(r, QStringLiteral("/my page.html"), "<a href=\"my%20page.html\">again</a> <p>blank@example.com</p>");
+    writePage(r, QStringLiteral("/list.html"),
+              "<a href=\"?page=2\">2</a> <a href=\"?page=3#top\">3</a> <a href=\"list.html?page=2\">2</a>"
+              " <p>list@example.com</p>");
+    writePage(r, QStringLiteral("/blog/post"), "<a href=\"../b.html\">b</a> <p>post@example.com</p>");
+    writePage(r, QStringLiteral("/sub/deep/page.html"),
+              "<base href=\"/sub/\"><a href=\"../top.html\">top</a> <a href=\"/root.html\">root</a>"
+              " <a href=\"x/../other.html\">other</a> <p>deep@example.com</p>");
+    writePage(r, QStringLiteral("/b.html"), "<p>b@example.com</p>");
+    writePage(r, QStringLiteral("/top.html"), "<p>top@example.com</p>");
+    writePage(r, QStringLiteral("/root.html"), "<p>root@example.com</p>");
+    writePage(r, QStringLiteral("/sub/other.html"), "<p>sub@example.com</p>");
+    return {
+        {QStringLiteral("/"), QStringLiteral("index@example.com")},
+        {QStringLiteral("/caf%C3%A9.html"), QStringLiteral("cafe@example.com")},
+        {QStringLiteral("/Stra%C3%9Fe/"), QStringLiteral("strasse@example.com")},
+        {QStringLiteral("/%E4%B8%AD%E6%96%87.html"), QStringLiteral("cjk@example.com")},
+        {QStringLiteral("/my%20page.html"), QStringLiteral("blank@example.com")},
+        {QStringLiteral("/list.html"), QStringLiteral("list@example.com")},
+        {QStringLiteral("/list.html?page=2"), QString()},
+        {QStringLiteral("/list.html?page=3"), QString()},
+        {QStringLiteral("/blog/post"), QStringLiteral("post@example.com")},
+        {QStringLiteral("/sub/deep/page.html"), QStringLiteral("deep@example.com")},
+        {QStringLiteral("/b.html"), QStringLiteral("b@example.com")},
+        {QStringLiteral("/top.html"), QStringLiteral("top@example.com")},
+        {QStringLiteral("/root.html"), QStringLiteral("root@example.com")},
+        {QStringLiteral("/sub/other.html"), QStringLiteral("sub@example.com")},
+    };
+}
+
+QStringList sortedRequests(const std::map<QString, QString>& pages)
+{
+    QStringList lines;
+    for (const auto& [path, address] : pages)
+        lines << QStringLiteral("GET %1 200").arg(path);
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+class LinkSiteCrawl : public CrawlSessionTest {
+protected:
+    // Crawls the tree of writeLinkSite on nginx, with a second nginx on another port.
+    void crawl(qint64 allowExternal, const QString& startPath = QStringLiteral("/"))
+    {
+        if (NginxServer::program().isEmpty())
+            GTEST_SKIP() << "nginx is not installed; `make test` installs it";
+        ASSERT_TRUE(nginx.start(dir.path(), QStringLiteral("location /blog/ { default_type text/html; }")))
+            << nginx.error().toStdString();
+        ASSERT_TRUE(other.start(otherDir.path())) << other.error().toStdString();
+        pages = writeLinkSite(dir.path(), otherDir.path(), "http://" + other.host().toUtf8());
+        QObject::connect(&session, &CrawlSession::addressesFiled, [this](const QList<FiledAddress>& filed) {
+            for (const FiledAddress& a : filed)
+                if (a.verdict == AddressVerdict::Valid)
+                    filedAt[a.email] = a.url;
+        });
+        CrawlSettings s = settingsFor(3);
+        s.Prefs_AllowExternalURL = allowExternal;
+        session.setSettings(s);
+        session.setStartInput(QStringLiteral("http://%1").arg(nginx.host()) + startPath, QStringLiteral("Untitled"),
+                              StringTable(0, 5));
+        session.Dump_Start();
+        ASSERT_TRUE(waitIdle(60000));
+        nginx.stop();
+        other.stop();
+        requested = nginx.requests();
+        requested.sort();
+        for (const auto& [path, address] : pages)
+            if (!address.isEmpty())
+                expectedFiled[address] = QStringLiteral("http://%1").arg(nginx.host()) + path;
+    }
+
+    QTemporaryDir dir, otherDir;
+    NginxServer nginx, other;
+    std::map<QString, QString> pages;
+    std::map<QString, QString> filedAt, expectedFiled;
+    QStringList requested;
+};
+
+// Each page is requested once at its real path, nothing goes to the other port, and every
+// page's address is filed with the URL as it was requested.
+TEST_F(LinkSiteCrawl, LinksOnNginxAreRequestedAsABrowserRequestsThem)
+{
+    crawl(0);
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(requested, sortedRequests(pages));
+    EXPECT_EQ(other.requests(), QStringList());
+    EXPECT_EQ(filedAt, expectedFiled);
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(session.queue().count()));
+}
+
+// With external links queued but not searched, the page on the other port is fetched once and
+// its addresses taken, but its links are not followed: it is another site.
+TEST_F(LinkSiteCrawl, APageOnAnotherPortIsAnotherSite)
+{
+    crawl(1);
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(requested, sortedRequests(pages));
+    EXPECT_EQ(other.requests(), QStringList({QStringLiteral("GET /bg.html 200")}));
+    expectedFiled[QStringLiteral("other@example.org")] = QStringLiteral("http://%1/bg.html").arg(other.host());
+    EXPECT_EQ(filedAt, expectedFiled);
+}
+
+// A start address typed with raw letters is queued, requested and filed as the links to it are,
+// so the index's raw link back to it is a known link.
+TEST_F(LinkSiteCrawl, AStartAddressTypedRawIsQueuedAsItIsRequested)
+{
+    crawl(0, QStringLiteral("/Stra\u00dfe/"));
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(session.queue().cell(0, QueueRow::URL), QStringLiteral("http://%1/Stra%C3%9Fe/").arg(nginx.host()));
+    EXPECT_EQ(requested, sortedRequests(pages));
+    EXPECT_EQ(filedAt, expectedFiled);
 }
