@@ -12,6 +12,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/${FERROVANE_APP_ID}.deskto
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
+# The homepage is the service address, with one slash after it as the program joins its paths.
+string(REGEX REPLACE "/+$" "" FERROVANE_SERVICE_HOME "${FERROVANE_SERVICE_URL}")
 configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/${FERROVANE_APP_ID}.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/${FERROVANE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${FERROVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

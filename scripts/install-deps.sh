@@ -25,9 +25,26 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+
+# The package's own nginx service is not wanted: tests start their own on 127.0.0.1. While the
+# packages install, a policy-rc.d forbids starting services, which both invoke-rc.d and
+# deb-systemd-invoke obey, with or without systemd; a policy the machine has already is kept.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\n# Left by scripts/install-deps.sh while it installs packages.\nexit 101\n' |
+    "${sudo[@]}" tee "$policy" >/dev/null
+  "${sudo[@]}" chmod 755 "$policy"
+  trap '"${sudo[@]}" rm -f "$policy"' EXIT
+fi
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-# The package's own nginx service is not wanted: tests start their own on 127.0.0.1.
-if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet nginx 2>/dev/null; then
-  "${sudo[@]}" systemctl stop nginx || true
+
+# Started all the same (the machine's own policy allows it): stopped, by systemd when it runs,
+# else through the pid file of the package's configuration.
+if [ -d /run/systemd/system ] && command -v systemctl >/dev/null 2>&1; then
+  if systemctl is-active --quiet nginx 2>/dev/null; then
+    "${sudo[@]}" systemctl stop nginx || true
+  fi
+elif [ -s /run/nginx.pid ] && command -v nginx >/dev/null 2>&1; then
+  "${sudo[@]}" nginx -s stop || true
 fi

@@ -20,7 +20,7 @@ void HTTP_TimeOut::Reset()
     // A time-out below one second counts as one second.
     const qint64 seconds = Target ? std::max<qint64>(Target->Prefs_TimeOut, 1) : 1;
     const qint64 ms = periodOverrideMs > 0 ? periodOverrideMs : std::min<qint64>(seconds, 24 * 3600) * 1000;
-    m_due.setRemainingTime(ms);
+    m_due = clockMs() + ms;
     if (isActive() && m_armedUntil <= m_due)
         return;
     m_armedUntil = m_due;
@@ -34,9 +34,10 @@ void HTTP_TimeOut::stop()
 
 void HTTP_TimeOut::onTimeout()
 {
-    if (!m_due.hasExpired()) {
+    const qint64 left = m_due - clockMs();
+    if (left > 0) {
         m_armedUntil = m_due;
-        start(std::chrono::milliseconds(std::max<qint64>(m_due.remainingTime(), 1)));
+        start(std::chrono::milliseconds(left));
         return;
     }
     Event_Action();

@@ -2,6 +2,7 @@
 // no sign of progress for one time-out period, and retries or gives up the connection's row.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QDeadlineTimer>
@@ -25,11 +26,13 @@ public:
     HTTP_Socket* Target = nullptr;
     // When above 0, the period in milliseconds instead of the target's setting (tests).
     qint64 periodOverrideMs = 0;
+    // The steady clock the countdown reads, in milliseconds; tests move one by hand.
+    std::function<qint64()> clockMs = [] { return QDeadlineTimer::current().deadline(); };
 
 private:
     // A request resets its watchdog several times: the countdown running is kept when it ends no
     // later than the new one, and started again for what is left when it ends.
     void onTimeout();
-    QDeadlineTimer m_due;
-    QDeadlineTimer m_armedUntil;
+    qint64 m_due = 0;
+    qint64 m_armedUntil = 0;
 };

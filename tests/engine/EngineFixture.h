@@ -24,6 +24,7 @@ struct HTTP_SocketProbe {
     static qint64& depth(HTTP_Socket& s) { return s.CurrentDepthLevel; }
     static qint64& statusCode(HTTP_Socket& s) { return s.HTTP_Status_Code; }
     static qint64& currentError(HTTP_Socket& s) { return s.CurrentError; }
+    static const QTimer& retryPause(HTTP_Socket& s) { return s.m_retryPause; }
     static QString& pageTitle(HTTP_Socket& s) { return s.CurrentPageTitle; }
     static ferrovane::StringArray& cookies(HTTP_Socket& s) { return s.Cookies; }
     static QDateTime& fileModified(HTTP_Socket& s) { return s.File_ModificationDate; }

@@ -105,9 +105,11 @@ TEST_F(TransportError, RetriesOfARowWaitAGrowingPause)
         clock.start();
         P::error(*c, 103);
         EXPECT_FALSE(c->isBusy()); // nothing is asked during the pause
-        ASSERT_TRUE(waitUntil([&] { return c->isBusy(); }));
+        EXPECT_TRUE(P::retryPause(*c).isActive()) << k.retries;
+        EXPECT_EQ(P::retryPause(*c).interval(), k.pauseMs) << k.retries;
+        // The pause's end asks again, never before it.
+        ASSERT_TRUE(waitUntil([&] { return c->isBusy(); })) << k.retries;
         EXPECT_GE(clock.elapsed(), k.pauseMs - 5) << k.retries;
-        EXPECT_LT(clock.elapsed(), k.pauseMs + 400) << k.retries;
         c->Disconnect();
     }
 }

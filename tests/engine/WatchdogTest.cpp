@@ -1,6 +1,8 @@
 // The request watchdog: three retries of a silent row, then the row is given up; a finished row
 // is never freed.
-#include <QElapsedTimer>
+#include <memory>
+
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -98,10 +100,11 @@ TEST_F(Watchdog, FiresOnlyAfterAPeriodWithoutProgressAndNeverAfterStop)
     c->HTTPTimeOut->periodOverrideMs = 80;
     c->HTTPTimeOut->Reset();
     EXPECT_EQ(c->HTTPTimeOut->interval(), 80);
-    ASSERT_TRUE(waitUntil([&] { return window.cell(1, 14) == u"1"; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return window.cell(1, 14) == u"1"; }));
     c->Disconnect(); // as a close does: the retried request would restart the countdown
     c->HTTPTimeOut->stop();
-    spinFor(200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c->HTTPTimeOut->isActive()); // nothing left that could fire
     EXPECT_EQ(window.cell(1, 14), u"1");
 
     c->HTTPTimeOut->periodOverrideMs = 0;
@@ -113,19 +116,36 @@ TEST_F(Watchdog, FiresOnlyAfterAPeriodWithoutProgressAndNeverAfterStop)
     EXPECT_EQ(c->HTTPTimeOut->interval(), 1000);
 }
 
-// Each sign of progress pushes the end of the countdown out by a whole period.
+// Each sign of progress pushes the end of the countdown out by a whole period. The watchdog reads
+// a clock moved by hand, so each firing of its timer is looked at in a known moment.
 TEST_F(Watchdog, ProgressWithinEveryPeriodKeepsItFromFiring)
 {
-    c->HTTPTimeOut->periodOverrideMs = 300;
-    c->HTTPTimeOut->Reset();
-    QElapsedTimer progressing;
-    progressing.start();
-    while (progressing.elapsed() < 800) {
-        spinFor(30);
-        c->HTTPTimeOut->Reset();
+    HTTP_TimeOut& watchdog = *c->HTTPTimeOut;
+    auto now = std::make_shared<qint64>(0);
+    watchdog.clockMs = [now] { return *now; };
+    watchdog.periodOverrideMs = 300;
+    watchdog.Reset();
+    for (int step = 0; step < 27; ++step) { // progress every 30 ms, for 810 ms
+        *now += 30;
+        watchdog.Reset();
     }
+    const qint64 lastProgress = *now;
+
+    int firings = 0;
+    QObject counting; // after the watchdog's own handler, which was connected first
+    QObject::connect(&watchdog, &QTimer::timeout, &counting, [&] { ++firings; });
+    auto nextFiring = [&] {
+        const int before = firings;
+        return waitUntil([&] { return firings > before; });
+    };
+    ASSERT_TRUE(nextFiring()); // the first countdown ends: the progress since moved the end out
     EXPECT_NE(window.cell(1, 14), u"1");
-    const qint64 lastProgress = progressing.elapsed();
-    ASSERT_TRUE(waitUntil([&] { return window.cell(1, 14) == u"1"; }, 3000));
-    EXPECT_GE(progressing.elapsed() - lastProgress, 250);
+    EXPECT_TRUE(watchdog.isActive());
+
+    *now = lastProgress + 299;
+    ASSERT_TRUE(nextFiring());
+    EXPECT_NE(window.cell(1, 14), u"1");
+    *now = lastProgress + 300;
+    ASSERT_TRUE(nextFiring());
+    EXPECT_EQ(window.cell(1, 14), u"1"); // a whole period after the last progress: retried
 }
