@@ -210,22 +210,27 @@ UrlParts resolveUrl(const QString& url)
     QString rest;
     const QString http = QStringLiteral("http://");
     const QString https = QStringLiteral("https://");
+    // Everything after the scheme is the URL's own: a path that holds another URL
+    // (/go/http://other/) or a colon (?t=12:30) stays in the path.
     if (url.startsWith(http, CI)) {
         parts.protocol = http;
-        rest = text::nthField(url, http, 2);
+        rest = url.mid(http.size());
     } else if (url.startsWith(https, CI)) {
         parts.protocol = https;
-        rest = text::nthField(url, https, 2);
+        rest = url.mid(https.size());
     } else {
         parts.protocol = http;
         rest = url;
     }
 
-    if (rest.contains(QLatin1Char(':'))) {
-        const QString portText = text::nthField(text::nthField(rest, u":", 2), u"/", 1);
+    // The port is read from the authority alone, the text before the first "/".
+    const qsizetype authorityEnd = rest.indexOf(QLatin1Char('/'));
+    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+    if (colon >= 0 && (authorityEnd < 0 || colon < authorityEnd)) {
+        const QString portText = rest.mid(colon + 1, authorityEnd < 0 ? -1 : authorityEnd - colon - 1);
         parts.port = text::leadingInteger(portText);
         if (parts.port > 0)
-            rest = text::replaceFirst(rest, QString(QLatin1Char(':') + portText), u"");
+            rest.remove(colon, portText.size() + 1);
     }
 
     if (!rest.contains(QLatin1Char('/'))) {
