@@ -292,9 +292,16 @@ TEST_F(QueueDisplay, ACutStatusLineShowsItsWholeTextAsItsTooltip)
         QToolTip::hideText();
         return tip;
     };
-    const QString cut = QStringLiteral("Nothing could be fetched: every page failed (connection refused). Check the address and "
-                                       "the connection, then start again.");
+    // The files counter lies over the status line's right end: a text that runs under it is cut
+    // there although the label itself is wide enough.
+    const QLabel* counter = w->ST_DownloadCount();
+    ASSERT_TRUE(counter->geometry().intersects(status->geometry()));
+    const int room = counter->geometry().left() - status->geometry().left();
+    QString underTheCounter = QStringLiteral("Nothing could be fetched: every address failed.");
+    while (status->fontMetrics().horizontalAdvance(underTheCounter) <= room)
+        underTheCounter += QStringLiteral(" x");
+    ASSERT_LT(status->fontMetrics().horizontalAdvance(underTheCounter), status->contentsRect().width());
     // A tooltip fades out a moment after it is hidden: the text that fits is asked first.
     EXPECT_EQ(tipOf(QStringLiteral("Done.")), QString());
-    EXPECT_EQ(tipOf(cut), cut);
+    EXPECT_EQ(tipOf(underTheCounter), underTheCounter);
 }
