@@ -46,6 +46,19 @@ void QueueListView::setCellDelegate(CellPaintDelegate* delegate)
     setItemDelegate(delegate);
 }
 
+void QueueListView::reset()
+{
+    m_following = true;
+    QTreeView::reset();
+}
+
+void QueueListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The queue's rows go all at once.
+    m_following = true;
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void QueueListView::paintEvent(QPaintEvent* event)
 {
     if (m_delegate) {

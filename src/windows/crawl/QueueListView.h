@@ -26,7 +26,11 @@ public:
     void followRow(const QModelIndex& index);
     bool isFollowing() const { return m_following; }
 
+    // An emptied list (a fresh crawl) follows again.
+    void reset() override;
+
 protected:
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

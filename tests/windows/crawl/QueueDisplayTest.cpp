@@ -274,6 +274,17 @@ TEST_F(QueueDisplay, TheListFollowsTheCrawlUntilTheUserScrollsAwayAndAgainAtTheE
     finish(150);
     EXPECT_EQ(list->currentIndex().row(), 150);
     EXPECT_TRUE(shown(150));
+
+    // Away at the top when the queue is emptied for a fresh crawl: the new crawl is followed.
+    QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::sendEvent(list->viewport(), &wheel);
+    ASSERT_EQ(bar->value(), 0);
+    w->queue().clear();
+    for (int i = 0; i < 100; ++i)
+        addRow(w, QStringLiteral("http://other.example/%1").arg(i));
+    finish(90);
+    EXPECT_EQ(list->currentIndex().row(), 90);
+    EXPECT_TRUE(shown(90));
     w->Interface_SetPaced(false);
 }
 
