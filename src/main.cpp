@@ -36,6 +36,10 @@ int main(int argc, char* argv[])
         std::fputs(qPrintable(line.text), stdout);
         return 0;
     }
+    if (line.action == CommandLine::Action::Refuse) {
+        std::fputs(qPrintable(line.text), stderr);
+        return 2;
+    }
     const platform::DisplayEnvironment display = platform::displayEnvironment(arguments);
     if (!platform::displayAvailable(display)) {
         std::fprintf(stderr, "%s\n", qPrintable(platform::noDisplayMessage(QStringLiteral("ferrovane"), display)));
@@ -45,16 +49,11 @@ int main(int argc, char* argv[])
     platform::DisplayStartGuard displayStart(QStringLiteral("ferrovane"));
     ferrovane::Application application(argc, argv);
     displayStart.started();
-    // Qt has taken its own options out of argv by now.
-    const CommandLine leftOver = ferrovane::app::refuseLeftOver(argumentsOf(argc, argv));
-    if (leftOver.action == CommandLine::Action::Refuse) {
-        std::fputs(qPrintable(leftOver.text), stderr);
-        return 2;
-    }
 
-    // A second launch asks the running program to reopen, then leaves.
+    // A second launch asks the running program to reopen, or to open the addresses given, then
+    // leaves.
     platform::ReopenChannel reopen;
-    if (reopen.askRunningInstance())
+    if (line.addresses.isEmpty() ? reopen.askRunningInstance() : reopen.askToOpen(line.addresses))
         return 0;
 
     // Before anyone can find the running program through its channel.
@@ -67,14 +66,15 @@ int main(int argc, char* argv[])
     reopen.listen([&main](const QString& eventClass, const QString& eventID) {
         main.Event_AppleEventReceived(eventClass, eventID);
     });
+    reopen.onOpen([&main](const QStringList& addresses) { main.Document_OpenAddresses(addresses); });
     // A Linux desktop program ends with its last window, and with the session.
     QObject::connect(&main, &Main::lastCrawlWindowClosed, [] { ferrovane::requestQuit(0); });
 
     // Inside the event loop, so that a refused start can quit with its exit code.
-    QTimer::singleShot(0, &main, [&main] {
+    QTimer::singleShot(0, &main, [&main, addresses = line.addresses] {
         main.Event_Opening();
         if (!main.quitRequested())
-            main.Event_DocumentCreated();
+            main.Event_DocumentCreated(addresses);
     });
     const int code = ferrovane::Application::exec();
     // The windows closed on the way out are deleted while the application object they call is

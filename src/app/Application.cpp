@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSessionManager>
 #include <QWidget>
 #include <QTimer>
@@ -11,8 +12,29 @@
 #include "app/Pictures.h"
 #include "platform/TerminationSignals.h"
 #include "platform/widgets/ScreenPlacement.h"
+#include "windows/crawl/Dlg_Dumper.h"
 
 namespace ferrovane {
+
+namespace {
+bool g_quitRequested = false;
+bool g_userQuitAsked = false;
+
+// The crawl windows on screen, the front one first. False when one stayed open.
+bool closeCrawlWindows()
+{
+    QList<QWidget*> windows;
+    if (auto* front = qobject_cast<Dlg_Dumper*>(QApplication::activeWindow()))
+        windows << front;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Dlg_Dumper*>(w) && !windows.contains(w))
+            windows << w;
+    for (const QPointer<QWidget> w : windows)
+        if (w && w->isVisible() && !w->close())
+            return false;
+    return true;
+}
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -53,24 +75,45 @@ void Application::quitWithTheSession()
     auto* termination = new platform::TerminationSignals(this);
     termination->install();
     connect(termination, &platform::TerminationSignals::terminationRequested, this, [] { requestQuit(0); });
-    // The session manager may end the process soon after asking: the windows save right away.
+    // The session manager may end the process soon after asking: the windows save right away,
+    // and none waits for an answer nobody may give.
     connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {
-        QApplication::closeAllWindows();
         requestQuit(0);
+        QApplication::closeAllWindows();
     });
     // Whatever else ends the event loop, no window goes without saving.
-    connect(this, &QCoreApplication::aboutToQuit, this, [] { QApplication::closeAllWindows(); });
+    connect(this, &QCoreApplication::aboutToQuit, this, [] {
+        g_quitRequested = true;
+        QApplication::closeAllWindows();
+    });
+}
+
+bool quittingWithoutQuestions()
+{
+    return g_quitRequested;
 }
 
 void requestQuit(int exitCode)
 {
-    static bool requested = false;
-    if (requested)
+    if (g_quitRequested)
         return;
-    requested = true;
+    g_quitRequested = true;
     QTimer::singleShot(0, qApp, [exitCode] {
         QApplication::closeAllWindows();
         QCoreApplication::exit(exitCode);
+    });
+}
+
+void requestUserQuit(int exitCode)
+{
+    if (g_quitRequested || g_userQuitAsked)
+        return;
+    g_userQuitAsked = true;
+    QTimer::singleShot(0, qApp, [exitCode] {
+        const bool closed = closeCrawlWindows();
+        g_userQuitAsked = false;
+        if (closed)
+            requestQuit(exitCode);
     });
 }
 

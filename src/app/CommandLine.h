@@ -1,5 +1,5 @@
-// The program's command line. Read before Qt starts, so that --help and --version answer
-// without a display and without reaching a running copy of the program.
+// The program's command line. Read whole before Qt starts, so that --help, --version and a
+// refused argument answer without a display and without reaching a running copy of the program.
 #pragma once
 
 #include <QString>
@@ -12,14 +12,13 @@ struct CommandLine {
     Action action = Action::Run;
     // What to print: the help or version text, or why the arguments are refused.
     QString text;
+    // The addresses given, in order: each opens a crawl window with it in the start box.
+    QStringList addresses;
 };
 
-// Before Qt starts; arguments without the program's name. Qt's own options (-platform,
-// -session, ...) are left for Qt.
+// Arguments without the program's name. Qt's own options (-platform xcb, -style=fusion,
+// -session id, ...) are left for Qt; an argument after "--" is an address whatever it looks like.
 CommandLine readCommandLine(const QStringList& arguments);
-
-// After Qt has taken its own options: anything left is not understood.
-CommandLine refuseLeftOver(const QStringList& leftOver);
 
 // The version number, "1.3.5", and the line --version prints.
 QString versionNumber();

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include "base/FolderItem.h"
 #include "base/Table2D.h"
@@ -56,7 +58,8 @@ public:
 
     // Start-up and application events (Main_Startup.cpp).
     void Event_Opening();
-    void Event_DocumentCreated();
+    // The first crawl window, or one per address given on the command line.
+    void Event_DocumentCreated(const QStringList& addresses = {});
     void Event_Activated();
     void Event_Deactivated();
     bool Event_AppleEventReceived(const QString& eventClass, const QString& eventID);
@@ -84,6 +87,8 @@ public:
 
     // Crawl-window registry (Main_Windows.cpp).
     void Document_Create();
+    // A crawl window per address, each with its address in the start box, not started.
+    void Document_OpenAddresses(const QStringList& addresses);
     void Interface_UpdateWindowMenu(const QString& title);
     void Document_SetSize();
     // The crawl window a second launch brings forward: the one last in front, else the newest
@@ -101,13 +106,16 @@ public:
     void ShowWhatsNew();
 
     // User guide (Main_Help.cpp): opens the guide of the running translation, or of the one
-    // languageCode names; does nothing when no guide is installed.
+    // languageCode names; does nothing when no guide is installed, and says so when no program
+    // could be started for it.
     void Help_Show();
     void Help_Show(const QString& languageCode);
     // The guide from the first of the places beside the application that holds one.
     ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile);
     ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile,
                                          const QString& languageCode);
+    // Opens a web address in the user's browser; says so when none could be started.
+    void Browser_Open(const QUrl& url);
 
 private:
     Main* m_previous = nullptr;

@@ -8,7 +8,6 @@
 #include "app/moNotifierModule.h"
 #include "base/Failure.h"
 #include "base/TextUtils.h"
-#include "platform/Browser.h"
 #include "platform/ServiceUrl.h"
 #include "platform/SystemChecks.h"
 #include "text/Catalogue.h"
@@ -40,7 +39,7 @@ void Main::AddMenuHandlers()
                                [this] { return _AppleCheckForUpdatesMenu_Action(); });
     menu.addApplicationHandler(QStringLiteral("HelpWhatsNewMenu"), [this] { return _HelpWhatsNewMenu_Action(); });
     menu.addApplicationHandler(QStringLiteral("FileQuit"), [] {
-        ferrovane::requestQuit(0);
+        ferrovane::requestUserQuit(0);
         return true;
     });
     menu.setApplicationEnabler([this] { Event_MenuBarSelected(); });
@@ -87,10 +86,13 @@ void Main::Event_Opening()
     });
 }
 
-void Main::Event_DocumentCreated()
+void Main::Event_DocumentCreated(const QStringList& addresses)
 {
-    guarded(QStringLiteral("[Main] NewDocument (event)"), [this] {
-        Document_Create();
+    guarded(QStringLiteral("[Main] NewDocument (event)"), [&] {
+        if (addresses.isEmpty())
+            Document_Create();
+        else
+            Document_OpenAddresses(addresses);
         Prefs_CheckForUpdates();
     });
 }
@@ -173,13 +175,13 @@ bool Main::_HelpAppMenu_Action()
 
 bool Main::_HelpHomePageMenu_Action()
 {
-    ferrovane::platform::openInBrowser(ferrovane::platform::serviceUrl(QStringLiteral("/")));
+    Browser_Open(ferrovane::platform::serviceUrl(QStringLiteral("/")));
     return false;
 }
 
 bool Main::_HelpSupportMenu_Action()
 {
-    ferrovane::platform::openInBrowser(ferrovane::platform::serviceUrl(QStringLiteral("/site/support/dashboard.php")));
+    Browser_Open(ferrovane::platform::serviceUrl(QStringLiteral("/site/support/dashboard.php")));
     return false;
 }
 

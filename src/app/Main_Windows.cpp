@@ -1,6 +1,7 @@
 // The crawl-window registry: numbers, titles, Window-menu items and placement.
 #include "app/Main.h"
 
+#include <QComboBox>
 #include <QEvent>
 
 #include "app/Menu.h"
@@ -53,6 +54,15 @@ void Main::Document_Create()
         if (DumperDlg)
             moReview::Ask_For_Review(DumperDlg);
         Startingup = false;
+    }
+}
+
+void Main::Document_OpenAddresses(const QStringList& addresses)
+{
+    for (const QString& address : addresses) {
+        Document_Create();
+        if (Dlg_Dumper* window = DumperDlg.data())
+            window->CB_URL()->setEditText(address);
     }
 }
 

@@ -6,7 +6,7 @@ namespace ferrovane::updates {
 namespace {
 class ApplicationQuitter : public Quitter {
 public:
-    void quit(int exitCode) override { requestQuit(exitCode); }
+    void quit(int exitCode) override { requestUserQuit(exitCode); }
 };
 } // namespace
 } // namespace ferrovane::updates

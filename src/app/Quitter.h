@@ -10,7 +10,8 @@ namespace ferrovane::updates {
 class Quitter {
 public:
     virtual ~Quitter() = default;
-    // Closes every window (their closing handlers save) and ends the program with exitCode.
+    // Closes every window as File > Quit does (their closing handlers save; a crawl window with
+    // addresses never exported asks first) and ends the program with exitCode.
     virtual void quit(int exitCode) = 0;
 };
 

@@ -142,8 +142,6 @@ void HTTP_Socket::Event_Connected()
         const QString line = u'[' + paddedId(id) + QStringLiteral("] ") + Multilingua::kConnectedToHost() +
                              QStringLiteral(" \"") + CurrentProtocol + CurrentHost + u'"';
         h.Send_UpdateProgress(line);
-        if (Prefs_LogTransactions == 1)
-            HTTP_Log(line);
         Trace("Connected", QStringLiteral("OUT"));
     });
 }
@@ -270,6 +268,8 @@ void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
         auto& h = *notNil(InterfaceHandler);
         // A row may be restarted this many times for transport failures before it is given up.
         constexpr qint64 kRetryBound = 30;
+        if (!isCancelled && !h.Send_isPaused() && Prefs_LogTransactions == 1)
+            HTTP_Log(ferrovane::engine::failedStatusText(n) + u' ' + PageURL());
         if (isCancelled || h.Send_isPaused()) {
             HTTP_Close();
         } else if (n > 1000 || n == 102 || n == 22 || n == 103 || n == 104) {

@@ -283,6 +283,8 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
         }
         if (code < 300)
             return true;
+        if (Prefs_LogTransactions == 1)
+            HTTP_Log(QString::number(code) + u' ' + HTTP_ShowStatus(code) + u' ' + PageURL());
         h.Send_FileDownloadError(QueueIndex, code, HTTP_ShowStatus(code), 4);
         return false;
     });

@@ -41,6 +41,10 @@ void HTTP_Socket::HTTP_Get(const QString& method)
             ApplyClientSettings();
             if (method == u"GET" && Page_MayAnalyseOnWorker())
                 Page_PrepareOnWorker();
+            // The connection is made with the request: the log names the request, and a failure
+            // has a line of its own.
+            if (Prefs_LogTransactions == 1)
+                HTTP_Log(method + u' ' + PageURL());
             Send(method, PageURL(), 60);
             Trace("HTTP_Get", QStringLiteral("OUT"));
         },

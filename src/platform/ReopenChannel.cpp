@@ -9,6 +9,8 @@ namespace ferrovane::platform {
 
 namespace {
 const QByteArray kReopen = "aevt rapp";
+// "GURL GURL", then each address percent-encoded after a blank, then a line end.
+const QByteArray kOpen = "GURL GURL";
 }
 
 ReopenChannel::ReopenChannel(QString name, QObject* parent)
@@ -29,11 +31,24 @@ QString ReopenChannel::socketPath() const
 
 bool ReopenChannel::askRunningInstance(int timeoutMs) const
 {
+    return send(kReopen, timeoutMs);
+}
+
+bool ReopenChannel::askToOpen(const QStringList& addresses, int timeoutMs) const
+{
+    QByteArray request = kOpen;
+    for (const QString& address : addresses)
+        request += ' ' + address.toUtf8().toPercentEncoding();
+    return send(request + '\n', timeoutMs);
+}
+
+bool ReopenChannel::send(const QByteArray& request, int timeoutMs) const
+{
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(kReopen);
+    socket.write(request);
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     // The server closes the connection once it has read the request.
@@ -63,12 +78,24 @@ bool ReopenChannel::listen(std::function<void(const QString&, const QString&)> o
             const auto take = [this, socket] {
                 if (socket->property("taken").toBool() || socket->bytesAvailable() < kReopen.size())
                     return;
+                // An open request is whole at its line end.
+                const QByteArray head = socket->peek(kOpen.size());
+                if (head == kOpen && !socket->peek(socket->bytesAvailable()).contains('\n')
+                    && socket->state() == QLocalSocket::ConnectedState)
+                    return;
                 socket->setProperty("taken", true);
                 const QByteArray request = socket->readAll().trimmed();
                 socket->disconnectFromServer();
-                // Only the exact reopen request is acted on.
-                if (request == kReopen && m_onRequest)
+                // Only the exact reopen request and well-formed open requests are acted on.
+                if (request == kReopen && m_onRequest) {
                     m_onRequest(QStringLiteral("aevt"), QStringLiteral("rapp"));
+                } else if (request.startsWith(kOpen + ' ') && m_onOpen) {
+                    QStringList addresses;
+                    for (const QByteArray& item : request.mid(kOpen.size() + 1).split(' '))
+                        if (!item.isEmpty())
+                            addresses << QString::fromUtf8(QByteArray::fromPercentEncoding(item));
+                    m_onOpen(addresses);
+                }
             };
             connect(socket, &QLocalSocket::readyRead, this, take);
             connect(socket, &QLocalSocket::disconnected, this, [socket, take] {

@@ -26,6 +26,12 @@ QString serviceBaseUrl()
     return withoutTrailingSlash(overrideUrl() ? *overrideUrl() : QStringLiteral(FERROVANE_SERVICE_URL));
 }
 
+bool serviceAddressKnown()
+{
+    const QString base = serviceBaseUrl();
+    return !base.isEmpty() && base != withoutTrailingSlash(QStringLiteral(FERROVANE_SERVICE_PLACEHOLDER));
+}
+
 QUrl serviceUrl(const QString& pathAndQuery)
 {
     return QUrl(serviceBaseUrl() + pathAndQuery);

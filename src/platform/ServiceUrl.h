@@ -9,6 +9,8 @@ namespace ferrovane::platform {
 
 // The base URL in use, without a trailing "/".
 QString serviceBaseUrl();
+// False when the base URL in use is empty or the build's placeholder: the build has no services.
+bool serviceAddressKnown();
 // The base URL followed by pathAndQuery ("/store/x.php?sku=12").
 QUrl serviceUrl(const QString& pathAndQuery);
 

@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "base/TextUtils.h"
 #include "platform/Folders.h"
+#include "platform/ServiceUrl.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "updates/Dlg_Progress.h"
@@ -54,6 +55,17 @@ void cVersionChecker::Check(const QString& sku, const QString& appName, bool man
     mSKU = sku;
     mManual = manual;
     mStage = 0;
+    // Without a service address there is nobody to ask: a check made by hand says so, not that
+    // the Internet connection failed.
+    if (!platform::serviceAddressKnown()) {
+        if (mManual)
+            moToolbox::Interface_ShowAlert(1, kCheckForUpdates::kSoftwareUpdate(),
+                                           text::replaceFirst(kCheckForUpdates::kErrorNoService(), u"%1", mAppName),
+                                           kCheckForUpdates::kErrorNoServiceComment(), kStandardButtons::kOkBtn(),
+                                           QString(), QString(), false, false, nullptr, false);
+        End();
+        return;
+    }
     const QString url = fillQueryValue(normaliseTemplate(serviceAddress(QStringLiteral("/pads/getversion.php?sku=%1"))),
                                        u"%1", mSKU)
                       + QStringLiteral("&os=") + kOs;

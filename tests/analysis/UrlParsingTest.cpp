@@ -26,13 +26,17 @@ TEST(UrlParsing, ResolveSplitsTheUrlIntoItsParts)
         {"host", "http://", "host", 0, "/", ""},
         {"https://host:8443/shop/", "https://", "host", 8443, "/shop/", ""},
         {"HTTPS://Host/A.HTM", "https://", "Host", 0, "/", "A.HTM"},
-        // The port is the authority's alone; a query is all file part, whatever it holds.
+        // The port is the authority's alone; a query is all file part, whatever it holds, and
+        // another URL in the path stays in the path: it is requested as shown.
         {"host/page.php?t=12:30", "http://", "host", 0, "/", "page.php?t=12:30"},
         {"host/a:b/c", "http://", "host", 0, "/a:b/", "c"},
         {"http://host/go?to=http://other/x", "http://", "host", 0, "/", "go?to=http://other/x"},
         {"http://host:8080?x=1", "http://", "host", 8080, "/", "?x=1"},
         {"http://[::1]:8080/a", "http://", "[::1]", 8080, "/", "a"},
         {"http://[::1]/a", "http://", "[::1]", 0, "/", "a"},
+        {"http://h/auth/http://h/page1.html", "http://", "h", 0, "/auth/http://h/", "page1.html"},
+        {"https://h:8443/p/https://o:99/x", "https://", "h", 8443, "/p/https://o:99/", "x"},
+        {"host:8080", "http://", "host", 8080, "/", ""},
         {"host//x", "http://", "host", 0, "//", "x"},
         {"host:/x", "http://", "host:", 0, "/", "x"},
         {"http://user@host/", "http://", "user@host", 0, "/", ""},

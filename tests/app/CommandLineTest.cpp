@@ -30,15 +30,43 @@ TEST(CommandLine, TextsNameTheProgramAndItsOptions)
 {
     EXPECT_EQ(ferrovane::app::readCommandLine({"--version"}).text, QStringLiteral("Ferrovane 1.3.5\n"));
     const QString help = ferrovane::app::readCommandLine({"--help"}).text;
-    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: ferrovane [options]\n")));
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: ferrovane [options] [URL...]\n")));
     EXPECT_TRUE(help.contains(QStringLiteral("--version")));
 }
 
-TEST(CommandLine, WhatQtLeftIsRefusedByName)
+// What is neither Qt's nor the program's own option is an address to open; Qt's options and
+// their values are left for Qt; anything else that looks like an option is refused by name,
+// before Qt (and a display) is needed.
+TEST(CommandLine, AddressesAreKeptInOrderAndUnknownOptionsRefusedByName)
 {
-    EXPECT_EQ(ferrovane::app::refuseLeftOver({}).action, CommandLine::Action::Run);
-    EXPECT_EQ(ferrovane::app::refuseLeftOver({"--"}).action, CommandLine::Action::Run);
-    const CommandLine refused = ferrovane::app::refuseLeftOver({"--frobnicate", "x"});
-    EXPECT_EQ(refused.action, CommandLine::Action::Refuse);
-    EXPECT_TRUE(refused.text.contains(QStringLiteral("\"--frobnicate\""))) << refused.text.toStdString();
+    struct Case {
+        QStringList arguments;
+        CommandLine::Action action;
+        QStringList addresses;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {{"http://example.org/"}, CommandLine::Action::Run, {"http://example.org/"}, nullptr},
+        {{"a.example", "http://b.example/x[1-3].html"}, CommandLine::Action::Run, {"a.example", "http://b.example/x[1-3].html"}, nullptr},
+        {{"-platform", "offscreen", "h.example"}, CommandLine::Action::Run, {"h.example"}, nullptr},
+        {{"--platform", "xcb", "-style=fusion", "-reverse", "h.example"}, CommandLine::Action::Run, {"h.example"}, nullptr},
+        {{"-session", "1234", "-display", ":3"}, CommandLine::Action::Run, {}, nullptr},
+        {{"--", "--not-an-option"}, CommandLine::Action::Run, {"--not-an-option"}, nullptr},
+        {{""}, CommandLine::Action::Run, {}, nullptr},
+        {{"--bogus"}, CommandLine::Action::Refuse, {}, "--bogus"},
+        {{"h.example", "-x"}, CommandLine::Action::Refuse, {}, "-x"},
+        {{"-"}, CommandLine::Action::Refuse, {}, "-"},
+        {{"-reverse=1"}, CommandLine::Action::Refuse, {}, "-reverse=1"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.arguments.join(u' ').toStdString();
+        const CommandLine line = ferrovane::app::readCommandLine(c.arguments);
+        EXPECT_EQ(line.action, c.action) << name;
+        EXPECT_EQ(line.addresses, c.addresses) << name;
+        if (c.refused) {
+            EXPECT_TRUE(line.text.startsWith(QStringLiteral("ferrovane: unknown argument \"%1\"\n").arg(QLatin1String(c.refused))))
+                << line.text.toStdString();
+            EXPECT_TRUE(line.text.contains(QStringLiteral("--help"))) << name;
+        }
+    }
 }

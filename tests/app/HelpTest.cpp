@@ -1,5 +1,6 @@
 // The user guide: the guide of the translation, the four places it is looked for in order,
-// names matched exactly as stored, and nothing opened or shown when none is installed.
+// names matched exactly as stored, nothing opened or shown when none is installed, and an alert
+// when no program could open it.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,3 +195,28 @@ TEST_F(UserGuide, TheBuildInstallsTheEnglishHelpPagesWhereTheRunningTranslationF
 }
 
 } // namespace
+
+namespace {
+// A desktop with no program to open the guide with, as a system without a browser.
+class FailingOpener : public platform::DocumentOpener {
+public:
+    bool open(const QString& path) override
+    {
+        tried << path;
+        return false;
+    }
+    QStringList tried;
+};
+} // namespace
+
+TEST_F(UserGuide, AGuideNoProgramCouldOpenIsReportedInAnAlert)
+{
+    install({QStringLiteral("Components/Help/us/html/index.html")});
+    FailingOpener failing;
+    platform::ScopedSeam<platform::DocumentOpener> seam(failing);
+    app->Help_Show(QStringLiteral("US"));
+    ASSERT_EQ(failing.tried.size(), 1);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("The user guide could not be opened."));
+    EXPECT_TRUE(alerts.shown[0].explanation.contains(failing.tried[0]));
+}

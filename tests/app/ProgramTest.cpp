@@ -220,11 +220,40 @@ TEST_F(Program, WithoutADisplayItSaysSoInOneLine)
     }
 }
 
-TEST_F(Program, AnUnknownArgumentIsRefusedByName)
+TEST_F(Program, AnUnknownArgumentIsRefusedByNameWithOrWithoutADisplay)
 {
-    const Run r = run({QStringLiteral("--frobnicate")}, environment(QStringLiteral("offscreen")));
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("\"--frobnicate\""))) << r.err.toStdString();
+    for (const QString& platform : {QStringLiteral("offscreen"), QString()}) {
+        const Run r = run({QStringLiteral("http://example.org/"), QStringLiteral("--frobnicate")}, environment(platform));
+        EXPECT_EQ(r.status, QProcess::NormalExit) << platform.toStdString();
+        EXPECT_EQ(r.exitCode, 2) << platform.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("ferrovane: unknown argument \"--frobnicate\"\n"))) << r.err.toStdString();
+    }
+}
+
+// Each address given opens a crawl window of its own with the address in its start box (the
+// title follows the box), not started; given to a second launch, it opens in the running program.
+TEST_F(Program, AddressesOnTheCommandLineOpenAWindowEach)
+{
+    OwnXServer server;
+    if (!canDriveX(server))
+        GTEST_SKIP() << "needs Xvfb and xdotool (make test installs them)";
+    storeSettings(QString());
+    QProcessEnvironment env = environment(QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(FERROVANE_PROGRAM), {QStringLiteral("http://a.example/"), QStringLiteral("b.example")});
+    EXPECT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^http://a\\.example/$"}).isEmpty());
+    EXPECT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^b\\.example$"}).isEmpty());
+    EXPECT_TRUE(x(server.display(), {"search", "--onlyvisible", "--name", "^untitled"}).isEmpty());
+    ASSERT_TRUE(waitUntilListening());
+
+    const Run second = run({QStringLiteral("c.example")}, env);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^c\\.example$"}).isEmpty());
+    ::kill(pid_t(p.processId()), SIGTERM);
+    EXPECT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 0);
 }
 
 TEST_F(Program, TerminationSavesTheWindowAndEndsCleanly)

@@ -111,6 +111,30 @@ TEST(ReopenChannel, ASecondLaunchReachesTheFirst)
     EXPECT_EQ(received, QStringList{QStringLiteral("aevt rapp")});
 }
 
+// Addresses given to a second launch reach the first whole and in order, whatever they hold.
+TEST(ReopenChannel, ASecondLaunchHandsItsAddressesOver)
+{
+    const QString name = QStringLiteral("ferrovane-test-open-%1").arg(QCoreApplication::applicationPid());
+    platform::ReopenChannel first(name);
+    QStringList reopened;
+    QList<QStringList> opened;
+    ASSERT_TRUE(first.listen([&](const QString& c, const QString& id) { reopened << c + u' ' + id; }));
+    first.onOpen([&](const QStringList& addresses) { opened << addresses; });
+
+    const QStringList addresses = {QStringLiteral("http://a.example/x[1-3].html"), QStringLiteral("caf\u00e9 example.org"),
+                                   QStringLiteral("h.example/?q=a%20b&x=1")};
+    platform::ReopenChannel second(name);
+    bool delivered = false;
+    QTimer::singleShot(0, [&] { delivered = second.askToOpen(addresses, 2000); });
+    QElapsedTimer t;
+    t.start();
+    while (opened.isEmpty() && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(opened, QList<QStringList>{addresses});
+    EXPECT_TRUE(reopened.isEmpty());
+}
+
 TEST(ReopenChannel, NobodyListeningMeansNoDelivery)
 {
     platform::ReopenChannel lonely(QStringLiteral("ferrovane-test-nobody"));

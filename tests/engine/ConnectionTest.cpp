@@ -1,6 +1,7 @@
 // A connection's frame, start, request and transport events, against the local test server
 // and a fake crawl window.
 #include <QAbstractSocket>
+#include <QTcpServer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     EXPECT_TRUE(c->isIdle);
     EXPECT_TRUE(c->isLocked);
 
-    EXPECT_EQ(connectionLog(), QStringLiteral("[00] 3/7 09:05:02 [127.0.0.1:%1] [00] Connected to host \"http://127.0.0.1\"\n"
+    EXPECT_EQ(connectionLog(), QStringLiteral("[00] 3/7 09:05:02 [127.0.0.1:%1] GET http://127.0.0.1:%1/docs/index.html\n"
                                               "[00] 3/7 09:05:02 [127.0.0.1:%1] Ok - Continue...\n")
                                    .arg(port));
     ASSERT_EQ(server.requests().size(), 1);
@@ -61,6 +62,47 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     EXPECT_EQ(server.requests()[0].header("Host"), "127.0.0.1:" + port.toLatin1());
     EXPECT_FALSE(server.requests()[0].hasHeader("Referer"));
     EXPECT_FALSE(server.requests()[0].hasHeader("Cookie"));
+}
+
+// Every failed row leaves a line in the connection log that says why, with its URL: a refused
+// connection and 4xx and 5xx replies; no line claims a connection that was never made.
+TEST_F(Connection, FailedRowsLogWhyWithTheirUrl)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QString dead = QStringLiteral("http://127.0.0.1:%1/gone.html").arg(closed.serverPort());
+    closed.close();
+    server.route("/missing.html", route::status(404));
+    server.route("/private/", route::basicAuth("Members", "u", "p", "<html>in</html>"));
+    server.route("/broken.html", route::status(500));
+    server.route("/ok.html", route::page("<html>ok</html>"));
+    struct Case {
+        QString url;
+        QString line;
+    };
+    const Case cases[] = {
+        {dead, QStringLiteral("[Error 1: connection refused] ") + dead},
+        {server.url(QStringLiteral("/missing.html")), QStringLiteral("404 Not Found ") + server.url(QStringLiteral("/missing.html"))},
+        {server.url(QStringLiteral("/private/")), QStringLiteral("401 Unauthorized ") + server.url(QStringLiteral("/private/"))},
+        {server.url(QStringLiteral("/broken.html")),
+         QStringLiteral("500 Internal Server Error ") + server.url(QStringLiteral("/broken.html"))},
+        {server.url(QStringLiteral("/ok.html")), QStringLiteral("Ok - Continue...")},
+    };
+    for (const Case& k : cases)
+        window.addRow(k.url);
+    auto c = connection(dead);
+    c->isLocked = true;
+    c->Connect();
+    ASSERT_TRUE(waitUntil([&] { return window.finishes == 1; }));
+    const QStringList lines = connectionLog().split(u'\n', Qt::SkipEmptyParts);
+    // Each line is "[00] time [host:port] text": the text after the host.
+    QStringList texts;
+    for (const QString& line : lines)
+        texts << line.mid(line.indexOf(QStringLiteral("] "), line.indexOf(u'[', 1)) + 2);
+    QStringList expected;
+    for (const Case& k : cases)
+        expected << QStringLiteral("GET ") + k.url << k.line;
+    EXPECT_EQ(texts, expected);
 }
 
 TEST_F(Connection, ANewConnectionHoldsItsDefaults)

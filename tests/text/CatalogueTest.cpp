@@ -38,9 +38,9 @@ protected:
 TEST_F(Catalogue, ModulesHoldTheirConstantsUnderModuleDotNameKeys)
 {
     const std::map<std::string, int> expected = {
-        {"kStandardButtons", 30}, {"StandardMenus", 19}, {"GenericMenus", 5},   {"kisnotequalto", 10},
-        {"GenericErrors", 14},    {"kGenericAlerts", 2}, {"GenericStrings", 34}, {"GenericStatus", 1},
-        {"GenericLabels", 2},     {"Dates", 1},          {"kCheckForUpdates", 16}, {"kAlerts", 3},
+        {"kStandardButtons", 32}, {"StandardMenus", 19}, {"GenericMenus", 5},   {"kisnotequalto", 10},
+        {"GenericErrors", 18},    {"kGenericAlerts", 2}, {"GenericStrings", 34}, {"GenericStatus", 1},
+        {"GenericLabels", 2},     {"Dates", 1},          {"kCheckForUpdates", 18}, {"kAlerts", 5},
         {"kErrors", 9},           {"kHelp", 2},          {"Multilingua", 82},    {"Version", 2},
     };
     std::map<std::string, int> counts;
@@ -51,7 +51,7 @@ TEST_F(Catalogue, ModulesHoldTheirConstantsUnderModuleDotNameKeys)
         EXPECT_TRUE(keys.insert(e.key).second) << e.key;
     }
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(text::catalogue().size(), 232u);
+    EXPECT_EQ(text::catalogue().size(), 242u);
 }
 
 TEST_F(Catalogue, EveryModuleReturnsItsEnglishTextsExactly)
@@ -152,6 +152,11 @@ TEST_F(Catalogue, PlaceholdersStandOnceInTheTextsThatHaveThem)
         "kCheckForUpdates.kCheckforUpdatesatLaunchMessage",
         "kAlerts.kAlert_Remove",
         "kErrors.kStatus_DownloadComplete",
+        "GenericErrors.kError_NoBrowserComment",
+        "GenericErrors.kError_GuideNotOpenedComment",
+        "kCheckForUpdates.kErrorNoService",
+        "kAlerts.kAlertUnexported",
+        "kAlerts.kAlertUnexportedComment",
     };
     std::set<std::string> found;
     for (const text::CatalogueEntry& e : text::catalogue()) {

@@ -119,6 +119,29 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
     }
 }
 
+// A build that kept the placeholder service address has nobody to ask: Check Now says so (not
+// that the Internet connection failed), a check at launch stays silent, and no request goes out.
+TEST_F(VersionCheck, ABuildWithoutAServiceAddressSaysSoAndAsksNobody)
+{
+    platform::ScopedServiceUrl placeholder(QStringLiteral(FERROVANE_SERVICE_PLACEHOLDER "/"));
+    for (const bool manual : {true, false}) {
+        SCOPED_TRACE(manual ? "manual" : "silent");
+        alerts.shown.clear();
+        standIn.server.clearRequests();
+        ASSERT_TRUE(runCheck(manual));
+        EXPECT_FALSE(progressShown);
+        EXPECT_TRUE(standIn.server.requests().isEmpty());
+        if (!manual) {
+            EXPECT_TRUE(alerts.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].message, QStringLiteral("This copy of Ferrovane cannot check for updates."));
+        EXPECT_TRUE(alerts.shown[0].explanation.startsWith(QStringLiteral("It was built without the address of an update service.")));
+        EXPECT_FALSE(alerts.shown[0].explanation.contains(QStringLiteral("Internet")));
+    }
+}
+
 TEST_F(VersionCheck, TheOfferIsDownloadNotYetOrWhatsNewAndNotYetStoresNothing)
 {
     standIn.setVersion("2.0.0");

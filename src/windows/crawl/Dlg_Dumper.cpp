@@ -10,17 +10,20 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTreeView>
 
+#include "app/Application.h"
 #include "app/Main.h"
 #include "crawl/CrawlCatalogue.h"
 #include "text/Catalogue.h"
 #include "platform/widgets/Anchors.h"
 #include "platform/widgets/Canvas.h"
 #include "windows/crawl/StartURLBox.h"
+#include "windows/results/AddressListModel.h"
 #include "app/AsEvent.h"
 
 using ferrovane::CrawlState;
@@ -56,6 +59,11 @@ Dlg_Dumper::Dlg_Dumper()
     CreateControls();
     connectSession();
     AddMenuHandlers(this);
+    // An emptied list (Reset, a start that forgets the addresses) holds nothing exported.
+    for (int list = 0; list < 2; ++list) {
+        connect(m_addressModels[list], &QAbstractItemModel::rowsRemoved, this, [this, list] { m_exportedRows[list] = 0; });
+        connect(m_addressModels[list], &QAbstractItemModel::modelReset, this, [this, list] { m_exportedRows[list] = 0; });
+    }
     m_built = true;
     // The members' Opening handlers, in creation order, then the window's.
     asEvent([this] { LB_Queue_Opening(); });
@@ -191,6 +199,16 @@ void Dlg_Dumper::changeEvent(QEvent* event)
 void Dlg_Dumper::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
+        // The question runs an event loop: the session may end meanwhile, and then the window
+        // closes whatever the answer.
+        const QPointer<Dlg_Dumper> self(this);
+        const bool close = asEvent([this] { return mayClose(); });
+        if (!self || m_closed)
+            return;
+        if (!close && !ferrovane::quittingWithoutQuestions()) {
+            event->ignore();
+            return;
+        }
         m_closed = true;
         asEvent([this] { Event_Closing(); });
     }

@@ -276,6 +276,9 @@ public:
     void Dump_Pause();
     void List_Reset();
     void List_Export();
+    // The valid and bad addresses the window holds that no export has written (rows waiting
+    // for the next frame included); duplicates repeat addresses of those lists.
+    qint64 unexportedAddresses() const;
 
     // While a crawl runs the window shows it in frames, about ten a second: the queue list's new
     // rows and changed cells, the address rows and the selections of the newest rows, then one
@@ -309,6 +312,9 @@ private:
     bool isConnectMenuKey(const QKeyEvent* key) const;
     // Stops a crawl that is still on when the window closes (see Event_Closing).
     void stopCrawlForClosing();
+    // A window that holds addresses never exported asks before it closes, as a document with
+    // unsaved changes does: true when it may close (exported, or the user lets them go).
+    bool mayClose();
     // Measures the bars and applies the content size to the controls and the resize rule, also
     // while the window is hidden (a hidden window gets no resize events).
     void syncContent();
@@ -355,6 +361,9 @@ private:
     int m_listSelections[3] = {-1, -1, -1};
     int m_queueSelection = -1;
     bool m_selectionPosted = false;
+    // Per list (valid, bad): the rows its last export wrote, and the exports written so far.
+    qint64 m_exportedRows[2] = {0, 0};
+    qint64 m_exportsWritten = 0;
     std::unique_ptr<CrawlSession> m_session;
 
     // Members of the form.

@@ -24,6 +24,7 @@
 #include "platform/widgets/Canvas.h"
 #include "text/Catalogue.h"
 #include "windows/crawl/QueueListModel.h"
+#include "windows/crawl/QueueListView.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/results/AddressListModel.h"
@@ -326,7 +327,7 @@ void Dlg_Dumper::applySelections()
 {
     m_selectionPosted = false;
     if (m_queueSelection >= 0 && m_queueSelection < m_queue->count())
-        m_LB_Queue->setCurrentIndex(m_queueList->index(m_queueSelection, 0));
+        static_cast<ferrovane::crawlwindow::QueueListView*>(m_LB_Queue)->followRow(m_queueList->index(m_queueSelection, 0));
     m_queueSelection = -1;
     for (int list = 0; list < 3; ++list) {
         const int row = m_listSelections[list];

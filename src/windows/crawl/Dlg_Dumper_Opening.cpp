@@ -10,14 +10,17 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "app/Application.h"
 #include "app/Main.h"
 #include "app/Pictures.h"
 #include "base/Failure.h"
+#include "base/TextUtils.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "text/widgets/moToolboxWidgets.h"
 #include "platform/widgets/Anchors.h"
 #include "platform/widgets/Canvas.h"
+#include "windows/crawl/CellPaintDelegate.h"
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
 
@@ -53,6 +56,8 @@ void Dlg_Dumper::Event_Opening()
         setAcceptDrops(true);
         App().Window_Count += 1;
         m_ST_GeneralStatus->setText(kHelp::kHelp_Disclosure());
+        // A long status (why a crawl failed) is cut at the window's width.
+        ferrovane::crawlwindow::showWholeTextWhenCut(m_ST_GeneralStatus);
         m_Canvas1->setBackdrop(IconNote());
         moToolbox::Interface_SetButtonHeight(m_Push_Start);
         m_session->Status_isPaused = false;
@@ -94,6 +99,31 @@ void Dlg_Dumper::stopCrawlForClosing()
         return;
     m_Timer_DoEvents->stop();
     m_session->stopForClosing();
+}
+
+bool Dlg_Dumper::mayClose()
+{
+    if (ferrovane::quittingWithoutQuestions())
+        return true;
+    const qint64 unexported = unexportedAddresses();
+    if (unexported == 0)
+        return true;
+    // A quit closes the windows one by one: the one that asks is in front.
+    raise();
+    activateWindow();
+    const qint64 answer = moToolbox::Interface_ShowAlert(
+        1, title(), ferrovane::text::replaceFirst(kAlerts::kAlertUnexported(), u"%1", title()),
+        ferrovane::text::replaceFirst(kAlerts::kAlertUnexportedComment(), u"%1", QString::number(unexported)),
+        kStandardButtons::kExportEllipsisBtn(), kStandardButtons::kCancelBtn(),
+        kStandardButtons::kCloseWithoutExportingBtn(), true, true, this, false);
+    if (answer == 2)
+        return true;
+    if (answer != 1)
+        return false;
+    // Closed once the export has written its file; a cancelled or failed export keeps the window.
+    const qint64 written = m_exportsWritten;
+    List_Export();
+    return m_exportsWritten > written;
 }
 
 void Dlg_Dumper::Event_Closing()

@@ -9,9 +9,9 @@
 
 #include "app/Main.h"
 #include "crawl/QueueModel.h"
-#include "platform/Browser.h"
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
+#include "windows/crawl/CellPaintDelegate.h"
 #include "windows/crawl/QueueListModel.h"
 
 namespace {
@@ -44,6 +44,9 @@ void Dlg_Dumper::LB_Queue_Opening()
     m_queueList->setHeader(3, Multilingua::kType());
     m_queueList->setHeader(4, Multilingua::kResults());
     m_queueList->setHeader(5, QString());
+    // The URL is drawn after its icon (LB_Queue_PaintCellText).
+    if (auto* cells = qobject_cast<ferrovane::crawlwindow::CellPaintDelegate*>(m_LB_Queue->itemDelegate()))
+        cells->setTextLeft(2, 20);
 }
 
 bool Dlg_Dumper::LB_Queue_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)
@@ -88,5 +91,5 @@ void Dlg_Dumper::LB_Queue_DoublePressed(Qt::KeyboardModifiers modifiers)
         return;
     }
     // Only web addresses are opened.
-    ferrovane::platform::openInBrowser(QUrl(m_queue->cell(row, 1)));
+    App().Browser_Open(QUrl(m_queue->cell(row, 1)));
 }

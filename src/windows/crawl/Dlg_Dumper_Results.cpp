@@ -2,6 +2,8 @@
 // the window's side of them, over the result-list, start-box and export modules.
 #include "windows/crawl/Dlg_Dumper.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QStackedWidget>
@@ -11,6 +13,7 @@
 #include "base/Failure.h"
 #include "windows/crawl/Toolbar_Main.h"
 #include "windows/export/ListExport.h"
+#include "windows/results/AddressListModel.h"
 #include "windows/results/ResultLists.h"
 #include "windows/starturl/StartBox.h"
 
@@ -50,7 +53,22 @@ void Dlg_Dumper::List_Export()
     m_session->flushFiledAddresses();
     flushListRows();
     App().ParentWindow = this;
-    ferrovane::exporting::exportResultList(this);
+    const qint64 written = ferrovane::exporting::exportResultList(this);
+    if (written == 0)
+        return;
+    ++m_exportsWritten;
+    const int page = results::pageOf(ResultList(written));
+    if (page < 2)
+        m_exportedRows[page] = m_addressModels[page]->rowCount();
+}
+
+qint64 Dlg_Dumper::unexportedAddresses() const
+{
+    qint64 count = 0;
+    for (int page = 0; page < 2; ++page)
+        count += std::max<qint64>(0, m_addressModels[page]->rowCount() + qint64(m_pendingRows[page].size())
+                                         - m_exportedRows[page]);
+    return count;
 }
 
 // Page switching and the Export button.

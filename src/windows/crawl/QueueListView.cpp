@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "windows/crawl/CellPaintDelegate.h"
 
@@ -22,12 +23,40 @@ QueueListView::QueueListView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSortingEnabled(false);
+    // Every move of the list that is not its own following is the user's (wheel, scroll bar,
+    // keys, a row clicked near the edge): it follows again once it rests at the end.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_inFollow)
+            m_following = value >= verticalScrollBar()->maximum();
+    });
+}
+
+void QueueListView::followRow(const QModelIndex& index)
+{
+    if (!m_following)
+        return;
+    m_inFollow = true;
+    setCurrentIndex(index);
+    m_inFollow = false;
 }
 
 void QueueListView::setCellDelegate(CellPaintDelegate* delegate)
 {
     m_delegate = delegate;
     setItemDelegate(delegate);
+}
+
+void QueueListView::reset()
+{
+    m_following = true;
+    QTreeView::reset();
+}
+
+void QueueListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The queue's rows go all at once.
+    m_following = true;
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void QueueListView::paintEvent(QPaintEvent* event)

@@ -44,7 +44,7 @@ QString baseNameOf(qint64 list)
     }
 }
 
-void exportSteps(QWidget* window)
+qint64 exportSteps(QWidget* window)
 {
     // The window may close while a dialog is up; then nothing is written.
     const QPointer<QWidget> guard(window);
@@ -55,26 +55,28 @@ void exportSteps(QWidget* window)
     if (dialog->isVisible()) {
         dialog->raise();
         dialog->activateWindow();
-        return;
+        return 0;
     }
     dialog->ParentWindow = window;
     dialog->exec();
     if (!guard)
-        return;
+        return 0;
 
     const qint64 list = app.Prefs_ExportResults;
     if (list == 0)
-        return;
+        return 0;
     const QString baseName = baseNameOf(list);
     if (crawlwindow::resultRowCount(window, list) == 0)
-        return;
+        return 0;
 
     const QString path = saveFileChooser().choose(window, QStringLiteral("text/plain"), baseName + QStringLiteral(".txt"),
                                                   exportStartFolder());
     if (path.isEmpty() || !guard)
-        return;
-    if (exportToFileOrAlert(path, crawlwindow::resultRows(window, list), ExportOptions::fromMain(app), kPlace))
-        g_lastExportFolder = QFileInfo(path).absolutePath();
+        return 0;
+    if (!exportToFileOrAlert(path, crawlwindow::resultRows(window, list), ExportOptions::fromMain(app), kPlace))
+        return 0;
+    g_lastExportFolder = QFileInfo(path).absolutePath();
+    return list;
 }
 
 } // namespace
@@ -98,9 +100,9 @@ void setUpSaveDialog(QFileDialog& dialog, const QString& mimeTypeFilter, const Q
     dialog.selectFile(defaultName);
 }
 
-void exportResultList(QWidget* window)
+qint64 exportResultList(QWidget* window)
 {
-    guarded(kPlace, [&] { exportSteps(window); });
+    return guarded(kPlace, [&] { return exportSteps(window); });
 }
 
 } // namespace ferrovane::exporting

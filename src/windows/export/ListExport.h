@@ -51,8 +51,9 @@ void setUpSaveDialog(QFileDialog& dialog, const QString& mimeTypeFilter, const Q
 
 // Dlg_Dumper::List_Export (which sets Main.ParentWindow to its window first): exports one of the
 // result lists of window, a window holding the three lists by their names, as the user chooses.
-// Failures of the five kinds are logged under the command's place.
-void exportResultList(QWidget* window);
+// Failures of the five kinds are logged under the command's place. The number of the list
+// written to a file (1 valid, 2 bad, 3 duplicates), or 0 when nothing was written.
+qint64 exportResultList(QWidget* window);
 
 } // namespace ferrovane::exporting
 

@@ -275,6 +275,29 @@ TEST_F(CrawlWindowTest, ARangeQueuesItsAddressesAndAHugeOneStopsAtTheBound)
     EXPECT_EQ(w->crawlState(), CrawlState::Idle);
 }
 
+// A start text whose path holds another URL: each row is requested at the URL it shows, the
+// inner "http://" and its port included.
+TEST_F(CrawlWindowTest, AStartRangeWhosePathHoldsAUrlRequestsEachRowAsShown)
+{
+    const QString prefix = QStringLiteral("/auth/") + server.url(QStringLiteral("/page"));
+    QStringList shown;
+    for (const char* n : {"1", "2", "3"}) {
+        server.route((prefix + QLatin1String(n) + QStringLiteral(".html")).toLatin1(), route::page(html("P", "p")));
+        shown << server.url(prefix + QLatin1String(n) + QStringLiteral(".html"));
+    }
+    Dlg_Dumper* w = open();
+    typeAndReturn(w, server.url(prefix + QStringLiteral("[1-3].html")));
+    EXPECT_EQ(column(w, QueueRow::URL), shown);
+    ASSERT_TRUE(waitIdle(w));
+    std::map<QString, int> targets;
+    for (const RecordedRequest& r : server.requests())
+        targets[QString::fromLatin1(r.target)] += 1;
+    const std::map<QString, int> expected = {
+        {prefix + QStringLiteral("1.html"), 1}, {prefix + QStringLiteral("2.html"), 1}, {prefix + QStringLiteral("3.html"), 1}};
+    EXPECT_EQ(targets, expected);
+    EXPECT_EQ(status(w), QStringLiteral("Web site process complete. 3 file(s) processed!"));
+}
+
 // Redirects are followed to the URL their Location names, resolved against the page asked for,
 // with reserved escapes kept; a Location of another scheme is requested nowhere.
 TEST_F(CrawlWindowTest, RedirectsGoWhereTheirLocationPoints)
@@ -411,6 +434,8 @@ TEST_F(CrawlWindowTest, ClosingTheWindowMidCrawlEndsItQuietly)
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/pages/p2.html").isEmpty(); }));
     EXPECT_EQ(activities.alive(), 1);
+    // Addresses filed so far are let go when the window asks about them.
+    alerts.answers = {platform::AlertAnswer::Alternate};
     w->close();
     flushDeferredDeletes();
     EXPECT_TRUE(window.isNull());

@@ -1,11 +1,17 @@
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "CrawlWindowFixture.h"
 #include "crawl/QueueModel.h"
+#include "windows/crawl/CellPaintDelegate.h"
 
 namespace {
 
@@ -157,4 +163,156 @@ TEST_F(QueueDisplay, ADoubleClickOpensTheRowsWebAddressOnly)
     doubleClick(3);
     EXPECT_EQ(browser.opened.size(), 2);
     EXPECT_EQ(alerts.shown.size(), 2u);
+}
+
+namespace {
+// A browser that cannot be started, as on a system without one.
+class MissingBrowser : public ferrovane::platform::Browser {
+public:
+    bool open(const QUrl&) override
+    {
+        ++tries;
+        return false;
+    }
+    int tries = 0;
+};
+} // namespace
+
+TEST_F(QueueDisplay, ADoubleClickWithNoBrowserToStartSaysSo)
+{
+    MissingBrowser missing;
+    ferrovane::platform::ScopedSeam<ferrovane::platform::Browser> seam(missing);
+    Dlg_Dumper* w = open();
+    setContentSize(w, QSize(640, 437));
+    addRow(w, QStringLiteral("http://a.example/page"));
+    settle();
+    QTreeView* list = w->LB_Queue();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(0, 2)).center());
+    EXPECT_EQ(missing.tries, 1);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("No web browser could be started."));
+    EXPECT_TRUE(alerts.shown[0].explanation.contains(QStringLiteral("http://a.example/page")));
+}
+
+// A Results or URL cell too narrow for its text shows the whole text as its tooltip; a cell
+// whose text fits shows none.
+TEST_F(QueueDisplay, ACutCellShowsItsWholeTextAsItsTooltip)
+{
+    Dlg_Dumper* w = open();
+    setContentSize(w, QSize(640, 437));
+    const QString failure = QStringLiteral("[Error 1: connection refused]");
+    addRow(w, QStringLiteral("http://a.example/"), failure);
+    addRow(w, QStringLiteral("http://a.example/") + QString(300, u'x'), QStringLiteral("3"));
+    settle();
+    QTreeView* list = w->LB_Queue();
+    auto* cells = qobject_cast<ferrovane::crawlwindow::CellPaintDelegate*>(list->itemDelegate());
+    ASSERT_NE(cells, nullptr);
+    struct Case {
+        int row;
+        int column;
+        bool cut;
+    };
+    for (const Case& c : {Case{0, 4, true}, Case{1, 4, false}, Case{0, 2, false}, Case{1, 2, true}}) {
+        const QModelIndex index = list->model()->index(c.row, c.column);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        option.rect = list->visualRect(index);
+        EXPECT_EQ(cells->isTextCut(option, index), c.cut) << c.row << "," << c.column;
+    }
+    // The tooltip event as the list passes it on.
+    const QRect resultsCell = list->visualRect(list->model()->index(0, 4));
+    QHelpEvent help(QEvent::ToolTip, resultsCell.center(), list->viewport()->mapToGlobal(resultsCell.center()));
+    QCoreApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), failure);
+    QToolTip::hideText();
+}
+
+// While a crawl runs the list follows the row just finished; once the user scrolls away from the
+// end it keeps their place and their selection, and it follows again once they are back at the end.
+TEST_F(QueueDisplay, TheListFollowsTheCrawlUntilTheUserScrollsAwayAndAgainAtTheEnd)
+{
+    Dlg_Dumper* w = open();
+    setContentSize(w, QSize(640, 437));
+    for (int i = 0; i < 200; ++i)
+        addRow(w, QStringLiteral("http://site.example/%1").arg(i));
+    w->Interface_SetPaced(true);
+    settle();
+    QTreeView* list = w->LB_Queue();
+    QScrollBar* bar = list->verticalScrollBar();
+    const auto finish = [&](int row) {
+        emit w->session().queueRowFinished(row);
+        w->Interface_ShowFrame();
+        settle();
+    };
+    const auto shown = [&](int row) { return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 2))); };
+
+    finish(190);
+    EXPECT_EQ(list->currentIndex().row(), 190);
+    EXPECT_TRUE(shown(190));
+
+    // The wheel, three notches up.
+    const QPoint middle = list->viewport()->rect().center();
+    QWheelEvent wheel(middle, list->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list->viewport(), &wheel);
+    const int place = bar->value();
+    ASSERT_LT(place, bar->maximum());
+    finish(195);
+    EXPECT_EQ(bar->value(), place) << "the list stays where the user looks";
+    EXPECT_EQ(list->currentIndex().row(), 190) << "and so does the selection";
+    for (int i = 0; i < 20; ++i)
+        addRow(w, QStringLiteral("http://site.example/more/%1").arg(i));
+    finish(199);
+    EXPECT_EQ(bar->value(), place);
+
+    // Back at the end (Ctrl+End, from the keyboard): following again.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(bar->value(), bar->maximum());
+    finish(150);
+    EXPECT_EQ(list->currentIndex().row(), 150);
+    EXPECT_TRUE(shown(150));
+
+    // Away at the top when the queue is emptied for a fresh crawl: the new crawl is followed.
+    QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::sendEvent(list->viewport(), &wheel);
+    ASSERT_EQ(bar->value(), 0);
+    w->queue().clear();
+    for (int i = 0; i < 100; ++i)
+        addRow(w, QStringLiteral("http://other.example/%1").arg(i));
+    finish(90);
+    EXPECT_EQ(list->currentIndex().row(), 90);
+    EXPECT_TRUE(shown(90));
+    w->Interface_SetPaced(false);
+}
+
+// The status line, cut at the window's width, shows its whole text as its tooltip.
+TEST_F(QueueDisplay, ACutStatusLineShowsItsWholeTextAsItsTooltip)
+{
+    Dlg_Dumper* w = open();
+    setContentSize(w, QSize(640, 437));
+    QLabel* status = w->ST_GeneralStatus();
+    const auto tipOf = [&](const QString& text) {
+        QToolTip::hideText();
+        status->setText(text);
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(status, &help);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return tip;
+    };
+    // The files counter lies over the status line's right end: a text that runs under it is cut
+    // there although the label itself is wide enough.
+    const QLabel* counter = w->ST_DownloadCount();
+    ASSERT_TRUE(counter->geometry().intersects(status->geometry()));
+    const int room = counter->geometry().left() - status->geometry().left();
+    QString underTheCounter = QStringLiteral("Nothing could be fetched: every address failed.");
+    while (status->fontMetrics().horizontalAdvance(underTheCounter) <= room)
+        underTheCounter += QStringLiteral(" x");
+    ASSERT_LT(status->fontMetrics().horizontalAdvance(underTheCounter), status->contentsRect().width());
+    // A tooltip fades out a moment after it is hidden: the text that fits is asked first.
+    EXPECT_EQ(tipOf(QStringLiteral("Done.")), QString());
+    EXPECT_EQ(tipOf(underTheCounter), underTheCounter);
 }
