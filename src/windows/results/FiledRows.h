@@ -1,7 +1,7 @@
 // The rows filed in a crawl window's three result lists, held once for all three. A list holds
 // thousands of rows per thousand pages, so a row is two numbers: where its address lies in one
-// block of bytes (one byte a character when it fits, as nearly every address does), and its page, whose URL and title are kept once for all the rows found on
-// it. An address filed again shortly after (a site's own address on every page) is kept once.
+// block of packed texts, and its page, whose URL and title are kept once for all the rows found
+// on it. An address filed again shortly after (a site's own address on every page) is kept once.
 // The lists' models show these rows; nothing here is a Qt model.
 #pragma once
 
@@ -46,8 +46,6 @@ private:
     QList<Row>& rowsOf(ResultList list) { return m_rows[int(list) - 1]; }
     const QList<Row>& rowsOf(ResultList list) const { return m_rows[int(list) - 1]; }
     const Page& pageOf(ResultList list, int index) const { return m_pages[rowsOf(list)[index].page]; }
-    QString addressAt(qsizetype at) const;
-    bool storedAt(qsizetype at, const QString& address) const;
     quint32 storeAddress(const QString& address);
 
     // Lists grow by reallocation in place, so a long list is never held twice while it grows.
