@@ -13,6 +13,7 @@
 //   ferrovane_crawl_bench --folders N --pages N [--connections N] [--heavy]
 //       one site of N folders of N pages in this process
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -289,6 +290,9 @@ int crawlOneSite(const Options& options)
     testing::GeneratedSite site = testing::generateSite(siteDir.path(), options.folders, options.pages, nginx.host());
     if (options.heavy)
         addHeavyPages(siteDir.path(), site.pages);
+    // The site's files go to disk before the start: the start saves the settings with an fsync,
+    // which would otherwise wait for the whole fresh site and count as a stall of the program.
+    ::sync();
     const QString startURL = QStringLiteral("http://%1/").arg(nginx.host());
     std::printf("Site: %lld pages in %d folders%s on nginx at %s; %lld valid, %lld invalid addresses, %d repeats\n",
                 qlonglong(site.pages.size()), options.folders, options.heavy ? " and /heavy" : "",
