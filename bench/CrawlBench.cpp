@@ -1,17 +1,19 @@
 // A whole crawl of a generated site served by nginx on 127.0.0.1, run in a real crawl window
 // offscreen from the start URL to its end, then the same site fetched by wget2 in the same run.
-// Prints the pages fetched, the addresses filed, the wall time, pages per second, peak memory
-// and memory per queued URL (and, between two sizes, per extra queued URL), the longest stall
-// of the event loop during the crawl, and wget2's figures for comparison. Figures only: nothing
-// here passes or fails.
+// Prints the pages fetched, the addresses filed, the wall time, pages per second, CPU time and
+// context switches per page, peak memory and memory per queued URL (and, between two sizes, per
+// extra queued URL), the longest stall of the event loop during the crawl, and wget2's figures
+// for comparison. Figures only: nothing here passes or fails.
 //
-//   ferrovane_crawl_bench [--sizes 2000,20000] [--connections N]
-//       one crawl per site size (pages, in folders of 100), each in a fresh process, then a
-//       summary; the 2,000-page site is crawled a second time with a 10 MB page and a page
-//       full of unclosed "url(" added
+//   ferrovane_crawl_bench [--sizes 20000,100000] [--connections N] [--headless]
+//       one crawl per site size (pages, in folders of 100), each in a fresh process, then each
+//       size once more with the session alone (unless --headless asks for only that), then a
+//       summary; the first site is crawled a second time with a 10 MB page and a page full of
+//       unclosed "url(" added
 //   ferrovane_crawl_bench --folders N --pages N [--connections N] [--heavy]
 //       one site of N folders of N pages in this process
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +58,7 @@ struct Options {
     int connections = 6;
     bool heavy = false;
     bool headless = false; // the crawl session alone, without a window following it
-    QList<int> sizes{2000, 20000};
+    QList<int> sizes{20000, 100000};
 };
 
 Options parse(const QStringList& args)
@@ -116,6 +118,27 @@ double peakMiBOf(qint64 pid)
 {
     return statusKiB(QString::number(pid), "VmHWM:") / 1024.0;
 }
+
+// CPU time in seconds and context switches (voluntary and forced) of this process, all its
+// threads, or of its children that have ended and been waited for.
+struct CpuUse {
+    double seconds = 0;
+    qint64 switches = 0;
+    qint64 voluntary = 0;
+
+    static CpuUse of(int who)
+    {
+        rusage usage{};
+        getrusage(who, &usage);
+        const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        return {seconds(usage.ru_utime) + seconds(usage.ru_stime), qint64(usage.ru_nvcsw) + qint64(usage.ru_nivcsw),
+                qint64(usage.ru_nvcsw)};
+    }
+    CpuUse operator-(const CpuUse& before) const
+    {
+        return {seconds - before.seconds, switches - before.switches, voluntary - before.voluntary};
+    }
+};
 
 // Starts this process's peak-memory figure afresh from its present size.
 void resetPeakMemory()
@@ -267,6 +290,9 @@ int crawlOneSite(const Options& options)
     testing::GeneratedSite site = testing::generateSite(siteDir.path(), options.folders, options.pages, nginx.host());
     if (options.heavy)
         addHeavyPages(siteDir.path(), site.pages);
+    // The site's files go to disk before the start: the start saves the settings with an fsync,
+    // which would otherwise wait for the whole fresh site and count as a stall of the program.
+    ::sync();
     const QString startURL = QStringLiteral("http://%1/").arg(nginx.host());
     std::printf("Site: %lld pages in %d folders%s on nginx at %s; %lld valid, %lld invalid addresses, %d repeats\n",
                 qlonglong(site.pages.size()), options.folders, options.heavy ? " and /heavy" : "",
@@ -293,6 +319,7 @@ int crawlOneSite(const Options& options)
     const double baseKiB = statusKiB(QStringLiteral("self"), "VmRSS:");
     StallProbe probe;
     QElapsedTimer clock;
+    const CpuUse cpuBefore = CpuUse::of(RUSAGE_SELF);
     probe.start();
     clock.start();
     if (options.headless) {
@@ -305,6 +332,7 @@ int crawlOneSite(const Options& options)
     }
     runUntil([&session] { return session.crawlState() == CrawlState::Idle; });
     const double ours = double(clock.nsecsElapsed()) / 1e9;
+    const CpuUse ourCpu = CpuUse::of(RUSAGE_SELF) - cpuBefore;
     const double stall = probe.stop();
     const double peakKiB = statusKiB(QStringLiteral("self"), "VmHWM:");
     const double oursPeak = peakMiB();
@@ -334,6 +362,10 @@ int crawlOneSite(const Options& options)
     std::printf("  bytes received:    %lld\n", qlonglong(session.TotalDownloaded));
     std::printf("  wall time:         %.3f s (%.1f us per page)\n", ours, ours * 1e6 / rows);
     std::printf("  pages per second:  %.1f\n", double(queue.doneCount()) / ours);
+    std::printf("  CPU time:          %.3f s (%.3f ms per page, all threads)\n", ourCpu.seconds,
+                ourCpu.seconds * 1e3 / rows);
+    std::printf("  context switches:  %lld (%.2f per page; %lld voluntary)\n", qlonglong(ourCpu.switches),
+                double(ourCpu.switches) / rows, qlonglong(ourCpu.voluntary));
     std::printf("  peak memory:       %.1f MiB (whole process); %.1f MiB over the %.1f MiB before the start\n",
                 oursPeak, (peakKiB - baseKiB) / 1024.0, baseKiB / 1024.0);
     std::printf("  per queued URL:    %.2f KiB\n", perURL);
@@ -342,6 +374,8 @@ int crawlOneSite(const Options& options)
 
     // The same site with wget2, recursive with as many threads as connections.
     double theirs = 0;
+    double theirCpuPerPage = 0;
+    double theirSwitchesPerPage = 0;
     const QString wget2 = QStandardPaths::findExecutable(QStringLiteral("wget2"));
     if (wget2.isEmpty()) {
         std::printf("\nwget2 is not installed (scripts/install-deps.sh installs it): no comparison.\n");
@@ -349,6 +383,8 @@ int crawlOneSite(const Options& options)
         QTemporaryDir out;
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedChannels);
+        // wget2 is the only child that ends meanwhile: nginx runs on until the end.
+        const CpuUse childrenBefore = CpuUse::of(RUSAGE_CHILDREN);
         clock.restart();
         process.start(wget2, {QStringLiteral("--recursive"), QStringLiteral("--level=inf"), QStringLiteral("--no-parent"),
                               QStringLiteral("--max-threads=%1").arg(options.connections), QStringLiteral("-q"),
@@ -357,6 +393,7 @@ int crawlOneSite(const Options& options)
         while (!process.waitForFinished(2))
             theirPeak = std::max(theirPeak, peakMiBOf(process.processId()));
         theirs = double(clock.nsecsElapsed()) / 1e9;
+        const CpuUse theirCpu = CpuUse::of(RUSAGE_CHILDREN) - childrenBefore;
         const qsizetype theirRequests = nginx.requests().size() - ourRequests.size();
         const int files = countFiles(out.path());
         std::printf("\nwget2 --recursive --level=inf --no-parent --max-threads=%d\n", options.connections);
@@ -364,13 +401,19 @@ int crawlOneSite(const Options& options)
         std::printf("  requests to nginx: %lld, files saved: %d\n", qlonglong(theirRequests), files);
         std::printf("  wall time:         %.3f s\n", theirs);
         std::printf("  pages per second:  %.1f\n", double(files) / theirs);
+        theirCpuPerPage = theirCpu.seconds * 1e3 / std::max(1, files);
+        theirSwitchesPerPage = double(theirCpu.switches) / std::max(1, files);
+        std::printf("  CPU time:          %.3f s (%.3f ms per file saved)\n", theirCpu.seconds, theirCpuPerPage);
+        std::printf("  context switches:  %lld (%.2f per file saved; %lld voluntary)\n", qlonglong(theirCpu.switches),
+                    theirSwitchesPerPage, qlonglong(theirCpu.voluntary));
         std::printf("  peak memory:       %.1f MiB (sampled while it ran), %.2f KiB per file\n", theirPeak,
                     theirPeak * 1024.0 / std::max(1, files));
         std::printf("\nTime ratio (Ferrovane / wget2): %.2f\n", ours / theirs);
     }
-    std::printf("SUMMARY %d%s%s %d %.4f %.3f %.2f %.4f %.1f\n", int(site.pages.size()), options.heavy ? "+heavy" : "",
-                options.headless ? "+headless" : "",
-                queue.count(), ours, perURL, stall, theirs, peakKiB - baseKiB);
+    std::printf("SUMMARY %d%s%s %d %.4f %.3f %.2f %.4f %.1f %.4f %.3f %.4f %.3f %d %d\n", int(site.pages.size()),
+                options.heavy ? "+heavy" : "", options.headless ? "+headless" : "", queue.count(), ours, perURL, stall,
+                theirs, peakKiB - baseKiB, ourCpu.seconds * 1e3 / rows, double(ourCpu.switches) / rows, theirCpuPerPage,
+                theirSwitchesPerPage, missing, repeated);
     std::fflush(stdout);
 
     nginx.stop();
@@ -387,6 +430,12 @@ struct Summary {
     double stall = 0;
     double wget2 = 0;
     double growthKiB = 0; // peak memory over the size before the start
+    double cpuMsPerPage = 0;
+    double switchesPerPage = 0;
+    double wget2CpuMsPerPage = 0;
+    double wget2SwitchesPerPage = 0;
+    int missed = 0;
+    int repeated = 0;
     bool heavy = false;
     bool headless = false;
 };
@@ -404,12 +453,12 @@ int crawlEverySize(const Options& options)
     std::vector<Run> runs;
     for (int size : options.sizes)
         runs.push_back({size, false, options.headless});
-    if (!options.sizes.isEmpty()) {
+    if (!options.sizes.isEmpty())
         runs.push_back({options.sizes.first(), true, options.headless});
-        // What the window costs: the first site once more with the session alone.
-        if (!options.headless)
-            runs.push_back({options.sizes.first(), false, true});
-    }
+    // What the window costs: each site once more with the session alone.
+    if (!options.headless)
+        for (int size : options.sizes)
+            runs.push_back({size, false, true});
     for (const Run& run : runs) {
         const int folders = std::max(1, run.size / 100);
         std::printf("\n== %d folders of 100 pages%s%s ==\n", folders, run.heavy ? ", with the heavy pages" : "",
@@ -433,9 +482,11 @@ int crawlEverySize(const Options& options)
                 const QByteArray line = child.readLine();
                 if (line.startsWith("SUMMARY ")) {
                     const QList<QByteArray> f = line.trimmed().split(' ');
-                    if (f.size() == 8)
+                    if (f.size() == 14)
                         summaries.push_back({QString::fromLatin1(f[1]), f[2].toInt(), f[3].toDouble(), f[4].toDouble(),
-                                             f[5].toDouble(), f[6].toDouble(), f[7].toDouble(), run.heavy, run.headless});
+                                             f[5].toDouble(), f[6].toDouble(), f[7].toDouble(), f[8].toDouble(),
+                                             f[9].toDouble(), f[10].toDouble(), f[11].toDouble(), f[12].toInt(),
+                                             f[13].toInt(), run.heavy, run.headless});
                 } else {
                     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
                 }
@@ -477,7 +528,23 @@ int crawlEverySize(const Options& options)
                     qPrintable(slope), s.stall);
     }
     std::printf("KiB/URL: memory growth of the crawl over its queued URLs. KiB/extra URL: growth per queued URL\n"
-                "between the site above of the same kind and this one.\n");
+                "between the site above of the same kind and this one.\n\n");
+    std::printf("%-20s %12s %10s %13s %12s %10s %7s %8s\n", "site pages", "CPU ms/page", "csw/page", "wget2 CPU ms",
+                "wget2 csw", "CPU ratio", "missed", "again");
+    for (const Summary& s : summaries)
+        std::printf("%-20s %12.3f %10.2f %13.3f %12.2f %10.2f %7d %8d\n", qPrintable(s.site), s.cpuMsPerPage,
+                    s.switchesPerPage, s.wget2CpuMsPerPage, s.wget2SwitchesPerPage,
+                    s.wget2CpuMsPerPage > 0 ? s.cpuMsPerPage / s.wget2CpuMsPerPage : 0.0, s.missed, s.repeated);
+    std::printf("CPU ms/page and csw/page: CPU time and context switches of the whole process per queued URL; wget2's\n"
+                "per file saved. missed: site pages never requested; again: requests made more than once.\n");
+    // The window's share: a site crawled with the window against the same site with the session alone.
+    for (const Summary& w : summaries)
+        for (const Summary& h : summaries)
+            if (!w.headless && !w.heavy && h.headless && !h.heavy && h.site == w.site + QStringLiteral("+headless"))
+                std::printf("The window at %s: %.2f KiB per queued URL (%.1f of %.1f MiB growth, %.0f%%)\n",
+                            qPrintable(w.site), (w.growthKiB - h.growthKiB) / std::max(1, w.rows),
+                            (w.growthKiB - h.growthKiB) / 1024.0, w.growthKiB / 1024.0,
+                            w.growthKiB > 0 ? 100.0 * (w.growthKiB - h.growthKiB) / w.growthKiB : 0.0);
     for (size_t i = 0; i < summaries.size(); ++i)
         if (const int j = smaller[i]; j >= 0)
             std::printf("Memory per extra queued URL, %d to %d rows (%s): %.2f KiB (growth %.1f to %.1f MiB)\n",

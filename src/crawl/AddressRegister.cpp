@@ -1,5 +1,12 @@
 #include "crawl/AddressRegister.h"
 
+#include <limits>
+
+#include <QHashFunctions>
+
+#include "base/Failure.h"
+#include "crawl/PackedTexts.h"
+
 namespace ferrovane {
 
 Filing filingFor(bool valid, bool alreadyRegistered)
@@ -12,12 +19,22 @@ Filing filingFor(bool valid, bool alreadyRegistered)
 bool AddressRegister::isDuplicate(const QString& text)
 {
     const QString key = text.toCaseFolded();
-    const qsizetype before = m_keys.size();
-    m_keys.insert(key);
-    if (m_keys.size() == before)
+    const size_t hash = qHash(QStringView(key), QHashSeed::globalSeed());
+    if (find(key, hash) != kNone)
         return true;
+    if (m_keys.size() > qsizetype(std::numeric_limits<quint32>::max()) - 10 - 2 * key.size())
+        throw OutOfBoundsException();
+    if ((m_count + 1) * 2 > m_slots.size())
+        grow();
+    const auto at = quint32(packed::append(m_keys, key));
+    const qsizetype mask = m_slots.size() - 1;
+    qsizetype slot = qsizetype(hash) & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = at + 1;
+    ++m_count;
     if (key != text)
-        m_otherCase.insert(key, text);
+        m_otherCase.insert(at, text);
     return false;
 }
 
@@ -30,15 +47,54 @@ Filing AddressRegister::file(const QString& email, bool valid)
 
 bool AddressRegister::contains(const QString& text) const
 {
-    return m_keys.contains(text.toCaseFolded());
+    const QString key = text.toCaseFolded();
+    return find(key, qHash(QStringView(key), QHashSeed::globalSeed())) != kNone;
 }
 
 QString AddressRegister::firstText(const QString& text) const
 {
     const QString key = text.toCaseFolded();
-    if (const auto other = m_otherCase.constFind(key); other != m_otherCase.cend())
+    const quint32 at = find(key, qHash(QStringView(key), QHashSeed::globalSeed()));
+    if (at == kNone)
+        return QString();
+    if (const auto other = m_otherCase.constFind(at); other != m_otherCase.cend())
         return *other;
-    return m_keys.contains(key) ? key : QString();
+    return packed::textAt(m_keys, at);
+}
+
+void AddressRegister::clear()
+{
+    m_keys = QByteArray();
+    m_slots = QList<quint32>();
+    m_count = 0;
+    m_otherCase.clear();
+}
+
+quint32 AddressRegister::find(const QString& key, size_t hash) const
+{
+    if (m_slots.isEmpty())
+        return kNone;
+    const qsizetype mask = m_slots.size() - 1;
+    for (qsizetype slot = qsizetype(hash) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask)
+        if (packed::textIs(m_keys, m_slots[slot] - 1, key))
+            return m_slots[slot] - 1;
+    return kNone;
+}
+
+void AddressRegister::grow()
+{
+    QList<quint32> table(std::max<qsizetype>(16, m_slots.size() * 2), 0);
+    const qsizetype mask = table.size() - 1;
+    const size_t seed = QHashSeed::globalSeed();
+    for (const quint32 stored : std::as_const(m_slots)) {
+        if (stored == 0)
+            continue;
+        qsizetype slot = qsizetype(packed::hashAt(m_keys, stored - 1, seed)) & mask;
+        while (table[slot] != 0)
+            slot = (slot + 1) & mask;
+        table[slot] = stored;
+    }
+    m_slots = std::move(table);
 }
 
 } // namespace ferrovane

@@ -1,10 +1,12 @@
 // A set of texts compared without regard to letter case, each kept as first met: the crawl
 // window's known links of the current crawl and its register of e-mail addresses filed as valid.
-// One hash look-up per question; nothing is trimmed or otherwise normalised.
+// One hash look-up per question; nothing is trimmed or otherwise normalised. A register holds a
+// text per link or address met, so each is kept as compactly as it goes.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
-#include <QSet>
+#include <QList>
 #include <QString>
 
 namespace ferrovane {
@@ -28,18 +30,22 @@ public:
     bool contains(const QString& text) const;
     // The text as first recorded, empty when absent.
     QString firstText(const QString& text) const;
-    qsizetype size() const { return m_keys.size(); }
-    void clear()
-    {
-        m_keys.clear();
-        m_otherCase.clear();
-    }
+    qsizetype size() const { return m_count; }
+    void clear();
 
 private:
-    // Most texts are met in their folded form already: their key is their first text, and
-    // only the others keep a second text.
-    QSet<QString> m_keys; // case-folded
-    QHash<QString, QString> m_otherCase; // case-folded key -> first text, where they differ
+    static constexpr quint32 kNone = 0xFFFFFFFF;
+    // The place in m_keys of a case-folded key, or kNone.
+    quint32 find(const QString& key, size_t hash) const;
+    void grow();
+
+    // The case-folded keys as packed texts, found through a table of their places (place + 1,
+    // 0 for an empty slot), at most half full, of a power of two slots.
+    QByteArray m_keys;
+    QList<quint32> m_slots;
+    qsizetype m_count = 0;
+    // The first text where it is not its key, by the key's place.
+    QHash<quint32, QString> m_otherCase;
 };
 
 } // namespace ferrovane

@@ -69,3 +69,28 @@ TEST(AddressRegister, FilesBadValidAndDuplicateAddresses)
     EXPECT_EQ(emails.size(), 1);
     EXPECT_EQ(emails.firstText(QStringLiteral("ANNA@SITE.ORG")), "Anna@Site.org");
 }
+
+// Many texts, of one-byte and two-byte characters and of every length up to long ones: the
+// register finds each one again after it has grown many times, and no text it never met.
+TEST(AddressRegister, FindsEveryTextAgainAsItGrows)
+{
+    AddressRegister known;
+    const auto text = [](int i) {
+        switch (i % 4) {
+        case 0: return QStringLiteral("http://h/page%1.html").arg(i);
+        case 1: return QStringLiteral("Person%1@Example.COM").arg(i);
+        case 2: return QStringLiteral("\u4F8B%1@\u4F8B\u3048.jp").arg(i);
+        default: return QString(i % 300, u'x') + QString::number(i);
+        }
+    };
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_FALSE(known.isDuplicate(text(i))) << i;
+    EXPECT_EQ(known.size(), 5000);
+    for (int i = 0; i < 5000; ++i) {
+        EXPECT_TRUE(known.isDuplicate(text(i).toUpper())) << i;
+        EXPECT_EQ(known.firstText(text(i).toLower()), text(i)) << i;
+    }
+    for (int i = 5000; i < 5100; ++i)
+        EXPECT_FALSE(known.contains(text(i))) << i;
+    EXPECT_EQ(known.size(), 5000);
+}

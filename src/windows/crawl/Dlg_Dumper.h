@@ -348,16 +348,15 @@ private:
     void selectListRow(int list, int row);
     void postSelections();
     void applySelections();
-    // While a crawl runs the address rows wait for the window's next frame and go into their
-    // lists together, one insertion per list and frame.
-    void addListRow(int list, ferrovane::AddressRow row);
+    // While a crawl runs the address rows are filed unshown and go into their lists together at
+    // the window's next frame, one insertion per list and frame.
+    void addListRow(int list, const ferrovane::AddressRow& row);
     void flushListRows();
     void dropListRows();
-    // Per list (valid, bad, duplicate, by page): its view, its rows, the rows waiting for the
-    // next frame and the row to select (-1: none).
+    // Per list (valid, bad, duplicate, by page): its view, its rows (the three over one store of
+    // filed rows) and the row to select (-1: none).
     QTableView* m_addressViews[3] = {};
     ferrovane::AddressListModel* m_addressModels[3] = {};
-    std::vector<ferrovane::AddressRow> m_pendingRows[3];
     int m_listSelections[3] = {-1, -1, -1};
     int m_queueSelection = -1;
     bool m_selectionPosted = false;

@@ -285,33 +285,31 @@ void Dlg_Dumper::selectListRow(int list, int row)
     postSelections();
 }
 
-void Dlg_Dumper::addListRow(int list, ferrovane::AddressRow row)
+void Dlg_Dumper::addListRow(int list, const ferrovane::AddressRow& row)
 {
     if (m_paced) {
-        m_pendingRows[list].push_back(std::move(row));
+        m_addressModels[list]->fileUnshown(row);
         return;
     }
-    selectListRow(list, m_addressModels[list]->append(std::move(row)));
+    selectListRow(list, m_addressModels[list]->append(row));
 }
 
 void Dlg_Dumper::flushListRows()
 {
     for (int list = 0; list < 3; ++list) {
-        if (m_pendingRows[list].empty())
-            continue;
         ferrovane::AddressListModel& model = *m_addressModels[list];
-        model.append(std::move(m_pendingRows[list]));
-        m_pendingRows[list] = {};
+        if (!model.anyUnshown())
+            continue;
+        model.showFiled();
         m_listSelections[list] = model.rowCount() - 1;
     }
 }
 
 void Dlg_Dumper::dropListRows()
 {
-    for (int list = 0; list < 3; ++list) {
-        m_pendingRows[list] = {};
+    // The rows not yet shown went with their lists' clearing.
+    for (int list = 0; list < 3; ++list)
         m_listSelections[list] = -1;
-    }
 }
 
 void Dlg_Dumper::postSelections()

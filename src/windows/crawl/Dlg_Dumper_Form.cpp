@@ -435,7 +435,9 @@ void Dlg_Dumper::_CreateControls1()
                 [this] { asEvent([this] { Interface_EnableExportButton(); }); });
     };
 
-    // 45 to 47: the address lists, each on its page, placed in the page's coordinates.
+    // 45 to 47: the address lists, each on its page, placed in the page's coordinates; the three
+    // show the rows of one store.
+    const auto filedRows = std::make_shared<ferrovane::FiledRows>();
     const auto addressList = [&](QTableView*& member, ResultList kind, const char* name, int rowHeight,
                                  CellPaintDelegate::Background background, CellPaintDelegate::Text text) {
         const int page = ferrovane::results::pageOf(kind);
@@ -445,7 +447,7 @@ void Dlg_Dumper::_CreateControls1()
         ferrovane::nameControl(view, kind == ResultList::Valid ? m_StaticText21->text()
                                      : kind == ResultList::Bad ? m_StaticText41->text()
                                                                : m_StaticText11->text());
-        auto* model = new ferrovane::AddressListModel(kind, view);
+        auto* model = new ferrovane::AddressListModel(kind, filedRows, view);
         ferrovane::results::setUpResultList(
             view, model, new CellPaintDelegate(rowHeight, std::move(background), std::move(text), view));
         view->setFont(fontOf(Face::SmallSystem));

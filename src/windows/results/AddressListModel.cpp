@@ -7,15 +7,21 @@
 namespace ferrovane {
 
 AddressListModel::AddressListModel(ResultList kind, QObject* parent)
+    : AddressListModel(kind, std::make_shared<FiledRows>(), parent)
+{
+}
+
+AddressListModel::AddressListModel(ResultList kind, std::shared_ptr<FiledRows> rows, QObject* parent)
     : QAbstractTableModel(parent)
     , m_kind(kind)
     , m_headers{GenericStrings::kEmailAddress(), Multilingua::kURL()}
+    , m_rows(std::move(notNil(rows)))
 {
 }
 
 int AddressListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_shown;
 }
 
 int AddressListModel::columnCount(const QModelIndex& parent) const
@@ -25,12 +31,11 @@ int AddressListModel::columnCount(const QModelIndex& parent) const
 
 QVariant AddressListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    if (!index.isValid() || index.row() >= m_shown)
         return {};
-    const AddressRow& r = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == 0 ? r.address : r.pageUrl;
+        return index.column() == 0 ? m_rows->address(m_kind, index.row()) : m_rows->pageUrl(m_kind, index.row());
     case Qt::DecorationRole:
         if (index.column() != 0)
             return {};
@@ -41,7 +46,7 @@ QVariant AddressListModel::data(const QModelIndex& index, int role) const
         }
         return {};
     case PageTitleRole:
-        return r.pageTitle;
+        return m_rows->pageTitle(m_kind, index.row());
     default:
         return {};
     }
@@ -71,40 +76,58 @@ Qt::ItemFlags AddressListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-int AddressListModel::append(AddressRow row)
+int AddressListModel::append(const AddressRow& row)
 {
-    const int at = int(m_rows.size());
-    beginInsertRows(QModelIndex(), at, at);
-    m_rows.push_back(std::move(row));
-    endInsertRows();
-    return at;
+    fileUnshown(row);
+    showFiled();
+    return m_shown - 1;
 }
 
 void AddressListModel::append(std::vector<AddressRow>&& rows)
 {
-    if (rows.empty())
-        return;
-    const int at = int(m_rows.size());
-    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    endInsertRows();
+    for (const AddressRow& row : rows)
+        fileUnshown(row);
     rows.clear();
+    showFiled();
+}
+
+void AddressListModel::fileUnshown(const AddressRow& row)
+{
+    m_rows->append(m_kind, row);
+}
+
+bool AddressListModel::anyUnshown() const
+{
+    return m_rows->count(m_kind) > m_shown;
+}
+
+void AddressListModel::showFiled()
+{
+    const int filed = m_rows->count(m_kind);
+    if (filed <= m_shown)
+        return;
+    beginInsertRows(QModelIndex(), m_shown, filed - 1);
+    m_shown = filed;
+    endInsertRows();
 }
 
 void AddressListModel::clear()
 {
-    if (m_rows.empty())
+    if (m_shown == 0) {
+        m_rows->clear(m_kind);
         return;
-    beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
-    m_rows.clear();
+    }
+    beginRemoveRows(QModelIndex(), 0, m_shown - 1);
+    m_rows->clear(m_kind);
+    m_shown = 0;
     endRemoveRows();
 }
 
-const AddressRow& AddressListModel::row(int index) const
+AddressRow AddressListModel::row(int index) const
 {
-    if (index < 0 || index >= int(m_rows.size()))
+    if (index < 0 || index >= m_shown)
         throw OutOfBoundsException();
-    return m_rows[size_t(index)];
+    return m_rows->row(m_kind, index);
 }
 
 } // namespace ferrovane

@@ -1,20 +1,18 @@
 // The rows of one result list of a crawl window (valid, bad or duplicate addresses): two columns
 // shown, the address with the list's row picture and the page URL; the page title is kept in
-// each row for the export. Rows are only appended, or removed all at once. A row is its three
-// strings; the rows of one page share that page's URL and title.
+// each row for the export. Rows are only appended, or removed all at once. The rows live in a
+// FiledRows the window's three lists share, so that a row costs its address and two numbers; the
+// rows of one page share that page's URL and title.
 #pragma once
 
-#include <span>
+#include <memory>
 #include <vector>
 
 #include <QAbstractTableModel>
 
-#include "windows/export/core/AddressRow.h"
+#include "windows/results/FiledRows.h"
 
 namespace ferrovane {
-
-// The lists by the number the export choice gives them; also their page of the page panel + 1.
-enum class ResultList { Valid = 1, Bad = 2, Duplicate = 3 };
 
 class AddressListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -22,7 +20,9 @@ public:
     // The page title of a row, from either column.
     static constexpr int PageTitleRole = Qt::UserRole + 1;
 
+    // A list over rows of its own, or over rows shared with the window's other lists.
     explicit AddressListModel(ResultList kind, QObject* parent = nullptr);
+    AddressListModel(ResultList kind, std::shared_ptr<FiledRows> rows, QObject* parent = nullptr);
 
     ResultList kind() const { return m_kind; }
 
@@ -35,21 +35,43 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Appends a row at the end; returns its index.
-    int append(AddressRow row);
+    int append(const AddressRow& row);
     // Appends rows at the end in one insertion, so that a view takes them in one step; nothing
     // for none.
     void append(std::vector<AddressRow>&& rows);
-    // Removes every row; views see the rows removed, so their selection is reported as changed.
+    // Files a row at the end without telling the views, so that rows filed one by one go in
+    // with one insertion; showFiled() shows every row filed so. Until then the row is not one
+    // of the model's rows.
+    void fileUnshown(const AddressRow& row);
+    bool anyUnshown() const;
+    void showFiled();
+    // Removes every row, those not shown too; views see the rows removed, so their selection is
+    // reported as changed.
     void clear();
 
-    std::span<const AddressRow> rows() const { return m_rows; }
+    // The rows as an array of AddressRow, for reading.
+    class Rows {
+    public:
+        qsizetype size() const { return m_model->rowCount(); }
+        AddressRow operator[](qsizetype index) const { return m_model->row(int(index)); }
+
+    private:
+        friend class AddressListModel;
+        explicit Rows(const AddressListModel* model)
+            : m_model(model)
+        {
+        }
+        const AddressListModel* m_model;
+    };
+    Rows rows() const { return Rows(this); }
     // Throws OutOfBoundsException for an index past the rows.
-    const AddressRow& row(int index) const;
+    AddressRow row(int index) const;
 
 private:
     ResultList m_kind;
     QString m_headers[2];
-    std::vector<AddressRow> m_rows;
+    std::shared_ptr<FiledRows> m_rows;
+    int m_shown = 0; // the rows the views know of
 };
 
 } // namespace ferrovane
