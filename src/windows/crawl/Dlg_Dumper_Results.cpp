@@ -66,8 +66,7 @@ qint64 Dlg_Dumper::unexportedAddresses() const
 {
     qint64 count = 0;
     for (int page = 0; page < 2; ++page)
-        count += std::max<qint64>(0, m_addressModels[page]->rowCount() + qint64(m_pendingRows[page].size())
-                                         - m_exportedRows[page]);
+        count += std::max<qint64>(0, m_addressModels[page]->filedCount() - m_exportedRows[page]);
     return count;
 }
 

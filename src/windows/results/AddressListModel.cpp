@@ -96,6 +96,11 @@ void AddressListModel::fileUnshown(const AddressRow& row)
     m_rows->append(m_kind, row);
 }
 
+int AddressListModel::filedCount() const
+{
+    return int(m_rows->count(m_kind));
+}
+
 bool AddressListModel::anyUnshown() const
 {
     return m_rows->count(m_kind) > m_shown;

@@ -44,6 +44,8 @@ public:
     // of the model's rows.
     void fileUnshown(const AddressRow& row);
     bool anyUnshown() const;
+    // The rows filed, those not shown yet too.
+    int filedCount() const;
     void showFiled();
     // Removes every row, those not shown too; views see the rows removed, so their selection is
     // reported as changed.
