@@ -131,6 +131,7 @@ void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutS
     }
     m_current = order.id;
     m_urlText = url;
+    m_link->expect(m_current);
     HttpNetwork::start(m_transfer, std::move(order));
 }
 
@@ -147,6 +148,7 @@ void HttpClient::Disconnect()
     if (m_current == 0)
         return;
     dropRequest();
+    m_link->expect(0);
     HttpNetwork::stop(m_transfer);
 }
 

@@ -19,6 +19,16 @@ void HttpLink::cut()
     m_progress = {};
 }
 
+void HttpLink::expect(quint64 id)
+{
+    QMutexLocker lock(&m_mutex);
+    m_expected = id;
+    m_outcome.reset();
+    m_question.reset();
+    m_progress = {};
+    m_progress.id = id;
+}
+
 void HttpLink::setInbox(std::shared_ptr<HttpInbox> inbox)
 {
     QMutexLocker lock(&m_mutex);
@@ -28,15 +38,10 @@ void HttpLink::setInbox(std::shared_ptr<HttpInbox> inbox)
 void HttpLink::hand(HttpProgress progress, std::optional<HttpOutcome> outcome, std::optional<HttpQuestion> question)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_client || !m_inbox)
-        return;
-    // What is left of an earlier request is of no use any more.
     const quint64 id = outcome ? outcome->id : question ? question->id : progress.id;
-    if (m_outcome && m_outcome->id != id)
-        m_outcome.reset();
-    if (m_question && m_question->id != id)
-        m_question.reset();
-    if (progress.any() || progress.id != m_progress.id)
+    if (!m_client || !m_inbox || id == 0 || id != m_expected)
+        return;
+    if (progress.id == id)
         m_progress.add(std::move(progress));
     if (outcome)
         m_outcome = std::move(outcome);

@@ -26,6 +26,9 @@ public:
     // The client's side. Cut: nothing more reaches the client.
     void cut();
     void setInbox(std::shared_ptr<HttpInbox> inbox);
+    // The request the client waits for (0: none). What comes for any other is dropped, so that
+    // a late end of an earlier request cannot take the place of the current one's.
+    void expect(quint64 id);
     struct Taken {
         HttpProgress progress;
         std::optional<HttpOutcome> outcome;
@@ -46,6 +49,7 @@ private:
     QWaitCondition m_ended;
     HttpClient* m_client;
     std::shared_ptr<HttpInbox> m_inbox;
+    quint64 m_expected = 0;
     HttpProgress m_progress;
     std::optional<HttpOutcome> m_outcome;
     std::optional<HttpQuestion> m_question;

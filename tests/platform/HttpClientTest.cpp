@@ -97,7 +97,7 @@ TEST_F(HttpClientTest, RedirectIsHandedOverNotFollowed)
     EXPECT_EQ(e.kind, u"content");
     EXPECT_EQ(e.number, 301);
     EXPECT_EQ(headerValue(e.headers, "Location"), "/new");
-    spinFor(50);
+    // A client that follows asks for the target before it hands anything over.
     EXPECT_TRUE(server.requestsFor("/new").isEmpty());
 }
 
