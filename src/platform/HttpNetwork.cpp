@@ -20,6 +20,9 @@ namespace ferrovane::platform {
 
 namespace {
 
+// Idle connections kept open for reuse, across all clients.
+constexpr long kIdleConnections = 256;
+
 struct Command {
     enum class Kind { Start, Stop, Answer, Drop };
     Kind kind = Kind::Start;
@@ -61,6 +64,10 @@ private:
         static std::once_flag global;
         std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         m_multi = curl_multi_init();
+        // Left to itself, libcurl keeps four idle connections per handle added at the moment,
+        // and handles are taken off between requests: a crawl's connections would be closed
+        // and opened again.
+        curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
         m_quit = false;
         m_running = true;
         m_thread = std::thread([this] { run(); });

@@ -566,7 +566,7 @@ TEST_F(HttpClientTest, ContentIsPostedOnceAndTheReplyOfAnyStatusComes)
 }
 
 // Keep-alive: a client's requests to one server share a connection, and clients that take turns
-// reuse the connections the others opened.
+// reuse the connections the others opened, also after a while in which only one of them asked.
 TEST_F(HttpClientTest, ConnectionsAreKeptOpenAndReused)
 {
     server.route("/kept", route::keptOpen("<html>kept</html>"));
@@ -574,8 +574,8 @@ TEST_F(HttpClientTest, ConnectionsAreKeptOpenAndReused)
         EXPECT_EQ(fetch(QStringLiteral("/kept")).content, "<html>kept</html>") << i;
     EXPECT_EQ(server.connectionCount(), 1);
 
-    RecordingClient clients[3];
-    for (int round = 0; round < 4; ++round) {
+    RecordingClient clients[6];
+    for (int round = 0; round < 3; ++round) {
         for (RecordingClient& c : clients) {
             c.events.clear();
             c.Send(QStringLiteral("GET"), server.url(QStringLiteral("/kept")), 5);
@@ -583,9 +583,11 @@ TEST_F(HttpClientTest, ConnectionsAreKeptOpenAndReused)
         ASSERT_TRUE(waitUntil([&] { return std::all_of(std::begin(clients), std::end(clients), [](auto& c) { return c.ended(); }); }));
         for (RecordingClient& c : clients)
             EXPECT_EQ(c.last().content, "<html>kept</html>") << round;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fetch(QStringLiteral("/kept")).content, "<html>kept</html>") << round;
     }
-    EXPECT_EQ(server.requestsFor("/kept").size(), 5 + 3 * 4);
-    EXPECT_LE(server.connectionCount(), 3);
+    EXPECT_EQ(server.requestsFor("/kept").size(), 5 + 3 * (6 + 3));
+    EXPECT_LE(server.connectionCount(), 6);
 }
 
 TEST_F(HttpClientTest, AProxyThatRefusesIsAFailure)
