@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev libgl-dev
-  libicu-dev libsecret-1-dev zlib1g-dev dbus-daemon
+  libicu-dev libsecret-1-dev libcurl4-openssl-dev zlib1g-dev dbus-daemon
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nginx-light openssl
   xvfb xauth imagemagick xdotool x11-utils fonts-dejavu-core

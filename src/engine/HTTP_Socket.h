@@ -185,7 +185,7 @@ private:
         std::shared_ptr<const ferrovane::StringTable>& shared, const ferrovane::StringTable& current);
     std::shared_ptr<const ferrovane::StringTable> m_sharedFileTypes;
     std::shared_ptr<const ferrovane::StringTable> m_sharedSkipRules;
-    // For the GET about to be sent: its page, if it is one, is analysed on the network thread as
+    // For the GET about to be sent: its page, if it is one, is analysed on a worker thread as
     // soon as it has come, before the reply reaches this thread.
     void Page_PrepareOnWorker();
     struct PreparedPage;

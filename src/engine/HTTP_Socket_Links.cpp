@@ -258,7 +258,7 @@ void HTTP_Socket::Page_PrepareOnWorker()
         prepared->job->source = body;
         prepared->job->body = prepared->job->source;
         prepared->job->contentType = contentType;
-        // Each network thread its own searcher, kept from page to page.
+        // Each worker thread its own searcher, kept from page to page.
         thread_local const std::shared_ptr<cURLExtractor> extractor = std::make_shared<cURLExtractor>();
         prepared->job->extractor = extractor;
         try {

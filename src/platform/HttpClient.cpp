@@ -1,105 +1,128 @@
 #include "platform/HttpClient.h"
 
-#include <optional>
 #include <utility>
 
-#include <QEventLoop>
-#include <QMetaObject>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
 
+#include <curl/curl.h>
+
+#include "platform/HttpInbox.h"
 #include "platform/HttpLink.h"
+#include "platform/HttpNetwork.h"
 #include "platform/HttpTransfer.h"
-#include "platform/NetworkThreads.h"
 
 namespace ferrovane::platform {
 
-// A SendSync waiting for its request's end.
-struct HttpClient::SyncWait {
-    quint64 id = 0;
-    QEventLoop loop;
-    std::optional<HttpOutcome> outcome;
-};
-
 HttpClient::HttpClient(QObject* parent)
-    : QObject(parent), m_link(std::make_shared<HttpLink>(this)), m_thread(NetworkThreads::acquire())
+    : QObject(parent), m_link(std::make_shared<HttpLink>(this)), m_transfer(std::make_shared<HttpTransfer>(m_link))
 {
-    m_transfer = new HttpTransfer(m_link);
-    m_transfer->moveToThread(m_thread.get());
 }
 
-// The transfer goes on its own thread, its request dropped there; nothing of it reaches this
-// client any more.
+// The request in flight ends on the network thread; nothing of it reaches this client any more.
 HttpClient::~HttpClient()
 {
     m_link->cut();
-    m_transfer->deleteLater();
+    HttpNetwork::drop(std::move(m_transfer));
 }
 
-qint64 HttpClient::errorNumberFor(int qtError)
+qint64 HttpClient::errorNumberFor(int curlCode)
 {
-    switch (qtError) {
-    case QNetworkReply::NoError: return 0;
-    // Our own aborts never reach the table, so a cancelled request is one that timed out.
-    case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::TimeoutError: return HttpErrorNumber::TimedOut;
-    case QNetworkReply::RemoteHostClosedError: return HttpErrorNumber::RemoteClosed;
-    case QNetworkReply::TemporaryNetworkFailureError: return HttpErrorNumber::TemporaryFailure;
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-    case QNetworkReply::UnknownNetworkError: return HttpErrorNumber::SessionBase + qtError;
+    namespace N = HttpErrorNumber;
+    switch (curlCode) {
+    case CURLE_OK: return 0;
+    case CURLE_COULDNT_CONNECT: return N::ConnectionRefused;
+    case CURLE_COULDNT_RESOLVE_HOST: return N::HostNotFound;
+    case CURLE_OPERATION_TIMEDOUT: return N::TimedOut;
+    // The server closed or reset the connection before the reply was whole.
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return N::RemoteClosed;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED: return N::TlsHandshakeFailed;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY: return N::ProxyFailure;
+    case CURLE_TOO_MANY_REDIRECTS: return N::TooManyRedirects;
+    case CURLE_UNSUPPORTED_PROTOCOL: return N::UnsupportedScheme;
+    case CURLE_URL_MALFORMAT: return N::InvalidAddress;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_HTTP3:
+    case CURLE_RANGE_ERROR: return N::ProtocolFailure;
+    case CURLE_BAD_CONTENT_ENCODING: return N::UndecodableContent;
+    case CURLE_FILESIZE_EXCEEDED: return N::BodyTooLarge;
+    // Failures of the network layer itself, not of the site.
+    case CURLE_FAILED_INIT:
+    case CURLE_NOT_BUILT_IN:
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_INTERFACE_FAILED:
+    case CURLE_BAD_FUNCTION_ARGUMENT:
+    case CURLE_UNKNOWN_OPTION:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_NO_CONNECTION_AVAILABLE:
+    case CURLE_RECURSIVE_API_CALL: return N::SessionBase + curlCode;
     default: break;
     }
-    // Qt's own numbers for proxies (101-199) are the retry classes' numbers; keep them apart.
-    if (qtError > 100 && qtError < 200)
-        return HttpErrorNumber::ProxyFailure;
-    return qtError;
+    return N::TransferBase + curlCode;
 }
 
 QString HttpClient::errorWords(qint64 errorNumber)
 {
+    namespace N = HttpErrorNumber;
     switch (errorNumber) {
-    case HttpErrorNumber::ConnectionRefused: return QStringLiteral("connection refused");
-    case HttpErrorNumber::HostNotFound: return QStringLiteral("host not found");
-    case HttpErrorNumber::TlsHandshakeFailed: return QStringLiteral("certificate not trusted");
-    case HttpErrorNumber::TimedOut: return QStringLiteral("timed out");
-    case HttpErrorNumber::RemoteClosed: return QStringLiteral("connection closed by the server");
-    case HttpErrorNumber::TemporaryFailure: return QStringLiteral("network failure");
-    case HttpErrorNumber::ProxyFailure: return QStringLiteral("proxy failure");
-    case HttpErrorNumber::BodyTooLarge: return QStringLiteral("page over 64 MiB");
-    case HttpErrorNumber::UndecodableContent: return QStringLiteral("content could not be decoded");
-    case HttpErrorNumber::InterimRepliesOnly: return QStringLiteral("no final reply");
-    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("too many redirects");
-    case QNetworkReply::InsecureRedirectError: return QStringLiteral("insecure redirect");
-    case QNetworkReply::ProtocolUnknownError: return QStringLiteral("unsupported scheme");
-    case QNetworkReply::ProtocolInvalidOperationError:
-    case QNetworkReply::ProtocolFailure: return QStringLiteral("protocol error");
+    case N::ConnectionRefused: return QStringLiteral("connection refused");
+    case N::HostNotFound: return QStringLiteral("host not found");
+    case N::TlsHandshakeFailed: return QStringLiteral("certificate not trusted");
+    case N::TimedOut: return QStringLiteral("timed out");
+    case N::RemoteClosed: return QStringLiteral("connection closed by the server");
+    case N::TemporaryFailure: return QStringLiteral("network failure");
+    case N::ProxyFailure: return QStringLiteral("proxy failure");
+    case N::BodyTooLarge: return QStringLiteral("page over 64 MiB");
+    case N::UndecodableContent: return QStringLiteral("content could not be decoded");
+    case N::TooManyRedirects: return QStringLiteral("too many redirects");
+    case N::UnsupportedScheme: return QStringLiteral("unsupported scheme");
+    case N::InvalidAddress: return QStringLiteral("invalid address");
+    case N::ProtocolFailure: return QStringLiteral("protocol error");
     default: break;
     }
-    if (errorNumber > HttpErrorNumber::SessionBase && errorNumber < HttpErrorNumber::SessionBase + 100)
+    if (errorNumber > N::SessionBase && errorNumber < N::SessionBase + 100)
         return QStringLiteral("network session failed");
+    if (errorNumber > N::TransferBase && errorNumber < N::TransferBase + 100)
+        return QString::fromUtf8(curl_easy_strerror(CURLcode(errorNumber - N::TransferBase))).toLower();
     return {};
 }
 
-quint64 HttpClient::startRequest(const QString& method, const QString& url, qint64 timeoutSeconds, bool sync)
+void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutSeconds)
 {
     dropRequest();
+    if (m_inboxThread != thread()) {
+        m_inboxThread = thread();
+        m_link->setInbox(HttpInbox::forThread(m_inboxThread));
+    }
     HttpRequestOrder order;
     order.id = ++m_lastId;
     order.method = method;
     order.url = url;
     order.timeoutSeconds = timeoutSeconds;
     order.headers = m_requestHeaders;
-    order.extraCa = m_extraCa;
+    order.extraCaPem = m_extraCaPem;
     order.proxy = m_proxy;
     order.bodyLimit = m_bodyLimit;
     order.streamsBody = m_streamsBody;
-    order.sync = sync;
-    if (!sync)
-        order.prepare = std::move(m_preparer);
-    m_preparer = nullptr;
+    order.prepare = std::exchange(m_preparer, nullptr);
     if (m_hasContent) {
         order.hasContent = true;
         order.content = std::exchange(m_content, {});
@@ -108,27 +131,16 @@ quint64 HttpClient::startRequest(const QString& method, const QString& url, qint
     }
     m_current = order.id;
     m_urlText = url;
-    QMetaObject::invokeMethod(
-        m_transfer, [transfer = m_transfer, order = std::move(order)]() mutable { transfer->start(std::move(order)); },
-        Qt::QueuedConnection);
-    return m_current;
+    m_link->expect(m_current);
+    HttpNetwork::start(m_transfer, std::move(order));
 }
 
-// Forgets the request in flight here; the transfer drops it when told to stop or to start
+// Forgets the request in flight here; the network drops it when told to stop or to start
 // another.
 void HttpClient::dropRequest()
 {
-    if (m_current == 0)
-        return;
-    if (m_syncWait && m_syncWait->id == m_current)
-        m_syncWait->loop.quit();
     m_current = 0;
     m_urlText.clear();
-}
-
-void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutSeconds)
-{
-    startRequest(method, url, timeoutSeconds, false);
 }
 
 void HttpClient::Disconnect()
@@ -136,7 +148,8 @@ void HttpClient::Disconnect()
     if (m_current == 0)
         return;
     dropRequest();
-    QMetaObject::invokeMethod(m_transfer, [transfer = m_transfer] { transfer->stop(); }, Qt::QueuedConnection);
+    m_link->expect(0);
+    HttpNetwork::stop(m_transfer);
 }
 
 QUrl HttpClient::RequestURL() const
@@ -146,12 +159,12 @@ QUrl HttpClient::RequestURL() const
 
 void HttpClient::SetHttpProxy(const QString& host, quint16 port, const QString& user, const QString& password)
 {
-    m_proxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, port, user, password);
+    m_proxy = {host, port, user, password};
 }
 
 void HttpClient::ClearProxy()
 {
-    m_proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    m_proxy = {};
 }
 
 void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& value)
@@ -162,46 +175,6 @@ void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& valu
             return;
         }
     m_requestHeaders.append({name, value});
-}
-
-HttpSyncReply HttpClient::SendSync(const QString& method, const QString& url, qint64 timeoutSeconds)
-{
-    SyncWait wait;
-    SyncWait* const outer = std::exchange(m_syncWait, &wait);
-    wait.id = startRequest(method, url, timeoutSeconds, true);
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    connect(&timer, &QTimer::timeout, &wait.loop, [&] {
-        timedOut = true;
-        wait.loop.quit();
-    });
-    timer.start(int(qBound<qint64>(0, timeoutSeconds, qint64(24 * 3600)) * 1000));
-    wait.loop.exec(QEventLoop::ExcludeUserInputEvents);
-    m_syncWait = outer;
-
-    HttpSyncReply result;
-    if (m_current != wait.id) {
-        // Dropped while waiting, by a newer request of this client.
-        result.error = {HttpErrorNumber::TimedOut, QStringLiteral("Request dropped")};
-        return result;
-    }
-    if (!wait.outcome) {
-        Disconnect();
-        result.error = {HttpErrorNumber::TimedOut, QStringLiteral("No reply in time")};
-        return result;
-    }
-    m_current = 0;
-    m_urlText.clear();
-    HttpOutcome& outcome = *wait.outcome;
-    if (!outcome.isReply) {
-        result.error = std::move(outcome.error);
-        return result;
-    }
-    result.received = true;
-    result.status = outcome.status;
-    result.content = std::move(outcome.content);
-    return result;
 }
 
 void HttpClient::SetRequestContent(const QByteArray& content, const QString& contentType)
@@ -218,16 +191,34 @@ QByteArray HttpClient::ResponseHeader(const QByteArray& name) const
 
 void HttpClient::setExtraCaCertificates(const QList<QSslCertificate>& certificates)
 {
-    m_extraCa = certificates;
+    m_extraCaPem.clear();
+    for (const QSslCertificate& certificate : certificates)
+        m_extraCaPem += certificate.toPem();
 }
 
-// Each event may end the request or start another: what is left is then dropped.
-void HttpClient::takeProgressNotice()
+// Each event may end the request or start another, or delete the client: what is left is then
+// dropped.
+void HttpClient::takeHandOver()
 {
-    const HttpProgress progress = m_link->takeProgress();
-    if (progress.id == 0 || progress.id != m_current || (m_syncWait && m_syncWait->id == progress.id))
+    HttpLink::Taken taken = m_link->take();
+    const quint64 id = m_current;
+    if (id == 0)
         return;
     const auto alive = keepAlive();
+    const QPointer<HttpClient> self(this);
+    if (taken.progress.id == id && taken.progress.any()) {
+        takeProgress(taken.progress);
+        if (!self || m_current != id)
+            return;
+    }
+    if (taken.outcome && taken.outcome->id == id)
+        takeOutcome(std::move(*taken.outcome));
+    else if (taken.question && taken.question->id == id)
+        takeQuestion(*taken.question);
+}
+
+void HttpClient::takeProgress(const HttpProgress& progress)
+{
     const QPointer<HttpClient> self(this);
     auto goesOn = [&] { return self && m_current == progress.id; };
     if (progress.sent) {
@@ -246,20 +237,7 @@ void HttpClient::takeProgressNotice()
 
 void HttpClient::takeOutcome(HttpOutcome outcome)
 {
-    if (outcome.id != m_current)
-        return;
-    if (m_syncWait && m_syncWait->id == outcome.id) {
-        m_syncWait->outcome = std::move(outcome);
-        m_syncWait->loop.quit();
-        return;
-    }
-    const auto alive = keepAlive();
-    // The progress the transfer had not announced yet comes first; its events may end the
-    // request or the client.
     const QPointer<HttpClient> self(this);
-    takeProgressNotice();
-    if (!self || outcome.id != m_current)
-        return;
     m_current = 0;
     m_urlText.clear();
     if (!outcome.isReply) {
@@ -281,15 +259,15 @@ void HttpClient::takeOutcome(HttpOutcome outcome)
     m_lengthKnown = false;
 }
 
-HttpCredentials HttpClient::credentialsFor(quint64 id, const QString& realm)
+void HttpClient::takeQuestion(const HttpQuestion& question)
 {
+    const QPointer<HttpClient> self(this);
     HttpCredentials credentials;
-    if (id != m_current)
-        return credentials;
-    const auto alive = keepAlive();
-    credentials.answered = Event_AuthenticationRequested(realm, credentials.user, credentials.password);
-    credentials.answered = credentials.answered && id == m_current;
-    return credentials;
+    credentials.answered = Event_AuthenticationRequested(question.realm, credentials.user, credentials.password);
+    // A handler that ended the request, or started another, has answered nothing.
+    if (!self || m_current != question.id)
+        return;
+    HttpNetwork::answer(m_transfer, question.id, std::move(credentials));
 }
 
 void HttpClient::Event_Error(const HttpError& error)

@@ -2,15 +2,15 @@
 // reply, the sending progress, a server's request for credentials and transport errors, and,
 // when asked for, the body of a successful reply piece by piece as it arrives.
 //
-// It smooths over Qt's defaults so that callers see what went over the wire: redirects are not
-// followed, no cookie is stored or sent, the body is asked for unencoded and handed over whole
-// and decoded (gzip or deflate sent anyway), 4xx and 5xx replies are replies, an interim 1xx
-// reply is never the reply, a body over the limit ends the request as a failure, and a request
-// that is replaced or disconnected raises no further event.
+// Callers see what went over the wire: redirects are not followed, no cookie is stored or sent,
+// the body is handed over whole and decoded (gzip, deflate, br and zstd are offered), 4xx and
+// 5xx replies are replies, an interim 1xx reply is never the reply, a body over the limit ends
+// the request as a failure, a proxy's refusal is a failure, and a request that is replaced or
+// disconnected raises no further event.
 //
-// The network work runs on a network thread (see HttpTransfer); the events run on the thread
-// the client lives on, the request's end in one call and progress at most once per turn of
-// that thread's event loop, a few milliseconds late, or with the end when that comes first.
+// The network work runs on the program's one network thread (HttpNetwork), over libcurl; the
+// events run on the thread the client lives on, the request's end in one call and progress a
+// few milliseconds late, or with the end when that comes first.
 #pragma once
 
 #include <memory>
@@ -19,12 +19,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
-#include "platform/HttpTypes.h"
+#include "platform/HttpHandOver.h"
 
 class QThread;
 
@@ -32,8 +31,6 @@ namespace ferrovane::platform {
 
 class HttpLink;
 class HttpTransfer;
-struct HttpCredentials;
-struct HttpOutcome;
 
 class HttpClient : public QObject {
     Q_OBJECT
@@ -44,14 +41,11 @@ public:
     // Starts a request and returns at once. A request still in flight is dropped first and
     // raises no further event.
     void Send(const QString& method, const QString& url, qint64 timeoutSeconds);
-    // Sends the request and waits for its whole reply, at most timeoutSeconds, in a local event
-    // loop that handles no user input; raises no event. A request in flight is dropped first.
-    HttpSyncReply SendSync(const QString& method, const QString& url, qint64 timeoutSeconds);
-    // The body and its content type for the next request, Send or SendSync; used once.
+    // The body and its content type for the next request; used once.
     void SetRequestContent(const QByteArray& content, const QString& contentType);
-    // For the next request started by Send; used once. preparer runs on the network thread on
-    // the request's final reply once its body is whole and decoded, so that it costs this
-    // thread nothing; ReplyPrepared() in Event_ContentReceived gives its result.
+    // For the next request; used once. preparer runs on a worker thread on the request's final
+    // reply once its body is whole and decoded, so that it costs this thread nothing;
+    // ReplyPrepared() in Event_ContentReceived gives its result.
     void SetReplyPreparer(HttpReplyPreparer preparer) { m_preparer = std::move(preparer); }
     // Ends the request in flight, if any; it raises no further event.
     void Disconnect();
@@ -92,8 +86,8 @@ public:
     // verification always stays on.
     void setExtraCaCertificates(const QList<QSslCertificate>& certificates);
 
-    // Our error number for a Qt network error; 0 for none.
-    static qint64 errorNumberFor(int qtError);
+    // Our error number for a libcurl result (CURLcode); 0 for none.
+    static qint64 errorNumberFor(int curlCode);
     // The failure an error number stands for, in a few plain words ("connection refused");
     // empty for a number the client does not give.
     static QString errorWords(qint64 errorNumber);
@@ -119,8 +113,10 @@ protected:
     // or not, at most once per turn of the event loop: bytesReceived counts the body so far,
     // bytesTotal as above.
     virtual void Event_DataArrived(qint64 bytesReceived, qint64 bytesTotal);
-    // Asked at most once per request. Return true with user name and password filled to
-    // answer the server; false sends nothing and the request ends as refused.
+    // Asked at most once per request, when the server answers 401 with a Basic or Digest
+    // challenge. Return true with user name and password filled to send the request once more
+    // with them (to the same URL, so to the same origin only); false sends nothing and the 401
+    // reply is the request's end.
     virtual bool Event_AuthenticationRequested(const QString& realm, QString& userName, QString& password);
 
     // The body of the reply being handed over, taken out of the client so that a large body is
@@ -136,30 +132,29 @@ protected:
 
 private:
     friend class HttpLink;
-    struct SyncWait;
+    friend struct HttpClientProbe; // tests
 
-    // Hands the request to the transfer; its number.
-    quint64 startRequest(const QString& method, const QString& url, qint64 timeoutSeconds, bool sync);
     void dropRequest();
-    // The hand-overs from the transfer, on this client's thread.
-    void takeProgressNotice();
+    // The hand-overs from the network, on this client's thread.
+    void takeHandOver();
+    void takeProgress(const HttpProgress& progress);
     void takeOutcome(HttpOutcome outcome);
-    HttpCredentials credentialsFor(quint64 id, const QString& realm);
+    void takeQuestion(const HttpQuestion& question);
 
     std::shared_ptr<HttpLink> m_link;
-    std::shared_ptr<QThread> m_thread;
-    HttpTransfer* m_transfer = nullptr;
+    std::shared_ptr<HttpTransfer> m_transfer;
+    // The thread whose inbox the link uses.
+    QThread* m_inboxThread = nullptr;
     // The number of the request in flight; 0 when none. Events of any other are dropped.
     quint64 m_current = 0;
     quint64 m_lastId = 0;
-    SyncWait* m_syncWait = nullptr;
     QString m_urlText;
     QList<HttpHeader> m_headers;
     QByteArray m_reason;
     bool m_lengthKnown = false;
-    QList<QSslCertificate> m_extraCa;
+    QByteArray m_extraCaPem;
     QList<HttpHeader> m_requestHeaders;
-    QNetworkProxy m_proxy{QNetworkProxy::NoProxy};
+    HttpProxySetting m_proxy;
     bool m_streamsBody = false;
     QByteArray m_content;
     QByteArray m_contentType;

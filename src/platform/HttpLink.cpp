@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include <QMetaObject>
+#include <QDeadlineTimer>
 
 #include "platform/HttpClient.h"
+#include "platform/HttpInbox.h"
 
 namespace ferrovane::platform {
 
@@ -12,120 +13,78 @@ void HttpLink::cut()
 {
     QMutexLocker lock(&m_mutex);
     m_client = nullptr;
-    m_answered.wakeAll();
+    m_inbox.reset();
+    m_outcome.reset();
+    m_question.reset();
+    m_progress = {};
 }
 
-void HttpLink::beginRequest(quint64 id)
+void HttpLink::expect(quint64 id)
 {
     QMutexLocker lock(&m_mutex);
-    m_progress = HttpProgress{};
+    m_expected = id;
+    m_outcome.reset();
+    m_question.reset();
+    m_progress = {};
     m_progress.id = id;
-    m_noticeDue = false;
 }
 
-bool HttpLink::makeDue()
+void HttpLink::setInbox(std::shared_ptr<HttpInbox> inbox)
 {
-    if (m_noticeDue || m_noticeWaiting)
-        return false;
-    m_noticeDue = true;
-    return true;
+    QMutexLocker lock(&m_mutex);
+    m_inbox = std::move(inbox);
 }
 
-void HttpLink::announceLocked()
+void HttpLink::hand(HttpProgress progress, std::optional<HttpOutcome> outcome, std::optional<HttpQuestion> question)
 {
-    if (!m_noticeDue || m_noticeWaiting || !m_client)
+    QMutexLocker lock(&m_mutex);
+    const quint64 id = outcome ? outcome->id : question ? question->id : progress.id;
+    if (!m_client || !m_inbox || id == 0 || id != m_expected)
         return;
-    m_noticeDue = false;
-    m_noticeWaiting = true;
-    QMetaObject::invokeMethod(m_client, [client = m_client] { client->takeProgressNotice(); }, Qt::QueuedConnection);
+    if (progress.id == id)
+        m_progress.add(std::move(progress));
+    if (outcome)
+        m_outcome = std::move(outcome);
+    if (question)
+        m_question = std::move(question);
+    if (!m_queued) {
+        m_queued = true;
+        m_inbox->add(shared_from_this());
+    }
+    if (m_outcome || m_question)
+        m_ended.wakeAll();
 }
 
-void HttpLink::announceProgress()
+HttpLink::Taken HttpLink::take()
 {
     QMutexLocker lock(&m_mutex);
-    announceLocked();
-}
-
-bool HttpLink::reportSent(quint64 id)
-{
-    QMutexLocker lock(&m_mutex);
-    if (m_progress.id != id)
-        return false;
-    m_progress.sent = true;
-    return makeDue();
-}
-
-bool HttpLink::reportArrived(quint64 id, qint64 received, qint64 total)
-{
-    QMutexLocker lock(&m_mutex);
-    if (m_progress.id != id)
-        return false;
-    m_progress.arrived = true;
-    m_progress.received = received;
-    m_progress.total = total;
-    return makeDue();
-}
-
-bool HttpLink::reportPiece(quint64 id, qint64 received, qint64 total, const QByteArray& piece)
-{
-    QMutexLocker lock(&m_mutex);
-    if (m_progress.id != id)
-        return false;
-    m_progress.hasPieces = true;
-    m_progress.pieces += piece;
-    m_progress.piecesReceived = received;
-    m_progress.piecesTotal = total;
-    return makeDue();
-}
-
-// The client takes the progress first when it takes the outcome.
-void HttpLink::deliver(HttpOutcome outcome)
-{
-    QMutexLocker lock(&m_mutex);
-    m_noticeDue = false;
-    if (!m_client)
-        return;
-    QMetaObject::invokeMethod(
-        m_client, [client = m_client, outcome = std::move(outcome)]() mutable { client->takeOutcome(std::move(outcome)); },
-        Qt::QueuedConnection);
-}
-
-HttpCredentials HttpLink::askCredentials(quint64 id, const QString& realm)
-{
-    auto question = std::make_shared<Question>();
-    QMutexLocker lock(&m_mutex);
-    if (!m_client)
-        return {};
-    // The progress so far comes before the question.
-    announceLocked();
-    QMetaObject::invokeMethod(
-        m_client,
-        [client = m_client, link = this, question, id, realm] { link->answer(question, client->credentialsFor(id, realm)); },
-        Qt::QueuedConnection);
-    while (!question->done && m_client)
-        m_answered.wait(&m_mutex);
-    return question->done ? question->answer : HttpCredentials{};
-}
-
-void HttpLink::answer(const std::shared_ptr<Question>& question, HttpCredentials credentials)
-{
-    QMutexLocker lock(&m_mutex);
-    question->answer = std::move(credentials);
-    question->done = true;
-    m_answered.wakeAll();
-}
-
-HttpProgress HttpLink::takeProgress()
-{
-    QMutexLocker lock(&m_mutex);
-    m_noticeDue = false;
-    m_noticeWaiting = false;
-    HttpProgress taken = m_progress;
-    taken.pieces = std::exchange(m_progress.pieces, {});
+    m_queued = false;
+    Taken taken;
+    taken.progress = m_progress;
+    taken.progress.pieces = std::exchange(m_progress.pieces, {});
     m_progress.sent = false;
     m_progress.arrived = false;
     m_progress.hasPieces = false;
+    taken.outcome = std::exchange(m_outcome, std::nullopt);
+    taken.question = std::exchange(m_question, std::nullopt);
     return taken;
+}
+
+void HttpLink::dispatch()
+{
+    // Only the client's thread sets or clears the client.
+    if (HttpClient* client = m_client)
+        client->takeHandOver();
+}
+
+bool HttpLink::waitForEnd(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&m_mutex);
+    while (!m_outcome && !m_question)
+        if (!m_ended.wait(&m_mutex, deadline))
+            return m_outcome || m_question;
+    return true;
 }
 
 } // namespace ferrovane::platform

@@ -1,16 +1,13 @@
-// What an HTTP client and its transfer on a network thread share: the way back to the client,
-// cut when the client goes, and the progress of the request not yet handed over. Progress is
-// kept here and announced by at most one waiting notice, so a body that arrives in many pieces
-// costs the client's thread one call per turn of its event loop, not one per piece. The
-// transfer announces progress a moment after it began to pile up (kProgressDelayMs): a reply
-// that ends meanwhile hands its progress over with its end, in one call.
+// What an HTTP client and the network thread share: what the network has for the client and not
+// handed over yet (the request's progress, a server's question for credentials, the request's
+// end), and the way to the client, cut when the client goes. The network side adds to it from
+// any thread and queues the link in the client thread's inbox, once until the client takes it.
 #pragma once
 
 #include <memory>
+#include <optional>
 
-#include <QByteArray>
 #include <QMutex>
-#include <QString>
 #include <QWaitCondition>
 
 #include "platform/HttpHandOver.h"
@@ -18,73 +15,45 @@
 namespace ferrovane::platform {
 
 class HttpClient;
+class HttpInbox;
 
-// Progress of one request since it was last handed over.
-struct HttpProgress {
-    quint64 id = 0;
-    bool sent = false;
-    // Bytes of the reply arrived, headers included: the latest counts.
-    bool arrived = false;
-    qint64 received = 0;
-    qint64 total = -1;
-    // Pieces of a streamed body, joined, with the counts as of the last piece.
-    bool hasPieces = false;
-    QByteArray pieces;
-    qint64 piecesReceived = 0;
-    qint64 piecesTotal = -1;
-};
-
-struct HttpCredentials {
-    bool answered = false;
-    QString user;
-    QString password;
-};
-
-class HttpLink {
+class HttpLink : public std::enable_shared_from_this<HttpLink> {
 public:
     explicit HttpLink(HttpClient* client) : m_client(client) {}
     HttpLink(const HttpLink&) = delete;
     HttpLink& operator=(const HttpLink&) = delete;
 
-    // The client is going: nothing more reaches it, and a question waiting for it ends.
+    // The client's side. Cut: nothing more reaches the client.
     void cut();
+    void setInbox(std::shared_ptr<HttpInbox> inbox);
+    // The request the client waits for (0: none). What comes for any other is dropped, so that
+    // a late end of an earlier request cannot take the place of the current one's.
+    void expect(quint64 id);
+    struct Taken {
+        HttpProgress progress;
+        std::optional<HttpOutcome> outcome;
+        std::optional<HttpQuestion> question;
+    };
+    Taken take();
+    // Called by the inbox on the client's thread.
+    void dispatch();
+    // Blocks the calling thread until a request's end or a question waits to be taken, at most
+    // timeoutMs; for tests that keep the client's thread busy meanwhile.
+    bool waitForEnd(int timeoutMs);
 
-    // How long progress may wait for the request's end before it is announced on its own.
-    static constexpr int kProgressDelayMs = 3;
-
-    // The network thread's side. A report returns true when it has made progress due that no
-    // notice carries yet: the transfer then calls announceProgress after the delay.
-    void beginRequest(quint64 id);
-    bool reportSent(quint64 id);
-    bool reportArrived(quint64 id, qint64 received, qint64 total);
-    bool reportPiece(quint64 id, qint64 received, qint64 total, const QByteArray& piece);
-    void announceProgress();
-    // The end of the request, with the progress not yet announced.
-    void deliver(HttpOutcome outcome);
-    // Asks the client for credentials and waits for its answer; not answered when the client
-    // goes or has moved on to another request meanwhile.
-    HttpCredentials askCredentials(quint64 id, const QString& realm);
-
-    // The client's side: the progress not yet handed over, the notice spent.
-    HttpProgress takeProgress();
+    // The network side, from any thread.
+    void hand(HttpProgress progress, std::optional<HttpOutcome> outcome = {}, std::optional<HttpQuestion> question = {});
 
 private:
-    struct Question {
-        bool done = false;
-        HttpCredentials answer;
-    };
-    // Called with m_mutex held.
-    bool makeDue();
-    void announceLocked();
-    void answer(const std::shared_ptr<Question>& question, HttpCredentials credentials);
-
     QMutex m_mutex;
-    QWaitCondition m_answered;
+    QWaitCondition m_ended;
     HttpClient* m_client;
+    std::shared_ptr<HttpInbox> m_inbox;
+    quint64 m_expected = 0;
     HttpProgress m_progress;
-    // Progress that no notice carries yet; a notice posted and not yet taken.
-    bool m_noticeDue = false;
-    bool m_noticeWaiting = false;
+    std::optional<HttpOutcome> m_outcome;
+    std::optional<HttpQuestion> m_question;
+    bool m_queued = false;
 };
 
 } // namespace ferrovane::platform

@@ -1,449 +1,478 @@
 #include "platform/HttpTransfer.h"
 
-#include <utility>
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
 
-#include <QAuthenticator>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QTimer>
+#include <QUrl>
 
-#include "platform/ContentCoding.h"
 #include "platform/HttpClient.h"
-#include "platform/HttpLink.h"
-#include "platform/NetworkThreads.h"
 
 namespace ferrovane::platform {
 
 namespace {
 
-// Stores nothing and offers nothing: the program never sends a cookie.
-class RefusingCookieJar : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
-
-// Qt reads a reply's status line and headers a byte at a time, and it opens a direct plain-http
-// connection unbuffered: one system call per byte, hundreds per reply. A connection through the
-// default proxy is opened buffered, and the default proxy is no proxy while the system's proxy
-// configuration is off (every request of the program names its proxy itself): the same direct
-// connection, read from a buffer.
-class DirectConnections : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override
-    {
-        // Should anything set a proxy for the whole program, the default proxy would be that one.
-        const QNetworkProxy::ProxyType application = QNetworkProxy::applicationProxy().type();
-        if (QNetworkProxyFactory::usesSystemConfiguration()
-            || (application != QNetworkProxy::DefaultProxy && application != QNetworkProxy::NoProxy))
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        QNetworkProxy direct(QNetworkProxy::DefaultProxy);
-        direct.setCapabilities(QNetworkProxy::TunnelingCapability);
-        return {direct};
-    }
-};
-
-// The manager's way to the servers for a request: the request's proxy, or none.
-void useProxy(QNetworkAccessManager& nam, const QNetworkProxy& proxy)
+bool isNamed(const HttpHeader& header, QByteArrayView name)
 {
-    const bool direct = dynamic_cast<DirectConnections*>(nam.proxyFactory()) != nullptr;
-    if (proxy.type() == QNetworkProxy::NoProxy) {
-        if (!direct)
-            nam.setProxyFactory(new DirectConnections);
-    } else if (direct || nam.proxy() != proxy || nam.proxy().password() != proxy.password()) {
-        nam.setProxy(proxy);
-    }
-}
-
-// Qt reports an HTTP error status (4xx, 5xx) as a reply error of 100 and above together with the
-// status; errors below 100 are failures of the transport, also when headers had arrived (a
-// body cut off), and never count as a reply.
-bool isReply(const QNetworkReply& reply)
-{
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() && (reply.error() == QNetworkReply::NoError || reply.error() >= 100);
-}
-
-// Qt joins repeated Set-Cookie headers with a line feed; one entry per cookie instead. The body
-// comes whole and already de-chunked, so its Transfer-Encoding no longer applies.
-QList<HttpHeader> headersOf(const QNetworkReply& reply)
-{
-    QList<HttpHeader> headers;
-    for (const auto& [name, value] : reply.rawHeaderPairs()) {
-        if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0)
-            continue;
-        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0) {
-            for (const QByteArray& cookie : value.split('\n'))
-                headers.append({name, cookie});
-            continue;
-        }
-        headers.append({name, value});
-    }
-    return headers;
-}
-
-bool isSuccess(const QNetworkReply& reply)
-{
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
-}
-
-// An interim reply that Qt took for the final one: the final one is still to be read.
-bool isInterim(const QNetworkReply& reply)
-{
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() && status.toInt() >= 100 && status.toInt() <= 199 && status.toInt() != 101;
-}
-
-qint64 announcedLength(const QNetworkReply& reply)
-{
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() ? length.toLongLong() : -1;
-}
-
-bool mayAskAgain(const QString& method)
-{
-    return method.compare(u"GET", Qt::CaseInsensitive) == 0 || method.compare(u"HEAD", Qt::CaseInsensitive) == 0;
+    return header.name.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // A body decoded from its content coding no longer has that coding, nor its coded length.
 void markDecoded(QList<HttpHeader>& headers, qsizetype length)
 {
     for (qsizetype i = headers.size() - 1; i >= 0; --i) {
-        if (headers[i].name.compare("Content-Encoding", Qt::CaseInsensitive) == 0)
+        if (isNamed(headers[i], "Content-Encoding"))
             headers.removeAt(i);
-        else if (headers[i].name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+        else if (isNamed(headers[i], "Content-Length"))
             headers[i].value = QByteArray::number(length);
     }
 }
 
-HttpOutcome failure(quint64 id, qint64 errorNumber, const QString& message)
+// The realm of the challenge that starts at from: the quoted (or bare) value of its realm.
+QString realmAfter(const QByteArray& value, qsizetype from)
 {
-    HttpOutcome outcome;
-    outcome.id = id;
-    outcome.error = {errorNumber, message};
-    return outcome;
+    const qsizetype at = value.toLower().indexOf("realm=", from);
+    if (at < 0)
+        return {};
+    qsizetype i = at + 6;
+    QByteArray realm;
+    if (i < value.size() && value[i] == '"') {
+        for (++i; i < value.size() && value[i] != '"'; ++i) {
+            if (value[i] == '\\' && i + 1 < value.size())
+                ++i;
+            realm += value[i];
+        }
+    } else {
+        while (i < value.size() && value[i] != ',' && value[i] != ' ')
+            realm += value[i++];
+    }
+    return QString::fromUtf8(realm);
 }
 
-// So many interim replies in a row end the request.
-constexpr int kInterimLimit = 5;
+// Where a challenge of that scheme starts in a WWW-Authenticate value; -1 when it has none.
+qsizetype challengeAt(const QByteArray& lowered, QByteArrayView scheme)
+{
+    for (qsizetype at = lowered.indexOf(scheme); at >= 0; at = lowered.indexOf(scheme, at + 1)) {
+        const bool starts = at == 0 || lowered[at - 1] == ' ' || lowered[at - 1] == ',';
+        const qsizetype end = at + scheme.size();
+        if (starts && (end == lowered.size() || lowered[end] == ' '))
+            return at;
+    }
+    return -1;
+}
 
 } // namespace
 
-HttpTransfer::HttpTransfer(std::shared_ptr<HttpLink> link) : m_link(std::move(link)), m_noticeTimer(new QTimer(this))
+qint64 HttpTransfer::nowMs()
 {
-    m_noticeTimer->setSingleShot(true);
-    m_noticeTimer->setInterval(HttpLink::kProgressDelayMs);
-    connect(m_noticeTimer, &QTimer::timeout, this, [this] { m_link->announceProgress(); });
-}
-
-// The end carries the progress still due, so no notice is to follow it.
-void HttpTransfer::deliver(HttpOutcome outcome)
-{
-    m_noticeTimer->stop();
-    m_link->deliver(std::move(outcome));
-}
-
-void HttpTransfer::noticeLater(bool due)
-{
-    if (due && !m_noticeTimer->isActive())
-        m_noticeTimer->start();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 HttpTransfer::~HttpTransfer()
 {
-    detachReply();
+    releaseHandle();
 }
 
-// The thread's manager, made on its first use there; a later client of the thread starts
-// without the connections and credentials an earlier one left in it.
-QNetworkAccessManager& HttpTransfer::manager()
+CURL* HttpTransfer::handle()
 {
-    if (!m_manager) {
-        QNetworkAccessManager*& shared = NetworkThreads::threadManager();
-        if (!shared) {
-            QNetworkProxyFactory::setUseSystemConfiguration(false);
-            shared = new QNetworkAccessManager;
-            shared->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-            shared->setCookieJar(new RefusingCookieJar(shared));
-            shared->setStrictTransportSecurityEnabled(false);
-        } else {
-            shared->clearAccessCache();
-        }
-        m_manager = shared;
-        connect(m_manager, &QNetworkAccessManager::authenticationRequired, this,
-                &HttpTransfer::onAuthenticationRequired);
-    }
-    return *m_manager;
+    if (!m_handle)
+        m_handle = curl_easy_init();
+    return m_handle;
 }
 
-void HttpTransfer::start(HttpRequestOrder order)
+void HttpTransfer::releaseHandle()
 {
-    detachReply();
+    if (m_handle)
+        curl_easy_cleanup(std::exchange(m_handle, nullptr));
+    curl_slist_free_all(std::exchange(m_requestHeaders, nullptr));
+}
+
+bool HttpTransfer::begin(HttpRequestOrder order, qint64 nowMs)
+{
+    clear();
     m_order = std::move(order);
-    m_interimReplies = 0;
-    m_link->beginRequest(m_order.id);
-    useProxy(manager(), m_order.proxy);
-    send();
-}
-
-void HttpTransfer::stop()
-{
-    detachReply();
-}
-
-void HttpTransfer::send()
-{
-    m_askedForCredentials = false;
-    m_streaming = m_order.streamsBody;
-    m_bytesReceived = 0;
-    m_body.clear();
-
-    QNetworkRequest request(QUrl(m_order.url, QUrl::TolerantMode));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // Qt decompresses silently when it asks for compression itself; ask for the body as it is.
-    request.setRawHeader("Accept-Encoding", "identity");
-    for (const HttpHeader& h : std::as_const(m_order.headers))
-        request.setRawHeader(h.name, h.value);
-    request.setTransferTimeout(int(qBound<qint64>(1, m_order.timeoutSeconds, qint64(24 * 3600)) * 1000));
-    // Only https needs it: the default configuration loads the TLS libraries and the system's
-    // certificates, megabytes that a crawl of plain http never uses.
-    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        if (!m_order.extraCa.isEmpty())
-            tls.addCaCertificates(m_order.extraCa);
-        request.setSslConfiguration(tls);
-    }
-
-    QNetworkAccessManager& nam = manager();
-    const QByteArray verb = m_order.method.toLatin1().toUpper();
-    QNetworkReply* reply = nullptr;
-    if (m_order.hasContent) {
-        request.setRawHeader("Content-Type", m_order.contentType);
-        const QByteArray content = std::exchange(m_order.content, {});
-        m_order.hasContent = false;
-        reply = verb == "POST" ? nam.post(request, content)
-                : verb == "PUT" ? nam.put(request, content)
-                                : nam.sendCustomRequest(request, verb, content);
-    } else {
-        reply = verb == "GET"    ? nam.get(request)
-                : verb == "HEAD" ? nam.head(request)
-                                 : nam.sendCustomRequest(request, verb);
-    }
-    m_reply = reply;
-    if (m_order.sync) {
-        connect(reply, &QNetworkReply::finished, this, [this, reply] { finishSync(reply); });
-        return;
-    }
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
-    connect(reply, &QNetworkReply::requestSent, this, [this, reply] {
-        if (reply == m_reply)
-            noticeLater(m_link->reportSent(m_order.id));
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaDataChanged(reply); });
-    connect(reply, &QIODevice::readyRead, this, [this, reply] { onReadyRead(reply); });
-}
-
-// Qt 6.4 takes a 102 or 103 for the final reply and leaves the final one on the connection,
-// where the next request would read it as its own. The same request is sent once more: Qt reuses
-// the idle connection and reads the final reply that is due there.
-void HttpTransfer::sendAgain()
-{
-    QNetworkReply* old = m_reply;
-    const int interim = m_interimReplies + 1;
-    if (interim > kInterimLimit || !mayAskAgain(m_order.method)) {
-        fail(HttpErrorNumber::InterimRepliesOnly);
-        return;
-    }
-    // Dropped without an abort, which could close the connection the final reply is due on.
-    m_reply = nullptr;
-    old->disconnect(this);
-    old->deleteLater();
-    // Asked on the next turn of the event loop, when Qt has put the connection back for reuse.
-    m_pendingAgain = std::make_shared<bool>(true);
-    QTimer::singleShot(0, this, [this, interim, pending = m_pendingAgain] {
-        if (!*pending)
-            return;
-        m_pendingAgain.reset();
-        send();
-        m_interimReplies = interim;
-    });
-}
-
-// abort() emits the reply's signals at once; detached first, the old request raises nothing.
-void HttpTransfer::detachReply()
-{
-    if (m_pendingAgain)
-        *std::exchange(m_pendingAgain, nullptr) = false;
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-}
-
-void HttpTransfer::fail(qint64 errorNumber)
-{
-    const quint64 id = m_order.id;
-    detachReply();
-    m_body.clear();
-    deliver(failure(id, errorNumber, HttpClient::errorWords(errorNumber)));
-}
-
-// The headers have come: a body announced longer than the limit is not waited for.
-void HttpTransfer::onMetaDataChanged(QNetworkReply* reply)
-{
-    if (reply != m_reply)
-        return;
-    const qint64 length = announcedLength(*reply);
-    const bool kept = !(m_streaming && isSuccess(*reply)) && !isInterim(*reply);
-    if (kept && m_order.method.compare(u"HEAD", Qt::CaseInsensitive) != 0) {
-        if (length > m_order.bodyLimit) {
-            fail(HttpErrorNumber::BodyTooLarge);
-            return;
-        }
-        if (length > 0 && m_body.capacity() < length)
-            m_body.reserve(qsizetype(length));
-    }
-    noticeLater(m_link->reportArrived(m_order.id, m_bytesReceived, isInterim(*reply) ? -1 : length));
-}
-
-bool HttpTransfer::takeBody(QNetworkReply* reply)
-{
-    if (isInterim(*reply)) {
-        reply->readAll();
-        return true;
-    }
-    const QByteArray chunk = reply->readAll();
-    if (chunk.isEmpty())
-        return true;
-    m_bytesReceived += chunk.size();
-    const qint64 total = announcedLength(*reply);
-    if (m_streaming && isSuccess(*reply)) {
-        noticeLater(m_link->reportPiece(m_order.id, m_bytesReceived, total, chunk));
-    } else {
-        if (m_bytesReceived > m_order.bodyLimit) {
-            fail(HttpErrorNumber::BodyTooLarge);
-            return false;
-        }
-        m_body += chunk;
-    }
-    noticeLater(m_link->reportArrived(m_order.id, m_bytesReceived, total));
+    m_progress.id = m_order.id;
+    m_timeoutMs = std::clamp<qint64>(m_order.timeoutSeconds, 1, 24 * 3600) * 1000;
+    m_lastActivityMs = nowMs;
+    // Encoded as it always was on its way out: what is percent-encoded stays so, blanks and
+    // other characters a URL cannot hold are encoded.
+    m_url = QUrl(m_order.url, QUrl::TolerantMode).toEncoded();
+    if (!handle())
+        return false;
+    setUp();
     return true;
 }
 
-void HttpTransfer::onReadyRead(QNetworkReply* reply)
+void HttpTransfer::setUp()
 {
-    if (reply != m_reply)
-        return;
-    takeBody(reply);
+    CURL* h = m_handle;
+    // Nothing of an earlier request is kept but the connections: no credentials, no options.
+    curl_easy_reset(h);
+    curl_easy_setopt(h, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // A request dropped while its host name is looked up does not wait for the look-up.
+    curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_errorText);
+    curl_easy_setopt(h, CURLOPT_URL, m_url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    // Every coding libcurl can undo is offered; the body comes decoded.
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &HttpTransfer::onSending);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_order.extraCaPem.isEmpty()) {
+        // The system's authorities still come from libcurl's default certificate folder.
+        curl_blob authorities{m_order.extraCaPem.data(), size_t(m_order.extraCaPem.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &authorities);
+    }
+
+    // The proxy is the request's own: an empty one switches the environment's proxies off.
+    const HttpProxySetting& proxy = m_order.proxy;
+    if (proxy.host.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_PROXY, "");
+    } else {
+        const QString host = proxy.host.contains(u':') ? u'[' + proxy.host + u']' : proxy.host;
+        const QByteArray address = "http://" + host.toUtf8() + ':' + QByteArray::number(proxy.port);
+        curl_easy_setopt(h, CURLOPT_PROXY, address.constData());
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+        curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        if (!proxy.user.isEmpty()) {
+            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxy.user.toUtf8().constData());
+            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxy.password.toUtf8().constData());
+            const bool proven = m_proxyAuth != 0 && m_provenProxy == proxy;
+            curl_easy_setopt(h, CURLOPT_PROXYAUTH, proven ? m_proxyAuth : CURLAUTH_BASIC | CURLAUTH_DIGEST);
+        }
+    }
+
+    const QByteArray verb = m_order.method.toLatin1().toUpper();
+    if (verb == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else if (m_order.hasContent || verb == "POST") {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_order.content.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, m_order.content.constData());
+        if (verb != "POST")
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, verb.constData());
+        // A body going out is a sign of life too.
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::onUpload);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    } else if (verb != "GET") {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, verb.constData());
+    }
+
+    curl_slist_free_all(std::exchange(m_requestHeaders, nullptr));
+    auto add = [this](const QByteArray& line) { m_requestHeaders = curl_slist_append(m_requestHeaders, line.constData()); };
+    for (const HttpHeader& header : std::as_const(m_order.headers))
+        add(header.value.isEmpty() ? header.name + ';' : header.name + ": " + header.value);
+    if (m_order.hasContent) {
+        add(m_order.contentType.isEmpty() ? QByteArray("Content-Type:") : "Content-Type: " + m_order.contentType);
+        // The body goes at once, without waiting for the server's go-ahead.
+        add("Expect:");
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, m_requestHeaders);
 }
 
-void HttpTransfer::onFinished(QNetworkReply* reply)
+void HttpTransfer::clear()
 {
-    if (reply != m_reply)
-        return;
-    const bool replied = isReply(*reply);
-    // What is left of the body comes before the end of the reply.
-    if (replied && !takeBody(reply))
-        return;
-    if (replied && isInterim(*reply)) {
-        sendAgain();
-        return;
+    m_order = HttpRequestOrder{};
+    m_question.reset();
+    m_asked = false;
+    m_challenge = 0;
+    m_answered = false;
+    m_answerSent = false;
+    m_answerRefused = false;
+    m_progress = HttpProgress{};
+    m_progressDueSince = -1;
+    m_uploaded = 0;
+    resetReply();
+}
+
+void HttpTransfer::resetReply()
+{
+    m_status = 0;
+    m_reason.clear();
+    m_headers.clear();
+    m_headersDone = false;
+    m_announced = -1;
+    m_streaming = false;
+    m_body.clear();
+    m_bodyBytes = 0;
+    m_failure = 0;
+    m_errorText[0] = '\0';
+}
+
+void HttpTransfer::touch()
+{
+    m_lastActivityMs = nowMs();
+}
+
+void HttpTransfer::progressDue()
+{
+    if (m_progressDueSince < 0)
+        m_progressDueSince = nowMs();
+}
+
+HttpProgress HttpTransfer::takeProgress()
+{
+    HttpProgress taken = m_progress;
+    taken.pieces = std::exchange(m_progress.pieces, {});
+    m_progress.sent = false;
+    m_progress.arrived = false;
+    m_progress.hasPieces = false;
+    m_progressDueSince = -1;
+    return taken;
+}
+
+size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    const size_t length = size * count;
+    return static_cast<HttpTransfer*>(self)->takeHeaderLine(QByteArrayView(data, qsizetype(length))) ? length : 0;
+}
+
+size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self)
+{
+    const size_t length = size * count;
+    return static_cast<HttpTransfer*>(self)->takeBody(QByteArrayView(data, qsizetype(length))) ? length
+                                                                                               : CURL_WRITEFUNC_ERROR;
+}
+
+int HttpTransfer::onSending(void* self, char*, char*, int, int)
+{
+    auto* t = static_cast<HttpTransfer*>(self);
+    if (t->m_answered) {
+        if (t->m_answerSent) {
+            t->m_answerRefused = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        t->m_answerSent = true;
     }
-    const bool askedAgain = m_interimReplies > 0;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->deleteLater();
-    if (askedAgain) {
-        // The replies to the requests asked again are still due on that connection.
-        manager().clearConnectionCache();
+    t->touch();
+    t->m_progress.sent = true;
+    t->progressDue();
+    return CURL_PREREQFUNC_OK;
+}
+
+int HttpTransfer::onUpload(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto* t = static_cast<HttpTransfer*>(self);
+    if (uploaded != t->m_uploaded) {
+        t->m_uploaded = uploaded;
+        t->touch();
     }
-    if (!replied) {
-        m_body.clear();
-        deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
-        return;
+    return 0;
+}
+
+// libcurl hands every header line over, those of interim (1xx) replies and of a reply it answers
+// itself (a proxy's challenge) included: each status line starts the reply over.
+bool HttpTransfer::takeHeaderLine(QByteArrayView line)
+{
+    touch();
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
+        line.chop(1);
+    if (line.startsWith("HTTP/")) {
+        resetReply();
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0) {
+            const QByteArrayView rest = line.sliced(space + 1);
+            const qsizetype end = rest.indexOf(' ');
+            m_status = (end < 0 ? rest : rest.first(end)).toLongLong();
+            if (end >= 0)
+                m_reason = rest.sliced(end + 1).trimmed().toByteArray();
+        }
+        return true;
     }
+    if (m_headersDone || m_status == 0)
+        return true; // trailers after a chunked body, or nothing to belong to
+    if (!line.isEmpty()) {
+        if ((line.front() == ' ' || line.front() == '\t') && !m_headers.isEmpty()) {
+            m_headers.last().value += ' ' + line.trimmed().toByteArray();
+            return true;
+        }
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            m_headers.append({line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+        return true;
+    }
+    // The end of a header block.
+    if (m_status >= 100 && m_status <= 199) {
+        m_progress.arrived = true;
+        m_progress.received = 0;
+        m_progress.total = -1;
+        progressDue();
+        return true;
+    }
+    m_headersDone = true;
+    const QByteArray length = headerValue(m_headers, "Content-Length");
+    bool numeric = false;
+    m_announced = length.toLongLong(&numeric);
+    if (!numeric)
+        m_announced = -1;
+    m_streaming = m_order.streamsBody && m_status >= 200 && m_status <= 299;
+    const bool head = m_order.method.compare(u"HEAD", Qt::CaseInsensitive) == 0;
+    if (!m_streaming && !head) {
+        // A body announced longer than the limit is not waited for.
+        if (m_announced > m_order.bodyLimit) {
+            m_failure = HttpErrorNumber::BodyTooLarge;
+            return false;
+        }
+        if (m_announced > 0 && headerValue(m_headers, "Content-Encoding").isEmpty())
+            m_body.reserve(qsizetype(m_announced));
+    }
+    m_progress.arrived = true;
+    m_progress.received = 0;
+    m_progress.total = m_announced;
+    progressDue();
+    return true;
+}
+
+// The body as it comes, decoded; the limit counts decoded bytes, whatever the reply announced.
+bool HttpTransfer::takeBody(QByteArrayView piece)
+{
+    touch();
+    if (piece.isEmpty())
+        return true;
+    m_bodyBytes += piece.size();
+    if (m_streaming) {
+        m_progress.hasPieces = true;
+        m_progress.pieces += piece;
+        m_progress.piecesReceived = m_bodyBytes;
+        m_progress.piecesTotal = m_announced;
+    } else {
+        if (m_bodyBytes > m_order.bodyLimit) {
+            m_failure = HttpErrorNumber::BodyTooLarge;
+            return false;
+        }
+        m_body += piece;
+    }
+    m_progress.arrived = true;
+    m_progress.received = m_bodyBytes;
+    m_progress.total = m_announced;
+    progressDue();
+    return true;
+}
+
+HttpOutcome HttpTransfer::failure(qint64 errorNumber) const
+{
+    HttpOutcome outcome;
+    outcome.id = m_order.id;
+    QString message = HttpClient::errorWords(errorNumber);
+    if (message.isEmpty())
+        message = QString::fromUtf8(m_errorText);
+    outcome.error = {errorNumber, message};
+    return outcome;
+}
+
+qint64 HttpTransfer::errorNumberOf(CURLcode code)
+{
+    if (!m_order.proxy.host.isEmpty()) {
+        long tunnel = 0;
+        curl_easy_getinfo(m_handle, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+        if (tunnel >= 300 || code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_PROXY)
+            return HttpErrorNumber::ProxyFailure;
+    }
+    // A server that accepts the connection and resets it at once is not a refusal.
+    long osError = 0;
+    if (code == CURLE_COULDNT_CONNECT && curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &osError) == CURLE_OK
+        && (osError == ECONNRESET || osError == EPIPE))
+        return HttpErrorNumber::RemoteClosed;
+    return HttpClient::errorNumberFor(int(code));
+}
+
+std::optional<HttpOutcome> HttpTransfer::finish(CURLcode code)
+{
+    if (m_failure != 0)
+        return failure(m_failure);
+    // The refusal of the answer is the reply; libcurl has read no body of it.
+    if (m_answerRefused)
+        return reply();
+    if (code != CURLE_OK) {
+        // Our words for the failure when it has them, else libcurl's.
+        HttpOutcome outcome = failure(errorNumberOf(code));
+        if (outcome.error.Message.isEmpty())
+            outcome.error.Message = QString::fromUtf8(curl_easy_strerror(code));
+        return outcome;
+    }
+    if (!m_order.proxy.host.isEmpty()) {
+        // A proxy that refuses its credentials, or asks for ones it was not given, fails the request.
+        if (m_status == 407)
+            return failure(HttpErrorNumber::ProxyFailure);
+        long offered = 0;
+        if (!m_order.proxy.user.isEmpty() && curl_easy_getinfo(m_handle, CURLINFO_PROXYAUTH_AVAIL, &offered) == CURLE_OK
+            && (offered & (CURLAUTH_BASIC | CURLAUTH_DIGEST)) != 0) {
+            m_provenProxy = m_order.proxy;
+            m_proxyAuth = (offered & CURLAUTH_DIGEST) != 0 ? CURLAUTH_DIGEST : CURLAUTH_BASIC;
+        }
+    }
+    if (m_status == 401 && !m_asked) {
+        // Asked once per request, and only for a challenge libcurl can answer.
+        for (const HttpHeader& header : std::as_const(m_headers)) {
+            if (!isNamed(header, "WWW-Authenticate"))
+                continue;
+            const QByteArray lowered = header.value.toLower();
+            if (const qsizetype at = challengeAt(lowered, "digest"); at >= 0) {
+                m_challenge = CURLAUTH_DIGEST;
+                m_question = HttpQuestion{m_order.id, realmAfter(header.value, at)};
+                break;
+            }
+            if (const qsizetype at = challengeAt(lowered, "basic"); at >= 0 && m_challenge == 0) {
+                m_challenge = CURLAUTH_BASIC;
+                m_question = HttpQuestion{m_order.id, realmAfter(header.value, at)};
+            }
+        }
+        if (m_question) {
+            m_asked = true;
+            return std::nullopt;
+        }
+    }
+    return reply();
+}
+
+bool HttpTransfer::answer(const HttpCredentials& credentials, std::optional<HttpOutcome>& outcome)
+{
+    if (!m_question)
+        return false;
+    m_question.reset();
+    if (!credentials.answered) {
+        outcome = reply();
+        return false;
+    }
+    curl_easy_setopt(m_handle, CURLOPT_USERNAME, credentials.user.toUtf8().constData());
+    curl_easy_setopt(m_handle, CURLOPT_PASSWORD, credentials.password.toUtf8().constData());
+    // The scheme the server asked for, and only that, so the answer goes with the next request.
+    curl_easy_setopt(m_handle, CURLOPT_HTTPAUTH, m_challenge);
+    m_answered = true;
+    resetReply();
+    touch();
+    return true;
+}
+
+HttpOutcome HttpTransfer::reply()
+{
     HttpOutcome outcome;
     outcome.id = m_order.id;
     outcome.isReply = true;
-    outcome.headers = headersOf(*reply);
-    outcome.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    outcome.lengthKnown = reply->hasRawHeader("Content-Length")
-                          || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
-    QByteArray content = std::exchange(m_body, {});
-    if (const QByteArray coding = headerValue(outcome.headers, "Content-Encoding"); !coding.isEmpty() && !content.isEmpty()) {
-        DecodedContent decoded = decodeContent(coding, content, m_order.bodyLimit);
-        if (decoded.outcome != DecodedContent::Outcome::Decoded) {
-            const qint64 n = decoded.outcome == DecodedContent::Outcome::TooLarge ? HttpErrorNumber::BodyTooLarge
-                                                                                  : HttpErrorNumber::UndecodableContent;
-            deliver(failure(m_order.id, n, HttpClient::errorWords(n)));
-            return;
-        }
-        content = std::move(decoded.body);
-        markDecoded(outcome.headers, content.size());
-    }
-    outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
-    outcome.url = reply->url().toString();
-    outcome.content = std::move(content);
-    if (m_order.prepare) {
-        // Done here, before the hand-over: the client waits for it anyway, and one hand-over
-        // wakes its thread once where a worker's would wake it twice.
-        try {
-            outcome.prepared = std::exchange(m_order.prepare, nullptr)(outcome.status, outcome.headers, outcome.content);
-        } catch (...) {
-            // Prepared nothing: the client's user does the work itself.
-        }
-    }
-    deliver(std::move(outcome));
-}
-
-void HttpTransfer::finishSync(QNetworkReply* reply)
-{
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->deleteLater();
-    if (!isReply(*reply)) {
-        deliver(failure(m_order.id, HttpClient::errorNumberFor(reply->error()), reply->errorString()));
-        return;
-    }
-    HttpOutcome outcome;
-    outcome.id = m_order.id;
-    outcome.isReply = true;
-    outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toLongLong();
-    outcome.content = reply->readAll();
-    deliver(std::move(outcome));
-}
-
-// Left unanswered, Qt ends the request with the server's 401 reply. A second challenge for the
-// same request means the answer was refused: it is not asked again. The client's thread is
-// asked and waited for; this thread does nothing else meanwhile.
-void HttpTransfer::onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator)
-{
-    if (reply != m_reply || m_askedForCredentials)
-        return;
-    m_askedForCredentials = true;
-    const HttpCredentials answer = m_link->askCredentials(m_order.id, authenticator->realm());
-    if (answer.answered && reply == m_reply) {
-        authenticator->setUser(answer.user);
-        authenticator->setPassword(answer.password);
-    }
+    outcome.url = m_order.url;
+    outcome.status = m_status;
+    outcome.reason = std::move(m_reason);
+    outcome.lengthKnown = !headerValue(m_headers, "Content-Length").isEmpty()
+                          || headerValue(m_headers, "Transfer-Encoding").toLower().contains("chunked");
+    // The body comes whole and de-chunked, so its Transfer-Encoding no longer applies.
+    m_headers.removeIf([](const HttpHeader& h) { return isNamed(h, "Transfer-Encoding"); });
+    if (!m_streaming && !m_body.isEmpty() && !headerValue(m_headers, "Content-Encoding").isEmpty())
+        markDecoded(m_headers, m_body.size());
+    outcome.headers = std::move(m_headers);
+    outcome.content = std::move(m_body);
+    resetReply();
+    return outcome;
 }
 
 } // namespace ferrovane::platform

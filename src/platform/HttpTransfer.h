@@ -1,67 +1,113 @@
-// The network side of one HTTP client, living on a network thread: its QNetworkAccessManager,
-// the reply's intake, the body's assembly, decoding and limit, interim replies and the
-// server's request for credentials. It tells its client through their link: progress as it
-// comes, and the request's end in one hand-over.
+// The network side of one HTTP client: its libcurl easy handle, kept from request to request so
+// that its connections stay open for the next, and the intake of the reply in flight (status
+// lines, headers, body, limit, progress). Everything but construction runs on the network
+// thread (HttpNetwork), which drives the handle.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <QByteArray>
-#include <QObject>
-#include <QPointer>
+#include <QList>
+
+#include <curl/curl.h>
 
 #include "platform/HttpHandOver.h"
-
-class QAuthenticator;
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
 
 namespace ferrovane::platform {
 
 class HttpLink;
 
-class HttpTransfer : public QObject {
-    Q_OBJECT
+class HttpTransfer {
 public:
-    explicit HttpTransfer(std::shared_ptr<HttpLink> link);
-    ~HttpTransfer() override;
+    explicit HttpTransfer(std::shared_ptr<HttpLink> link) : m_link(std::move(link)) {}
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+    ~HttpTransfer();
 
-    // Both run on the transfer's thread. Start drops a request in flight first, silently.
-    void start(HttpRequestOrder order);
-    void stop();
+    // The clock of every deadline of the network thread, in milliseconds.
+    static qint64 nowMs();
+
+    const std::shared_ptr<HttpLink>& link() const { return m_link; }
+    quint64 requestId() const { return m_order.id; }
+    // The easy handle, made on first use; null when libcurl could not make one.
+    CURL* handle();
+    void releaseHandle();
+
+    // Sets the handle up for a new request. False when it cannot be sent: failure() is then set.
+    bool begin(HttpRequestOrder order, qint64 nowMs);
+    // The request's end as libcurl reports it. The answer is the outcome to hand over, or none
+    // when the server asked for credentials: question() then holds the question.
+    std::optional<HttpOutcome> finish(CURLcode code);
+    const std::optional<HttpQuestion>& question() const { return m_question; }
+    // The client's answer to question(): true when the request is to be sent again with the
+    // credentials; otherwise the held reply is the outcome.
+    bool answer(const HttpCredentials& credentials, std::optional<HttpOutcome>& outcome);
+    // The request ends now with this failure.
+    HttpOutcome failure(qint64 errorNumber) const;
+    // Drops the request; its reply, if any came, is forgotten.
+    void clear();
+
+    // The inactivity limit: the request has had no sign of life for its time-out.
+    bool isOverdue(qint64 nowMs) const { return m_order.id != 0 && !m_question && nowMs - m_lastActivityMs > m_timeoutMs; }
+    qint64 overdueAt() const { return m_lastActivityMs + m_timeoutMs + 1; }
+    // Progress not handed over yet: since when it waits, -1 when none does.
+    qint64 progressDueSince() const { return m_progressDueSince; }
+    HttpProgress takeProgress();
+    // The preparer of the request, taken out for the reply it is to prepare.
+    HttpReplyPreparer takePreparer() { return std::exchange(m_order.prepare, nullptr); }
 
 private:
-    QNetworkAccessManager& manager();
-    void send();
-    void detachReply();
-    void onFinished(QNetworkReply* reply);
-    void onMetaDataChanged(QNetworkReply* reply);
-    void onReadyRead(QNetworkReply* reply);
-    // Takes in what has arrived of the body: passed on at once when streamed, kept otherwise.
-    // False when the request has ended (over the limit).
-    bool takeBody(QNetworkReply* reply);
-    void fail(qint64 errorNumber);
-    void finishSync(QNetworkReply* reply);
-    void sendAgain();
-    void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
-    // After a report that made progress due.
-    void noticeLater(bool due);
-    void deliver(HttpOutcome outcome);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static int onSending(void* self, char*, char*, int, int);
+    static int onUpload(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
+    bool takeHeaderLine(QByteArrayView line);
+    bool takeBody(QByteArrayView piece);
+    void setUp();
+    void resetReply();
+    void touch();
+    void progressDue();
+    HttpOutcome reply();
+    qint64 errorNumberOf(CURLcode code);
 
     std::shared_ptr<HttpLink> m_link;
-    QTimer* m_noticeTimer;
-    // The thread's, shared with the clients the thread serves after this one.
-    QNetworkAccessManager* m_manager = nullptr;
+    CURL* m_handle = nullptr;
+    curl_slist* m_requestHeaders = nullptr;
     HttpRequestOrder m_order;
-    QPointer<QNetworkReply> m_reply;
-    bool m_askedForCredentials = false;
+    QByteArray m_url;
+    qint64 m_timeoutMs = 0;
+    qint64 m_lastActivityMs = 0;
+    char m_errorText[CURL_ERROR_SIZE] = {};
+    // The proxy, and the way it asked for its credentials the first time (a libcurl auth bit;
+    // 0 until known), so that later requests answer at once.
+    HttpProxySetting m_provenProxy;
+    unsigned long m_proxyAuth = 0;
+
+    // The reply in flight; a status line starts it over (interim replies, authentication).
+    qint64 m_status = 0;
+    QByteArray m_reason;
+    QList<HttpHeader> m_headers;
+    bool m_headersDone = false;
+    qint64 m_announced = -1;
     bool m_streaming = false;
-    qint64 m_bytesReceived = 0;
     QByteArray m_body;
-    int m_interimReplies = 0;
-    // Set while the request is to be asked again; cleared when it is dropped meanwhile.
-    std::shared_ptr<bool> m_pendingAgain;
+    qint64 m_bodyBytes = 0;
+    // Our own failure that ended the transfer from a callback (over the limit); 0 when none.
+    qint64 m_failure = 0;
+    bool m_asked = false;
+    std::optional<HttpQuestion> m_question;
+    unsigned long m_challenge = 0;
+    // The request has gone with the client's credentials once; libcurl's own try with them again
+    // (after a refused Digest answer) is stopped.
+    bool m_answered = false;
+    bool m_answerSent = false;
+    bool m_answerRefused = false;
+
+    HttpProgress m_progress;
+    qint64 m_progressDueSince = -1;
+    curl_off_t m_uploaded = 0;
 };
 
 } // namespace ferrovane::platform

@@ -25,14 +25,14 @@ inline QByteArray headerValue(const QList<HttpHeader>& headers, QByteArrayView n
     return {};
 }
 
-// What the error event carries: our own error number (see the table in HttpClient.cpp) and
-// Qt's description of the failure.
+// What the error event carries: our own error number (see the table in HttpClient.cpp) and a
+// description of the failure.
 struct HttpError {
     qint64 ErrorNumber = 0;
     QString Message;
 };
 
-// What a synchronous request ends with: the reply (any status) or the failure.
+// What a request waited for ends with: the reply (any status) or the failure.
 struct HttpSyncReply {
     bool received = false;
     qint64 status = 0;
@@ -40,12 +40,12 @@ struct HttpSyncReply {
     HttpError error;
 };
 
-// What a caller made of a finished reply on the network thread (HttpClient::SetReplyPreparer);
+// What a caller made of a finished reply away from its own thread (HttpClient::SetReplyPreparer);
 // the caller's own type.
 struct HttpPrepared {
     virtual ~HttpPrepared() = default;
 };
-// Called on the network thread with the final reply's status, headers and decoded body; null when
+// Called on a worker thread with the final reply's status, headers and decoded body; null when
 // it made nothing of the reply.
 using HttpReplyPreparer = std::function<std::shared_ptr<const HttpPrepared>(
     qint64 status, const QList<HttpHeader>& headers, const QByteArray& body)>;
@@ -58,12 +58,17 @@ constexpr qint64 TemporaryFailure = 104;
 constexpr qint64 ConnectionRefused = 1;
 constexpr qint64 HostNotFound = 3;
 constexpr qint64 TlsHandshakeFailed = 6;
+constexpr qint64 TooManyRedirects = 10;
 constexpr qint64 ProxyFailure = 199;
+constexpr qint64 UnsupportedScheme = 301;
+constexpr qint64 InvalidAddress = 302;
+constexpr qint64 ProtocolFailure = 399;
+// Other failures of the transfer: 500 + libcurl's code.
+constexpr qint64 TransferBase = 500;
 // Failures of the reply itself, found by the client.
 constexpr qint64 BodyTooLarge = 901;
 constexpr qint64 UndecodableContent = 902;
-constexpr qint64 InterimRepliesOnly = 903;
-// Failures of the network session itself: 1000 + Qt's code.
+// Failures of the network layer itself: 1000 + libcurl's code.
 constexpr qint64 SessionBase = 1000;
 } // namespace HttpErrorNumber
 

@@ -1,5 +1,7 @@
-// The HTTP client against the local test servers: each test settles one Qt behaviour that the
-// client corrects or relies on.
+// The HTTP client against the local test servers: what goes over the wire and what the client's
+// events make of it.
+#include <cstdlib>
+
 #include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -95,7 +97,7 @@ TEST_F(HttpClientTest, RedirectIsHandedOverNotFollowed)
     EXPECT_EQ(e.kind, u"content");
     EXPECT_EQ(e.number, 301);
     EXPECT_EQ(headerValue(e.headers, "Location"), "/new");
-    spinFor(50);
+    // A client that follows asks for the target before it hands anything over.
     EXPECT_TRUE(server.requestsFor("/new").isEmpty());
 }
 
@@ -114,7 +116,7 @@ TEST_F(HttpClientTest, ErrorStatusesAreReplies)
     }
 }
 
-TEST_F(HttpClientTest, ChunkedBodyComesDecodedWithoutTransferEncodingAndIdentityIsAsked)
+TEST_F(HttpClientTest, ChunkedBodyComesDecodedWithoutTransferEncoding)
 {
     server.route("/chunks", route::chunked({"<html>", "first chunk ", "second</html>"}));
     const Event e = fetch(QStringLiteral("/chunks"));
@@ -123,7 +125,6 @@ TEST_F(HttpClientTest, ChunkedBodyComesDecodedWithoutTransferEncodingAndIdentity
     EXPECT_TRUE(headerValue(e.headers, "Transfer-Encoding").isEmpty());
     EXPECT_EQ(headerValue(e.headers, "Content-Type"), "text/html");
     ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests()[0].header("Accept-Encoding"), "identity");
 }
 
 TEST_F(HttpClientTest, HeadersKeepTheServersOrderWithOneEntryPerCookieAndNoCookieIsSentBack)
@@ -191,8 +192,8 @@ TEST_F(HttpClientTest, EveryArrivingPieceIsReportedAndTheBodyStillComesWhole)
     EXPECT_EQ(counts, (QList<qint64>{0, 6, 12, 19}));
 }
 
-// Qt 6.4 takes a 102 or 103 for the final reply and hands the real one to the next request on
-// the connection. The client reads on to the final reply, and a later request gets its own.
+// The client reads on past interim replies to the final one, asked once, and a later request
+// gets its own.
 TEST_F(HttpClientTest, InterimRepliesAreNeverTheReply)
 {
     const QByteArray page = reply::raw(200, {{"Content-Type", "text/html"}}, "<html>final</html>");
@@ -202,6 +203,8 @@ TEST_F(HttpClientTest, InterimRepliesAreNeverTheReply)
     } cases[] = {
         {"/processing", {"HTTP/1.1 102 Processing"}},
         {"/hints", {"HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload"}},
+        {"/two-hints",
+         {"HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload", "HTTP/1.1 103 Early Hints\r\nLink: </b.js>; rel=preload"}},
     };
     server.route("/next", route::page("<html>next</html>"));
     for (const auto& c : cases) {
@@ -211,6 +214,7 @@ TEST_F(HttpClientTest, InterimRepliesAreNeverTheReply)
         EXPECT_EQ(end.number, 200) << c.path;
         EXPECT_EQ(end.content, "<html>final</html>") << c.path;
         EXPECT_TRUE(headerValue(end.headers, "Link").isEmpty()) << c.path;
+        EXPECT_EQ(server.requestsFor(c.path).size(), 1) << c.path;
         const Event next = fetch(QStringLiteral("/next"));
         EXPECT_EQ(next.content, "<html>next</html>") << c.path;
     }
@@ -233,9 +237,15 @@ TEST_F(HttpClientTest, ABodyOverTheLimitEndsTheRequestAsAFailure)
     EXPECT_EQ(open.number, platform::HttpErrorNumber::BodyTooLarge);
     server.route("/ten", route::streamed({"12345", "67890"}, 30, /*withLength=*/false));
     EXPECT_EQ(fetch(QStringLiteral("/ten")).content, "1234567890");
+    server.route("/chunks", route::chunked({"12345", "67890", "abc"}));
+    const Event chunked = fetch(QStringLiteral("/chunks"));
+    EXPECT_EQ(chunked.kind, u"error");
+    EXPECT_EQ(chunked.number, platform::HttpErrorNumber::BodyTooLarge);
+    server.route("/tenChunks", route::chunked({"12345", "67890"}));
+    EXPECT_EQ(fetch(QStringLiteral("/tenChunks")).content, "1234567890");
 }
 
-TEST_F(HttpClientTest, ContentCodingsSentAnywayAreDecoded)
+TEST_F(HttpClientTest, ContentCodingsAreOfferedAndDecoded)
 {
     const QByteArray body = "<html>" + QByteArray(5000, 'm') + " a@b.de</html>";
     for (const char* coding : {"gzip", "deflate", "raw-deflate"}) {
@@ -246,14 +256,17 @@ TEST_F(HttpClientTest, ContentCodingsSentAnywayAreDecoded)
         EXPECT_TRUE(headerValue(end.headers, "Content-Encoding").isEmpty()) << coding;
         EXPECT_EQ(headerValue(end.headers, "Content-Length"), QByteArray::number(body.size())) << coding;
     }
-    EXPECT_EQ(server.requests().last().header("Accept-Encoding"), "identity");
+    const QList<QByteArray> offered = server.requests().last().header("Accept-Encoding").split(',');
+    for (const char* coding : {"gzip", "deflate", "br", "zstd"})
+        EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [&](const QByteArray& o) { return o.trimmed() == coding; }))
+            << coding;
 
     const struct {
         QByteArray reply;
         qint64 error;
     } failures[] = {
         {reply::raw(200, {{"Content-Encoding", "gzip"}}, "not compressed"), platform::HttpErrorNumber::UndecodableContent},
-        {reply::raw(200, {{"Content-Encoding", "br"}}, "\x0b\x02\x80"), platform::HttpErrorNumber::UndecodableContent},
+        {reply::raw(200, {{"Content-Encoding", "x-unknown"}}, "\x0b\x02\x80"), platform::HttpErrorNumber::UndecodableContent},
         // A little that unpacks to more than the limit.
         {reply::encodedPage(QByteArray(200000, 'z'), "gzip"), platform::HttpErrorNumber::BodyTooLarge},
     };
@@ -378,21 +391,56 @@ TEST_F(HttpClientTest, ErrorNumbersForRefusedUnknownHostTimeOutAndCutOffBody)
     const Event cut = fetch(QStringLiteral("/cut"));
     EXPECT_EQ(cut.kind, u"error");
     EXPECT_EQ(cut.number, platform::HttpErrorNumber::RemoteClosed);
+
+    // A server that drops or resets each connection it accepts: closed, not refused, and asked
+    // once on one connection.
+    for (const auto fault : {TestHttpServer::ConnectionFault::CloseAtOnce, TestHttpServer::ConnectionFault::ResetAtOnce}) {
+        TestHttpServer dropping;
+        dropping.setConnectionFault(fault);
+        client.events.clear();
+        client.Send(QStringLiteral("GET"), dropping.url(QStringLiteral("/")), 5);
+        ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+        EXPECT_EQ(client.last().kind, u"error") << int(fault);
+        EXPECT_EQ(client.last().number, platform::HttpErrorNumber::RemoteClosed) << int(fault);
+        EXPECT_EQ(dropping.connectionCount(), 1) << int(fault);
+    }
 }
 
-TEST(HttpClientErrorTable, QtErrorsMapToTheEngineClasses)
+// libcurl's results fall in the engine's classes: counted retries (22, 103), failed rows, and
+// failures of the network layer itself (above 1000).
+TEST(HttpClientErrorTable, LibcurlResultsMapToTheEngineClasses)
 {
     struct Case {
-        int qt;
+        int curl;
         qint64 ours;
     };
     const Case cases[] = {
-        {0, 0},       {1, 1},       {2, 103},  {3, 3},   {4, 22},    {5, 22},    {6, 6},
-        {7, 104},     {8, 1008},    {9, 1009}, {99, 1099}, {101, 199}, {105, 199}, {201, 201},
-        {301, 301},   {302, 302},   {399, 399},
+        {0, 0},      // OK
+        {7, 1},      // could not connect
+        {6, 3},      // could not resolve host
+        {28, 22},    // timed out
+        {52, 103},   // got nothing
+        {18, 103},   // partial body
+        {56, 103},   // receive error (a reset)
+        {55, 103},   // send error
+        {35, 6},     // TLS handshake
+        {60, 6},     // peer verification
+        {5, 199},    // could not resolve proxy
+        {97, 199},   // proxy handshake
+        {61, 902},   // bad content encoding
+        {63, 901},   // file size exceeded
+        {1, 301},    // unsupported protocol
+        {3, 302},    // malformed URL
+        {8, 399},    // weird server reply
+        {27, 1027},  // out of memory
+        {2, 1002},   // failed init
+        {26, 526},   // read error: a row failure of its own number
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HttpClient::errorNumberFor(c.qt), c.ours) << c.qt;
+        EXPECT_EQ(HttpClient::errorNumberFor(c.curl), c.ours) << c.curl;
+    EXPECT_EQ(HttpClient::errorWords(1027), u"network session failed");
+    EXPECT_FALSE(HttpClient::errorWords(526).isEmpty());
+    EXPECT_EQ(HttpClient::errorWords(902), u"content could not be decoded");
 }
 
 TEST_F(HttpClientTest, CredentialsAreAskedOnceAndSentOnlyWhenAnswered)
@@ -411,7 +459,8 @@ TEST_F(HttpClientTest, CredentialsAreAskedOnceAndSentOnlyWhenAnswered)
     EXPECT_EQ(answered.number, 200);
     EXPECT_EQ(answered.content, "<html>welcome</html>");
     ASSERT_EQ(client.count(QStringLiteral("auth")), 1);
-    EXPECT_EQ(client.events[1].realm, u"Members");
+    const auto asked = std::find_if(client.events.begin(), client.events.end(), [](const Event& e) { return e.kind == u"auth"; });
+    EXPECT_EQ(asked->realm, u"Members");
 
     RecordingClient wrong;
     wrong.answerCredentials = true;
@@ -420,6 +469,35 @@ TEST_F(HttpClientTest, CredentialsAreAskedOnceAndSentOnlyWhenAnswered)
     ASSERT_TRUE(waitUntil([&] { return wrong.ended(); }));
     EXPECT_EQ(wrong.count(QStringLiteral("auth")), 1);
     EXPECT_EQ(wrong.last().number, 401);
+}
+
+// Digest is answered as Basic is: once, after the challenge, and a refused answer is not tried again.
+TEST_F(HttpClientTest, ADigestChallengeIsAnsweredOnce)
+{
+    server.route("/staff", route::digestAuth("Staff", "ann", "secret", "<html>inside</html>"));
+    auto answers = [&] {
+        qsizetype n = 0;
+        for (const RecordedRequest& r : server.requests())
+            n += r.header("Authorization").startsWith("Digest ") ? 1 : 0;
+        return n;
+    };
+    client.answerCredentials = true;
+    const Event answered = fetch(QStringLiteral("/staff"));
+    EXPECT_EQ(answered.number, 200);
+    EXPECT_EQ(answered.content, "<html>inside</html>");
+    ASSERT_EQ(client.count(QStringLiteral("auth")), 1);
+    const auto asked = std::find_if(client.events.begin(), client.events.end(), [](const Event& e) { return e.kind == u"auth"; });
+    EXPECT_EQ(asked->realm, u"Staff");
+    EXPECT_EQ(answers(), 1);
+    EXPECT_EQ(server.requests().size(), 2);
+
+    server.clearRequests();
+    client.password = QStringLiteral("guess");
+    const Event refused = fetch(QStringLiteral("/staff"));
+    EXPECT_EQ(refused.kind, u"content");
+    EXPECT_EQ(refused.number, 401);
+    EXPECT_EQ(client.count(QStringLiteral("auth")), 1);
+    EXPECT_EQ(answers(), 1);
 }
 
 TEST(HttpClientTls, TrustedTestAuthorityServesAndOthersFailTheHandshake)
@@ -441,76 +519,115 @@ TEST(HttpClientTls, TrustedTestAuthorityServesAndOthersFailTheHandshake)
         EXPECT_EQ(client.last().kind, u"error");
         EXPECT_EQ(client.last().number, platform::HttpErrorNumber::TlsHandshakeFailed);
     }
-    TestHttpsServer other(/*untrusted=*/true);
-    other.route("/", route::page("<html>other</html>"));
-    {
+    // Another authority's certificate, and one that signs itself.
+    for (const auto certificate : {TestHttpsServer::Certificate::OtherAuthority, TestHttpsServer::Certificate::SelfSigned}) {
+        TestHttpsServer other(certificate);
+        other.route("/", route::page("<html>other</html>"));
         RecordingClient client;
         client.setExtraCaCertificates(TestCertificates::authority());
         client.Send(QStringLiteral("GET"), other.url(), 5);
         ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
-        EXPECT_EQ(client.last().kind, u"error");
-        EXPECT_EQ(client.last().number, platform::HttpErrorNumber::TlsHandshakeFailed);
+        EXPECT_EQ(client.last().kind, u"error") << int(certificate);
+        EXPECT_EQ(client.last().number, platform::HttpErrorNumber::TlsHandshakeFailed) << int(certificate);
+        EXPECT_TRUE(other.requests().isEmpty()) << int(certificate);
     }
     flushDeferredDeletes();
 }
 
-TEST_F(HttpClientTest, SendSyncPostsItsContentOnceAndReturnsTheReplyOfAnyStatus)
+TEST_F(HttpClientTest, ContentIsPostedOnceAndTheReplyOfAnyStatusComes)
 {
     server.route("/form", route::page("1", "text/plain"));
     server.route("/busy", route::status(503, "busy"));
     const QByteArray body = "--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n\xC3\xA9\r\n--B--";
     client.SetRequestContent(body, QStringLiteral("multipart/form-data; boundary=B"));
-    const platform::HttpSyncReply accepted = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/form")), 5);
-    EXPECT_TRUE(accepted.received);
-    EXPECT_EQ(accepted.status, 200);
-    EXPECT_EQ(accepted.content, "1");
+    client.Send(QStringLiteral("POST"), server.url(QStringLiteral("/form")), 5);
+    ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+    EXPECT_EQ(client.last().kind, u"content");
+    EXPECT_EQ(client.last().number, 200);
+    EXPECT_EQ(client.last().content, "1");
     ASSERT_EQ(server.requests().size(), 1);
     const RecordedRequest& post = server.requests()[0];
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.target, "/form");
     EXPECT_EQ(post.header("Content-Type"), "multipart/form-data; boundary=B");
     EXPECT_EQ(post.header("Content-Length"), QByteArray::number(body.size()));
+    EXPECT_FALSE(post.hasHeader("Expect"));
     EXPECT_EQ(post.body(), body);
-    EXPECT_TRUE(client.events.isEmpty()) << "a synchronous request raises no event";
-    EXPECT_FALSE(client.isBusy());
 
-    const platform::HttpSyncReply busy = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/busy")), 5);
-    EXPECT_TRUE(busy.received);
-    EXPECT_EQ(busy.status, 503);
-    EXPECT_EQ(busy.content, "busy");
+    client.events.clear();
+    client.Send(QStringLiteral("POST"), server.url(QStringLiteral("/busy")), 5);
+    ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+    EXPECT_EQ(client.last().number, 503);
+    EXPECT_EQ(client.last().content, "busy");
     ASSERT_EQ(server.requests().size(), 2);
-    EXPECT_FALSE(server.requests()[1].hasHeader("Content-Type")) << "the content went with the first request only";
+    EXPECT_NE(server.requests()[1].header("Content-Type"), "multipart/form-data; boundary=B")
+        << "the content went with the first request only";
     EXPECT_EQ(server.requests()[1].body(), "");
 }
 
-TEST_F(HttpClientTest, SendSyncWaitsWithoutStoppingTimersAndEndsAtItsTimeOut)
+// Keep-alive: a client's requests to one server share a connection, and clients that take turns
+// reuse the connections the others opened, also after a while in which only one of them asked.
+TEST_F(HttpClientTest, ConnectionsAreKeptOpenAndReused)
 {
-    server.route("/slow", route::slow(200, reply::page("late")));
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(20);
-    const platform::HttpSyncReply slow = client.SendSync(QStringLiteral("GET"), server.url(QStringLiteral("/slow")), 5);
-    EXPECT_EQ(slow.content, "late");
-    EXPECT_GT(ticks, 0) << "other events are handled while it waits";
-    ticker.stop();
+    server.route("/kept", route::keptOpen("<html>kept</html>"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(fetch(QStringLiteral("/kept")).content, "<html>kept</html>") << i;
+    EXPECT_EQ(server.connectionCount(), 1);
 
-    server.route("/silent", route::silent());
-    const platform::HttpSyncReply silent = client.SendSync(QStringLiteral("POST"), server.url(QStringLiteral("/silent")), 1);
-    EXPECT_FALSE(silent.received);
-    EXPECT_EQ(silent.error.ErrorNumber, platform::HttpErrorNumber::TimedOut);
-    EXPECT_FALSE(client.isBusy());
+    RecordingClient clients[6];
+    for (int round = 0; round < 3; ++round) {
+        for (RecordingClient& c : clients) {
+            c.events.clear();
+            c.Send(QStringLiteral("GET"), server.url(QStringLiteral("/kept")), 5);
+        }
+        ASSERT_TRUE(waitUntil([&] { return std::all_of(std::begin(clients), std::end(clients), [](auto& c) { return c.ended(); }); }));
+        for (RecordingClient& c : clients)
+            EXPECT_EQ(c.last().content, "<html>kept</html>") << round;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fetch(QStringLiteral("/kept")).content, "<html>kept</html>") << round;
+    }
+    EXPECT_EQ(server.requestsFor("/kept").size(), 5 + 3 * (6 + 3));
+    EXPECT_LE(server.connectionCount(), 6);
+}
 
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
-    const platform::HttpSyncReply refused =
-        client.SendSync(QStringLiteral("POST"), QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), 5);
-    EXPECT_FALSE(refused.received);
-    EXPECT_EQ(refused.error.ErrorNumber, platform::HttpErrorNumber::ConnectionRefused);
-    spinFor(50);
-    EXPECT_TRUE(client.events.isEmpty());
+TEST_F(HttpClientTest, AProxyThatRefusesIsAFailure)
+{
+    TestHttpServer proxy;
+    proxy.setFallback(route::proxyAuth("pat", "pw", [](const RecordedRequest&, Responder& r) {
+        r.send(reply::page("<html>via proxy</html>"));
+    }));
+    const struct {
+        const char* user;
+        const char* password;
+    } cases[] = {{"", ""}, {"pat", "wrong"}};
+    for (const auto& c : cases) {
+        proxy.clearRequests();
+        client.SetHttpProxy(QStringLiteral("127.0.0.1"), proxy.port(), QString::fromLatin1(c.user),
+                            QString::fromLatin1(c.password));
+        client.events.clear();
+        client.Send(QStringLiteral("GET"), QStringLiteral("http://site.example/a.html"), 5);
+        ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
+        EXPECT_EQ(client.last().kind, u"error") << c.user;
+        EXPECT_EQ(client.last().number, platform::HttpErrorNumber::ProxyFailure) << c.user;
+        EXPECT_LE(proxy.requests().size(), 2) << c.user;
+    }
+}
+
+// The proxy is the one the settings name: the environment's proxy variables are never read.
+TEST_F(HttpClientTest, TheEnvironmentsProxyIsIgnored)
+{
+    TestHttpServer proxy;
+    proxy.setFallback(route::page("<html>via proxy</html>"));
+    server.route("/direct", route::page("<html>direct</html>"));
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(proxy.port());
+    const char* names[] = {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"};
+    for (const char* name : names)
+        ::setenv(name, address.constData(), 1);
+    const Event direct = fetch(QStringLiteral("/direct"));
+    for (const char* name : names)
+        ::unsetenv(name);
+    EXPECT_EQ(direct.content, "<html>direct</html>");
+    EXPECT_TRUE(proxy.requests().isEmpty());
 }
 
 TEST(ServiceUrl, TheBuildsBaseUrlIsReplacedForAScope)

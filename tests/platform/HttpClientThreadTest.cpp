@@ -1,20 +1,36 @@
-// The client's hand-overs from its network thread: what is left of a request that is closed or
+// The client's hand-overs from the network thread: what is left of a request that is closed or
 // replaced, or whose client goes, once its reply is already in, and progress that piles up
 // while the client's thread is busy.
 #include <functional>
 #include <memory>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "platform/HttpClient.h"
+#include "platform/HttpLink.h"
+
+namespace ferrovane::platform {
+
+struct HttpClientProbe {
+    // Blocks the calling thread until the request's end (or a question) has come from the
+    // network and waits for this thread's event loop.
+    static bool waitForEnd(HttpClient& client, int timeoutMs = 5000) { return client.m_link->waitForEnd(timeoutMs); }
+};
+
+} // namespace ferrovane::platform
 
 using namespace ferrovane;
 using namespace ferrovane::testing;
 using platform::HttpClient;
+using platform::HttpClientProbe;
 using platform::HttpError;
 
 namespace {
@@ -95,13 +111,14 @@ bool ended(const QStringList& events)
     return !events.filter(QRegularExpression(QStringLiteral("^(content|error)"))).isEmpty();
 }
 
-// Blocks this thread until the server has seen its next request, then long enough on loopback
-// for the reply to come in and be handed over meanwhile.
-void blockThisThread(ServerThread& server, qsizetype requestsBefore, int afterMs = 300)
+// Blocks this thread, its event loop included, until the server has seen the next request.
+bool blockUntilRequested(ServerThread& server, qsizetype requestsBefore)
 {
-    for (int waited = 0; server.requestCount() == requestsBefore && waited < 5000; waited += 10)
-        QThread::msleep(10);
-    QThread::msleep(afterMs);
+    QDeadlineTimer deadline(5000);
+    while (server.requestCount() == requestsBefore)
+        if (deadline.hasExpired())
+            return false;
+    return true;
 }
 
 void routes(TestHttpServer& s)
@@ -128,22 +145,19 @@ TEST(HttpClientHandOver, ARequestClosedOrReplacedAfterItsReplyIsInRaisesNothingO
         Recorder client(events);
         const qsizetype before = server.requestCount();
         client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/page")), 5);
-        blockThisThread(server, before);
         // Sent and answered without this thread's event loop.
+        ASSERT_TRUE(HttpClientProbe::waitForEnd(client)) << c.name;
         ASSERT_EQ(server.requestCount(), before + 1) << c.name;
-        if (c.replace) {
-            client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/next")), 5);
-        } else {
+        if (!c.replace) {
             client.Disconnect();
             EXPECT_FALSE(client.isBusy()) << c.name;
-        }
-        spinFor(300);
-        EXPECT_EQ(events.filter(QStringLiteral("old")), QStringList()) << c.name;
-        if (!c.replace) {
+            // The hand-over already waiting is taken, and brings nothing.
+            QCoreApplication::sendPostedEvents();
             EXPECT_EQ(events, QStringList()) << c.name;
-            client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/next")), 5);
-            ASSERT_TRUE(waitUntil([&] { return ended(events); })) << c.name;
         }
+        client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/next")), 5);
+        ASSERT_TRUE(waitUntil([&] { return ended(events); })) << c.name;
+        EXPECT_EQ(events.filter(QStringLiteral("old")), QStringList()) << c.name;
         EXPECT_EQ(events.filter(QRegularExpression(QStringLiteral("^(content|error)"))),
                   QStringList{QStringLiteral("content 200 <html>next</html>")})
             << c.name;
@@ -154,20 +168,23 @@ TEST(HttpClientHandOver, ARequestClosedOrReplacedAfterItsReplyIsInRaisesNothingO
 TEST(HttpClientHandOver, AClientDeletedWithItsRequestInFlightLeavesNothingBehind)
 {
     ServerThread server(routes);
-    // The reply waiting to be handed over; the server not answering yet; the network thread
-    // waiting for the client's answer to the server's question for credentials.
+    // The reply waiting to be handed over; the server not answering yet; the server's question
+    // for credentials waiting for the client's answer.
     for (const char* path : {"/page", "/silent", "/private"}) {
         QStringList events;
         auto client = std::make_unique<Recorder>(events);
         const qsizetype before = server.requestCount();
         client->Send(QStringLiteral("GET"), server.url(QString::fromLatin1(path)), 5);
-        blockThisThread(server, before);
+        if (QByteArrayView(path) == "/silent")
+            ASSERT_TRUE(blockUntilRequested(server, before)) << path;
+        else
+            ASSERT_TRUE(HttpClientProbe::waitForEnd(*client)) << path;
         ASSERT_GT(server.requestCount(), before) << path;
         client.reset();
-        spinFor(200);
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(events, QStringList()) << path;
     }
-    // Every network thread still serves: none is left waiting for a client that has gone.
+    // The network thread still serves: nothing is left waiting for a client that has gone.
     for (int i = 0; i < 8; ++i) {
         QStringList events;
         Recorder client(events);
@@ -196,8 +213,9 @@ TEST(HttpClientHandOver, ProgressPiledUpWhileTheThreadIsBusyComesAsOneNoticeWith
         client.setStreamsBody(c.streamed);
         const qsizetype before = server.requestCount();
         client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/drip")), 5);
-        // The five pieces take 150 ms.
-        blockThisThread(server, before, 600);
+        // The five pieces take 150 ms, all while this thread is blocked.
+        ASSERT_TRUE(HttpClientProbe::waitForEnd(client)) << c.streamed;
+        ASSERT_GT(server.requestCount(), before) << c.streamed;
         ASSERT_TRUE(waitUntil([&] { return ended(events); })) << c.streamed;
         EXPECT_EQ(events, c.events) << c.streamed;
     }
@@ -238,8 +256,8 @@ protected:
 
 } // namespace
 
-// Network threads serve one client after another: a later client is asked for credentials
-// itself, and is not let in with the ones an earlier client of the thread gave.
+// Clients share the network thread and its connections: a later client is asked for
+// credentials itself, and is not let in with the ones an earlier client gave.
 TEST(HttpClientHandOver, ALaterClientOfAThreadGetsNoneOfTheCredentialsAnEarlierOneGave)
 {
     ServerThread server(routes);
@@ -259,5 +277,33 @@ TEST(HttpClientHandOver, ALaterClientOfAThreadGetsNoneOfTheCredentialsAnEarlierO
         EXPECT_TRUE(events.contains(u"auth")) << i;
         EXPECT_FALSE(events.last().contains(u"welcome")) << i;
     }
+    flushDeferredDeletes();
+}
+
+// A preparer still at work on an earlier request's reply when the next request's end has come:
+// its late result takes nothing from the current request.
+TEST(HttpClientHandOver, ALateEndOfAnEarlierRequestLeavesTheCurrentOneWhole)
+{
+    ServerThread server(routes);
+    QStringList events;
+    Recorder client(events);
+    auto entered = std::make_shared<QSemaphore>();
+    auto release = std::make_shared<QSemaphore>();
+    client.SetReplyPreparer([entered, release](qint64, const QList<platform::HttpHeader>&, const QByteArray&)
+                                -> std::shared_ptr<const platform::HttpPrepared> {
+        entered->release();
+        release->acquire();
+        return nullptr;
+    });
+    client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/page")), 5);
+    ASSERT_TRUE(entered->tryAcquire(1, 5000));
+    client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/next")), 5);
+    ASSERT_TRUE(HttpClientProbe::waitForEnd(client));
+    release->release();
+    // The earlier request's end has been handed over by now, while this thread was busy.
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(waitUntil([&] { return ended(events); }));
+    EXPECT_EQ(events.filter(QRegularExpression(QStringLiteral("^(content|error)"))),
+              QStringList{QStringLiteral("content 200 <html>next</html>")});
     flushDeferredDeletes();
 }

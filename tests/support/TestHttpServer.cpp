@@ -1,11 +1,13 @@
 #include "TestHttpServer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
@@ -386,6 +388,75 @@ Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteAr
     };
 }
 
+namespace {
+
+QByteArray md5Hex(const QByteArray& text)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
+}
+
+// The parameters of an Authorization value after its scheme: name=value or name="value".
+QMap<QByteArray, QByteArray> authParameters(const QByteArray& text)
+{
+    QMap<QByteArray, QByteArray> parameters;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == ','))
+            ++i;
+        const qsizetype equals = text.indexOf('=', i);
+        if (equals < 0)
+            break;
+        const QByteArray name = text.mid(i, equals - i).trimmed().toLower();
+        i = equals + 1;
+        QByteArray value;
+        if (i < text.size() && text[i] == '"') {
+            const qsizetype close = text.indexOf('"', i + 1);
+            value = text.mid(i + 1, (close < 0 ? text.size() : close) - i - 1);
+            i = close < 0 ? text.size() : close + 1;
+        } else {
+            const qsizetype comma = text.indexOf(',', i);
+            value = text.mid(i, (comma < 0 ? text.size() : comma) - i).trimmed();
+            i = comma < 0 ? text.size() : comma;
+        }
+        parameters[name] = value;
+    }
+    return parameters;
+}
+
+} // namespace
+
+Handler digestAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body)
+{
+    const QByteArray nonce = "4f1d6c0a9b3e";
+    return [=](const RecordedRequest& request, Responder& r) {
+        const QByteArray answer = request.header("Authorization");
+        if (answer.startsWith("Digest ")) {
+            const QMap<QByteArray, QByteArray> p = authParameters(answer.mid(7));
+            const QByteArray ha1 = md5Hex(user + ':' + realm + ':' + password);
+            const QByteArray ha2 = md5Hex(request.method + ':' + p.value("uri"));
+            const QByteArray expected =
+                md5Hex(ha1 + ':' + nonce + ':' + p.value("nc") + ':' + p.value("cnonce") + ':' + p.value("qop") + ':' + ha2);
+            if (p.value("username") == user && p.value("nonce") == nonce && p.value("qop") == "auth"
+                && p.value("uri") == request.target && p.value("response") == expected) {
+                r.send(reply::page(body));
+                return;
+            }
+        }
+        r.send(reply::raw(401,
+                          {{"WWW-Authenticate", "Digest realm=\"" + realm + "\", qop=\"auth\", nonce=\"" + nonce
+                                                    + "\", algorithm=MD5"},
+                           {"Content-Type", "text/html"}},
+                          "<html>denied</html>"));
+    };
+}
+
+Handler keptOpen(const QByteArray& body, const QByteArray& contentType)
+{
+    const QByteArray bytes = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType
+                             + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return [bytes](const RecordedRequest&, Responder& r) { r.write(bytes); };
+}
+
 } // namespace route
 
 TestHttpServer::TestHttpServer() : TestHttpServer(std::make_unique<QTcpServer>()) {}
@@ -505,12 +576,15 @@ QList<QSslCertificate> TestCertificates::untrustedAuthority()
 }
 
 namespace {
-std::unique_ptr<QTcpServer> makeSslServer(bool untrusted)
+std::unique_ptr<QTcpServer> makeSslServer(TestHttpsServer::Certificate certificate)
 {
+    const char* name = certificate == TestHttpsServer::Certificate::OtherAuthority ? "other"
+                       : certificate == TestHttpsServer::Certificate::SelfSigned   ? "self"
+                                                                                   : "test";
     auto server = std::make_unique<QSslServer>();
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(loadCertificates(untrusted ? "other-server.pem" : "test-server.pem").value(0));
-    QFile keyFile(tlsFile(untrusted ? "other-server.key" : "test-server.key"));
+    tls.setLocalCertificate(loadCertificates((QByteArray(name) + "-server.pem").constData()).value(0));
+    QFile keyFile(tlsFile((QByteArray(name) + "-server.key").constData()));
     keyFile.open(QIODevice::ReadOnly);
     tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);
@@ -519,7 +593,12 @@ std::unique_ptr<QTcpServer> makeSslServer(bool untrusted)
 }
 } // namespace
 
-TestHttpsServer::TestHttpsServer(bool untrusted) : TestHttpServer(makeSslServer(untrusted)) {}
+TestHttpsServer::TestHttpsServer(bool untrusted)
+    : TestHttpsServer(untrusted ? Certificate::OtherAuthority : Certificate::Trusted)
+{
+}
+
+TestHttpsServer::TestHttpsServer(Certificate certificate) : TestHttpServer(makeSslServer(certificate)) {}
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {

@@ -109,6 +109,11 @@ Handler huge(qint64 bodyLength, const QByteArray& contentType = "text/html");
 Handler proxyAuth(const QByteArray& user, const QByteArray& password, Handler answer);
 // Basic authentication: 401 with the realm until the right credentials come, then the page.
 Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body);
+// Digest authentication (MD5, qop "auth"): 401 with a challenge until a request carries the right
+// answer to it, then the page.
+Handler digestAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body);
+// The page with its length, the connection kept open for the next request.
+Handler keptOpen(const QByteArray& body, const QByteArray& contentType = "text/html");
 } // namespace route
 
 class TestHttpServer : public QObject {
@@ -171,8 +176,10 @@ struct TestCertificates {
 class TestHttpsServer : public TestHttpServer {
     Q_OBJECT
 public:
+    enum class Certificate { Trusted, OtherAuthority, SelfSigned };
     // With untrusted set, the server presents a certificate of the other authority.
     explicit TestHttpsServer(bool untrusted = false);
+    explicit TestHttpsServer(Certificate certificate);
     QString scheme() const override { return QStringLiteral("https"); }
 };
 

@@ -20,5 +20,11 @@ make_pair() { # prefix, authority name
   openssl x509 -req -in "$tmp/$1.csr" -CA "$1-ca.pem" -CAkey "$tmp/$1-ca.key" -CAcreateserial -CAserial "$tmp/$1.srl" \
     -days "$days" -extfile "$tmp/server.ext" -out "$1-server.pem" 2>/dev/null
 }
+# A server certificate that signs itself, trusted by no authority.
+make_self_signed() { # prefix
+  openssl req -x509 -newkey rsa:2048 -nodes -days "$days" -subj "/CN=127.0.0.1" \
+    -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout "$1-server.key" -out "$1-server.pem" 2>/dev/null
+}
 make_pair test "Ferrovane Test Authority"
 make_pair other "Ferrovane Untrusted Authority"
+make_self_signed self

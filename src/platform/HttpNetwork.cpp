@@ -1,0 +1,298 @@
+#include "platform/HttpNetwork.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThreadPool>
+
+#include <curl/curl.h>
+
+#include "platform/HttpLink.h"
+#include "platform/HttpTransfer.h"
+
+namespace ferrovane::platform {
+
+namespace {
+
+// Idle connections kept open for reuse, across all clients.
+constexpr long kIdleConnections = 256;
+
+struct Command {
+    enum class Kind { Start, Stop, Answer, Drop };
+    Kind kind = Kind::Start;
+    std::shared_ptr<HttpTransfer> transfer;
+    HttpRequestOrder order;
+    quint64 id = 0;
+    HttpCredentials credentials;
+};
+
+class Network {
+public:
+    static Network& instance()
+    {
+        // Never destroyed: a client may still go after the program's globals.
+        static Network* network = new Network;
+        return *network;
+    }
+
+    void submit(Command command)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_running) {
+            // A client gone after the thread ended has nothing left to drop.
+            if (command.kind != Command::Kind::Start)
+                return;
+            launch();
+        }
+        m_commands.push_back(std::move(command));
+        if (!m_wakeupDue) {
+            m_wakeupDue = true;
+            curl_multi_wakeup(m_multi);
+        }
+    }
+
+private:
+    // Called with m_mutex held.
+    void launch()
+    {
+        static std::once_flag global;
+        std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        m_multi = curl_multi_init();
+        // Left to itself, libcurl keeps four idle connections per handle added at the moment,
+        // and handles are taken off between requests: a crawl's connections would be closed
+        // and opened again.
+        curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
+        m_quit = false;
+        m_running = true;
+        m_thread = std::thread([this] { run(); });
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { instance().shutDown(); });
+    }
+
+    // With the application object: the thread ends, every transfer with it.
+    void shutDown()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            if (!m_running)
+                return;
+            m_quit = true;
+            curl_multi_wakeup(m_multi);
+        }
+        m_thread.join();
+        QMutexLocker lock(&m_mutex);
+        m_commands.clear();
+        curl_multi_cleanup(std::exchange(m_multi, nullptr));
+        m_running = false;
+    }
+
+    void run()
+    {
+        std::vector<Command> batch;
+        for (;;) {
+            {
+                QMutexLocker lock(&m_mutex);
+                if (m_quit)
+                    break;
+                batch.swap(m_commands);
+                m_wakeupDue = false;
+            }
+            for (Command& command : batch)
+                apply(command);
+            batch.clear();
+            int running = 0;
+            curl_multi_perform(m_multi, &running);
+            readEnds();
+            const int wait = handOverProgress();
+            curl_multi_poll(m_multi, nullptr, 0, wait, nullptr);
+        }
+        for (const std::shared_ptr<HttpTransfer>& t : m_active)
+            curl_multi_remove_handle(m_multi, t->handle());
+        m_active.clear();
+        for (const std::shared_ptr<HttpTransfer>& t : m_known) {
+            t->clear();
+            t->releaseHandle();
+        }
+        m_known.clear();
+    }
+
+    void apply(Command& command)
+    {
+        const std::shared_ptr<HttpTransfer>& t = command.transfer;
+        switch (command.kind) {
+        case Command::Kind::Start:
+            leave(*t);
+            m_known.insert(t);
+            if (!t->begin(std::move(command.order), HttpTransfer::nowMs())) {
+                end(*t, t->failure(HttpErrorNumber::SessionBase + CURLE_FAILED_INIT));
+                return;
+            }
+            enter(t);
+            return;
+        case Command::Kind::Stop:
+            leave(*t);
+            t->clear();
+            return;
+        case Command::Kind::Answer: {
+            if (t->requestId() != command.id || !t->question())
+                return;
+            std::optional<HttpOutcome> outcome;
+            if (t->answer(command.credentials, outcome))
+                enter(t);
+            else if (outcome)
+                end(*t, std::move(*outcome));
+            return;
+        }
+        case Command::Kind::Drop:
+            leave(*t);
+            t->clear();
+            t->releaseHandle();
+            m_known.erase(t);
+            return;
+        }
+    }
+
+    void enter(const std::shared_ptr<HttpTransfer>& t)
+    {
+        curl_multi_add_handle(m_multi, t->handle());
+        m_active.push_back(t);
+    }
+
+    // Takes the transfer off the multi handle: a transfer under way ends, its connection closed.
+    void leave(HttpTransfer& t)
+    {
+        const auto it = std::find_if(m_active.begin(), m_active.end(), [&](const auto& a) { return a.get() == &t; });
+        if (it == m_active.end())
+            return;
+        curl_multi_remove_handle(m_multi, t.handle());
+        m_active.erase(it);
+    }
+
+    void readEnds()
+    {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            const CURLcode code = message->data.result;
+            char* data = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
+            auto* t = reinterpret_cast<HttpTransfer*>(data);
+            const auto it = std::find_if(m_active.begin(), m_active.end(), [&](const auto& a) { return a.get() == t; });
+            if (it == m_active.end())
+                continue;
+            const std::shared_ptr<HttpTransfer> held = *it;
+            leave(*held);
+            if (std::optional<HttpOutcome> outcome = held->finish(code))
+                end(*held, std::move(*outcome));
+            else
+                held->link()->hand(held->takeProgress(), std::nullopt, held->question());
+        }
+    }
+
+    // The request is over: its end goes to the client with the progress not handed over yet,
+    // after the request's preparer has worked on the reply on a worker thread.
+    void end(HttpTransfer& t, HttpOutcome outcome)
+    {
+        HttpProgress progress = t.takeProgress();
+        HttpReplyPreparer prepare = t.takePreparer();
+        std::shared_ptr<HttpLink> link = t.link();
+        t.clear();
+        if (!prepare || !outcome.isReply) {
+            link->hand(std::move(progress), std::move(outcome));
+            return;
+        }
+        QThreadPool::globalInstance()->start([link, progress, outcome, prepare]() mutable {
+            try {
+                outcome.prepared = prepare(outcome.status, outcome.headers, outcome.content);
+            } catch (...) {
+                // Prepared nothing: the client's user does the work itself.
+            }
+            link->hand(std::move(progress), std::move(outcome));
+        });
+    }
+
+    // Ends the requests past their time-out and hands over the progress that has waited long
+    // enough for its request's end; the milliseconds until the next of these is due.
+    int handOverProgress()
+    {
+        const qint64 now = HttpTransfer::nowMs();
+        qint64 next = now + 1000;
+        for (std::size_t i = 0; i < m_active.size();) {
+            const std::shared_ptr<HttpTransfer> t = m_active[i];
+            if (t->isOverdue(now)) {
+                leave(*t);
+                end(*t, t->failure(HttpErrorNumber::TimedOut));
+                continue;
+            }
+            ++i;
+            next = std::min(next, t->overdueAt());
+            if (const qint64 due = t->progressDueSince(); due >= 0) {
+                if (now - due >= HttpNetwork::kProgressDelayMs)
+                    t->link()->hand(t->takeProgress());
+                else
+                    next = std::min(next, due + HttpNetwork::kProgressDelayMs);
+            }
+        }
+        long curlWants = -1;
+        curl_multi_timeout(m_multi, &curlWants);
+        qint64 wait = std::clamp<qint64>(next - now, 0, 1000);
+        if (curlWants >= 0)
+            wait = std::min<qint64>(wait, curlWants);
+        return int(wait);
+    }
+
+    QMutex m_mutex;
+    std::vector<Command> m_commands;
+    bool m_wakeupDue = false;
+    bool m_running = false;
+    bool m_quit = false;
+    CURLM* m_multi = nullptr;
+    std::thread m_thread;
+    // The network thread's own.
+    std::vector<std::shared_ptr<HttpTransfer>> m_active;
+    std::unordered_set<std::shared_ptr<HttpTransfer>> m_known;
+};
+
+Command command(Command::Kind kind, std::shared_ptr<HttpTransfer> transfer)
+{
+    Command c;
+    c.kind = kind;
+    c.transfer = std::move(transfer);
+    return c;
+}
+
+} // namespace
+
+void HttpNetwork::start(std::shared_ptr<HttpTransfer> transfer, HttpRequestOrder order)
+{
+    Command c = command(Command::Kind::Start, std::move(transfer));
+    c.order = std::move(order);
+    Network::instance().submit(std::move(c));
+}
+
+void HttpNetwork::stop(std::shared_ptr<HttpTransfer> transfer)
+{
+    Network::instance().submit(command(Command::Kind::Stop, std::move(transfer)));
+}
+
+void HttpNetwork::answer(std::shared_ptr<HttpTransfer> transfer, quint64 id, HttpCredentials credentials)
+{
+    Command c = command(Command::Kind::Answer, std::move(transfer));
+    c.id = id;
+    c.credentials = std::move(credentials);
+    Network::instance().submit(std::move(c));
+}
+
+void HttpNetwork::drop(std::shared_ptr<HttpTransfer> transfer)
+{
+    Network::instance().submit(command(Command::Kind::Drop, std::move(transfer)));
+}
+
+} // namespace ferrovane::platform
