@@ -492,8 +492,6 @@ INSTANTIATE_TEST_SUITE_P(PlainPages, FailingRowCrawl, ::testing::Values(20, 4));
 // request, and a resetting row is asked once and then 30 times more at most.
 TEST_F(CrawlSessionTest, TheRowBehindA103IsFiledAfterOneRequestAndAResetRowIsAskedAtMost31Times)
 {
-    GTEST_SKIP() << "needs the libcurl HTTP client: the Qt client sends a second request after an interim reply "
-                    "and retries a reset connection on its own";
     const std::shared_ptr<OpenRequests> requests = serveFailingAmongPlain(server, 20);
     start(server.url(), 6);
     for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
