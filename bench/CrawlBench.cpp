@@ -131,8 +131,8 @@ struct CpuUse {
         rusage usage{};
         getrusage(who, &usage);
         const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-        return {seconds(usage.ru_utime) + seconds(usage.ru_stime), qint64(usage.ru_nvcsw) + qint64(usage.ru_nivcsw),
-                qint64(usage.ru_nvcsw)};
+        return {seconds(usage.ru_utime) + seconds(usage.ru_stime),
+                qint64(usage.ru_nvcsw) + qint64(usage.ru_nivcsw), qint64(usage.ru_nvcsw)};
     }
     CpuUse operator-(const CpuUse& before) const
     {
@@ -203,8 +203,9 @@ void addHeavyPages(const QString& root, QStringList& pages)
     QByteArray big;
     big.reserve(10 * 1024 * 1024 + 4096);
     big += "<!DOCTYPE html>\n<html><head><title>Big</title></head>\n<body>\n<p>big@example.com</p>\n";
-    const QByteArray paragraph = "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
-                                 "incididunt ut labore et dolore magna aliqua. <a href=\"/index.html\">home</a></p>\n";
+    const QByteArray paragraph =
+        "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+        "incididunt ut labore et dolore magna aliqua. <a href=\"/index.html\">home</a></p>\n";
     while (big.size() < 10 * 1024 * 1024)
         big += paragraph;
     big += "</body></html>\n";
@@ -287,17 +288,19 @@ int crawlOneSite(const Options& options)
         std::printf("nginx did not start: %s\n", qPrintable(nginx.error()));
         return 1;
     }
-    testing::GeneratedSite site = testing::generateSite(siteDir.path(), options.folders, options.pages, nginx.host());
+    testing::GeneratedSite site = testing::generateSite(siteDir.path(), options.folders, options.pages,
+                                                        nginx.host());
     if (options.heavy)
         addHeavyPages(siteDir.path(), site.pages);
     // The site's files go to disk before the start: the start saves the settings with an fsync,
     // which would otherwise wait for the whole fresh site and count as a stall of the program.
     ::sync();
     const QString startURL = QStringLiteral("http://%1/").arg(nginx.host());
-    std::printf("Site: %lld pages in %d folders%s on nginx at %s; %lld valid, %lld invalid addresses, %d repeats\n",
-                qlonglong(site.pages.size()), options.folders, options.heavy ? " and /heavy" : "",
-                qPrintable(startURL), qlonglong(site.validAddresses.size()), qlonglong(site.invalidAddresses.size()),
-                site.repeatedAddresses);
+    std::printf(
+        "Site: %lld pages in %d folders%s on nginx at %s; %lld valid, %lld invalid addresses, %d repeats\n",
+        qlonglong(site.pages.size()), options.folders, options.heavy ? " and /heavy" : "",
+        qPrintable(startURL), qlonglong(site.validAddresses.size()), qlonglong(site.invalidAddresses.size()),
+        site.repeatedAddresses);
     std::printf("Settings: %d connections, starter period %lld ms, time-out %lld s, connection log %s\n",
                 options.connections, qlonglong(app->Prefs_Bandwidth), qlonglong(app->Prefs_TimeOut),
                 app->Prefs_LogTransactions == 1 ? "on" : "off");
@@ -355,10 +358,11 @@ int crawlOneSite(const Options& options)
     std::printf("  status:            %s\n",
                 qPrintable(options.headless ? status : window->ST_GeneralStatus()->text()));
     std::printf("  queue rows:        %d (%lld done)\n", queue.count(), qlonglong(queue.doneCount()));
-    std::printf("  requests to nginx: %lld (site pages missed: %d, requested again: %d)\n", qlonglong(ourRequests.size()),
-                missing, repeated);
-    std::printf("  addresses:         %lld valid, %lld bad, %lld duplicate\n", qlonglong(session.Progress_Good),
-                qlonglong(session.Progress_Bad), qlonglong(session.Progress_Dup));
+    std::printf("  requests to nginx: %lld (site pages missed: %d, requested again: %d)\n",
+                qlonglong(ourRequests.size()), missing, repeated);
+    std::printf("  addresses:         %lld valid, %lld bad, %lld duplicate\n",
+                qlonglong(session.Progress_Good), qlonglong(session.Progress_Bad),
+                qlonglong(session.Progress_Dup));
     std::printf("  bytes received:    %lld\n", qlonglong(session.TotalDownloaded));
     std::printf("  wall time:         %.3f s (%.1f us per page)\n", ours, ours * 1e6 / rows);
     std::printf("  pages per second:  %.1f\n", double(queue.doneCount()) / ours);
@@ -366,8 +370,9 @@ int crawlOneSite(const Options& options)
                 ourCpu.seconds * 1e3 / rows);
     std::printf("  context switches:  %lld (%.2f per page; %lld voluntary)\n", qlonglong(ourCpu.switches),
                 double(ourCpu.switches) / rows, qlonglong(ourCpu.voluntary));
-    std::printf("  peak memory:       %.1f MiB (whole process); %.1f MiB over the %.1f MiB before the start\n",
-                oursPeak, (peakKiB - baseKiB) / 1024.0, baseKiB / 1024.0);
+    std::printf(
+        "  peak memory:       %.1f MiB (whole process); %.1f MiB over the %.1f MiB before the start\n",
+        oursPeak, (peakKiB - baseKiB) / 1024.0, baseKiB / 1024.0);
     std::printf("  per queued URL:    %.2f KiB\n", perURL);
     std::printf("  longest stall:     %.1f ms from %.3f s (event loop, probe every %d ms)\n", stall,
                 probe.worstAt() / 1000.0, StallProbe::kPeriodMs);
@@ -386,9 +391,10 @@ int crawlOneSite(const Options& options)
         // wget2 is the only child that ends meanwhile: nginx runs on until the end.
         const CpuUse childrenBefore = CpuUse::of(RUSAGE_CHILDREN);
         clock.restart();
-        process.start(wget2, {QStringLiteral("--recursive"), QStringLiteral("--level=inf"), QStringLiteral("--no-parent"),
-                              QStringLiteral("--max-threads=%1").arg(options.connections), QStringLiteral("-q"),
-                              QStringLiteral("-P"), out.path(), startURL});
+        process.start(wget2, {QStringLiteral("--recursive"), QStringLiteral("--level=inf"),
+                              QStringLiteral("--no-parent"),
+                              QStringLiteral("--max-threads=%1").arg(options.connections),
+                              QStringLiteral("-q"), QStringLiteral("-P"), out.path(), startURL});
         double theirPeak = 0;
         while (!process.waitForFinished(2))
             theirPeak = std::max(theirPeak, peakMiBOf(process.processId()));
@@ -403,17 +409,18 @@ int crawlOneSite(const Options& options)
         std::printf("  pages per second:  %.1f\n", double(files) / theirs);
         theirCpuPerPage = theirCpu.seconds * 1e3 / std::max(1, files);
         theirSwitchesPerPage = double(theirCpu.switches) / std::max(1, files);
-        std::printf("  CPU time:          %.3f s (%.3f ms per file saved)\n", theirCpu.seconds, theirCpuPerPage);
-        std::printf("  context switches:  %lld (%.2f per file saved; %lld voluntary)\n", qlonglong(theirCpu.switches),
-                    theirSwitchesPerPage, qlonglong(theirCpu.voluntary));
+        std::printf("  CPU time:          %.3f s (%.3f ms per file saved)\n", theirCpu.seconds,
+                    theirCpuPerPage);
+        std::printf("  context switches:  %lld (%.2f per file saved; %lld voluntary)\n",
+                    qlonglong(theirCpu.switches), theirSwitchesPerPage, qlonglong(theirCpu.voluntary));
         std::printf("  peak memory:       %.1f MiB (sampled while it ran), %.2f KiB per file\n", theirPeak,
                     theirPeak * 1024.0 / std::max(1, files));
         std::printf("\nTime ratio (Ferrovane / wget2): %.2f\n", ours / theirs);
     }
-    std::printf("SUMMARY %d%s%s %d %.4f %.3f %.2f %.4f %.1f %.4f %.3f %.4f %.3f %d %d\n", int(site.pages.size()),
-                options.heavy ? "+heavy" : "", options.headless ? "+headless" : "", queue.count(), ours, perURL, stall,
-                theirs, peakKiB - baseKiB, ourCpu.seconds * 1e3 / rows, double(ourCpu.switches) / rows, theirCpuPerPage,
-                theirSwitchesPerPage, missing, repeated);
+    std::printf("SUMMARY %d%s%s %d %.4f %.3f %.2f %.4f %.1f %.4f %.3f %.4f %.3f %d %d\n",
+                int(site.pages.size()), options.heavy ? "+heavy" : "", options.headless ? "+headless" : "",
+                queue.count(), ours, perURL, stall, theirs, peakKiB - baseKiB, ourCpu.seconds * 1e3 / rows,
+                double(ourCpu.switches) / rows, theirCpuPerPage, theirSwitchesPerPage, missing, repeated);
     std::fflush(stdout);
 
     nginx.stop();
@@ -461,14 +468,15 @@ int crawlEverySize(const Options& options)
             runs.push_back({size, false, true});
     for (const Run& run : runs) {
         const int folders = std::max(1, run.size / 100);
-        std::printf("\n== %d folders of 100 pages%s%s ==\n", folders, run.heavy ? ", with the heavy pages" : "",
-                    run.headless ? ", the session alone" : "");
+        std::printf("\n== %d folders of 100 pages%s%s ==\n", folders,
+                    run.heavy ? ", with the heavy pages" : "", run.headless ? ", the session alone" : "");
         std::fflush(stdout);
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.setReadChannel(QProcess::StandardOutput);
-        QStringList args{QStringLiteral("--folders"), QString::number(folders), QStringLiteral("--pages"),
-                         QStringLiteral("100"), QStringLiteral("--connections"), QString::number(options.connections)};
+        QStringList args{QStringLiteral("--folders"),     QString::number(folders),
+                         QStringLiteral("--pages"),       QStringLiteral("100"),
+                         QStringLiteral("--connections"), QString::number(options.connections)};
         if (run.heavy)
             args << QStringLiteral("--heavy");
         if (run.headless)
@@ -483,10 +491,11 @@ int crawlEverySize(const Options& options)
                 if (line.startsWith("SUMMARY ")) {
                     const QList<QByteArray> f = line.trimmed().split(' ');
                     if (f.size() == 14)
-                        summaries.push_back({QString::fromLatin1(f[1]), f[2].toInt(), f[3].toDouble(), f[4].toDouble(),
-                                             f[5].toDouble(), f[6].toDouble(), f[7].toDouble(), f[8].toDouble(),
-                                             f[9].toDouble(), f[10].toDouble(), f[11].toDouble(), f[12].toInt(),
-                                             f[13].toInt(), run.heavy, run.headless});
+                        summaries.push_back({QString::fromLatin1(f[1]), f[2].toInt(), f[3].toDouble(),
+                                             f[4].toDouble(), f[5].toDouble(), f[6].toDouble(),
+                                             f[7].toDouble(), f[8].toDouble(), f[9].toDouble(),
+                                             f[10].toDouble(), f[11].toDouble(), f[12].toInt(), f[13].toInt(),
+                                             run.heavy, run.headless});
                 } else {
                     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
                 }
@@ -506,10 +515,11 @@ int crawlEverySize(const Options& options)
     std::vector<double> slopes(summaries.size(), -1);
     for (size_t i = 0; i < summaries.size(); ++i)
         for (size_t j = i; j-- > 0;)
-            if (!summaries[i].heavy && !summaries[j].heavy && summaries[i].headless == summaries[j].headless &&
-                summaries[i].rows != summaries[j].rows) {
+            if (!summaries[i].heavy && !summaries[j].heavy && summaries[i].headless == summaries[j].headless
+                && summaries[i].rows != summaries[j].rows) {
                 smaller[i] = int(j);
-                slopes[i] = (summaries[i].growthKiB - summaries[j].growthKiB) / (summaries[i].rows - summaries[j].rows);
+                slopes[i] = (summaries[i].growthKiB - summaries[j].growthKiB)
+                            / (summaries[i].rows - summaries[j].rows);
                 break;
             }
 
@@ -523,37 +533,43 @@ int crawlEverySize(const Options& options)
         if (basePerPage == 0)
             basePerPage = perPage;
         const QString slope = slopes[i] < 0 ? QStringLiteral("-") : QString::number(slopes[i], 'f', 2);
-        std::printf("%-20s %7d %9.3f %9.1f %10.1f %8.3f %9.2f %10.2f %14s %10.1f\n", qPrintable(s.site), s.rows,
-                    s.seconds, s.rows / s.seconds, perPage, s.wget2, s.wget2 > 0 ? s.seconds / s.wget2 : 0.0, s.perURL,
-                    qPrintable(slope), s.stall);
+        std::printf("%-20s %7d %9.3f %9.1f %10.1f %8.3f %9.2f %10.2f %14s %10.1f\n", qPrintable(s.site),
+                    s.rows, s.seconds, s.rows / s.seconds, perPage, s.wget2,
+                    s.wget2 > 0 ? s.seconds / s.wget2 : 0.0, s.perURL, qPrintable(slope), s.stall);
     }
-    std::printf("KiB/URL: memory growth of the crawl over its queued URLs. KiB/extra URL: growth per queued URL\n"
-                "between the site above of the same kind and this one.\n\n");
-    std::printf("%-20s %12s %10s %13s %12s %10s %7s %8s\n", "site pages", "CPU ms/page", "csw/page", "wget2 CPU ms",
-                "wget2 csw", "CPU ratio", "missed", "again");
+    std::printf(
+        "KiB/URL: memory growth of the crawl over its queued URLs. KiB/extra URL: growth per queued URL\n"
+        "between the site above of the same kind and this one.\n\n");
+    std::printf("%-20s %12s %10s %13s %12s %10s %7s %8s\n", "site pages", "CPU ms/page", "csw/page",
+                "wget2 CPU ms", "wget2 csw", "CPU ratio", "missed", "again");
     for (const Summary& s : summaries)
         std::printf("%-20s %12.3f %10.2f %13.3f %12.2f %10.2f %7d %8d\n", qPrintable(s.site), s.cpuMsPerPage,
                     s.switchesPerPage, s.wget2CpuMsPerPage, s.wget2SwitchesPerPage,
-                    s.wget2CpuMsPerPage > 0 ? s.cpuMsPerPage / s.wget2CpuMsPerPage : 0.0, s.missed, s.repeated);
-    std::printf("CPU ms/page and csw/page: CPU time and context switches of the whole process per queued URL; wget2's\n"
-                "per file saved. missed: site pages never requested; again: requests made more than once.\n");
+                    s.wget2CpuMsPerPage > 0 ? s.cpuMsPerPage / s.wget2CpuMsPerPage : 0.0, s.missed,
+                    s.repeated);
+    std::printf(
+        "CPU ms/page and csw/page: CPU time and context switches of the whole process per queued URL; wget2's\n"
+        "per file saved. missed: site pages never requested; again: requests made more than once.\n");
     // The window's share: a site crawled with the window against the same site with the session alone.
     for (const Summary& w : summaries)
         for (const Summary& h : summaries)
-            if (!w.headless && !w.heavy && h.headless && !h.heavy && h.site == w.site + QStringLiteral("+headless"))
+            if (!w.headless && !w.heavy && h.headless && !h.heavy
+                && h.site == w.site + QStringLiteral("+headless"))
                 std::printf("The window at %s: %.2f KiB per queued URL (%.1f of %.1f MiB growth, %.0f%%)\n",
                             qPrintable(w.site), (w.growthKiB - h.growthKiB) / std::max(1, w.rows),
                             (w.growthKiB - h.growthKiB) / 1024.0, w.growthKiB / 1024.0,
                             w.growthKiB > 0 ? 100.0 * (w.growthKiB - h.growthKiB) / w.growthKiB : 0.0);
     for (size_t i = 0; i < summaries.size(); ++i)
         if (const int j = smaller[i]; j >= 0)
-            std::printf("Memory per extra queued URL, %d to %d rows (%s): %.2f KiB (growth %.1f to %.1f MiB)\n",
-                        summaries[size_t(j)].rows, summaries[i].rows,
-                        summaries[i].headless ? "headless" : "with the window", slopes[i],
-                        summaries[size_t(j)].growthKiB / 1024.0, summaries[i].growthKiB / 1024.0);
+            std::printf(
+                "Memory per extra queued URL, %d to %d rows (%s): %.2f KiB (growth %.1f to %.1f MiB)\n",
+                summaries[size_t(j)].rows, summaries[i].rows,
+                summaries[i].headless ? "headless" : "with the window", slopes[i],
+                summaries[size_t(j)].growthKiB / 1024.0, summaries[i].growthKiB / 1024.0);
     for (const Summary& s : summaries)
         if (&s != &summaries.front() && !s.site.contains(u'+'))
-            std::printf("Time per page at %s against %s: %.2fx\n", qPrintable(s.site), qPrintable(summaries.front().site),
+            std::printf("Time per page at %s against %s: %.2fx\n", qPrintable(s.site),
+                        qPrintable(summaries.front().site),
                         s.seconds / std::max(1, s.rows) * 1e6 / basePerPage);
     return 0;
 }

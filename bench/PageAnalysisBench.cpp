@@ -22,7 +22,8 @@ namespace {
 // resources, each unique, with runs of blanks and line breaks for the cleaning to shrink.
 QString page(qint64 kilobytes)
 {
-    QString html = QStringLiteral("<html><head><title>Bench</title><base href=\"http://h/docs/\"></head><body>\r\n");
+    QString html = QStringLiteral(
+        "<html><head><title>Bench</title><base href=\"http://h/docs/\"></head><body>\r\n");
     for (int i = 0; html.size() < kilobytes * 1024; ++i) {
         html += QStringLiteral("<p>Item %1:   contact person%1@example.com, or sales%1@example.org\r\n\r\n"
                                "<a href=\"page%1.html\">page</a> <a href=\"/docs/sec%1/\">section</a>"
@@ -40,13 +41,15 @@ QString minifiedPage(qint64 kilobytes)
 {
     QString html = QStringLiteral("<!doctype html><html><head><title>Bench</title></head><body>");
     for (int i = 0; html.size() < kilobytes * 1024; ++i) {
-        html += QStringLiteral("<div class=\"c%1\"><a href=\"mailto:team%1@example.com?subject=Hi&amp;body=Q%20%1\">"
-                               "team%1&#64;example.com</a><img src=\"img/hero%1@2x.png\" srcset=\"a.jpg 1x,a@2x.jpg 2x\">"
-                               "<a href=\"mailto:desk%1%40example.org\">desk</a>&nbsp;&copy;&#8212;<script>var m='x%1@"
-                               "example.net';</script><span>(press%1@example.com).</span>"
-                               "<p>J&ouml;rg M&uuml;ller&nbsp;&middot;&nbsp;j&ouml;rg%1@b&uuml;ro.example&mdash;"
-                               "&Aring;sa&shy;%1@example.no &alpha;&thetasym;&foo;&AUML;&eacute&hellip;</p></div>")
-                    .arg(i);
+        html +=
+            QStringLiteral(
+                "<div class=\"c%1\"><a href=\"mailto:team%1@example.com?subject=Hi&amp;body=Q%20%1\">"
+                "team%1&#64;example.com</a><img src=\"img/hero%1@2x.png\" srcset=\"a.jpg 1x,a@2x.jpg 2x\">"
+                "<a href=\"mailto:desk%1%40example.org\">desk</a>&nbsp;&copy;&#8212;<script>var m='x%1@"
+                "example.net';</script><span>(press%1@example.com).</span>"
+                "<p>J&ouml;rg M&uuml;ller&nbsp;&middot;&nbsp;j&ouml;rg%1@b&uuml;ro.example&mdash;"
+                "&Aring;sa&shy;%1@example.no &alpha;&thetasym;&foo;&AUML;&eacute&hellip;</p></div>")
+                .arg(i);
     }
     return html + QStringLiteral("</body></html>");
 }
@@ -80,9 +83,8 @@ void BM_MailExtraction(benchmark::State& state)
     const QString html = page(state.range(0));
     qint64 valid = 0;
     for (auto _ : state)
-        ferrovane::analysis::extractMailAddresses(html, [&](const QString& a) {
-            valid += MailParsingLib_v1_Lite::ValidMailAddress(a) ? 1 : 0;
-        });
+        ferrovane::analysis::extractMailAddresses(
+            html, [&](const QString& a) { valid += MailParsingLib_v1_Lite::ValidMailAddress(a) ? 1 : 0; });
     benchmark::DoNotOptimize(valid);
     setSize(state, html);
 }
@@ -126,7 +128,9 @@ void linkParse(benchmark::State& state, const QString& html)
         known.insert(key);
         return false;
     };
-    handler->NewURL = [&](auto&, const QString&, const QString&, const QString&, const QString&, qint64) { ++rows; };
+    handler->NewURL = [&](auto&, const QString&, const QString&, const QString&, const QString&, qint64) {
+        ++rows;
+    };
     handler->GetListCount = [&](auto&) { return rows; };
     handler->isEmailValid = [](auto&, const QString& a, const QString&, const QString&, qint64) {
         return MailParsingLib_v1_Lite::ValidMailAddress(a);
@@ -153,7 +157,8 @@ void BM_LinkParse(benchmark::State& state)
 // quadratic.
 void BM_LinkParseUrlRun(benchmark::State& state)
 {
-    linkParse(state, QStringLiteral("url(").repeated(qsizetype(state.range(0)) * 256) + QStringLiteral(" a)"));
+    linkParse(state,
+              QStringLiteral("url(").repeated(qsizetype(state.range(0)) * 256) + QStringLiteral(" a)"));
 }
 
 // Decoding a link whose escapes all read alike, the case where each escape's first match stands
@@ -172,15 +177,16 @@ void BM_DecodeLink(benchmark::State& state)
 // a mailto link and a few addresses; analysed whole, as a network thread does it.
 void BM_AnalyseSmallPage(benchmark::State& state)
 {
-    QByteArray html = "<!DOCTYPE html>\n<html><head><title>Folder 3 page 7</title></head>\n<body>\n"
-                      "<a href=\"p8.html\">next</a>\n<a href='./p9.html'>skip</a>\n<a href=\"/f3/p1.html\">first</a>\n"
-                      "<a href=\"http://127.0.0.1:8080/index.html\">home</a>\n<a href=\"../f4/p7.html\">over</a>\n"
-                      "<a href=\"p7.html#top\">top</a>\n<img src=\"/logo.png\" alt=\"\">\n"
-                      "<a href=\"//external-3.invalid/et/7.html\">elsewhere</a>\n"
-                      "<a href=\"/index.html\">start</a> <a href=\"../index.html\">start</a>\n"
-                      "<a href=\"javascript:void(0)\">script</a> <a href=\"tel:+15551234\">call</a>\n"
-                      "<p>Contact <a href=\"mailto:person3.7@example.com\">person3.7@example.com</a>, or the office at "
-                      "info@example.com.</p>\n<p>Not an address: broken3.7@@example</p>\n</body></html>\n";
+    QByteArray html =
+        "<!DOCTYPE html>\n<html><head><title>Folder 3 page 7</title></head>\n<body>\n"
+        "<a href=\"p8.html\">next</a>\n<a href='./p9.html'>skip</a>\n<a href=\"/f3/p1.html\">first</a>\n"
+        "<a href=\"http://127.0.0.1:8080/index.html\">home</a>\n<a href=\"../f4/p7.html\">over</a>\n"
+        "<a href=\"p7.html#top\">top</a>\n<img src=\"/logo.png\" alt=\"\">\n"
+        "<a href=\"//external-3.invalid/et/7.html\">elsewhere</a>\n"
+        "<a href=\"/index.html\">start</a> <a href=\"../index.html\">start</a>\n"
+        "<a href=\"javascript:void(0)\">script</a> <a href=\"tel:+15551234\">call</a>\n"
+        "<p>Contact <a href=\"mailto:person3.7@example.com\">person3.7@example.com</a>, or the office at "
+        "info@example.com.</p>\n<p>Not an address: broken3.7@@example</p>\n</body></html>\n";
     auto handler = std::make_shared<HTTP_InterfaceHandler>();
     auto socket = HTTP_Socket::create(QStringLiteral("http://127.0.0.1:8080/f3/p7.html"), 0, handler);
     socket->Prefs_LogEmails = 1;
@@ -205,13 +211,29 @@ void BM_AnalyseSmallPage(benchmark::State& state)
 
 BENCHMARK(BM_AnalyseSmallPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CleanPageText)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_MailExtraction)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_MailExtraction)
+    ->RangeMultiplier(4)
+    ->Range(16, 1024)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 // Up to a 10 MB page on a single line.
-BENCHMARK(BM_CleanMinifiedPage)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_MailExtractionMinified)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CleanMinifiedPage)
+    ->RangeMultiplier(4)
+    ->Range(16, 10240)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+BENCHMARK(BM_MailExtractionMinified)
+    ->RangeMultiplier(4)
+    ->Range(16, 10240)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 // Up to a 10 MB page.
 BENCHMARK(BM_LinkParse)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_LinkParseUrlRun)->RangeMultiplier(4)->Range(16, 10240)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LinkParseUrlRun)
+    ->RangeMultiplier(4)
+    ->Range(16, 10240)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_DecodeLink)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMicrosecond)->Complexity();
 
 int main(int argc, char** argv)

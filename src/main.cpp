@@ -42,7 +42,8 @@ int main(int argc, char* argv[])
     }
     const platform::DisplayEnvironment display = platform::displayEnvironment(arguments);
     if (!platform::displayAvailable(display)) {
-        std::fprintf(stderr, "%s\n", qPrintable(platform::noDisplayMessage(QStringLiteral("ferrovane"), display)));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(platform::noDisplayMessage(QStringLiteral("ferrovane"), display)));
         return 1;
     }
 

@@ -93,7 +93,8 @@ QString savePathText(const QString& url)
 }
 
 SaveResult saveFetchedFile(const QString& url, const QByteArray& content, const QString& mimeType,
-                           const QString& lastModified, bool write, const SaveSettings& settings, ExistingFile& existing)
+                           const QString& lastModified, bool write, const SaveSettings& settings,
+                           ExistingFile& existing)
 {
     SaveResult result;
     result.pathText = savePathText(url);
@@ -203,7 +204,9 @@ SaveResult saveFetchedFile(const QString& url, const QByteArray& content, const 
         if (folderExists) {
             const QString extension = moToolbox::File_GetExtension(name);
             // A name without an extension is numbered as it stands, without a trailing dot.
-            const QString base = extension.isEmpty() ? name : text::nthField(name, QString(QLatin1Char('.') + extension), 1);
+            const QString base = extension.isEmpty()
+                                     ? name
+                                     : text::nthField(name, QString(QLatin1Char('.') + extension), 1);
             const QString tail = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
             const QString baseRoom = utf8Prefix(base, kMaxNameBytes - tail.toUtf8().size() - 12);
             QString candidate = capName(base + tail);

@@ -53,7 +53,8 @@ QString savePathText(const QString& url);
 // url is host, directory and file part without scheme. With write false only the folders are
 // made (one folder per level) and the existing-file facts recorded.
 SaveResult saveFetchedFile(const QString& url, const QByteArray& content, const QString& mimeType,
-                           const QString& lastModified, bool write, const SaveSettings& settings, ExistingFile& existing);
+                           const QString& lastModified, bool write, const SaveSettings& settings,
+                           ExistingFile& existing);
 
 // One part of a saved path made safe: control characters, separators (and, for folders, ":")
 // removed, then cut to 255 bytes keeping a short extension; "" when nothing usable is left.

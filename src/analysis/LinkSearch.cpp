@@ -98,7 +98,8 @@ bool namesOtherScheme(const QString& candidate)
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     if (!scheme.match(candidate).hasMatch())
         return false;
-    return !candidate.startsWith(QLatin1String("http://"), CI) && !candidate.startsWith(QLatin1String("https://"), CI);
+    return !candidate.startsWith(QLatin1String("http://"), CI)
+           && !candidate.startsWith(QLatin1String("https://"), CI);
 }
 
 // The lead-in of a match ends in an attribute whose quoted value is empty (href="" or href='').
@@ -115,7 +116,8 @@ bool isEmptyQuotedValue(const QString& leadIn)
 // that stops at "&" followed by one goes on through it. Returns where the link now ends.
 qsizetype extendOverNumericReferences(const QString& html, QString& link, qsizetype end)
 {
-    static const QRegularExpression more(QStringLiteral("\\G#(?:[0-9]{1,7}|[xX][0-9a-fA-F]{1,6});[^\\s#\"'>]*"));
+    static const QRegularExpression more(
+        QStringLiteral("\\G#(?:[0-9]{1,7}|[xX][0-9a-fA-F]{1,6});[^\\s#\"'>]*"));
     while (link.endsWith(QLatin1Char('&')) && end < html.size() && html.at(end) == u'#') {
         const QRegularExpressionMatch m = more.match(html, end);
         if (!m.hasMatch())
@@ -138,7 +140,7 @@ bool isSkipped(const QString& addressWithoutScheme, const QString& url, const St
         const QString& code = rules.at(row, 1);
         const QString& pattern = rules.at(row, 2);
         const bool withScheme = pattern.startsWith(QLatin1String("http://"), CI)
-            || pattern.startsWith(QLatin1String("https://"), CI);
+                                || pattern.startsWith(QLatin1String("https://"), CI);
         const QString& address = withScheme ? url : addressWithoutScheme;
         // An empty pattern counts as found everywhere.
         if (code == u"0")
@@ -182,7 +184,8 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
         return LinkVerdict::Scheme;
     QString url = std::move(*resolved);
     // A resource of an https page is fetched over https.
-    if (!pageLinks && page.referer.startsWith(QLatin1String("https://"), CI) && url.startsWith(QLatin1String("http://")))
+    if (!pageLinks && page.referer.startsWith(QLatin1String("https://"), CI)
+        && url.startsWith(QLatin1String("http://")))
         url.insert(4, QLatin1Char('s'));
 
     // A segment without an extension is a page.
@@ -249,13 +252,14 @@ QString matchedLink(const QString& html, const LinkMatch& m, qsizetype* end)
     while (i > 0 && leadIn[i - 1].unicode() <= 0x20)
         --i;
     const QChar quote = i > 0 ? leadIn[i - 1] : QChar();
-    const qsizetype close =
-        quote == u'"' || quote == u'\'' ? html.indexOf(quote, m.capturedStart(2)) : qsizetype(-1);
+    const qsizetype close = quote == u'"' || quote == u'\'' ? html.indexOf(quote, m.capturedStart(2))
+                                                            : qsizetype(-1);
     if (close >= 0) {
         link = html.mid(m.capturedStart(2), close - m.capturedStart(2));
         stop = close;
         static const QRegularExpression reference(QStringLiteral("\\G#(?:[0-9]{1,7}|[xX][0-9a-fA-F]{1,6});"));
-        for (qsizetype hash = link.indexOf(QLatin1Char('#')); hash >= 0; hash = link.indexOf(QLatin1Char('#'), hash + 1)) {
+        for (qsizetype hash = link.indexOf(QLatin1Char('#')); hash >= 0;
+             hash = link.indexOf(QLatin1Char('#'), hash + 1)) {
             if (!(hash > 0 && link[hash - 1] == u'&' && reference.match(link, hash).hasMatch())) {
                 link.truncate(hash);
                 break;
@@ -271,7 +275,10 @@ QString matchedLink(const QString& html, const LinkMatch& m, qsizetype* end)
 
 QString tooLongLogLine(const QString& url)
 {
-    return QStringLiteral("Not queued, longer than %1 characters (%2): ").arg(kMaxQueuedUrlLength).arg(url.size()) + url;
+    return QStringLiteral("Not queued, longer than %1 characters (%2): ")
+               .arg(kMaxQueuedUrlLength)
+               .arg(url.size())
+           + url;
 }
 
 QString pageBase(const QString& baseHrefValue, const QString& pageUrl)
@@ -304,8 +311,8 @@ bool searchPage(cURLExtractor& extractor, SearchKind kind, const QString& html, 
     walkPage(extractor, html, tag, attribute, templ, [&](const QString& link) {
         const LinkVerdict verdict = filterLink(kind, link, page, sink);
         // A page link dropped for its type or scheme goes straight on to the next match.
-        const bool droppedEarly =
-            verdict == LinkVerdict::Empty || verdict == LinkVerdict::FileType || verdict == LinkVerdict::Scheme;
+        const bool droppedEarly = verdict == LinkVerdict::Empty || verdict == LinkVerdict::FileType
+                                  || verdict == LinkVerdict::Scheme;
         if (!(kind == SearchKind::PageLinks && droppedEarly) && sink.cancelRequested())
             cancelled = true;
         return !cancelled;
@@ -315,18 +322,26 @@ bool searchPage(cURLExtractor& extractor, SearchKind kind, const QString& html, 
 
 bool pageLinksAllowed(const GateInput& in)
 {
-    return in.extractLinks == 1 && (text::equalsIgnoringCase(in.host, in.startingHost) || in.allowExternal == 2)
+    return in.extractLinks == 1
+           && (text::equalsIgnoringCase(in.host, in.startingHost) || in.allowExternal == 2)
            && (in.depth < in.depthLevel || in.depthLevel == kUnlimitedDepth) && in.depthLevel > 0;
 }
 
 const SearchSpec kResourceSearches[14] = {
-    {SearchKind::Resources, "IMG", "SRC", 0},          {SearchKind::Resources, "IMG", "LOWSRC", 0},
-    {SearchKind::Resources, "IMG", "DYNSRC", 0},       {SearchKind::Resources, "EMBED", "SRC", 0},
-    {SearchKind::Resources, "INPUT", "SRC", 0},        {SearchKind::Resources, "XML", "SRC", 0},
-    {SearchKind::Resources, "BODY", "BACKGROUND", 0},  {SearchKind::Resources, "TABLE", "BACKGROUND", 0},
-    {SearchKind::Resources, "TD", "BACKGROUND", 0},    {SearchKind::Resources, "SCRIPT", "SRC", 0},
-    {SearchKind::Resources, "APPLET", "CODEBASE", 0},  {SearchKind::Resources, "BGSOUND", "SRC", 0},
-    {SearchKind::Resources, "URL", "", 1},             {SearchKind::Resources, "@IMPORT", "", 2},
+    {SearchKind::Resources, "IMG", "SRC", 0},
+    {SearchKind::Resources, "IMG", "LOWSRC", 0},
+    {SearchKind::Resources, "IMG", "DYNSRC", 0},
+    {SearchKind::Resources, "EMBED", "SRC", 0},
+    {SearchKind::Resources, "INPUT", "SRC", 0},
+    {SearchKind::Resources, "XML", "SRC", 0},
+    {SearchKind::Resources, "BODY", "BACKGROUND", 0},
+    {SearchKind::Resources, "TABLE", "BACKGROUND", 0},
+    {SearchKind::Resources, "TD", "BACKGROUND", 0},
+    {SearchKind::Resources, "SCRIPT", "SRC", 0},
+    {SearchKind::Resources, "APPLET", "CODEBASE", 0},
+    {SearchKind::Resources, "BGSOUND", "SRC", 0},
+    {SearchKind::Resources, "URL", "", 1},
+    {SearchKind::Resources, "@IMPORT", "", 2},
 };
 
 const SearchSpec kPageLinkSearches[6] = {

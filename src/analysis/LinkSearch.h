@@ -22,9 +22,9 @@ inline constexpr qint64 kUnlimitedDepth = 500;
 
 // What the pipeline knows of the page being analysed.
 struct PageContext {
-    QString referer;       // the page's URL as it was requested; links resolve against it
-    QString base;          // the page's BASE HREF resolved against its URL, or ""
-    qint64 depth = 0;      // the depth of the page's row: 0 for a start row
+    QString referer;                        // the page's URL as it was requested; links resolve against it
+    QString base;                           // the page's BASE HREF resolved against its URL, or ""
+    qint64 depth = 0;                       // the depth of the page's row: 0 for a start row
     const StringTable* fileTypes = nullptr; // the file-type map: column 3 extension, 7 download, 8 parse
     const StringTable* skipRules = nullptr; // code, pattern, enabled flag
     qint64 allowExternal = 0;
@@ -35,8 +35,8 @@ struct PageContext {
 
 // A link that passed every rule.
 struct QueuedLink {
-    QString link;    // the relative form the link was reduced to
-    QString url;     // the absolute URL to queue
+    QString link; // the relative form the link was reduced to
+    QString url;  // the absolute URL to queue
     qint64 secure = 0;
     qint64 depth = 0; // the page's depth + 1
     bool noParse = false;
@@ -61,7 +61,18 @@ public:
     virtual bool cancelRequested() = 0;
 };
 
-enum class LinkVerdict { Queued, Empty, FileType, Scheme, Skipped, Known, External, Depth, NotDeeper, TooLong };
+enum class LinkVerdict {
+    Queued,
+    Empty,
+    FileType,
+    Scheme,
+    Skipped,
+    Known,
+    External,
+    Depth,
+    NotDeeper,
+    TooLong
+};
 
 // Runs one link text (as matchedLink gives it) through the pipeline: the link is resolved against
 // the page's base as a browser resolves it, and the rules read the resolved URL. A link that

@@ -55,7 +55,7 @@ constexpr char16_t kClosingMarks[] = u"'\")]}>\u00AB\u00BB\u201C\u201D\u2018\u20
 
 // Names ending so are pictures, documents, style sheets and scripts ("logo@2x.png"), not hosts.
 constexpr const char* kFileExtensions[] = {"png", "jpg", "jpeg", "gif", "webp", "svg",
-                                           "bmp", "ico", "pdf", "css", "js"};
+                                           "bmp", "ico", "pdf",  "css", "js"};
 
 // The address within a token: without a query or fragment after the domain (a mailto link's
 // "?subject="), without the quotes or brackets around it and the punctuation after it.
@@ -120,10 +120,10 @@ QString ZapBadChars(const QString& s)
     // complete a "From: " or "To: " that the later steps then blank. Only the no-break space
     // itself goes: a letter such as "ê" is never blanked.
     static constexpr QLatin1StringView words[] = {
-        QLatin1StringView("\""),    QLatin1StringView("\xA0"), QLatin1StringView("From: "),
-        QLatin1StringView("To: "),   QLatin1StringView("Cc: "),  QLatin1StringView("MailTo: "),
-        QLatin1StringView("=3D"),    QLatin1StringView("%20"),   QLatin1StringView("&gt</td>"),
-        QLatin1StringView("&gt;"),   QLatin1StringView("'>"),
+        QLatin1StringView("\""),   QLatin1StringView("\xA0"), QLatin1StringView("From: "),
+        QLatin1StringView("To: "), QLatin1StringView("Cc: "), QLatin1StringView("MailTo: "),
+        QLatin1StringView("=3D"),  QLatin1StringView("%20"),  QLatin1StringView("&gt</td>"),
+        QLatin1StringView("&gt;"), QLatin1StringView("'>"),
     };
     QString t = s;
     for (QLatin1StringView word : words)

@@ -17,7 +17,10 @@ namespace {
 // when the steps are replayed.
 class RecordingSink : public LinkSink {
 public:
-    explicit RecordingSink(std::vector<PageStep>& steps) : m_steps(steps) {}
+    explicit RecordingSink(std::vector<PageStep>& steps)
+        : m_steps(steps)
+    {
+    }
     bool isKnown(const QString& address) override
     {
         PageStep step;
@@ -134,7 +137,8 @@ void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
                     if (sink.cancelRequested())
                         return;
                     break;
-                case PageStep::Kind::Search: break;
+                case PageStep::Kind::Search:
+                    break;
                 }
             }
         });

@@ -18,15 +18,15 @@ namespace ferrovane::analysis {
 
 // What a page's analysis needs, copied from its connection.
 struct PageJob {
-    QByteArray source;     // the reply the body lies in, kept alive with the job
+    QByteArray source; // the reply the body lies in, kept alive with the job
     QByteArrayView body;
     QByteArray contentType; // the Content-Type value, for the charset
     QString lineBreak;
-    PageContext context;   // the base and the two tables are filled in by the analysis
+    PageContext context; // the base and the two tables are filled in by the analysis
     // Shared with the connection, the same for its every page; none stands for an empty table.
     std::shared_ptr<const StringTable> fileTypes;
     std::shared_ptr<const StringTable> skipRules;
-    QString templates[3];  // the HTML, url(...) and @import templates
+    QString templates[3]; // the HTML, url(...) and @import templates
     GateInput gate;
     bool extractMail = false;
     // The connection's searcher, used by one page at a time.
@@ -42,7 +42,7 @@ struct PageStep {
     QString key;                  // Known: the address's knownLinkKey
     // Known: the step of the address's first Known on this page, or -1 when this is the first.
     qsizetype first = -1;
-    QueuedLink link;              // Queue, TooLong (its url): follows the Known of its link
+    QueuedLink link; // Queue, TooLong (its url): follows the Known of its link
 };
 
 struct PageFindings {

@@ -25,13 +25,15 @@ Converter openConverter(const QByteArray& name)
 
 bool isUtf8(const QByteArray& name)
 {
-    return ucnv_compareNames(name.constData(), "UTF-8") == 0 || ucnv_compareNames(name.constData(), "utf8") == 0;
+    return ucnv_compareNames(name.constData(), "UTF-8") == 0
+           || ucnv_compareNames(name.constData(), "utf8") == 0;
 }
 
 // Pages labelled Latin-1 or ASCII are windows-1252 in practice, as browsers read them.
 QByteArray browserName(const QByteArray& name)
 {
-    for (const char* latin : {"ISO-8859-1", "ISO8859-1", "latin1", "l1", "US-ASCII", "ascii", "iso-ir-100", "cp819"})
+    for (const char* latin :
+         {"ISO-8859-1", "ISO8859-1", "latin1", "l1", "US-ASCII", "ascii", "iso-ir-100", "cp819"})
         if (ucnv_compareNames(name.constData(), latin) == 0)
             return "windows-1252";
     return name;
@@ -39,14 +41,15 @@ QByteArray browserName(const QByteArray& name)
 
 bool isCharsetByte(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == ':' || c == '+';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+           || c == '.' || c == ':' || c == '+';
 }
 
 // The value after "charset=" at from, quotes and blanks before it skipped.
 QByteArray charsetValueAt(QByteArrayView text, qsizetype from)
 {
-    while (from < text.size() && (text[from] == ' ' || text[from] == '\t' || text[from] == '"' || text[from] == '\''))
+    while (from < text.size()
+           && (text[from] == ' ' || text[from] == '\t' || text[from] == '"' || text[from] == '\''))
         ++from;
     qsizetype end = from;
     while (end < text.size() && isCharsetByte(text[end]))
@@ -90,7 +93,8 @@ QByteArray charsetOfContentType(QByteArrayView contentType)
 QByteArray charsetOfMeta(QByteArrayView page)
 {
     const qsizetype end = std::min<qsizetype>(page.size(), 4096);
-    for (qsizetype meta = findNoCase(page, "<meta", 0, end); meta >= 0; meta = findNoCase(page, "<meta", meta + 5, end)) {
+    for (qsizetype meta = findNoCase(page, "<meta", 0, end); meta >= 0;
+         meta = findNoCase(page, "<meta", meta + 5, end)) {
         const qsizetype close = page.indexOf('>', meta);
         const qsizetype tagEnd = close < 0 ? end : std::min(close, end);
         for (qsizetype at = findNoCase(page, "charset", meta, tagEnd); at >= 0;
@@ -139,8 +143,8 @@ QString decodePage(QByteArrayView page, QByteArrayView contentType)
     // One UTF-16 unit per byte is enough for the single-byte charsets; others are asked again.
     QString text(page.size() + 1, Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
-                                   page.data(), int32_t(page.size()), &status);
+    int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()),
+                                   int32_t(text.size()), page.data(), int32_t(page.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         text.resize(length + 1);
         status = U_ZERO_ERROR;

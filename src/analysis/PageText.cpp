@@ -121,7 +121,8 @@ QString decodedForAddresses(QStringView line)
         }
         if (inMailto && ch == u'%') {
             const qsizetype second = i + length;
-            const CharacterReference high = second < line.size() ? unitAt(line, second) : CharacterReference{};
+            const CharacterReference high = second < line.size() ? unitAt(line, second)
+                                                                 : CharacterReference{};
             const qsizetype third = second + high.length;
             const CharacterReference low = high.length > 0 && third < line.size() ? unitAt(line, third)
                                                                                   : CharacterReference{};
@@ -228,8 +229,8 @@ QString cleanPageText(const QString& html, const QString& lineBreak)
 
 bool isMailTextLine(QStringView line)
 {
-    static const char* const headers[] = {"Delivered-To:", "Message-id:", "Received:",
-                                          "In-reply-to:",  "X-Sender:",   "References:"};
+    static const char* const headers[] = {
+        "Delivered-To:", "Message-id:", "Received:", "In-reply-to:", "X-Sender:", "References:"};
     for (const char* header : headers)
         if (line.startsWith(QLatin1String(header), CI))
             return false;
@@ -272,7 +273,8 @@ void extractMailAddresses(const QString& html, const std::function<void(const QS
             const qsizetype from = j == 0 ? 0 : ats[j - 1].last + 1;
             const qsizetype to = j + 1 < ats.size() ? ats[j + 1].first : decoded.size();
             // Empty for a picture or document name, which is no address.
-            const QString address = MailParsingLib_v1_Lite::ExtractMailFromText(decoded.mid(from, to - from).toString());
+            const QString address = MailParsingLib_v1_Lite::ExtractMailFromText(
+                decoded.mid(from, to - from).toString());
             if (attemptsAnAddress(address))
                 report(address);
         }

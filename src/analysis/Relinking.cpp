@@ -72,7 +72,8 @@ QString relativeTo(const QString& url, const std::vector<QString>& prefixes, QSt
 
 } // namespace
 
-QString relinkAttribute(const QString& url, const QString& html, const QString& attribute, const QString& quote)
+QString relinkAttribute(const QString& url, const QString& html, const QString& attribute,
+                        const QString& quote)
 {
     if (attribute.isEmpty())
         return html;
@@ -148,8 +149,8 @@ QString prepareForRelinking(const QString& html, const RelinkSettings& settings)
 }
 
 const RelinkPass kRelinkPasses[9] = {
-    {"SRC", "\""}, {"BACKGROUND", "\""}, {"HREF", "\""}, {"SRC", "'"}, {"BACKGROUND", "'"},
-    {"HREF", "'"},  {"SRC", ""},         {"BACKGROUND", ""},  {"HREF", ""},
+    {"SRC", "\""}, {"BACKGROUND", "\""}, {"HREF", "\""},     {"SRC", "'"}, {"BACKGROUND", "'"},
+    {"HREF", "'"}, {"SRC", ""},          {"BACKGROUND", ""}, {"HREF", ""},
 };
 
 QString relinkPage(const QString& currentURL, const QString& html, const RelinkSettings& settings)
@@ -158,7 +159,8 @@ QString relinkPage(const QString& currentURL, const QString& html, const RelinkS
     if (!settings.relink || currentURL.isEmpty())
         return t;
     for (const RelinkPass& pass : kRelinkPasses)
-        t = relinkAttribute(currentURL, t, QString::fromLatin1(pass.attribute), QString::fromLatin1(pass.quote));
+        t = relinkAttribute(currentURL, t, QString::fromLatin1(pass.attribute),
+                            QString::fromLatin1(pass.quote));
     return t;
 }
 

@@ -30,6 +30,7 @@ extern const RelinkPass kRelinkPasses[9];
 QString relinkPage(const QString& currentURL, const QString& html, const RelinkSettings& settings);
 
 // One rewriting pass: the values of attribute written with quote ("" for bare values).
-QString relinkAttribute(const QString& url, const QString& html, const QString& attribute, const QString& quote);
+QString relinkAttribute(const QString& url, const QString& html, const QString& attribute,
+                        const QString& quote);
 
 } // namespace ferrovane::analysis

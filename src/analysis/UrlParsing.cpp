@@ -37,7 +37,10 @@ char16_t fold(char16_t c)
 // Counts of "%" over the character slots, for finding the k-th "%" still in the text.
 class Fenwick {
 public:
-    explicit Fenwick(int size) : m_tree(size_t(size) + 1, 0) {}
+    explicit Fenwick(int size)
+        : m_tree(size_t(size) + 1, 0)
+    {
+    }
     void add(int slot, int delta)
     {
         for (int i = slot + 1; i < int(m_tree.size()); i += i & -i)
@@ -116,7 +119,8 @@ private:
         const int q = m_percents.kth(n - 1);
         int h[2] = {-1, -1};
         int hLength = 0;
-        for (int at = m_next[size_t(q)]; at >= 0 && hLength < 2 && m_ch[size_t(at)] != u'%'; at = m_next[size_t(at)])
+        for (int at = m_next[size_t(q)]; at >= 0 && hLength < 2 && m_ch[size_t(at)] != u'%';
+             at = m_next[size_t(at)])
             h[hLength++] = at;
         int value = 0;
         if (hLength >= 1 && hexDigit(m_ch[size_t(h[0])]) >= 0) {
@@ -329,8 +333,8 @@ namespace {
 bool isPlainLinkChar(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.'
-           || u == u'_' || u == u'~';
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'
+           || u == u'.' || u == u'_' || u == u'~';
 }
 
 bool isDotSegment(QStringView segment)
@@ -348,7 +352,9 @@ struct ParsedBase {
     bool plain = false;
     qsizetype originEnd = 0, folderEnd = 0, pathEnd = 0;
 
-    explicit ParsedBase(const QString& base) : text(base), url(base, QUrl::TolerantMode)
+    explicit ParsedBase(const QString& base)
+        : text(base)
+        , url(base, QUrl::TolerantMode)
     {
         const qsizetype schemeEnd = base.startsWith(u"http://") ? 7 : base.startsWith(u"https://") ? 8 : 0;
         originEnd = schemeEnd == 0 ? -1 : base.indexOf(u'/', schemeEnd);
@@ -380,7 +386,8 @@ struct ParsedBase {
             return std::nullopt;
         if (const qsizetype hash = link.indexOf(u'#'); hash >= 0)
             link.truncate(hash);
-        if (link.size() > originEnd && link[originEnd] == u'/' && link.startsWith(QStringView(text).left(originEnd)))
+        if (link.size() > originEnd && link[originEnd] == u'/'
+            && link.startsWith(QStringView(text).left(originEnd)))
             link = link.mid(originEnd);
         if (link.startsWith(u"//"))
             return std::nullopt;
@@ -505,7 +512,8 @@ QString washLink(const QString& s)
             t.truncate(at);
     }
     t.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    for (QChar drop : {QLatin1Char('\''), QLatin1Char('{'), QLatin1Char('}'), QLatin1Char('"'), QLatin1Char('\n')})
+    for (QChar drop :
+         {QLatin1Char('\''), QLatin1Char('{'), QLatin1Char('}'), QLatin1Char('"'), QLatin1Char('\n')})
         t.remove(drop);
     return t;
 }

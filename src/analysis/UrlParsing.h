@@ -78,7 +78,8 @@ QString knownLinkKey(const QString& url);
 QString encodeControlCharacters(const QString& url);
 
 // The URL a redirect's Location value names, resolved against the URL of the request that got
-// it as resolveLink resolves a link: percent escapes stay escaped, the fragment is dropped. Nothing for a value that names another scheme than http or https, or no URL at all.
+// it as resolveLink resolves a link: percent escapes stay escaped, the fragment is dropped. Nothing for a
+// value that names another scheme than http or https, or no URL at all.
 std::optional<QString> resolveLocation(const QString& location, const QString& requestUrl);
 
 } // namespace ferrovane::analysis

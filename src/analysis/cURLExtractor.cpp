@@ -5,7 +5,9 @@
 
 #include "base/TextUtils.h"
 
-LinkMatch::LinkMatch(const QString& text, const QRegularExpressionMatch& m) : m_found(m.hasMatch()), m_text(text)
+LinkMatch::LinkMatch(const QString& text, const QRegularExpressionMatch& m)
+    : m_found(m.hasMatch())
+    , m_text(text)
 {
     if (!m_found)
         return;
@@ -15,7 +17,9 @@ LinkMatch::LinkMatch(const QString& text, const QRegularExpressionMatch& m) : m_
     }
 }
 
-LinkMatch::LinkMatch(const QString& text, const ferrovane::analysis::CssUrlMatch& m) : m_found(m.found), m_text(text)
+LinkMatch::LinkMatch(const QString& text, const ferrovane::analysis::CssUrlMatch& m)
+    : m_found(m.found)
+    , m_text(text)
 {
     for (size_t g = 0; g < 4; ++g) {
         m_start[g] = m.start[g];
@@ -46,8 +50,8 @@ void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, con
     });
     if (built == m_built.crend()) {
         using ferrovane::text::replaceFirst;
-        QString pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive), u"{-Attribute-}",
-                                       attribute, Qt::CaseSensitive);
+        QString pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive),
+                                       u"{-Attribute-}", attribute, Qt::CaseSensitive);
         QRegularExpression compiled(pattern, m_options);
         compiled.optimize();
         const bool cssUrl = pattern == ferrovane::analysis::kCssUrlPattern;
@@ -66,7 +70,8 @@ LinkMatch cURLExtractor::Search(const QString& text)
 
 LinkMatch cURLExtractor::Search(const QString& text, qsizetype position)
 {
-    const bool sameText = !m_source.isNull() && m_source.constData() == text.constData() && m_source.size() == text.size();
+    const bool sameText = !m_source.isNull() && m_source.constData() == text.constData()
+                          && m_source.size() == text.size();
     if (!sameText) {
         m_source = text;
         m_text = text;
@@ -86,14 +91,17 @@ LinkMatch cURLExtractor::Search(const QString& text, qsizetype position)
 
 LinkMatch cURLExtractor::SearchNext()
 {
-    LinkMatch m = m_cssUrl ? LinkMatch(m_text, m_cssUrlSearch.find(m_text, m_position))
-                           : LinkMatch(m_text, m_current.match(m_text, m_position, QRegularExpression::NormalMatch,
-                                                               QRegularExpression::DontCheckSubjectStringMatchOption));
+    LinkMatch m = m_cssUrl
+                      ? LinkMatch(m_text, m_cssUrlSearch.find(m_text, m_position))
+                      : LinkMatch(m_text,
+                                  m_current.match(m_text, m_position, QRegularExpression::NormalMatch,
+                                                  QRegularExpression::DontCheckSubjectStringMatchOption));
     m_position = m.hasMatch() ? m.capturedEnd(0) : m_text.size();
     return m;
 }
 
 bool cURLExtractor::samePage(const QString& html) const
 {
-    return !m_basePage.isNull() && m_basePage.constData() == html.constData() && m_basePage.size() == html.size();
+    return !m_basePage.isNull() && m_basePage.constData() == html.constData()
+           && m_basePage.size() == html.size();
 }

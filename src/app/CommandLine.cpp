@@ -6,14 +6,24 @@ namespace {
 
 // The options Qt takes for itself, with one dash or two: those followed by a value, then those
 // that stand alone. A value may also follow "=" (-style=fusion).
-const QStringList kQtOptionsWithValue = {
-    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"), QStringLiteral("display"), QStringLiteral("geometry"), QStringLiteral("title"),
-    QStringLiteral("name"), QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("session"),
-    QStringLiteral("qmljsdebugger")};
-const QStringList kQtFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
-                              QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("testability")};
+const QStringList kQtOptionsWithValue = {QStringLiteral("platform"),
+                                         QStringLiteral("platformpluginpath"),
+                                         QStringLiteral("platformtheme"),
+                                         QStringLiteral("plugin"),
+                                         QStringLiteral("qwindowgeometry"),
+                                         QStringLiteral("qwindowicon"),
+                                         QStringLiteral("qwindowtitle"),
+                                         QStringLiteral("display"),
+                                         QStringLiteral("geometry"),
+                                         QStringLiteral("title"),
+                                         QStringLiteral("name"),
+                                         QStringLiteral("style"),
+                                         QStringLiteral("stylesheet"),
+                                         QStringLiteral("session"),
+                                         QStringLiteral("qmljsdebugger")};
+const QStringList kQtFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                              QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                              QStringLiteral("sync"),    QStringLiteral("testability")};
 
 // The option's name without its dashes and without an "=value".
 QString optionName(const QString& argument, bool* hasValue)
@@ -38,18 +48,17 @@ QString versionText()
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: ferrovane [options] [URL...]\n"
-        "Collects the e-mail addresses published on web sites.\n"
-        "\n"
-        "Each URL opens a crawl window with it in the start box, ready to start.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help     show this help and exit\n"
-        "  -v, --version  show the version and exit\n"
-        "\n"
-        "Started while it is already running, it brings its window to the front,\n"
-        "or opens the URLs given there.\n");
+    return QStringLiteral("Usage: ferrovane [options] [URL...]\n"
+                          "Collects the e-mail addresses published on web sites.\n"
+                          "\n"
+                          "Each URL opens a crawl window with it in the start box, ready to start.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help     show this help and exit\n"
+                          "  -v, --version  show the version and exit\n"
+                          "\n"
+                          "Started while it is already running, it brings its window to the front,\n"
+                          "or opens the URLs given there.\n");
 }
 
 CommandLine readCommandLine(const QStringList& arguments)
@@ -81,7 +90,8 @@ CommandLine readCommandLine(const QStringList& arguments)
         if (kQtFlags.contains(name) && !hasValue)
             continue;
         return {CommandLine::Action::Refuse,
-                QStringLiteral("ferrovane: unknown argument \"%1\"\nTry \"ferrovane --help\".\n").arg(a), {}};
+                QStringLiteral("ferrovane: unknown argument \"%1\"\nTry \"ferrovane --help\".\n").arg(a),
+                {}};
     }
     return line;
 }

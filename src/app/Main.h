@@ -83,7 +83,8 @@ public:
     bool quitRequested() const { return m_quitRequested; }
 
     // The file-type icon for a URL or file name (Main_Icons.cpp): mode 2 gives the check mark.
-    QIcon Map_SetIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1 = 0, qint64 size2 = 16);
+    QIcon Map_SetIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1 = 0,
+                      qint64 size2 = 16);
 
     // Crawl-window registry (Main_Windows.cpp).
     void Document_Create();
@@ -100,7 +101,6 @@ signals:
     void lastCrawlWindowClosed();
 
 public:
-
     // Updates, information windows and rating (their own folders).
     void Prefs_CheckForUpdates();
     void ShowWhatsNew();
@@ -111,9 +111,10 @@ public:
     void Help_Show();
     void Help_Show(const QString& languageCode);
     // The guide from the first of the places beside the application that holds one.
-    ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile);
-    ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile,
-                                         const QString& languageCode);
+    ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder,
+                                         const QString& guideFile);
+    ferrovane::FolderItem Help_GetManual(const QString& folderName, const QString& languageFolder,
+                                         const QString& guideFile, const QString& languageCode);
     // Opens a web address in the user's browser; says so when none could be started.
     void Browser_Open(const QUrl& url);
 
@@ -124,4 +125,3 @@ private:
 
 // The running application object.
 Main& App();
-

@@ -60,7 +60,8 @@ FolderItem existing(const FolderItem& folder, const QString& name)
 // folder of its own.
 FolderItem helpPage(const FolderItem& application, const QString& languageCode)
 {
-    const FolderItem help = existing(existing(application, QStringLiteral("Components")), QStringLiteral("Help"));
+    const FolderItem help = existing(existing(application, QStringLiteral("Components")),
+                                     QStringLiteral("Help"));
     FolderItem language = existing(help, languageCode);
     if (language.isNil())
         language = existing(help, QStringLiteral("us"));
@@ -99,14 +100,16 @@ void Main::Help_Show(const QString& languageCode)
 {
     ferrovane::guarded(ferrovane::placeText("Main", "Help_Show"), [&] {
         const Guide& guide = guideFor(languageCode);
-        const FolderItem item = Help_GetManual(QStringLiteral("Documentation"), QString::fromUtf16(guide.languageFolder),
+        const FolderItem item = Help_GetManual(QStringLiteral("Documentation"),
+                                               QString::fromUtf16(guide.languageFolder),
                                                QString::fromUtf16(guide.file), languageCode);
         // The last place gives its item even when nothing is installed; asking the desktop to
         // open a missing file could make it show an error, and the program stays silent instead.
         if (item.exists() && !ferrovane::platform::documentOpener().open(item.path()))
             moToolbox::Interface_ShowAlert(
                 2, GenericStrings::kError(), GenericErrors::kError_GuideNotOpened(),
-                ferrovane::text::replaceFirst(GenericErrors::kError_GuideNotOpenedComment(), u"%1", item.path()),
+                ferrovane::text::replaceFirst(GenericErrors::kError_GuideNotOpenedComment(), u"%1",
+                                              item.path()),
                 kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
     });
 }
@@ -124,22 +127,25 @@ void Main::Browser_Open(const QUrl& url)
         kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
 }
 
-FolderItem Main::Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile)
+FolderItem Main::Help_GetManual(const QString& folderName, const QString& languageFolder,
+                                const QString& guideFile)
 {
     return Help_GetManual(folderName, languageFolder, guideFile, Version::kLanguageCode());
 }
 
-FolderItem Main::Help_GetManual(const QString& folderName, const QString& languageFolder, const QString& guideFile,
-                                const QString& languageCode)
+FolderItem Main::Help_GetManual(const QString& folderName, const QString& languageFolder,
+                                const QString& guideFile, const QString& languageCode)
 {
     return ferrovane::guarded(ferrovane::placeText("Main", "Help_GetManual"), [&]() -> FolderItem {
         const FolderItem application(ferrovane::platform::folders().application());
-        if (const FolderItem guide = installedGuide(application, folderName, languageFolder, guideFile, languageCode);
+        if (const FolderItem guide = installedGuide(application, folderName, languageFolder, guideFile,
+                                                    languageCode);
             !guide.isNil())
             return guide;
         // An installed copy keeps its guide in the data folder, not beside the executable.
         for (const QString& data : ferrovane::platform::folders().applicationData())
-            if (const FolderItem guide = installedGuide(FolderItem(data), folderName, languageFolder, guideFile, languageCode);
+            if (const FolderItem guide = installedGuide(FolderItem(data), folderName, languageFolder,
+                                                        guideFile, languageCode);
                 !guide.isNil())
                 return guide;
 

@@ -55,7 +55,8 @@ QPixmap standIn(bool folder, int size)
     const auto key = std::pair(folder, size);
     if (const auto hit = drawn.constFind(key); hit != drawn.cend())
         return *hit;
-    const QPixmap picture = style->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon).pixmap(size, size);
+    const QPixmap picture = style->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon)
+                                .pixmap(size, size);
     drawn.insert(key, picture);
     return picture;
 }
@@ -82,7 +83,8 @@ QIcon Main::Map_SetIcon(const QString& mimeType, const QString& url, qint64 mode
         if (item.isNil())
             return QIcon();
         for (int size : {16, 32}) {
-            QPixmap pixmap = moToolbox::File_GetIconFromDatabase(item, size, 0, false, ferrovane::FolderItem());
+            QPixmap pixmap = moToolbox::File_GetIconFromDatabase(item, size, 0, false,
+                                                                 ferrovane::FolderItem());
             if (pixmap.isNull())
                 pixmap = standIn(false, size);
             if (!pixmap.isNull())

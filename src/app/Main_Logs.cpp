@@ -51,8 +51,8 @@ void appendLine(const ferrovane::FolderItem& folder, const QString& name, const 
     const ferrovane::FolderItem item = folder.child(name);
     if (item.isNil())
         return;
-    if (ferrovane::LogFiles::instance().append(item.path(), (line + u'\n').toUtf8()) ==
-        ferrovane::fileio::AppendResult::OpenFailed)
+    if (ferrovane::LogFiles::instance().append(item.path(), (line + u'\n').toUtf8())
+        == ferrovane::fileio::AppendResult::OpenFailed)
         throw ferrovane::NilObjectException();
 }
 
@@ -77,12 +77,14 @@ void Main::Log_DebugInfo(qint64 index, const QString& place, const QString& text
         return;
     try {
         const QDateTime t = ferrovane::platform::now();
-        const QString number = index >= 0 && index < 10 ? QStringLiteral("0%1").arg(index) : QString::number(index);
-        const QString line =
-            linePrefix(t) + QStringLiteral(" [") + number + QStringLiteral("] ") + place + QStringLiteral(" - ") + text;
+        const QString number = index >= 0 && index < 10 ? QStringLiteral("0%1").arg(index)
+                                                        : QString::number(index);
+        const QString line = linePrefix(t) + QStringLiteral(" [") + number + QStringLiteral("] ") + place
+                             + QStringLiteral(" - ") + text;
         if (!Folder_ErrorLogs.isNil())
             appendLine(Folder_ErrorLogs, fileName("Debug Info ", t), line);
-        ferrovane::platform::systemLog().debug(QStringLiteral("*** DEBUG INFO: ") + place + QStringLiteral(" - ") + text);
+        ferrovane::platform::systemLog().debug(QStringLiteral("*** DEBUG INFO: ") + place
+                                               + QStringLiteral(" - ") + text);
     } catch (const ferrovane::Failure& f) {
         reportLoggerFailure(f.kind());
     }
@@ -92,7 +94,8 @@ bool Main::Event_UnhandledException(const std::exception& error)
 {
     if (const auto* failure = dynamic_cast<const ferrovane::Failure*>(&error)) {
         if (failure->kind() != ferrovane::FailureKind::UnsupportedOperation)
-            Log_Exception(QStringLiteral("[Main] UnhandledException (event)"), ferrovane::failureText(failure->kind()));
+            Log_Exception(QStringLiteral("[Main] UnhandledException (event)"),
+                          ferrovane::failureText(failure->kind()));
     }
     return true;
 }

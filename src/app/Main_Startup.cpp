@@ -31,13 +31,17 @@ void Main::AddMenuHandlers()
     menu.addApplicationHandler(QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
     menu.addApplicationHandler(QStringLiteral("AppleAboutMenu"), [this] { return _AppleAboutMenu_Action(); });
     menu.addApplicationHandler(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
-    menu.addApplicationHandler(QStringLiteral("WindowMenuUntitled"), [this] { return _WindowMenuUntitled_Action(-1); });
+    menu.addApplicationHandler(QStringLiteral("WindowMenuUntitled"),
+                               [this] { return _WindowMenuUntitled_Action(-1); });
     menu.addApplicationHandler(QStringLiteral("HelpAppMenu"), [this] { return _HelpAppMenu_Action(); });
-    menu.addApplicationHandler(QStringLiteral("HelpHomePageMenu"), [this] { return _HelpHomePageMenu_Action(); });
-    menu.addApplicationHandler(QStringLiteral("HelpSupportMenu"), [this] { return _HelpSupportMenu_Action(); });
+    menu.addApplicationHandler(QStringLiteral("HelpHomePageMenu"),
+                               [this] { return _HelpHomePageMenu_Action(); });
+    menu.addApplicationHandler(QStringLiteral("HelpSupportMenu"),
+                               [this] { return _HelpSupportMenu_Action(); });
     menu.addApplicationHandler(QStringLiteral("AppleCheckForUpdatesMenu"),
                                [this] { return _AppleCheckForUpdatesMenu_Action(); });
-    menu.addApplicationHandler(QStringLiteral("HelpWhatsNewMenu"), [this] { return _HelpWhatsNewMenu_Action(); });
+    menu.addApplicationHandler(QStringLiteral("HelpWhatsNewMenu"),
+                               [this] { return _HelpWhatsNewMenu_Action(); });
     menu.addApplicationHandler(QStringLiteral("FileQuit"), [] {
         ferrovane::requestUserQuit(0);
         return true;
@@ -52,14 +56,16 @@ void Main::Event_Opening()
         if (!ferrovane::platform::systemChecks().windowSystemAvailable()) {
             moToolbox::Interface_ShowAlert(
                 2, GenericStrings::kError(),
-                ferrovane::text::replaceFirst(GenericErrors::kError_ApplicationLibraryRequirement(), u"%1", u"Qt 6.4"),
+                ferrovane::text::replaceFirst(GenericErrors::kError_ApplicationLibraryRequirement(), u"%1",
+                                              u"Qt 6.4"),
                 QString(), kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
             m_quitRequested = true;
             ferrovane::requestQuit(1);
         }
         Status_RTL = false;
         const QString language = Version::kLanguageCode();
-        if (ferrovane::text::equalsIgnoringCase(language, u"AR") || ferrovane::text::equalsIgnoringCase(language, u"HE"))
+        if (ferrovane::text::equalsIgnoringCase(language, u"AR")
+            || ferrovane::text::equalsIgnoringCase(language, u"HE"))
             Status_RTL = true;
         Startingup = true;
         Prefs_AppVersion = moToolbox::Application_GetLongVersion();
@@ -69,9 +75,12 @@ void Main::Event_Opening()
         Window_Count = 0;
         Window_Number = -1;
         WindowMenuUntitled(-1)->setVisible(false);
-        AppleAboutMenu()->setText(ferrovane::text::replaceFirst(StandardMenus::kAppleAboutMenu(), u"%1", kProduct));
-        HelpAppMenu()->setText(ferrovane::text::replaceFirst(StandardMenus::kHelpAppHelpMenu(), u"%1", kProduct));
-        HelpHomePageMenu()->setText(ferrovane::text::replaceFirst(StandardMenus::kHelpHomePageMenu(), u"%1", kMaker));
+        AppleAboutMenu()->setText(
+            ferrovane::text::replaceFirst(StandardMenus::kAppleAboutMenu(), u"%1", kProduct));
+        HelpAppMenu()->setText(
+            ferrovane::text::replaceFirst(StandardMenus::kHelpAppHelpMenu(), u"%1", kProduct));
+        HelpHomePageMenu()->setText(
+            ferrovane::text::replaceFirst(StandardMenus::kHelpHomePageMenu(), u"%1", kMaker));
         icon_Img = 600;
         icon_htm = 610;
         icon_txt = 620;
@@ -114,8 +123,8 @@ void Main::Event_Deactivated()
 bool Main::Event_AppleEventReceived(const QString& eventClass, const QString& eventID)
 {
     guarded(QStringLiteral("[Main] HandleAppleEvent (event)"), [&] {
-        if (!ferrovane::text::equalsIgnoringCase(eventClass, u"aevt") || !ferrovane::text::equalsIgnoringCase(eventID, u"rapp")
-            || Startingup)
+        if (!ferrovane::text::equalsIgnoringCase(eventClass, u"aevt")
+            || !ferrovane::text::equalsIgnoringCase(eventID, u"rapp") || Startingup)
             return;
         if (MainWindowCount < 1) {
             Document_Create();

@@ -13,7 +13,8 @@ Main::Main()
 {
     g_app = this;
     ferrovane::setLogHost(this);
-    ferrovane::setFailureLogger([this](const QString& place, const QString& text) { Log_Exception(place, text); });
+    ferrovane::setFailureLogger(
+        [this](const QString& place, const QString& text) { Log_Exception(place, text); });
 }
 
 Main::~Main()

@@ -17,7 +17,10 @@ namespace {
 // Remembers which crawl window was last in front.
 class FrontWatch : public QObject {
 public:
-    FrontWatch(Dlg_Dumper* window, QPointer<Dlg_Dumper>& front) : QObject(window), m_window(window), m_front(front)
+    FrontWatch(Dlg_Dumper* window, QPointer<Dlg_Dumper>& front)
+        : QObject(window)
+        , m_window(window)
+        , m_front(front)
     {
         window->installEventFilter(this);
     }

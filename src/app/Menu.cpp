@@ -62,20 +62,32 @@ void runEdit(const QString& name)
 {
     QWidget* w = focusedEditor();
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (name == QLatin1String("EditCut")) e->cut();
-        else if (name == QLatin1String("EditCopy")) e->copy();
-        else if (name == QLatin1String("EditPaste")) e->paste();
-        else if (name == QLatin1String("EditClear")) e->del();
+        if (name == QLatin1String("EditCut"))
+            e->cut();
+        else if (name == QLatin1String("EditCopy"))
+            e->copy();
+        else if (name == QLatin1String("EditPaste"))
+            e->paste();
+        else if (name == QLatin1String("EditClear"))
+            e->del();
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        if (name == QLatin1String("EditCut")) t->cut();
-        else if (name == QLatin1String("EditCopy")) t->copy();
-        else if (name == QLatin1String("EditPaste")) t->paste();
-        else if (name == QLatin1String("EditClear")) t->textCursor().removeSelectedText();
+        if (name == QLatin1String("EditCut"))
+            t->cut();
+        else if (name == QLatin1String("EditCopy"))
+            t->copy();
+        else if (name == QLatin1String("EditPaste"))
+            t->paste();
+        else if (name == QLatin1String("EditClear"))
+            t->textCursor().removeSelectedText();
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        if (name == QLatin1String("EditCut")) p->cut();
-        else if (name == QLatin1String("EditCopy")) p->copy();
-        else if (name == QLatin1String("EditPaste")) p->paste();
-        else if (name == QLatin1String("EditClear")) p->textCursor().removeSelectedText();
+        if (name == QLatin1String("EditCut"))
+            p->cut();
+        else if (name == QLatin1String("EditCopy"))
+            p->copy();
+        else if (name == QLatin1String("EditPaste"))
+            p->paste();
+        else if (name == QLatin1String("EditClear"))
+            p->textCursor().removeSelectedText();
     }
 }
 
@@ -159,8 +171,8 @@ private:
 
 bool isEditItem(const QString& name)
 {
-    return name == QLatin1String("EditCut") || name == QLatin1String("EditCopy") || name == QLatin1String("EditPaste")
-        || name == QLatin1String("EditClear");
+    return name == QLatin1String("EditCut") || name == QLatin1String("EditCopy")
+           || name == QLatin1String("EditPaste") || name == QLatin1String("EditClear");
 }
 } // namespace
 
@@ -208,8 +220,8 @@ bool Menu::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QAction* Menu::add(const QString& menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
-                   bool autoEnable, QAction* action)
+QAction* Menu::add(const QString& menu, const QString& name, const QString& caption,
+                   const QKeySequence& shortcut, bool autoEnable, QAction* action)
 {
     if (!action)
         action = new QAction(this);
@@ -270,7 +282,8 @@ void Menu::build()
     add("EditMenu", "EditSelectAllMenu", StandardMenus::kEditSelectAllMenu(), ctrl("A"), false);
     separator("EditMenu", "UntitledMenu3");
     add("EditMenu", "EditLists", GenericMenus::kListsMenu(), QKeySequence(), false);
-    QAction* prefs = add("EditMenu", "EditPreferences", StandardMenus::kEditPreferencesMenu(), QKeySequence(), false);
+    QAction* prefs = add("EditMenu", "EditPreferences", StandardMenus::kEditPreferencesMenu(), QKeySequence(),
+                         false);
     prefs->setMenuRole(QAction::NoRole);
     // Connect
     title(QStringLiteral("ConnectMenu"), GenericMenus::kConnectMenu());
@@ -295,10 +308,11 @@ void Menu::build()
     add("HelpMenu", "HelpHomePageMenu", StandardMenus::kHelpHomePageMenu(), QKeySequence(), true);
     add("HelpMenu", "HelpSupportMenu", StandardMenus::kHelpSupportMenu(), QKeySequence(), true);
     separator("HelpMenu", "UntitledMenu0");
-    QAction* about = add("HelpMenu", "AppleAboutMenu", StandardMenus::kAppleAboutMenu(), QKeySequence(), false);
+    QAction* about = add("HelpMenu", "AppleAboutMenu", StandardMenus::kAppleAboutMenu(), QKeySequence(),
+                         false);
     about->setMenuRole(QAction::NoRole);
-    QAction* updates =
-        add("HelpMenu", "AppleCheckForUpdatesMenu", kCheckForUpdates::kCheckForUpdatesMenu(), QKeySequence(), true);
+    QAction* updates = add("HelpMenu", "AppleCheckForUpdatesMenu", kCheckForUpdates::kCheckForUpdatesMenu(),
+                           QKeySequence(), true);
     updates->setMenuRole(QAction::NoRole);
 }
 
@@ -512,7 +526,8 @@ QStringList withMnemonics(const QStringList& captions)
                     continue;
                 }
                 const bool wordStart = i == 0 || !caption.at(i - 1).isLetterOrNumber();
-                if (c.isLetterOrNumber() && (wordStart || !wordStartsOnly) && !used.contains(c.toCaseFolded()))
+                if (c.isLetterOrNumber() && (wordStart || !wordStartsOnly)
+                    && !used.contains(c.toCaseFolded()))
                     pick = i;
             }
             if (pick < 0)
@@ -537,12 +552,39 @@ T* accessor(const char* name)
 }
 } // namespace
 
-QAction* AppleCheckForUpdatesMenu() { return accessor("AppleCheckForUpdatesMenu"); }
-QAction* AppleAboutMenu() { return accessor("AppleAboutMenu"); }
-QAction* HelpHomePageMenu() { return accessor("HelpHomePageMenu"); }
-QAction* HelpAppMenu() { return accessor("HelpAppMenu"); }
-QAction* WindowMenu() { return accessor("WindowMenu"); }
-cWindowMenuItem* WindowMenuUntitled(qint64) { return accessor<cWindowMenuItem>("WindowMenuUntitled"); }
-QAction* EditSelectAllMenu() { return accessor("EditSelectAllMenu"); }
-QAction* FileClose() { return accessor("FileClose"); }
-QAction* FileNew() { return accessor("FileNew"); }
+QAction* AppleCheckForUpdatesMenu()
+{
+    return accessor("AppleCheckForUpdatesMenu");
+}
+QAction* AppleAboutMenu()
+{
+    return accessor("AppleAboutMenu");
+}
+QAction* HelpHomePageMenu()
+{
+    return accessor("HelpHomePageMenu");
+}
+QAction* HelpAppMenu()
+{
+    return accessor("HelpAppMenu");
+}
+QAction* WindowMenu()
+{
+    return accessor("WindowMenu");
+}
+cWindowMenuItem* WindowMenuUntitled(qint64)
+{
+    return accessor<cWindowMenuItem>("WindowMenuUntitled");
+}
+QAction* EditSelectAllMenu()
+{
+    return accessor("EditSelectAllMenu");
+}
+QAction* FileClose()
+{
+    return accessor("FileClose");
+}
+QAction* FileNew()
+{
+    return accessor("FileNew");
+}

@@ -88,8 +88,8 @@ protected:
 private:
     Menu();
     void build();
-    QAction* add(const QString& menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
-                 bool autoEnable, QAction* action = nullptr);
+    QAction* add(const QString& menu, const QString& name, const QString& caption,
+                 const QKeySequence& shortcut, bool autoEnable, QAction* action = nullptr);
     void separator(const QString& menu, const QString& name);
     void connectMenu(QMenu* menu);
     void applyTitles(QMenuBar* bar) const;

@@ -61,11 +61,11 @@ PictureLoader& platform::Seam<PictureLoader>::defaultInstance()
 
 } // namespace ferrovane
 
-#define FERROVANE_PICTURE(name)                      \
-    const QPixmap& name()                            \
-    {                                                \
-        static ferrovane::PictureSlot slot;          \
-        return slot.get(QLatin1String(#name));       \
+#define FERROVANE_PICTURE(name)                                                                              \
+    const QPixmap& name()                                                                                    \
+    {                                                                                                        \
+        static ferrovane::PictureSlot slot;                                                                  \
+        return slot.get(QLatin1String(#name));                                                               \
     }
 
 FERROVANE_PICTURE(Icon_App_128x128)

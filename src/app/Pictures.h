@@ -17,7 +17,10 @@ public:
     virtual QPixmap load(const QString& name) = 0;
 };
 
-inline PictureLoader& pictureLoader() { return platform::Seam<PictureLoader>::get(); }
+inline PictureLoader& pictureLoader()
+{
+    return platform::Seam<PictureLoader>::get();
+}
 
 // The picture one accessor keeps. A picture that could not be loaded is not kept, so the next
 // call asks the loader again.

@@ -15,7 +15,10 @@ public:
     virtual void quit(int exitCode) = 0;
 };
 
-inline Quitter& quitter() { return platform::Seam<Quitter>::get(); }
+inline Quitter& quitter()
+{
+    return platform::Seam<Quitter>::get();
+}
 
 class RecordingQuitter : public Quitter {
 public:

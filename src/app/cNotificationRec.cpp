@@ -2,7 +2,8 @@
 
 using ferrovane::platform::NotificationRequest;
 
-cNotificationRec::cNotificationRec(const QString& message, bool mark, bool sound, bool /*icon*/, qint64 /*iconId*/)
+cNotificationRec::cNotificationRec(const QString& message, bool mark, bool sound, bool /*icon*/,
+                                   qint64 /*iconId*/)
 {
     Valid = false;
     NMRec = std::make_unique<NotificationRequest>();

@@ -15,12 +15,18 @@ FailureLogger& logger()
 QString failureText(FailureKind kind)
 {
     switch (kind) {
-    case FailureKind::NilObject: return QStringLiteral("Nil Object Exception");
-    case FailureKind::OutOfBounds: return QStringLiteral("Out of Bounds Exception");
-    case FailureKind::TypeMismatch: return QStringLiteral("Type Mismatch Exception");
-    case FailureKind::IllegalCast: return QStringLiteral("Illegal cast Exception");
-    case FailureKind::StackOverflow: return QStringLiteral("Stack overflow Exception");
-    case FailureKind::UnsupportedOperation: return QStringLiteral("Unsupported Operation Exception");
+    case FailureKind::NilObject:
+        return QStringLiteral("Nil Object Exception");
+    case FailureKind::OutOfBounds:
+        return QStringLiteral("Out of Bounds Exception");
+    case FailureKind::TypeMismatch:
+        return QStringLiteral("Type Mismatch Exception");
+    case FailureKind::IllegalCast:
+        return QStringLiteral("Illegal cast Exception");
+    case FailureKind::StackOverflow:
+        return QStringLiteral("Stack overflow Exception");
+    case FailureKind::UnsupportedOperation:
+        return QStringLiteral("Unsupported Operation Exception");
     }
     return {};
 }
@@ -28,12 +34,18 @@ QString failureText(FailureKind kind)
 const char* Failure::what() const noexcept
 {
     switch (m_kind) {
-    case FailureKind::NilObject: return "Nil Object Exception";
-    case FailureKind::OutOfBounds: return "Out of Bounds Exception";
-    case FailureKind::TypeMismatch: return "Type Mismatch Exception";
-    case FailureKind::IllegalCast: return "Illegal cast Exception";
-    case FailureKind::StackOverflow: return "Stack overflow Exception";
-    case FailureKind::UnsupportedOperation: return "Unsupported Operation Exception";
+    case FailureKind::NilObject:
+        return "Nil Object Exception";
+    case FailureKind::OutOfBounds:
+        return "Out of Bounds Exception";
+    case FailureKind::TypeMismatch:
+        return "Type Mismatch Exception";
+    case FailureKind::IllegalCast:
+        return "Illegal cast Exception";
+    case FailureKind::StackOverflow:
+        return "Stack overflow Exception";
+    case FailureKind::UnsupportedOperation:
+        return "Unsupported Operation Exception";
     }
     return "";
 }

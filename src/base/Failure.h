@@ -9,14 +9,24 @@
 
 namespace ferrovane {
 
-enum class FailureKind { NilObject, OutOfBounds, TypeMismatch, IllegalCast, StackOverflow, UnsupportedOperation };
+enum class FailureKind {
+    NilObject,
+    OutOfBounds,
+    TypeMismatch,
+    IllegalCast,
+    StackOverflow,
+    UnsupportedOperation
+};
 
 // The text each kind is logged with.
 QString failureText(FailureKind kind);
 
 class Failure : public std::exception {
 public:
-    explicit Failure(FailureKind kind) : m_kind(kind) {}
+    explicit Failure(FailureKind kind)
+        : m_kind(kind)
+    {
+    }
     FailureKind kind() const noexcept { return m_kind; }
     const char* what() const noexcept override;
 
@@ -24,13 +34,41 @@ private:
     FailureKind m_kind;
 };
 
-struct NilObjectException : Failure { NilObjectException() : Failure(FailureKind::NilObject) {} };
-struct OutOfBoundsException : Failure { OutOfBoundsException() : Failure(FailureKind::OutOfBounds) {} };
-struct TypeMismatchException : Failure { TypeMismatchException() : Failure(FailureKind::TypeMismatch) {} };
-struct IllegalCastException : Failure { IllegalCastException() : Failure(FailureKind::IllegalCast) {} };
-struct StackOverflowException : Failure { StackOverflowException() : Failure(FailureKind::StackOverflow) {} };
+struct NilObjectException : Failure {
+    NilObjectException()
+        : Failure(FailureKind::NilObject)
+    {
+    }
+};
+struct OutOfBoundsException : Failure {
+    OutOfBoundsException()
+        : Failure(FailureKind::OutOfBounds)
+    {
+    }
+};
+struct TypeMismatchException : Failure {
+    TypeMismatchException()
+        : Failure(FailureKind::TypeMismatch)
+    {
+    }
+};
+struct IllegalCastException : Failure {
+    IllegalCastException()
+        : Failure(FailureKind::IllegalCast)
+    {
+    }
+};
+struct StackOverflowException : Failure {
+    StackOverflowException()
+        : Failure(FailureKind::StackOverflow)
+    {
+    }
+};
 struct UnsupportedOperationException : Failure {
-    UnsupportedOperationException() : Failure(FailureKind::UnsupportedOperation) {}
+    UnsupportedOperationException()
+        : Failure(FailureKind::UnsupportedOperation)
+    {
+    }
 };
 
 // Where caught failures are written (the error log). Set once at start-up; tests replace it.

@@ -11,7 +11,8 @@ QString FolderItem::name() const
 
 FolderItem FolderItem::child(const QString& name) const
 {
-    if (isNil() || name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (isNil() || name.isEmpty() || name.contains(u'/') || name == QLatin1String(".")
+        || name == QLatin1String(".."))
         return {};
     return FolderItem(m_path.endsWith(u'/') ? m_path + name : m_path + u'/' + name);
 }

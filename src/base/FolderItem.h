@@ -8,7 +8,10 @@ namespace ferrovane {
 class FolderItem {
 public:
     FolderItem() = default;
-    explicit FolderItem(QString path) : m_path(std::move(path)) {}
+    explicit FolderItem(QString path)
+        : m_path(std::move(path))
+    {
+    }
 
     bool isNil() const { return m_path.isEmpty(); }
     const QString& path() const { return m_path; }

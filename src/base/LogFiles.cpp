@@ -60,7 +60,8 @@ fileio::AppendResult LogFiles::append(const QString& path, const QByteArray& byt
     auto it = m_files.find(path);
     if (it == m_files.end()) {
         auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, fileio::kPrivateFile))
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                        fileio::kPrivateFile))
             return fileio::AppendResult::OpenFailed;
         it = m_files.emplace(path, OpenFile{std::move(file), {}}).first;
     }

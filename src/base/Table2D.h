@@ -69,7 +69,10 @@ private:
         if (row < 0 || row > m_lastRow || column < 0 || column > m_lastColumn)
             throw OutOfBoundsException();
     }
-    size_t index(int row, int column) const { return size_t(row) * size_t(m_lastColumn + 1) + size_t(column); }
+    size_t index(int row, int column) const
+    {
+        return size_t(row) * size_t(m_lastColumn + 1) + size_t(column);
+    }
 
     std::vector<T> m_cells;
     int m_lastRow = -1;

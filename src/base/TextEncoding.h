@@ -8,7 +8,10 @@ namespace ferrovane {
 class TextEncoding {
 public:
     TextEncoding() = default;
-    explicit TextEncoding(QString name) : m_name(std::move(name)) {}
+    explicit TextEncoding(QString name)
+        : m_name(std::move(name))
+    {
+    }
     bool isNil() const { return m_name.isEmpty(); }
     const QString& name() const { return m_name; }
     bool operator==(const TextEncoding&) const = default;

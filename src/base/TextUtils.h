@@ -11,7 +11,8 @@ namespace ferrovane::text {
 int countFields(QStringView text, QStringView delimiter, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 
 // Field n of text, counted from 1; empty when n is out of range or delimiter is empty and n > 1.
-QString nthField(QStringView text, QStringView delimiter, int n, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+QString nthField(QStringView text, QStringView delimiter, int n,
+                 Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 
 // Replaces the first occurrence of find in text.
 QString replaceFirst(const QString& text, QStringView find, QStringView replacement,

@@ -35,9 +35,12 @@ inline CrawlCaptions crawlCaptionsFromCatalogue()
 inline QString crawlFailureText(CrawlFailure why)
 {
     switch (why) {
-    case CrawlFailure::AsksForPassword: return kErrors::kError_SiteAsksForPassword();
-    case CrawlFailure::RefusedPassword: return kErrors::kError_SiteRefusedPassword();
-    case CrawlFailure::Unreachable: break;
+    case CrawlFailure::AsksForPassword:
+        return kErrors::kError_SiteAsksForPassword();
+    case CrawlFailure::RefusedPassword:
+        return kErrors::kError_SiteRefusedPassword();
+    case CrawlFailure::Unreachable:
+        break;
     }
     return kErrors::kError_EveryAddressFailed();
 }

@@ -16,7 +16,8 @@ CrawlState crawlStateOf(const QString& caption, bool isPaused, const CrawlCaptio
     return CrawlState::Idle;
 }
 
-FinishDecision decideFinish(CrawlState state, bool anyRowFree, bool anyConnectionHoldsRow, bool anyConnectionIdle)
+FinishDecision decideFinish(CrawlState state, bool anyRowFree, bool anyConnectionHoldsRow,
+                            bool anyConnectionIdle)
 {
     switch (state) {
     case CrawlState::Paused:

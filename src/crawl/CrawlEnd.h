@@ -25,16 +25,17 @@ CrawlState crawlStateOf(const QString& caption, bool isPaused, const CrawlCaptio
 enum class EndMarks { None, Pause, Cancel };
 
 struct FinishDecision {
-    bool over = false;      // the crawl ends: drop the pool, stop the timers, reset or pause the window
+    bool over = false; // the crawl ends: drop the pool, stop the timers, reset or pause the window
     EndMarks marks = EndMarks::None;
-    bool wakeIdle = false;  // not over, and idle connections should claim the free rows
+    bool wakeIdle = false; // not over, and idle connections should claim the free rows
     bool operator==(const FinishDecision&) const = default;
 };
 
 // A paused, cancelling or idle window is over at once. A running crawl is over only when no
 // queue row is free and no connection works on a claimed row; while rows are free and some
 // connection is idle, the idle ones are woken instead.
-FinishDecision decideFinish(CrawlState state, bool anyRowFree, bool anyConnectionHoldsRow, bool anyConnectionIdle);
+FinishDecision decideFinish(CrawlState state, bool anyRowFree, bool anyConnectionHoldsRow,
+                            bool anyConnectionIdle);
 
 // The Finish event's message: the completion text (compared without regard to case) with its
 // first "%" replaced by the queue's row count formatted "###,###,###"; any other message as is.

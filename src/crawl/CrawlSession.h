@@ -172,18 +172,22 @@ public:
 
     // Handlers of the engine's events, each receiving the raising interface first.
     bool InterfaceHandler_isURLDuplicate(HTTP_InterfaceHandler& handler, const QString& url);
-    bool InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler& handler, const QString& email, const QString& url,
-                                           const QString& title);
+    bool InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler& handler, const QString& email,
+                                           const QString& url, const QString& title);
     void InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler& handler);
     void InterfaceHandler_CancelDump(HTTP_InterfaceHandler& handler);
     void InterfaceHandler_UpdateTotalDownloaded(HTTP_InterfaceHandler& handler, qint64 bytes);
     qint64 InterfaceHandler_AddRowToList(HTTP_InterfaceHandler& handler);
-    void InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler& handler, qint64 row, const ferrovane::Picture& icon);
-    void InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler& handler, const QString& type, const QString& file);
+    void InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler& handler, qint64 row,
+                                            const ferrovane::Picture& icon);
+    void InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler& handler, const QString& type,
+                                             const QString& file);
     QString InterfaceHandler_GetListData(HTTP_InterfaceHandler& handler, qint64 row, qint64 column);
     qint64 InterfaceHandler_GetListCount(HTTP_InterfaceHandler& handler);
-    void InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler& handler, qint64 row, qint64 column, const QString& text);
-    void InterfaceHandler_Finish(HTTP_InterfaceHandler& handler, const QString& message, const ferrovane::Picture& icon);
+    void InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler& handler, qint64 row, qint64 column,
+                                        const QString& text);
+    void InterfaceHandler_Finish(HTTP_InterfaceHandler& handler, const QString& message,
+                                 const ferrovane::Picture& icon);
     void InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler& handler, qint64 connection, qint64 row);
     void InterfaceHandler_SelectionLock(HTTP_InterfaceHandler& handler, qint64 row, qint64 connection);
     void InterfaceHandler_NewURL(HTTP_InterfaceHandler& handler, const QString& link, const QString& url,
@@ -197,8 +201,8 @@ public:
     bool InterfaceHandler_isPaused(HTTP_InterfaceHandler& handler);
     bool InterfaceHandler_isCancelled(HTTP_InterfaceHandler& handler);
     void InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler& handler, bool secure);
-    bool InterfaceHandler_isEmailValid(HTTP_InterfaceHandler& handler, const QString& email, const QString& url,
-                                       const QString& title, qint64 row);
+    bool InterfaceHandler_isEmailValid(HTTP_InterfaceHandler& handler, const QString& email,
+                                       const QString& url, const QString& title, qint64 row);
     // The engine's per-row retry count (kept with the queue row, reset with the queue).
     qint64 InterfaceHandler_CountRetry(HTTP_InterfaceHandler& handler, qint64 row);
     // A row failed for good: counted among the finished and the failed rows.

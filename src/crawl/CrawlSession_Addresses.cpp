@@ -12,7 +12,8 @@
 
 using ferrovane::AddressVerdict;
 
-void CrawlSession::fileAddress(AddressVerdict verdict, const QString& email, const QString& url, const QString& title)
+void CrawlSession::fileAddress(AddressVerdict verdict, const QString& email, const QString& url,
+                               const QString& title)
 {
     m_filed.append({verdict, email, url, title});
     // Published together, a moment later: a page often holds many addresses.
@@ -36,8 +37,8 @@ bool CrawlSession::InterfaceHandler_isURLDuplicate(HTTP_InterfaceHandler&, const
     return ferrovane::notNil(gAddressBase)->isDuplicate(url);
 }
 
-bool CrawlSession::InterfaceHandler_isEmailValid(HTTP_InterfaceHandler&, const QString& email, const QString& url,
-                                               const QString& title, qint64 row)
+bool CrawlSession::InterfaceHandler_isEmailValid(HTTP_InterfaceHandler&, const QString& email,
+                                                 const QString& url, const QString& title, qint64 row)
 {
     if (MailParsingLib_v1_Lite::ValidMailAddress(email)) {
         m_queue->countEmail(ferrovane::crawlcontrol::rowIndex(row));
@@ -48,8 +49,8 @@ bool CrawlSession::InterfaceHandler_isEmailValid(HTTP_InterfaceHandler&, const Q
     return false;
 }
 
-bool CrawlSession::InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler&, const QString& email, const QString& url,
-                                                   const QString& title)
+bool CrawlSession::InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler&, const QString& email,
+                                                     const QString& url, const QString& title)
 {
     if (Mail_Duplicate(email)) {
         fileAddress(AddressVerdict::Duplicate, email, url, title);

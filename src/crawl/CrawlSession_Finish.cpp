@@ -16,7 +16,8 @@ using ferrovane::CrawlPicture;
 using ferrovane::CrawlState;
 using ferrovane::CrawlText;
 
-void CrawlSession::InterfaceHandler_Finish(HTTP_InterfaceHandler&, const QString& message, const ferrovane::Picture& icon)
+void CrawlSession::InterfaceHandler_Finish(HTTP_InterfaceHandler&, const QString& message,
+                                           const ferrovane::Picture& icon)
 {
     // A page a pause kept has been applied: the crawl stays paused and says so.
     if (crawlState() == CrawlState::Paused) {
@@ -62,8 +63,8 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
                 anyIdle = anyIdle || s->isIdle;
             }
             anyHolding = anyHolding || Pool_AnyPageInHand();
-            const ferrovane::FinishDecision decision =
-                ferrovane::decideFinish(state, m_queue->anyRowFree(), anyHolding, anyIdle);
+            const ferrovane::FinishDecision decision = ferrovane::decideFinish(state, m_queue->anyRowFree(),
+                                                                               anyHolding, anyIdle);
             if (!decision.over) {
                 if (decision.wakeIdle)
                     Pool_RequestWake();
@@ -99,24 +100,27 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
             emit pictureChanged(CrawlPicture::Connection, picture(QStringLiteral("IconUnplugged")));
             // A cancel reads as a cancel, except for a rejected start text and for a crawl the
             // engine ended with its own message.
-            const QString completed = ferrovane::finishMessage(kErrors::kStatus_DownloadComplete(),
-                                                               kErrors::kStatus_DownloadComplete(), m_queue->count());
+            const QString completed = ferrovane::finishMessage(
+                kErrors::kStatus_DownloadComplete(), kErrors::kStatus_DownloadComplete(), m_queue->count());
             const bool ownMessage = message.compare(completed, Qt::CaseInsensitive) != 0
-                && message.compare(kErrors::kStatus_DownloadCanceledByUser(), Qt::CaseInsensitive) != 0;
+                                    && message.compare(kErrors::kStatus_DownloadCanceledByUser(),
+                                                       Qt::CaseInsensitive)
+                                           != 0;
             if (Status_isCancelled && !Status_InvalidURL && !ownMessage) {
                 publishText(CrawlText::GeneralStatus, kErrors::kStatus_DownloadCanceledByUser());
                 emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else if (!Status_isCancelled && !ownMessage && m_queue->everyRowFailed()) {
                 // A crawl that fetched nothing does not read as complete.
                 publishText(CrawlText::GeneralStatus,
-                            ferrovane::crawlFailureText(
-                                ferrovane::crawlFailureOf(m_queue->authRefusedCount(), settings().Prefs_Auth)));
+                            ferrovane::crawlFailureText(ferrovane::crawlFailureOf(m_queue->authRefusedCount(),
+                                                                                  settings().Prefs_Auth)));
                 emit pictureChanged(CrawlPicture::Document, picture(QStringLiteral("IconStop")));
             } else {
                 publishText(CrawlText::GeneralStatus, message);
                 emit pictureChanged(CrawlPicture::Document, icon);
             }
-            publishText(CrawlText::DownloadCount, ferrovane::downloadCountText(TotalFilesDumped, m_queue->count()));
+            publishText(CrawlText::DownloadCount,
+                        ferrovane::downloadCountText(TotalFilesDumped, m_queue->count()));
             emit crawlEnded();
         }
         moToolbox::Application_SetAppNapStatus(true, gProcess_Activity, gProcess_Info);

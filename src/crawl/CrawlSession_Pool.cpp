@@ -176,7 +176,8 @@ QString iconKey(const QString& mimeType, const QString& url, qint64 mode)
     if (const qsizetype cut = path.indexOf(u'#'); cut >= 0)
         path.truncate(cut);
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    const QString extension = name.isEmpty() ? QStringLiteral("/") : name.mid(name.lastIndexOf(u'.') + 1).toLower();
+    const QString extension = name.isEmpty() ? QStringLiteral("/")
+                                             : name.mid(name.lastIndexOf(u'.') + 1).toLower();
     return mimeType.toLower() + u'\n' + QString::number(mode) + u'\n' + extension;
 }
 
@@ -192,7 +193,8 @@ QPixmap CrawlSession::documentPicture(const QString& mimeType, const QString& ur
     return picture;
 }
 
-QIcon CrawlSession::fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2)
+QIcon CrawlSession::fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1,
+                             qint64 size2)
 {
     const QString key = iconKey(mimeType, url, mode);
     if (const auto hit = m_icons.constFind(key); hit != m_icons.cend())
@@ -215,15 +217,17 @@ void CrawlSession::ConnectToHost()
 
         for (int i = 0; i <= std::max<qint64>(Prefs_Connections, 0); ++i) {
             // A connection whose page is still analysed since the pause goes on from that page.
-            const auto inHand = std::find_if(m_pagesInHand.begin(), m_pagesInHand.end(),
-                                             [i](const std::shared_ptr<HTTP_Socket>& s) { return s->id == i; });
+            const auto inHand = std::find_if(
+                m_pagesInHand.begin(), m_pagesInHand.end(),
+                [i](const std::shared_ptr<HTTP_Socket>& s) { return s->id == i; });
             if (Status_isPaused && inHand != m_pagesInHand.end() && !(*inHand)->isClosed) {
                 (*inHand)->keepsPageOnly = false;
                 HTTPSocket.at(i) = *inHand;
                 m_pagesInHand.erase(inHand);
                 continue;
             }
-            const std::shared_ptr<HTTP_Socket> socket = HTTP_Socket::create(Status_StartURL, i, m_InterfaceHandler);
+            const std::shared_ptr<HTTP_Socket> socket = HTTP_Socket::create(Status_StartURL, i,
+                                                                            m_InterfaceHandler);
             HTTPSocket.at(i) = socket;
             // The whole snapshot: the settings a crawl runs with are the session's.
             socket->settings() = settings();
@@ -236,7 +240,8 @@ void CrawlSession::ConnectToHost()
             // Only web addresses are queued; a start without one has nothing to fetch. The start
             // row is a known link like any found on a page, so a link back to it is not fetched again.
             if (ferrovane::isWebStartAddress(Status_StartURL)) {
-                ferrovane::notNil(gAddressBase)->isDuplicate(ferrovane::analysis::knownLinkKey(Status_StartURL));
+                ferrovane::notNil(gAddressBase)
+                    ->isDuplicate(ferrovane::analysis::knownLinkKey(Status_StartURL));
                 m_queue->appendPoolStartRow(Status_StartURL, HTTPSocket.at(0)->CurrentReferer,
                                             URL_isSecure(Status_StartURL),
                                             QVariant(picture(QStringLiteral("Icon_Server"))));

@@ -67,20 +67,23 @@ void CrawlSession::InterfaceHandler_IncrementErrorCount(HTTP_InterfaceHandler&)
     publishText(CrawlText::Errors, ferrovane::errorCountText(HTTP_Errors));
 }
 
-void CrawlSession::InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler&, const QString& type, const QString& file)
+void CrawlSession::InterfaceHandler_UpdateDocumentIcon(HTTP_InterfaceHandler&, const QString& type,
+                                                       const QString& file)
 {
     emit pictureChanged(CrawlPicture::Document, documentPicture(type, file));
 }
 
 void CrawlSession::InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler&, bool secure)
 {
-    emit pictureChanged(CrawlPicture::Secure, secure ? picture(QStringLiteral("Icon_Locked_Grey")) : QPixmap());
+    emit pictureChanged(CrawlPicture::Secure,
+                        secure ? picture(QStringLiteral("Icon_Locked_Grey")) : QPixmap());
 }
 
 void CrawlSession::Interface_UpdateProgressBar()
 {
     ferrovane::guarded(QStringLiteral("[Dlg_Dumper] UpdateProgressBar (method)"), [this] {
-        const ferrovane::ProgressBarState next = ferrovane::nextProgressBar(m_bar, TotalFilesDumped, m_queue->count());
+        const ferrovane::ProgressBarState next = ferrovane::nextProgressBar(m_bar, TotalFilesDumped,
+                                                                            m_queue->count());
         if (next == m_bar)
             return;
         m_bar = next;
@@ -103,9 +106,15 @@ void CrawlSession::Interface_UpdateRateData()
         const ferrovane::BufferFigure figure = ferrovane::bufferFigure(buffered);
         publishFigure(CrawlText::BufferValue, figure.value);
         switch (figure.unit) {
-        case ferrovane::SizeUnit::Bytes: publishFigure(CrawlText::BufferUnit, GenericStrings::kBytes()); break;
-        case ferrovane::SizeUnit::KBytes: publishFigure(CrawlText::BufferUnit, GenericStrings::kKBytes()); break;
-        case ferrovane::SizeUnit::MBytes: publishFigure(CrawlText::BufferUnit, GenericStrings::kMBytes()); break;
+        case ferrovane::SizeUnit::Bytes:
+            publishFigure(CrawlText::BufferUnit, GenericStrings::kBytes());
+            break;
+        case ferrovane::SizeUnit::KBytes:
+            publishFigure(CrawlText::BufferUnit, GenericStrings::kKBytes());
+            break;
+        case ferrovane::SizeUnit::MBytes:
+            publishFigure(CrawlText::BufferUnit, GenericStrings::kMBytes());
+            break;
         }
         Tiempo = ferrovane::elapsedSeconds(StartChrono, StopChrono);
         publishFigure(CrawlText::Elapsed, ferrovane::elapsedText(Tiempo));

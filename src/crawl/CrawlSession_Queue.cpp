@@ -28,10 +28,13 @@ void CrawlSession::bindInterfaceHandler()
         InterfaceHandler_FileDownloadDone(s, row, type, file, bytes);
     };
     h.UpdateProgress = [this](Self& s, const QString& text) { InterfaceHandler_UpdateProgress(s, text); };
-    h.NewURL = [this](Self& s, const QString& link, const QString& url, const QString& host, const QString& referer,
+    h.NewURL = [this](Self& s, const QString& link, const QString& url, const QString& host,
+                      const QString& referer,
                       qint64 secure) { InterfaceHandler_NewURL(s, link, url, host, referer, secure); };
     h.SelectionLock = [this](Self& s, qint64 row, qint64 id) { InterfaceHandler_SelectionLock(s, row, id); };
-    h.SelectionRelease = [this](Self& s, qint64 id, qint64 row) { InterfaceHandler_SelectionRelease(s, id, row); };
+    h.SelectionRelease = [this](Self& s, qint64 id, qint64 row) {
+        InterfaceHandler_SelectionRelease(s, id, row);
+    };
     h.Finish = [this](Self& s, const QString& message, const ferrovane::Picture& icon) {
         InterfaceHandler_Finish(s, message, icon);
     };
@@ -39,7 +42,9 @@ void CrawlSession::bindInterfaceHandler()
         InterfaceHandler_UpdateListRow(s, row, column, text);
     };
     h.GetListCount = [this](Self& s) { return InterfaceHandler_GetListCount(s); };
-    h.GetListData = [this](Self& s, qint64 row, qint64 column) { return InterfaceHandler_GetListData(s, row, column); };
+    h.GetListData = [this](Self& s, qint64 row, qint64 column) {
+        return InterfaceHandler_GetListData(s, row, column);
+    };
     h.UpdateDocumentIcon = [this](Self& s, const QString& type, const QString& file) {
         InterfaceHandler_UpdateDocumentIcon(s, type, file);
     };
@@ -47,13 +52,17 @@ void CrawlSession::bindInterfaceHandler()
         InterfaceHandler_SetListRowPicture(s, row, icon);
     };
     h.AddRowToList = [this](Self& s) { return InterfaceHandler_AddRowToList(s); };
-    h.UpdateTotalDownloaded = [this](Self& s, qint64 bytes) { InterfaceHandler_UpdateTotalDownloaded(s, bytes); };
+    h.UpdateTotalDownloaded = [this](Self& s, qint64 bytes) {
+        InterfaceHandler_UpdateTotalDownloaded(s, bytes);
+    };
     h.CancelDump = [this](Self& s) { InterfaceHandler_CancelDump(s); };
     h.IncrementErrorCount = [this](Self& s) { InterfaceHandler_IncrementErrorCount(s); };
     h.isEmailDuplicate = [this](Self& s, const QString& email, const QString& url, const QString& title) {
         return InterfaceHandler_isEmailDuplicate(s, email, url, title);
     };
-    h.isURLDuplicate = [this](Self& s, const QString& url) { return InterfaceHandler_isURLDuplicate(s, url); };
+    h.isURLDuplicate = [this](Self& s, const QString& url) {
+        return InterfaceHandler_isURLDuplicate(s, url);
+    };
     h.FileDownloadError = [this](Self& s, qint64 row, qint64 code, const QString& text, qint64 retries) {
         InterfaceHandler_FileDownloadError(s, row, code, text, retries);
     };
@@ -61,9 +70,8 @@ void CrawlSession::bindInterfaceHandler()
     h.isPaused = [this](Self& s) { return InterfaceHandler_isPaused(s); };
     h.isCancelled = [this](Self& s) { return InterfaceHandler_isCancelled(s); };
     h.UpdateSecure = [this](Self& s, bool secure) { InterfaceHandler_UpdateSecure(s, secure); };
-    h.isEmailValid = [this](Self& s, const QString& email, const QString& url, const QString& title, qint64 row) {
-        return InterfaceHandler_isEmailValid(s, email, url, title, row);
-    };
+    h.isEmailValid = [this](Self& s, const QString& email, const QString& url, const QString& title,
+                            qint64 row) { return InterfaceHandler_isEmailValid(s, email, url, title, row); };
     h.CountRetry = [this](Self& s, qint64 row) { return InterfaceHandler_CountRetry(s, row); };
     h.RowFailed = [this](Self& s, qint64 row) { InterfaceHandler_RowFailed(s, row); };
     h.ClaimNext = [this](Self& s, qint64 connection) { return InterfaceHandler_ClaimNext(s, connection); };
@@ -74,7 +82,8 @@ qint64 CrawlSession::InterfaceHandler_AddRowToList(HTTP_InterfaceHandler&)
     return m_queue->appendRow();
 }
 
-void CrawlSession::InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler&, qint64 row, const ferrovane::Picture& icon)
+void CrawlSession::InterfaceHandler_SetListRowPicture(HTTP_InterfaceHandler&, qint64 row,
+                                                      const ferrovane::Picture& icon)
 {
     m_queue->setPicture(rowIndex(row), QVariant(picture(icon.name)));
 }
@@ -89,7 +98,8 @@ qint64 CrawlSession::InterfaceHandler_GetListCount(HTTP_InterfaceHandler&)
     return m_queue->count();
 }
 
-void CrawlSession::InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler&, qint64 row, qint64 column, const QString& text)
+void CrawlSession::InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler&, qint64 row, qint64 column,
+                                                  const QString& text)
 {
     m_queue->setCell(rowIndex(row), columnIndex(column), text);
 }
@@ -105,14 +115,14 @@ void CrawlSession::InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler&, qin
 }
 
 void CrawlSession::InterfaceHandler_NewURL(HTTP_InterfaceHandler&, const QString& link, const QString& url,
-                                         const QString&, const QString& referer, qint64 secure)
+                                           const QString&, const QString& referer, qint64 secure)
 {
     // The row's depth is written by the sender once the row exists.
     m_queue->newURL(link, url, referer, secure);
 }
 
 void CrawlSession::InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler&, qint64 row, const QString& type,
-                                                   const QString& file, qint64)
+                                                     const QString& file, qint64)
 {
     ferrovane::guarded(QStringLiteral("[InterfaceHandler] FileDownloadDone (method)"), [&] {
         const int r = rowIndex(row);
@@ -129,7 +139,7 @@ void CrawlSession::InterfaceHandler_FileDownloadDone(HTTP_InterfaceHandler&, qin
 }
 
 void CrawlSession::InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler&, qint64 row, qint64 code,
-                                                    const QString& text, qint64 retries)
+                                                      const QString& text, qint64 retries)
 {
     ferrovane::guarded(QStringLiteral("[InterfaceHandler] FileDownloadError (method)"), [&] {
         const int r = rowIndex(row);

@@ -17,7 +17,8 @@ using ferrovane::CrawlPicture;
 using ferrovane::CrawlState;
 using ferrovane::CrawlText;
 
-void CrawlSession::setStartInput(const QString& text, const QString& title, const ferrovane::StringTable& urlLists)
+void CrawlSession::setStartInput(const QString& text, const QString& title,
+                                 const ferrovane::StringTable& urlLists)
 {
     m_startText = text;
     m_startTitle = title;
@@ -77,22 +78,24 @@ bool CrawlSession::CheckStartURL()
 void CrawlSession::ProcessURL(const QString& url)
 {
     const bool wasCut = m_budget.cutShort;
-    std::vector<ferrovane::StartRow> rows = ferrovane::expandStartAddress(url, !Status_List.isEmpty(), m_budget);
+    std::vector<ferrovane::StartRow> rows = ferrovane::expandStartAddress(url, !Status_List.isEmpty(),
+                                                                          m_budget);
     if (m_budget.cutShort && !wasCut)
-        ferrovane::logError(ferrovane::placeText("Dlg_Dumper", "ProcessURL"), kErrors::kError_TooManyStartURLs());
+        ferrovane::logError(ferrovane::placeText("Dlg_Dumper", "ProcessURL"),
+                            kErrors::kError_TooManyStartURLs());
     // Only web addresses become rows, each once and as it is requested: a start row is a known
     // link like any found on a page, so pages that link back to it do not fetch it again.
     ferrovane::AddressRegister& known = *ferrovane::notNil(gAddressBase);
     std::erase_if(rows, [&known](ferrovane::StartRow& r) {
         r.url = ferrovane::analysis::requestForm(r.url);
-        return !ferrovane::isWebStartAddress(r.url) || known.isDuplicate(ferrovane::analysis::knownLinkKey(r.url));
+        return !ferrovane::isWebStartAddress(r.url)
+               || known.isDuplicate(ferrovane::analysis::knownLinkKey(r.url));
     });
     if (rows.empty())
         return;
     const bool first = m_queue->count() == 0;
-    m_queue->appendStartRows(rows, [this](const QString& address) {
-        return QVariant(fileIcon(QString(), address, 1, 16, 32));
-    });
+    m_queue->appendStartRows(
+        rows, [this](const QString& address) { return QVariant(fileIcon(QString(), address, 1, 16, 32)); });
     Status_isPaused = true;
     if (first)
         Status_StartURL = rows.front().url;
@@ -168,11 +171,11 @@ void CrawlSession::Dump_Start(bool resetAddresses)
         }
 
         emit pictureChanged(CrawlPicture::Connection, picture(QStringLiteral("IconPlugged")));
-        HTTPTimer = std::shared_ptr<HTTP_Timer>(new HTTP_Timer(this, Prefs_Bandwidth, HTTP_Timer::ModeMultiple),
-                                                [](HTTP_Timer* timer) {
-                                                    timer->setMode(HTTP_Timer::ModeOff);
-                                                    timer->deleteLater();
-                                                });
+        HTTPTimer = std::shared_ptr<HTTP_Timer>(
+            new HTTP_Timer(this, Prefs_Bandwidth, HTTP_Timer::ModeMultiple), [](HTTP_Timer* timer) {
+                timer->setMode(HTTP_Timer::ModeOff);
+                timer->deleteLater();
+            });
         ConnectToHost();
     });
 }

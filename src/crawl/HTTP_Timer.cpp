@@ -28,7 +28,8 @@ bool starterSwitchesOff(const std::vector<StarterSlot>& furtherSlots)
 
 using namespace ferrovane;
 
-HTTP_Timer::HTTP_Timer(Target* targetDlg, qint64 period, qint64 mode, QObject* parent) : QObject(parent)
+HTTP_Timer::HTTP_Timer(Target* targetDlg, qint64 period, qint64 mode, QObject* parent)
+    : QObject(parent)
 {
     connect(&m_timer, &QTimer::timeout, this, &HTTP_Timer::fired);
     setMode(mode);
@@ -70,8 +71,8 @@ void HTTP_Timer::Event_Action()
 {
     guarded(placeText("HTTP_Timer", "Action", true), [this] {
         Target& target = *notNil(m_target);
-        const StarterPlan plan =
-            planStarterTick(target.starterHighestConnection(), target.starterQueueRows(), target.starterIsPaused());
+        const StarterPlan plan = planStarterTick(target.starterHighestConnection(), target.starterQueueRows(),
+                                                 target.starterIsPaused());
         if (!plan.acts)
             return;
         if (plan.clearPaused)

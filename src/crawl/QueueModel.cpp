@@ -20,7 +20,10 @@ bool sameText(const QString& a, const QString& b)
 }
 
 QueueModel::QueueModel(QueueTexts texts, QObject* parent)
-    : QAbstractTableModel(parent), m_texts(std::move(texts)), m_shortTexts{QString()}, m_pictures{QVariant()}
+    : QAbstractTableModel(parent)
+    , m_texts(std::move(texts))
+    , m_shortTexts{QString()}
+    , m_pictures{QVariant()}
 {
 }
 
@@ -45,9 +48,11 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         return index.column() == QueueRow::Picture ? m_pictures[r.picture] : QVariant();
     case FoundLinkRole:
-        return index.column() == QueueRow::ShownURL && r.hasFoundLink ? QVariant(*foundLink(index.row())) : QVariant();
+        return index.column() == QueueRow::ShownURL && r.hasFoundLink ? QVariant(*foundLink(index.row()))
+                                                                      : QVariant();
     case EmailCountRole:
-        return index.column() == QueueRow::StatusText && r.emailCount != 0 ? QVariant(r.emailCount) : QVariant();
+        return index.column() == QueueRow::StatusText && r.emailCount != 0 ? QVariant(r.emailCount)
+                                                                           : QVariant();
     default:
         return {};
     }
@@ -58,11 +63,16 @@ QVariant QueueModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case QueueRow::Picture: return m_texts.statusHeader;
-    case QueueRow::ShownURL: return QStringLiteral("URL");
-    case QueueRow::TypeText: return m_texts.typeHeader;
-    case QueueRow::StatusText: return m_texts.resultsHeader;
-    default: return section >= 0 && section < QueueRow::ColumnCount ? QVariant(QString()) : QVariant();
+    case QueueRow::Picture:
+        return m_texts.statusHeader;
+    case QueueRow::ShownURL:
+        return QStringLiteral("URL");
+    case QueueRow::TypeText:
+        return m_texts.typeHeader;
+    case QueueRow::StatusText:
+        return m_texts.resultsHeader;
+    default:
+        return section >= 0 && section < QueueRow::ColumnCount ? QVariant(QString()) : QVariant();
     }
 }
 
@@ -107,14 +117,22 @@ namespace {
 int shortCellOf(int column)
 {
     switch (column) {
-    case QueueRow::TypeText: return QueueRow::TypeCode;
-    case QueueRow::StatusText: return QueueRow::StatusCode;
-    case QueueRow::Depth: return QueueRow::DepthCode;
-    case QueueRow::Secure: return QueueRow::SecureCode;
-    case QueueRow::ErrorMark: return QueueRow::ErrorMarkCode;
-    case QueueRow::RetryCount: return QueueRow::RetryCountCode;
-    case QueueRow::LockMark: return QueueRow::LockMarkCode;
-    default: return -1;
+    case QueueRow::TypeText:
+        return QueueRow::TypeCode;
+    case QueueRow::StatusText:
+        return QueueRow::StatusCode;
+    case QueueRow::Depth:
+        return QueueRow::DepthCode;
+    case QueueRow::Secure:
+        return QueueRow::SecureCode;
+    case QueueRow::ErrorMark:
+        return QueueRow::ErrorMarkCode;
+    case QueueRow::RetryCount:
+        return QueueRow::RetryCountCode;
+    case QueueRow::LockMark:
+        return QueueRow::LockMarkCode;
+    default:
+        return -1;
     }
 }
 }
@@ -123,10 +141,14 @@ QString QueueModel::textOf(int row, int column) const
 {
     const QueueRow& r = m_rows[size_t(row)];
     switch (column) {
-    case QueueRow::URL: return r.url;
-    case QueueRow::ShownURL: return r.shownElsewhere ? m_rareCells.value(rareKey(row, column)) : r.url;
-    case QueueRow::Referer: return r.referer;
-    default: break;
+    case QueueRow::URL:
+        return r.url;
+    case QueueRow::ShownURL:
+        return r.shownElsewhere ? m_rareCells.value(rareKey(row, column)) : r.url;
+    case QueueRow::Referer:
+        return r.referer;
+    default:
+        break;
     }
     const int slot = shortCellOf(column);
     if (slot >= 0 && r.shortCells[size_t(slot)] != QueueRow::kElsewhere)
@@ -167,8 +189,11 @@ void QueueModel::store(int row, int column, const QString& text)
         else
             m_rareCells.remove(rareKey(row, column));
         return;
-    case QueueRow::Referer: r.referer = text; return;
-    default: break;
+    case QueueRow::Referer:
+        r.referer = text;
+        return;
+    default:
+        break;
     }
     const int slot = shortCellOf(column);
     if (slot < 0) {
@@ -391,7 +416,8 @@ void QueueModel::appendStartRows(const std::vector<StartRow>& rows,
     emit rowsFreed();
 }
 
-int QueueModel::appendPoolStartRow(const QString& url, const QString& referer, bool secure, const QVariant& picture)
+int QueueModel::appendPoolStartRow(const QString& url, const QString& referer, bool secure,
+                                   const QVariant& picture)
 {
     QueueRow r;
     r.url = url;
@@ -405,7 +431,8 @@ int QueueModel::appendPoolStartRow(const QString& url, const QString& referer, b
     return i;
 }
 
-int QueueModel::newURL(const QString& link, const QString& url, const QString& referer, qint64 secure, int depth)
+int QueueModel::newURL(const QString& link, const QString& url, const QString& referer, qint64 secure,
+                       int depth)
 {
     QueueRow r;
     r.url = url;
@@ -438,7 +465,8 @@ bool QueueModel::selectionLock(int row, int connection)
         return false;
     writeLockMark(row, QString::number(connection));
     store(row, QueueRow::TypeText, QString());
-    store(row, QueueRow::StatusText, QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated);
+    store(row, QueueRow::StatusText,
+          QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated);
     announceRows(row, row, QueueRow::TypeText, QueueRow::LockMark);
     return true;
 }
@@ -534,7 +562,9 @@ bool QueueModel::fileDownloadError(int row, qint64 statusCode, const QString& re
     writeLockMark(row, m_texts.done);
     r.picture = pictureNumber(picture);
     store(row, QueueRow::TypeText, reason);
-    store(row, QueueRow::StatusText, QStringLiteral("[") + m_texts.error + QStringLiteral(" ") + QString::number(statusCode) + QStringLiteral("]"));
+    store(row, QueueRow::StatusText,
+          QStringLiteral("[") + m_texts.error + QStringLiteral(" ") + QString::number(statusCode)
+              + QStringLiteral("]"));
     store(row, QueueRow::ErrorMark, m_texts.error);
     store(row, QueueRow::RetryCount, QString::number(retries));
     ++m_totalFilesDumped;

@@ -62,7 +62,8 @@ public:
 
     // Start rows. The expansion's rows: URL, shown URL and referer the address, status Queued.
     // The pool's start row: URL and shown URL, referer as given, no status text.
-    void appendStartRows(const std::vector<StartRow>& rows, const std::function<QVariant(const QString&)>& pictureFor);
+    void appendStartRows(const std::vector<StartRow>& rows,
+                         const std::function<QVariant(const QString&)>& pictureFor);
     int appendPoolStartRow(const QString& url, const QString& referer, bool secure, const QVariant& picture);
 
     // NewURL: a free, queued row for a link found on a page (depth: that page's depth + 1) or a
@@ -86,7 +87,8 @@ public:
     // FileDownloadDone / FileDownloadError. Both ignore a done row and then return false; when
     // they act they mark the row done, count it in totalFilesDumped and return true.
     bool fileDownloadDone(int row, const QString& mimeType, const QVariant& picture);
-    bool fileDownloadError(int row, qint64 statusCode, const QString& reason, qint64 retries, const QVariant& picture);
+    bool fileDownloadError(int row, qint64 statusCode, const QString& reason, qint64 retries,
+                           const QVariant& picture);
     // The row the list selects after an outcome: the next one, or the row itself when last.
     int rowToSelectAfter(int row) const;
 

@@ -70,7 +70,11 @@ qsizetype bracketedAt(const QString& url, QStringView rangeText)
 
 class Expander {
 public:
-    Expander(bool listMode, ExpansionBudget& budget) : m_listMode(listMode), m_budget(budget) {}
+    Expander(bool listMode, ExpansionBudget& budget)
+        : m_listMode(listMode)
+        , m_budget(budget)
+    {
+    }
 
     void start(const QString& url)
     {
@@ -110,7 +114,8 @@ private:
             }
             --m_budget.candidatesLeft;
             const QString candidate = prefix + QString::number(n).rightJustified(range.width, u'0') + suffix;
-            const std::optional<NumericRange> inner = holdsBrackets(candidate) ? firstRange(candidate) : std::nullopt;
+            const std::optional<NumericRange> inner = holdsBrackets(candidate) ? firstRange(candidate)
+                                                                               : std::nullopt;
             if (inner && inner->valid) {
                 // Still a range: its own candidates come first, and it is never queued itself.
                 const size_t before = rows.size();

@@ -31,10 +31,10 @@ struct ExpansionBudget {
 
 // The first range of an address, as the range grammar reads it.
 struct NumericRange {
-    QString text;      // between the brackets
-    qint64 first = 0;  // numbers truncated toward zero, clamped to [0, 2^63 - 1]
+    QString text;     // between the brackets
+    qint64 first = 0; // numbers truncated toward zero, clamped to [0, 2^63 - 1]
     qint64 last = 0;
-    int width = 0;     // characters of the trimmed first number, at most 10
+    int width = 0;      // characters of the trimmed first number, at most 10
     bool valid = false; // both numbers at least 1, and "[" + text + "]" stands in the address
 };
 

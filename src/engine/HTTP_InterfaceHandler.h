@@ -14,10 +14,11 @@ public:
     using Self = HTTP_InterfaceHandler;
 
     // The events, in class order; each handler gets the sending object first.
-    std::function<void(Self&, qint64 row, const QString& type, const QString& file, qint64 bytes)> FileDownloadDone;
+    std::function<void(Self&, qint64 row, const QString& type, const QString& file, qint64 bytes)>
+        FileDownloadDone;
     std::function<void(Self&, const QString& text)> UpdateProgress;
-    std::function<void(Self&, const QString& link, const QString& url, const QString& host, const QString& referer,
-                       qint64 secure)>
+    std::function<void(Self&, const QString& link, const QString& url, const QString& host,
+                       const QString& referer, qint64 secure)>
         NewURL;
     std::function<void(Self&, qint64 row, qint64 id)> SelectionLock;
     std::function<void(Self&, qint64 id, qint64 row)> SelectionRelease;
@@ -31,14 +32,17 @@ public:
     std::function<void(Self&, qint64 bytes)> UpdateTotalDownloaded;
     std::function<void(Self&)> CancelDump;
     std::function<void(Self&)> IncrementErrorCount;
-    std::function<bool(Self&, const QString& email, const QString& url, const QString& title)> isEmailDuplicate;
+    std::function<bool(Self&, const QString& email, const QString& url, const QString& title)>
+        isEmailDuplicate;
     std::function<bool(Self&, const QString& url)> isURLDuplicate;
-    std::function<void(Self&, qint64 row, qint64 code, const QString& text, qint64 retries)> FileDownloadError;
+    std::function<void(Self&, qint64 row, qint64 code, const QString& text, qint64 retries)>
+        FileDownloadError;
     std::function<qint64(Self&)> GetLastIndex;
     std::function<bool(Self&)> isPaused;
     std::function<bool(Self&)> isCancelled;
     std::function<void(Self&, bool secure)> UpdateSecure;
-    std::function<bool(Self&, const QString& email, const QString& url, const QString& title, qint64 row)> isEmailValid;
+    std::function<bool(Self&, const QString& email, const QString& url, const QString& title, qint64 row)>
+        isEmailValid;
     // Counts one more transport retry of a row and returns the new count. The count lives with
     // the crawl window's queue row, so it counts the row's retries on every connection, and the
     // window resets it at a fresh start.
@@ -88,7 +92,10 @@ public:
             UpdateListRow(*this, row, column, text);
     }
     qint64 Send_GetListCount() { return GetListCount ? GetListCount(*this) : 0; }
-    QString Send_GetListData(qint64 row, qint64 column) { return GetListData ? GetListData(*this, row, column) : QString(); }
+    QString Send_GetListData(qint64 row, qint64 column)
+    {
+        return GetListData ? GetListData(*this, row, column) : QString();
+    }
     void Send_UpdateDocumentIcon(const QString& type, const QString& file)
     {
         if (UpdateDocumentIcon)
@@ -119,7 +126,10 @@ public:
     {
         return isEmailDuplicate ? isEmailDuplicate(*this, email, url, title) : false;
     }
-    bool Send_isURLDuplicate(const QString& url) { return isURLDuplicate ? isURLDuplicate(*this, url) : false; }
+    bool Send_isURLDuplicate(const QString& url)
+    {
+        return isURLDuplicate ? isURLDuplicate(*this, url) : false;
+    }
     void Send_FileDownloadError(qint64 row, qint64 code, const QString& text, qint64 retries)
     {
         if (FileDownloadError)

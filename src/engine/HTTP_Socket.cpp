@@ -21,9 +21,12 @@ using ferrovane::notNil;
 using ferrovane::engine::paddedId;
 namespace Col = ferrovane::QueueColumn;
 
-const QString HTTP_Socket::kRegexHTML = QStringLiteral(R"re((<{-Tag-}[^>]+{-Attribute-}\s*=\s*"*\'*\s*)([^\s#"\'>]+)(\s*"*\'*>*))re");
-const QString HTTP_Socket::kRegexCSS1 = QStringLiteral(R"re(({-Tag-}\s*{-Attribute-}\s*\("*'*\s*)([^\s#"']+)(\s*"*'*\)))re");
-const QString HTTP_Socket::kRegexCSS2 = QStringLiteral(R"re(({-Tag-}\s*{-Attribute-}\s*"*)([^\s"\(\)]+)("))re");
+const QString HTTP_Socket::kRegexHTML = QStringLiteral(
+    R"re((<{-Tag-}[^>]+{-Attribute-}\s*=\s*"*\'*\s*)([^\s#"\'>]+)(\s*"*\'*>*))re");
+const QString HTTP_Socket::kRegexCSS1 = QStringLiteral(
+    R"re(({-Tag-}\s*{-Attribute-}\s*\("*'*\s*)([^\s#"']+)(\s*"*'*\)))re");
+const QString HTTP_Socket::kRegexCSS2 = QStringLiteral(
+    R"re(({-Tag-}\s*{-Attribute-}\s*"*)([^\s"\(\)]+)("))re");
 
 namespace {
 
@@ -41,7 +44,8 @@ std::shared_ptr<HTTP_Socket> HTTP_Socket::create(const QString& startURL, qint64
                                         [](HTTP_Socket* socket) { socket->deleteLater(); });
 }
 
-HTTP_Socket::HTTP_Socket(const QString& startURL, qint64 connectionId, std::shared_ptr<HTTP_InterfaceHandler> handler)
+HTTP_Socket::HTTP_Socket(const QString& startURL, qint64 connectionId,
+                         std::shared_ptr<HTTP_InterfaceHandler> handler)
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_Socket (Method)"), [&] {
         Trace("Constructor", QStringLiteral("IN"));
@@ -105,7 +109,8 @@ void HTTP_Socket::Trace(const char* method, const QString& text) const
     try {
         // The constructor's entry line comes before the number is set.
         const bool beforeNumber = qstrcmp(method, "Constructor") == 0 && text == u"IN";
-        ferrovane::logHost().Log_DebugInfo(beforeNumber ? 0 : id, QStringLiteral("HTTP_Socket.") + QLatin1String(method), text);
+        ferrovane::logHost().Log_DebugInfo(beforeNumber ? 0 : id,
+                                           QStringLiteral("HTTP_Socket.") + QLatin1String(method), text);
     } catch (const ferrovane::Failure&) {
         // No application object (a connection outliving it): nothing to trace into.
     }
@@ -132,15 +137,17 @@ void HTTP_Socket::Event_Connected()
         LastErrorCode = 0;
         auto& h = *notNil(InterfaceHandler);
         const qint64 rows = h.Send_GetListCount();
-        if (QueueIndex >= 1 && QueueIndex <= rows - 1 && h.Send_GetListData(QueueIndex, Col::LockMark).isEmpty())
+        if (QueueIndex >= 1 && QueueIndex <= rows - 1
+            && h.Send_GetListData(QueueIndex, Col::LockMark).isEmpty())
             h.Send_UpdateListRow(QueueIndex, Col::StatusText,
-                                 u'[' + QString::number(id) + QStringLiteral("] ") + Multilingua::kConnected());
+                                 u'[' + QString::number(id) + QStringLiteral("] ")
+                                     + Multilingua::kConnected());
         if (id == 0)
             FetchOwnRow();
         else
             GotoNextURLinList();
-        const QString line = u'[' + paddedId(id) + QStringLiteral("] ") + Multilingua::kConnectedToHost() +
-                             QStringLiteral(" \"") + CurrentProtocol + CurrentHost + u'"';
+        const QString line = u'[' + paddedId(id) + QStringLiteral("] ") + Multilingua::kConnectedToHost()
+                             + QStringLiteral(" \"") + CurrentProtocol + CurrentHost + u'"';
         h.Send_UpdateProgress(line);
         Trace("Connected", QStringLiteral("OUT"));
     });
@@ -173,10 +180,12 @@ void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
         Trace("SendComplete", QStringLiteral("IN"));
         auto& h = *notNil(InterfaceHandler);
         if (CurrentCommand == u"GET" || Prefs_HeadBeforeGet == 0)
-            h.Send_UpdateProgress(u'[' % paddedId(id) % QLatin1StringView("] ") % Multilingua::kWaitingForReply());
+            h.Send_UpdateProgress(u'[' % paddedId(id) % QLatin1StringView("] ")
+                                  % Multilingua::kWaitingForReply());
         if (!sameText(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone()))
             h.Send_UpdateListRow(QueueIndex, Col::StatusText,
-                                 u'[' % QString::number(id) % QLatin1StringView("] ") % Multilingua::kWaiting());
+                                 u'[' % QString::number(id) % QLatin1StringView("] ")
+                                     % Multilingua::kWaiting());
         ImgStartChrono = QDateTime::currentMSecsSinceEpoch();
         if (HTTPTimeOut)
             HTTPTimeOut->Reset();
@@ -199,8 +208,8 @@ bool HTTP_Socket::MayAnswerCredentials() const
     const bool startSecure = sameText(StartingProtocol, QStringLiteral("https://"));
     const QString startScheme = startSecure ? QStringLiteral("https") : QStringLiteral("http");
     const int startPort = StartingPort != 0 ? int(StartingPort) : (startSecure ? 443 : 80);
-    return !url.isEmpty() && sameText(url.scheme(), startScheme) && sameText(url.host(), StartingHost) &&
-           url.port(startSecure ? 443 : 80) == startPort;
+    return !url.isEmpty() && sameText(url.scheme(), startScheme) && sameText(url.host(), StartingHost)
+           && url.port(startSecure ? 443 : 80) == startPort;
 }
 
 bool HTTP_Socket::Event_AuthenticationRequested(const QString&, QString& userName, QString& password)
@@ -278,7 +287,8 @@ void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
             if (retry <= kRetryBound) {
                 if (counted) {
                     h.Send_IncrementErrorCount();
-                    h.Send_UpdateListRow(QueueIndex, Col::StatusText, QStringLiteral("Retry #") + QString::number(retry));
+                    h.Send_UpdateListRow(QueueIndex, Col::StatusText,
+                                         QStringLiteral("Retry #") + QString::number(retry));
                 }
                 HTTP_Buffer.clear();
                 Disconnect();

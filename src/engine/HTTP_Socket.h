@@ -151,15 +151,18 @@ private:
     void Link_Parse(const QString& html);
     void Link_Resolve(const QString& url);
     void Mail_Extract(const QString& html);
-    void Link_SeekLinks(const QString& html, const QString& tag, const QString& attribute, const QString& templ);
-    void Link_SeekData(const QString& html, const QString& tag, const QString& attribute, const QString& templ);
+    void Link_SeekLinks(const QString& html, const QString& tag, const QString& attribute,
+                        const QString& templ);
+    void Link_SeekData(const QString& html, const QString& tag, const QString& attribute,
+                       const QString& templ);
     bool Link_isDuplicate(const QString& url);
     bool Link_isKeyKnown(const QString& key);
-    void Link_Save(const QString& url, const QByteArray& content, const QString& mimeType, const QString& lastModified,
-                   bool write);
+    void Link_Save(const QString& url, const QByteArray& content, const QString& mimeType,
+                   const QString& lastModified, bool write);
     QString Link_Relink(const QString& currentURL, const QString& html);
     QString Link_RemoveStartingChars(const QString& text, const QString& prefix);
-    QString Link_Relinker(const QString& url, const QString& html, const QString& attribute, const QString& quote);
+    QString Link_Relinker(const QString& url, const QString& html, const QString& attribute,
+                          const QString& quote);
     QString Link_GetBaseHref(const QString& url);
     QString Link_Decode(const QString& text);
     QString Link_Encode(const QString& text);
@@ -209,7 +212,8 @@ private:
     bool Page_IsPrepared(const ferrovane::analysis::PageJob& prepared, const PageSource& page);
     void Page_AnalyseOnPool(const PageSource& page);
     // Hands a page's findings to its connection on the connection's thread.
-    static void Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self, std::shared_ptr<ferrovane::analysis::PageJob> job,
+    static void Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self,
+                                std::shared_ptr<ferrovane::analysis::PageJob> job,
                                 std::shared_ptr<const std::optional<ferrovane::analysis::PageFindings>> found,
                                 const QByteArray& reply);
 

@@ -27,7 +27,10 @@ struct HTTP_Socket::AnalysisState {
     // The link pipeline's side in the crawl: known links, queuing and the user-cancel test.
     class Sink : public analysis::LinkSink {
     public:
-        explicit Sink(HTTP_Socket& socket) : s(socket) {}
+        explicit Sink(HTTP_Socket& socket)
+            : s(socket)
+        {
+        }
         bool isKnown(const QString& address) override { return s.Link_isDuplicate(address); }
         bool isKnownByKey(const QString&, const QString& key) override { return s.Link_isKeyKnown(key); }
         void queue(const analysis::QueuedLink& link) override
@@ -35,7 +38,8 @@ struct HTTP_Socket::AnalysisState {
             auto& h = *notNil(s.InterfaceHandler);
             h.Send_NewURL(link.link, link.url, s.CurrentHost, s.LinkReferer, link.secure);
             // The window appends the row and nothing else adds one meanwhile: it is the last.
-            h.Send_UpdateListRow(h.Send_GetListCount() - 1, ferrovane::QueueColumn::Depth, QString::number(link.depth));
+            h.Send_UpdateListRow(h.Send_GetListCount() - 1, ferrovane::QueueColumn::Depth,
+                                 QString::number(link.depth));
             if (s.Prefs_LogLinks == 1)
                 s.HTTP_LogLinks(link.url);
         }
@@ -117,11 +121,13 @@ void HTTP_Socket::Link_Parse(const QString& html)
             URLExtractor = std::make_shared<cURLExtractor>();
         const QString* templates[] = {&Regex_HTML, &Regex_CSS1, &Regex_CSS2};
         for (const analysis::SearchSpec& search : analysis::kResourceSearches)
-            Link_SeekData(html, QLatin1String(search.tag), QLatin1String(search.attribute), *templates[search.templ]);
+            Link_SeekData(html, QLatin1String(search.tag), QLatin1String(search.attribute),
+                          *templates[search.templ]);
 
         if (analysis::pageLinksAllowed(AnalysisState::gate(*this)))
             for (const analysis::SearchSpec& search : analysis::kPageLinkSearches)
-                Link_SeekLinks(html, QLatin1String(search.tag), QLatin1String(search.attribute), *templates[search.templ]);
+                Link_SeekLinks(html, QLatin1String(search.tag), QLatin1String(search.attribute),
+                               *templates[search.templ]);
 
         if (Prefs_LogEmails == 1)
             Mail_Extract(html);
@@ -129,14 +135,18 @@ void HTTP_Socket::Link_Parse(const QString& html)
     });
 }
 
-void HTTP_Socket::Link_SeekLinks(const QString& html, const QString& tag, const QString& attribute, const QString& templ)
+void HTTP_Socket::Link_SeekLinks(const QString& html, const QString& tag, const QString& attribute,
+                                 const QString& templ)
 {
-    AnalysisState::search(*this, analysis::SearchKind::PageLinks, "Link_SeekLinks", html, tag, attribute, templ);
+    AnalysisState::search(*this, analysis::SearchKind::PageLinks, "Link_SeekLinks", html, tag, attribute,
+                          templ);
 }
 
-void HTTP_Socket::Link_SeekData(const QString& html, const QString& tag, const QString& attribute, const QString& templ)
+void HTTP_Socket::Link_SeekData(const QString& html, const QString& tag, const QString& attribute,
+                                const QString& templ)
 {
-    AnalysisState::search(*this, analysis::SearchKind::Resources, "Link_SeekData", html, tag, attribute, templ);
+    AnalysisState::search(*this, analysis::SearchKind::Resources, "Link_SeekData", html, tag, attribute,
+                          templ);
 }
 
 bool HTTP_Socket::Link_isDuplicate(const QString& url)
@@ -172,7 +182,8 @@ struct HTTP_Socket::PreparedPage : ferrovane::platform::HttpPrepared {
     std::optional<analysis::PageFindings> found;
 };
 
-void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self, std::shared_ptr<analysis::PageJob> job,
+void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self,
+                                  std::shared_ptr<analysis::PageJob> job,
                                   std::shared_ptr<const std::optional<analysis::PageFindings>> found,
                                   const QByteArray& reply)
 {
@@ -245,31 +256,35 @@ void HTTP_Socket::Page_PrepareOnWorker()
     std::shared_ptr<analysis::PageJob> model = Page_NewJob();
     // The line break a whole reply is read with.
     model->lineBreak = crlf;
-    SetReplyPreparer([model](qint64 status, const QList<ferrovane::platform::HttpHeader>& headers,
-                             const QByteArray& body) -> std::shared_ptr<const ferrovane::platform::HttpPrepared> {
-        if (status < 200 || status > 299 || body.isEmpty())
-            return nullptr;
-        const QByteArray contentType = ferrovane::platform::headerValue(headers, "Content-Type");
-        const qsizetype semicolon = contentType.indexOf(';');
-        if (contentType.left(semicolon < 0 ? contentType.size() : semicolon).trimmed().compare("text/html", Qt::CaseInsensitive) != 0)
-            return nullptr;
-        auto prepared = std::make_shared<PreparedPage>();
-        prepared->job = std::make_shared<analysis::PageJob>(*model);
-        prepared->job->source = body;
-        prepared->job->body = prepared->job->source;
-        prepared->job->contentType = contentType;
-        // Each worker thread its own searcher, kept from page to page.
-        thread_local const std::shared_ptr<cURLExtractor> extractor = std::make_shared<cURLExtractor>();
-        prepared->job->extractor = extractor;
-        try {
-            prepared->found = analysis::analysePage(*prepared->job);
-        } catch (...) {
-            // Analysed again on the connection's thread, where the failure is logged as it always was.
-        }
-        // The searcher stays with its thread.
-        prepared->job->extractor.reset();
-        return prepared;
-    });
+    SetReplyPreparer(
+        [model](qint64 status, const QList<ferrovane::platform::HttpHeader>& headers,
+                const QByteArray& body) -> std::shared_ptr<const ferrovane::platform::HttpPrepared> {
+            if (status < 200 || status > 299 || body.isEmpty())
+                return nullptr;
+            const QByteArray contentType = ferrovane::platform::headerValue(headers, "Content-Type");
+            const qsizetype semicolon = contentType.indexOf(';');
+            if (contentType.left(semicolon < 0 ? contentType.size() : semicolon)
+                    .trimmed()
+                    .compare("text/html", Qt::CaseInsensitive)
+                != 0)
+                return nullptr;
+            auto prepared = std::make_shared<PreparedPage>();
+            prepared->job = std::make_shared<analysis::PageJob>(*model);
+            prepared->job->source = body;
+            prepared->job->body = prepared->job->source;
+            prepared->job->contentType = contentType;
+            // Each worker thread its own searcher, kept from page to page.
+            thread_local const std::shared_ptr<cURLExtractor> extractor = std::make_shared<cURLExtractor>();
+            prepared->job->extractor = extractor;
+            try {
+                prepared->found = analysis::analysePage(*prepared->job);
+            } catch (...) {
+                // Analysed again on the connection's thread, where the failure is logged as it always was.
+            }
+            // The searcher stays with its thread.
+            prepared->job->extractor.reset();
+            return prepared;
+        });
 }
 
 void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
@@ -280,11 +295,14 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
         HTTPTimeOut->stop();
     isAnalysing = true;
     PageSource page{reply, source, body, contentType};
-    if (std::shared_ptr<const ferrovane::platform::HttpPrepared> prepared = std::exchange(m_prepared, nullptr)) {
+    if (std::shared_ptr<const ferrovane::platform::HttpPrepared> prepared = std::exchange(m_prepared,
+                                                                                          nullptr)) {
         const std::weak_ptr<HTTP_Socket> self = weak_from_this();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, page, prepared = std::move(prepared)]() mutable { Page_UsePrepared(self, page, std::move(prepared)); },
+            [self, page, prepared = std::move(prepared)]() mutable {
+                Page_UsePrepared(self, page, std::move(prepared));
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -294,11 +312,12 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
 bool HTTP_Socket::Page_IsPrepared(const analysis::PageJob& prepared, const PageSource& page)
 {
     return prepared.body.size() == page.body.size() && prepared.contentType == page.contentType
-        && prepared.lineBreak == LineBreak && prepared.extractMail == (Prefs_LogEmails == 1)
-        && prepared.context == AnalysisState::context(*this) && prepared.gate == AnalysisState::gate(*this)
-        && prepared.templates[0] == Regex_HTML && prepared.templates[1] == Regex_CSS1
-        && prepared.templates[2] == Regex_CSS2 && prepared.fileTypes == Page_SharedTable(m_sharedFileTypes, Prefs_etx_map)
-        && prepared.skipRules == Page_SharedTable(m_sharedSkipRules, Prefs_URL_Skip);
+           && prepared.lineBreak == LineBreak && prepared.extractMail == (Prefs_LogEmails == 1)
+           && prepared.context == AnalysisState::context(*this) && prepared.gate == AnalysisState::gate(*this)
+           && prepared.templates[0] == Regex_HTML && prepared.templates[1] == Regex_CSS1
+           && prepared.templates[2] == Regex_CSS2
+           && prepared.fileTypes == Page_SharedTable(m_sharedFileTypes, Prefs_etx_map)
+           && prepared.skipRules == Page_SharedTable(m_sharedSkipRules, Prefs_URL_Skip);
 }
 
 void HTTP_Socket::Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const PageSource& page,
@@ -360,9 +379,10 @@ void HTTP_Socket::Page_Apply(const analysis::PageJob& job, const std::optional<a
                 CurrentPageTitle = found->title;
                 ferrovane::guardedMethod("HTTP_Socket", "Link_Parse", [&] {
                     AnalysisState::Sink sink(*this);
-                    analysis::replaySteps(found->steps, sink, [](const char* method, const std::function<void()>& part) {
-                        ferrovane::guardedMethod("HTTP_Socket", method, part);
-                    });
+                    analysis::replaySteps(found->steps, sink,
+                                          [](const char* method, const std::function<void()>& part) {
+                                              ferrovane::guardedMethod("HTTP_Socket", method, part);
+                                          });
                     if (job.extractMail)
                         ferrovane::guardedMethod("HTTP_Socket", "Mail_Extract", [&] {
                             for (const QString& address : found->addresses)

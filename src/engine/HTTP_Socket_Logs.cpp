@@ -16,11 +16,13 @@ using ferrovane::analysis::encodeControlCharacters;
 
 namespace {
 
-void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTime& when, const QByteArray& record)
+void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTime& when,
+            const QByteArray& record)
 {
     if (folder.isNil())
         return;
-    const ferrovane::FolderItem file = folder.child(ferrovane::dailyLogName(QLatin1String(stem), when.date()));
+    const ferrovane::FolderItem file = folder.child(
+        ferrovane::dailyLogName(QLatin1String(stem), when.date()));
     if (file.isNil())
         return;
     ferrovane::LogFiles::instance().append(file.path(), record);
@@ -43,20 +45,23 @@ void HTTP_Socket::HTTP_Log(const QString& message)
                 line.append(u':').append(QString::number(CurrentPort));
             line.append(QLatin1String("] ")).append(message);
         }
-        append(ferrovane::logHost().Folder_ConnectionLogs, "Connection Log ", now, (encodeControlCharacters(line) + u'\n').toUtf8());
+        append(ferrovane::logHost().Folder_ConnectionLogs, "Connection Log ", now,
+               (encodeControlCharacters(line) + u'\n').toUtf8());
     });
 }
 
 void HTTP_Socket::HTTP_LogFullContents(const QByteArray& text)
 {
-    guarded(QStringLiteral("[HTTP_Socket] HTTP_LogFullContents (method)"),
-            [&] { append(ferrovane::logHost().Folder_Contents, "Contents ", ferrovane::platform::now(), text); });
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_LogFullContents (method)"), [&] {
+        append(ferrovane::logHost().Folder_Contents, "Contents ", ferrovane::platform::now(), text);
+    });
 }
 
 void HTTP_Socket::HTTP_LogLinks(const QString& url)
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_LogLinks (method)"), [&] {
-        append(ferrovane::logHost().Folder_Links, "Links ", ferrovane::platform::now(), (encodeControlCharacters(url) + u'\n').toUtf8());
+        append(ferrovane::logHost().Folder_Links, "Links ", ferrovane::platform::now(),
+               (encodeControlCharacters(url) + u'\n').toUtf8());
     });
 }
 
@@ -67,8 +72,9 @@ void HTTP_Socket::HTTP_LogCookies(const QString& line)
     guarded(QStringLiteral("[HTTP_Socket] HTTP_LogCookies (method)"), [&] {
         const qsizetype tab = line.indexOf(u'\t');
         const QString safe = tab < 0 ? encodeControlCharacters(line)
-                                     : encodeControlCharacters(line.left(tab)) + u'\t' +
-                                           encodeControlCharacters(line.mid(tab + 1));
-        append(ferrovane::logHost().Folder_Cookies, "Cookies ", ferrovane::platform::now(), (safe + u'\n').toUtf8());
+                                     : encodeControlCharacters(line.left(tab)) + u'\t'
+                                           + encodeControlCharacters(line.mid(tab + 1));
+        append(ferrovane::logHost().Folder_Cookies, "Cookies ", ferrovane::platform::now(),
+               (safe + u'\n').toUtf8());
     });
 }

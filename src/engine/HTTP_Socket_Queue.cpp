@@ -61,7 +61,8 @@ void HTTP_Socket::GoIdle()
     Disconnect();
     isConnected = false;
     isIdle = true;
-    notNil(InterfaceHandler)->Send_Finish(kErrors::kStatus_DownloadComplete(), ferrovane::pictures::IconNote());
+    notNil(InterfaceHandler)
+        ->Send_Finish(kErrors::kStatus_DownloadComplete(), ferrovane::pictures::IconNote());
 }
 
 void HTTP_Socket::HTTP_Close()
@@ -86,5 +87,6 @@ void HTTP_Socket::HTTP_Close()
 
 void HTTP_Socket::AddResultToQueue()
 {
-    notNil(InterfaceHandler)->Send_FileDownloadDone(QueueIndex, CurrentContentHeader, CurrentPath, HTTP_Buffer.size());
+    notNil(InterfaceHandler)
+        ->Send_FileDownloadDone(QueueIndex, CurrentContentHeader, CurrentPath, HTTP_Buffer.size());
 }

@@ -65,7 +65,11 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
             length += header.name.size() + header.value.size() + 4;
         QByteArray reply;
         reply.reserve(length);
-        reply.append("HTTP/1.1 ").append(QByteArray::number(httpStatus)).append(' ').append(ReasonPhrase()).append(lineBreak);
+        reply.append("HTTP/1.1 ")
+            .append(QByteArray::number(httpStatus))
+            .append(' ')
+            .append(ReasonPhrase())
+            .append(lineBreak);
         for (const auto& header : ResponseHeaders())
             reply.append(header.name).append(": ").append(header.value).append(lineBreak);
         reply.append(lineBreak).append(bodyText);
@@ -117,8 +121,8 @@ void HTTP_Socket::UpdateProgressData()
     // Built in one piece: a page reports its progress several times.
     notNil(InterfaceHandler)
         ->Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] ")
-                              % kErrors::kStatus_ReceivingData() % QLatin1StringView(": ") % CurrentHost % port % CurrentURL
-                              % CurrentPath);
+                              % kErrors::kStatus_ReceivingData() % QLatin1StringView(": ") % CurrentHost
+                              % port % CurrentURL % CurrentPath);
 }
 
 void HTTP_Socket::HTTP_ReadParseFull()
@@ -129,7 +133,8 @@ void HTTP_Socket::HTTP_ReadParseFull()
         const QByteArray reply = HTTP_Buffer;
         const QString headerBlock = QString::fromUtf8(engine::headerBlockOf(reply));
         if (Tracing())
-            Trace("HTTP_ReadParseFull", QStringLiteral("IN (Code# ") + withoutCookieValues(headerBlock) + u')');
+            Trace("HTTP_ReadParseFull",
+                  QStringLiteral("IN (Code# ") + withoutCookieValues(headerBlock) + u')');
 
         if (!HTTP_HandleHTTPStatusCode(headerBlock)) {
             HTTP_Buffer.remove(0, std::min(reply.size(), HTTP_Buffer.size()));
@@ -156,14 +161,17 @@ void HTTP_Socket::HTTP_ReadParseFull()
             if (headers.declaredLength < 1) {
                 h.Send_UpdateListRow(QueueIndex, Col::StatusText, Multilingua::kProcessing());
             } else {
-                const double percent = std::floor(double(reply.size()) / double(headers.declaredLength) * 100.0);
-                h.Send_UpdateListRow(QueueIndex, Col::StatusText, QString::number(qint64(percent)) + QStringLiteral(" %"));
+                const double percent = std::floor(double(reply.size()) / double(headers.declaredLength)
+                                                  * 100.0);
+                h.Send_UpdateListRow(QueueIndex, Col::StatusText,
+                                     QString::number(qint64(percent)) + QStringLiteral(" %"));
             }
         }
         h.Send_UpdateListRow(QueueIndex, Col::TypeText, CurrentContentHeader);
 
-        const bool complete = m_replyIsWhole || engine::replyIsComplete(reply, headers.declaredLength,
-                                                                        headers.contentType, headers.transferCoding);
+        const bool complete = m_replyIsWhole
+                              || engine::replyIsComplete(reply, headers.declaredLength, headers.contentType,
+                                                         headers.transferCoding);
         if (!complete) {
             Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
             return;
@@ -191,14 +199,14 @@ void HTTP_Socket::HTTP_ReadParseFull()
             Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
             return;
         } else {
-            const QString page =
-                HTTP_CleanHTML(ferrovane::analysis::decodePage(body, headers.contentTypeValue.toLatin1()));
+            const QString page = HTTP_CleanHTML(
+                ferrovane::analysis::decodePage(body, headers.contentTypeValue.toLatin1()));
             CurrentPageTitle = moToolbox::HTML_GetPageTitleFromCode(page);
             Link_Parse(page);
             // The re-linked page is only ever saved; with saving off it is not made.
             if (Prefs_SaveFile)
-                Link_Save(fileURL, Link_Relink(CurrentURL, page).toUtf8(), headers.contentType, headers.lastModified,
-                          true);
+                Link_Save(fileURL, Link_Relink(CurrentURL, page).toUtf8(), headers.contentType,
+                          headers.lastModified, true);
         }
         HTTP_FinishReply(reply);
         Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
@@ -232,7 +240,8 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
             const qsizetype at = header.indexOf(QStringLiteral("\r\nLocation: "), 0, Qt::CaseInsensitive);
             // A chain of distinct redirects would go on for ever: the row it has reached after
             // 20 of them fails.
-            const qint64 redirects = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Redirects));
+            const qint64 redirects = ferrovane::text::leadingInteger(
+                h.Send_GetListData(QueueIndex, Col::Redirects));
             if (at >= 0 && redirects >= kRedirectLimit) {
                 HTTP_Buffer.clear();
                 MarkRowFailed(u'[' + GenericStrings::kError() + u' ' + QString::number(code)
@@ -260,7 +269,8 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
             const QString target = *resolved;
             const qint64 secure = target.startsWith(u"https://", Qt::CaseInsensitive) ? 1 : 0;
             // With external links off, a target on another site (host and port) is not followed.
-            const bool external = ferrovane::analysis::siteOf(target) != ferrovane::analysis::siteOf(PageURL());
+            const bool external = ferrovane::analysis::siteOf(target)
+                                  != ferrovane::analysis::siteOf(PageURL());
             Link_Resolve(target);
             // Registered like any other link, so a redirect loop ends and a linked target is
             // fetched once.
@@ -345,42 +355,79 @@ QString HTTP_Socket::HTTP_ShowStatus(qint64 code)
     switch (code) {
     case 0:
     case 100:
-    case 200: return QStringLiteral("Ok - Continue...");
-    case 101: return QStringLiteral("Switching Protocols");
-    case 201: return QStringLiteral("Created");
-    case 202: return QStringLiteral("Accepted");
-    case 203: return QStringLiteral("Non-Authoritative Information");
-    case 204: return QStringLiteral("No Content");
-    case 205: return QStringLiteral("Reset Content");
-    case 206: return QStringLiteral("Partial Content");
-    case 300: return QStringLiteral("Multiple Choices");
-    case 301: return QStringLiteral("Moved Permanently");
-    case 302: return QStringLiteral("Moved Temporarily");
-    case 303: return QStringLiteral("See Other");
-    case 304: return QStringLiteral("Not Modified");
-    case 305: return QStringLiteral("Use Proxy");
-    case 400: return QStringLiteral("Bad Request");
-    case 401: return QStringLiteral("Unauthorized");
-    case 402: return QStringLiteral("Payment Required");
-    case 403: return QStringLiteral("Forbidden");
-    case 404: return QStringLiteral("Not Found");
-    case 405: return QStringLiteral("Method Not Allowed");
-    case 406: return QStringLiteral("Not Acceptable");
-    case 407: return QStringLiteral("Proxy Authentication Required");
-    case 408: return QStringLiteral("Request Time-out");
-    case 409: return QStringLiteral("Conflict");
-    case 410: return QStringLiteral("Gone");
-    case 411: return QStringLiteral("Length Required");
-    case 412: return QStringLiteral("Precondition Failed");
-    case 413: return QStringLiteral("Request Entity Too Large");
-    case 414: return QStringLiteral("Request-URI Too Large");
-    case 415: return QStringLiteral("Unsupported Media Type");
-    case 500: return QStringLiteral("Internal Server Error");
-    case 501: return QStringLiteral("Not Implemented");
-    case 502: return QStringLiteral("Bad Gateway");
-    case 503: return QStringLiteral("Service Unavailable");
-    case 504: return QStringLiteral("Gateway Time-out");
-    case 505: return QStringLiteral("HTTP Version not supported");
-    default: return {};
+    case 200:
+        return QStringLiteral("Ok - Continue...");
+    case 101:
+        return QStringLiteral("Switching Protocols");
+    case 201:
+        return QStringLiteral("Created");
+    case 202:
+        return QStringLiteral("Accepted");
+    case 203:
+        return QStringLiteral("Non-Authoritative Information");
+    case 204:
+        return QStringLiteral("No Content");
+    case 205:
+        return QStringLiteral("Reset Content");
+    case 206:
+        return QStringLiteral("Partial Content");
+    case 300:
+        return QStringLiteral("Multiple Choices");
+    case 301:
+        return QStringLiteral("Moved Permanently");
+    case 302:
+        return QStringLiteral("Moved Temporarily");
+    case 303:
+        return QStringLiteral("See Other");
+    case 304:
+        return QStringLiteral("Not Modified");
+    case 305:
+        return QStringLiteral("Use Proxy");
+    case 400:
+        return QStringLiteral("Bad Request");
+    case 401:
+        return QStringLiteral("Unauthorized");
+    case 402:
+        return QStringLiteral("Payment Required");
+    case 403:
+        return QStringLiteral("Forbidden");
+    case 404:
+        return QStringLiteral("Not Found");
+    case 405:
+        return QStringLiteral("Method Not Allowed");
+    case 406:
+        return QStringLiteral("Not Acceptable");
+    case 407:
+        return QStringLiteral("Proxy Authentication Required");
+    case 408:
+        return QStringLiteral("Request Time-out");
+    case 409:
+        return QStringLiteral("Conflict");
+    case 410:
+        return QStringLiteral("Gone");
+    case 411:
+        return QStringLiteral("Length Required");
+    case 412:
+        return QStringLiteral("Precondition Failed");
+    case 413:
+        return QStringLiteral("Request Entity Too Large");
+    case 414:
+        return QStringLiteral("Request-URI Too Large");
+    case 415:
+        return QStringLiteral("Unsupported Media Type");
+    case 500:
+        return QStringLiteral("Internal Server Error");
+    case 501:
+        return QStringLiteral("Not Implemented");
+    case 502:
+        return QStringLiteral("Bad Gateway");
+    case 503:
+        return QStringLiteral("Service Unavailable");
+    case 504:
+        return QStringLiteral("Gateway Time-out");
+    case 505:
+        return QStringLiteral("HTTP Version not supported");
+    default:
+        return {};
     }
 }

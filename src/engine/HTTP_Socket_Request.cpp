@@ -32,12 +32,12 @@ void HTTP_Socket::HTTP_Get(const QString& method)
         [&] {
             Trace("HTTP_Get", QStringLiteral("IN"));
             auto& h = *notNil(InterfaceHandler);
-            h.Send_UpdateProgress(u'[' % QString::number(QueueIndex) % u'/' % QString::number(h.Send_GetListCount())
-                                  % QLatin1StringView("]  ") % method % u' '
-                                  % (CurrentPath.isEmpty() ? CurrentURL : CurrentPath));
+            h.Send_UpdateProgress(u'[' % QString::number(QueueIndex) % u'/'
+                                  % QString::number(h.Send_GetListCount()) % QLatin1StringView("]  ") % method
+                                  % u' ' % (CurrentPath.isEmpty() ? CurrentURL : CurrentPath));
             h.Send_UpdateDocumentIcon(CurrentContentHeader, CurrentPath);
-            h.Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] Connect: ") % CurrentHost
-                                  % CurrentURL % CurrentPath);
+            h.Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] Connect: ")
+                                  % CurrentHost % CurrentURL % CurrentPath);
             ApplyClientSettings();
             if (method == u"GET" && Page_MayAnalyseOnWorker())
                 Page_PrepareOnWorker();
@@ -55,8 +55,10 @@ void HTTP_Socket::ApplyClientSettings()
 {
     if (!Prefs_UserAgent.isEmpty())
         SetRequestHeader("User-Agent", Prefs_UserAgent.toUtf8());
-    if (Prefs_UseProxy == 1 && !Prefs_ProxyServer.trimmed().isEmpty() && Prefs_ProxyPort > 0 && Prefs_ProxyPort <= 65535)
-        SetHttpProxy(Prefs_ProxyServer.trimmed(), quint16(Prefs_ProxyPort), Prefs_ProxyUserID, Prefs_ProxyPassword);
+    if (Prefs_UseProxy == 1 && !Prefs_ProxyServer.trimmed().isEmpty() && Prefs_ProxyPort > 0
+        && Prefs_ProxyPort <= 65535)
+        SetHttpProxy(Prefs_ProxyServer.trimmed(), quint16(Prefs_ProxyPort), Prefs_ProxyUserID,
+                     Prefs_ProxyPassword);
     else
         ClearProxy();
 }

@@ -24,8 +24,8 @@ void HTTP_Socket::Link_Save(const QString& url, const QByteArray& content, const
         settings.fileHandling = Prefs_FileHandling;
         settings.fileTypes = &Prefs_etx_map;
         analysis::ExistingFile existing{File_Exists, File_ModificationDate};
-        const analysis::SaveResult result =
-            analysis::saveFetchedFile(url, content, mimeType, lastModified, write, settings, existing);
+        const analysis::SaveResult result = analysis::saveFetchedFile(url, content, mimeType, lastModified,
+                                                                      write, settings, existing);
         File_Exists = existing.exists;
         File_ModificationDate = existing.modified;
         if (result.outcome == analysis::SaveOutcome::WriteFailed)
@@ -33,7 +33,8 @@ void HTTP_Socket::Link_Save(const QString& url, const QByteArray& content, const
     } catch (const ferrovane::Failure& f) {
         if (f.kind() == ferrovane::FailureKind::UnsupportedOperation)
             throw;
-        ferrovane::logHost().Log_Exception(place, ferrovane::failureText(f.kind()) + u'\n' + u'<' + pathText + u'>');
+        ferrovane::logHost().Log_Exception(place,
+                                           ferrovane::failureText(f.kind()) + u'\n' + u'<' + pathText + u'>');
     }
 }
 
@@ -49,7 +50,8 @@ QString HTTP_Socket::Link_Relink(const QString& currentURL, const QString& html)
         QString text = analysis::prepareForRelinking(html, settings);
         if (settings.relink && !currentURL.isEmpty())
             for (const analysis::RelinkPass& pass : analysis::kRelinkPasses)
-                text = Link_Relinker(currentURL, text, QLatin1String(pass.attribute), QLatin1String(pass.quote));
+                text = Link_Relinker(currentURL, text, QLatin1String(pass.attribute),
+                                     QLatin1String(pass.quote));
         Trace("Link_Relink", QStringLiteral("OUT"));
         return text;
     });

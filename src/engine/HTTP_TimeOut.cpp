@@ -9,7 +9,8 @@
 
 namespace Col = ferrovane::QueueColumn;
 
-HTTP_TimeOut::HTTP_TimeOut(HTTP_Socket* target) : Target(target)
+HTTP_TimeOut::HTTP_TimeOut(HTTP_Socket* target)
+    : Target(target)
 {
     setSingleShot(true);
     connect(this, &QTimer::timeout, this, &HTTP_TimeOut::onTimeout);
@@ -53,11 +54,14 @@ void HTTP_TimeOut::Event_Action()
     HTTP_Socket& target = *Target;
     ferrovane::guarded(QStringLiteral("[HTTP_Timeout] Action (event)"), [&] {
         if (target.Prefs_LogTransactions == 1)
-            target.HTTP_Log(QStringLiteral("+++ Socket #") + QString::number(target.id) + QStringLiteral(" has timed out."));
+            target.HTTP_Log(QStringLiteral("+++ Socket #") + QString::number(target.id)
+                            + QStringLiteral(" has timed out."));
         auto& h = *ferrovane::notNil(target.InterfaceHandler);
         const qint64 row = target.QueueIndex;
         const QString done = Multilingua::kDone();
-        auto isDone = [&] { return h.Send_GetListData(row, Col::LockMark).compare(done, Qt::CaseInsensitive) == 0; };
+        auto isDone = [&] {
+            return h.Send_GetListData(row, Col::LockMark).compare(done, Qt::CaseInsensitive) == 0;
+        };
         if (isDone()) {
             target.HTTP_Buffer.clear();
             target.GotoNextURLinList();
@@ -67,8 +71,9 @@ void HTTP_TimeOut::Event_Action()
         h.Send_SetListRowPicture(row, ferrovane::pictures::IconAlert());
         const qint64 n = count + 1;
         h.Send_UpdateListRow(row, Col::RetryCount, QString::number(n));
-        const bool errorMark =
-            h.Send_GetListData(row, Col::ErrorMark).compare(GenericStrings::kError(), Qt::CaseInsensitive) == 0;
+        const bool errorMark = h.Send_GetListData(row, Col::ErrorMark)
+                                   .compare(GenericStrings::kError(), Qt::CaseInsensitive)
+                               == 0;
         if (!errorMark) {
             h.Send_UpdateListRow(row, Col::TypeText, QStringLiteral("Timeout"));
             h.Send_UpdateListRow(row, Col::StatusText, QStringLiteral("[Timeout]"));
@@ -84,8 +89,9 @@ void HTTP_TimeOut::Event_Action()
             h.Send_UpdateListRow(row, Col::LockMark, done);
             // Given up, the row is a failed row: said in words and counted among the finished.
             if (!errorMark)
-                h.Send_UpdateListRow(row, Col::StatusText,
-                                     ferrovane::engine::failedStatusText(ferrovane::platform::HttpErrorNumber::TimedOut));
+                h.Send_UpdateListRow(
+                    row, Col::StatusText,
+                    ferrovane::engine::failedStatusText(ferrovane::platform::HttpErrorNumber::TimedOut));
             h.Send_RowFailed(row);
             target.HTTP_Buffer.clear();
             target.GotoNextURLinList();

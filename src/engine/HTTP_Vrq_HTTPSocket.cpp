@@ -14,7 +14,8 @@ HTTP_Vrq_HTTPSocket::HTTP_Vrq_HTTPSocket(HTTP_Socket* caller)
     PageReceived = false;
 }
 
-void HTTP_Vrq_HTTPSocket::Event_PageReceived(const QString&, qint64, const QList<ferrovane::platform::HttpHeader>& headers,
+void HTTP_Vrq_HTTPSocket::Event_PageReceived(const QString&, qint64,
+                                             const QList<ferrovane::platform::HttpHeader>& headers,
                                              const QByteArray& content)
 {
     PageReceived = true;

@@ -17,8 +17,8 @@ public:
     explicit HTTP_Vrq_HTTPSocket(HTTP_Socket* caller);
 
     // Hands a received page to the connection's reply intake.
-    void Event_PageReceived(const QString& url, qint64 httpStatus, const QList<ferrovane::platform::HttpHeader>& headers,
-                            const QByteArray& content);
+    void Event_PageReceived(const QString& url, qint64 httpStatus,
+                            const QList<ferrovane::platform::HttpHeader>& headers, const QByteArray& content);
     // Marks the connection's row failed unless a page has been received.
     void Event_Error(qint64 code);
 

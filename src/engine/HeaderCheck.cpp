@@ -26,20 +26,52 @@ QString bracketed(const QString& word, const char* tail = "")
 bool passes(const SizeRule& r, qint64 size, qint64& limit, QString& reason)
 {
     switch (r.unit) {
-    case 0: limit = r.amount; break;
-    case 1: limit = r.amount * 1024; break;
-    case 2: limit = r.amount * 1048576; break;
-    default: break;
+    case 0:
+        limit = r.amount;
+        break;
+    case 1:
+        limit = r.amount * 1024;
+        break;
+    case 2:
+        limit = r.amount * 1048576;
+        break;
+    default:
+        break;
     }
     bool ok = false;
     switch (r.rule) {
-    case 0: ok = size < limit; if (!ok) reason = bracketed(Multilingua::kTooBig()); break;
-    case 1: ok = size <= limit; if (!ok) reason = bracketed(Multilingua::kTooBig()); break;
-    case 2: ok = size > limit; if (!ok) reason = bracketed(Multilingua::kTooSmall()); break;
-    case 3: ok = size >= limit; if (!ok) reason = bracketed(Multilingua::kTooSmall()); break;
-    case 4: ok = size == limit; if (!ok) reason = bracketed(Multilingua::kSize(), " <>"); break;
-    case 5: ok = size != limit; if (!ok) reason = bracketed(Multilingua::kSize(), " ="); break;
-    default: break;
+    case 0:
+        ok = size < limit;
+        if (!ok)
+            reason = bracketed(Multilingua::kTooBig());
+        break;
+    case 1:
+        ok = size <= limit;
+        if (!ok)
+            reason = bracketed(Multilingua::kTooBig());
+        break;
+    case 2:
+        ok = size > limit;
+        if (!ok)
+            reason = bracketed(Multilingua::kTooSmall());
+        break;
+    case 3:
+        ok = size >= limit;
+        if (!ok)
+            reason = bracketed(Multilingua::kTooSmall());
+        break;
+    case 4:
+        ok = size == limit;
+        if (!ok)
+            reason = bracketed(Multilingua::kSize(), " <>");
+        break;
+    case 5:
+        ok = size != limit;
+        if (!ok)
+            reason = bracketed(Multilingua::kSize(), " =");
+        break;
+    default:
+        break;
     }
     return ok;
 }
@@ -86,8 +118,9 @@ HeadVerdict judgeHead(const HeadFacts& facts, const HeadRules& rules)
     bool verdict = true;
     QString reason;
     if (rules.fileHandling == 1) {
-        if (rules.fileExists && !facts.lastModified.isEmpty() &&
-            !(rules.replyModified.isValid() && rules.fileModified.isValid() && rules.replyModified > rules.fileModified)) {
+        if (rules.fileExists && !facts.lastModified.isEmpty()
+            && !(rules.replyModified.isValid() && rules.fileModified.isValid()
+                 && rules.replyModified > rules.fileModified)) {
             verdict = false;
             reason = bracketed(Multilingua::kOlder());
         }

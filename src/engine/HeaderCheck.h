@@ -19,10 +19,10 @@ struct HeadFacts {
 HeadFacts readHeadFacts(const QString& text, const QString& lineBreak);
 
 struct SizeRule {
-    qint64 on = 0;     // 1 = on
-    qint64 rule = 0;   // 0 <, 1 <=, 2 >, 3 >=, 4 =, 5 <>
+    qint64 on = 0;   // 1 = on
+    qint64 rule = 0; // 0 <, 1 <=, 2 >, 3 >=, 4 =, 5 <>
     qint64 amount = 0;
-    qint64 unit = 0;   // 0 bytes, 1 KB, 2 MB
+    qint64 unit = 0; // 0 bytes, 1 KB, 2 MB
 };
 
 struct HeadRules {
@@ -31,7 +31,7 @@ struct HeadRules {
     QDateTime fileModified;
     QDateTime replyModified; // invalid without Last-Modified
     SizeRule size1;
-    SizeRule size2;          // tested only together with size1
+    SizeRule size2; // tested only together with size1
 };
 
 struct HeadVerdict {

@@ -13,8 +13,14 @@ struct Picture {
 };
 
 namespace pictures {
-inline Picture IconAlert() { return {QStringLiteral("IconAlert")}; }
-inline Picture IconNote() { return {QStringLiteral("IconNote")}; }
+inline Picture IconAlert()
+{
+    return {QStringLiteral("IconAlert")};
+}
+inline Picture IconNote()
+{
+    return {QStringLiteral("IconNote")};
+}
 } // namespace pictures
 
 } // namespace ferrovane

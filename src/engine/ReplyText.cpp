@@ -135,8 +135,8 @@ bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QStri
 QString failedStatusText(qint64 errorNumber)
 {
     const QString words = platform::HttpClient::errorWords(errorNumber);
-    return u'[' + GenericStrings::kError() + u' ' + QString::number(errorNumber) +
-           (words.isEmpty() ? QString() : QStringLiteral(": ") + words) + u']';
+    return u'[' + GenericStrings::kError() + u' ' + QString::number(errorNumber)
+           + (words.isEmpty() ? QString() : QStringLiteral(": ") + words) + u']';
 }
 
 QString paddedId(qint64 id)

@@ -19,12 +19,12 @@ QByteArrayView bodyViewOf(const QByteArray& reply);
 // Header values as the full-reply parser reads them from a header block. Names are found
 // anywhere in the block, letter case ignored.
 struct ReplyHeaders {
-    QString contentType;   // "" without Content-Type
+    QString contentType;      // "" without Content-Type
     QString contentTypeValue; // the whole value, its parameters (charset) included
     QString transferCoding;
     qint64 declaredLength = 0;
     QString lastModified;
-    QStringList cookies;   // one text per "Set-Cookie: ", in order
+    QStringList cookies; // one text per "Set-Cookie: ", in order
 };
 ReplyHeaders readReplyHeaders(const QString& headerBlock);
 

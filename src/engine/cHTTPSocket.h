@@ -6,7 +6,10 @@
 class cHTTPSocket : public ferrovane::platform::HttpClient {
     Q_OBJECT
 public:
-    explicit cHTTPSocket(QObject* parent = nullptr) : HttpClient(parent) {}
+    explicit cHTTPSocket(QObject* parent = nullptr)
+        : HttpClient(parent)
+    {
+    }
 
     // Runs the Connected handler to its end before it returns; no network action.
     void Connect() { Event_Connected(); }

@@ -49,15 +49,18 @@ public:
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-        call << QStringLiteral("idle:sleep") << QStringLiteral("Ferrovane") << reason << QStringLiteral("block");
+        call << QStringLiteral("idle:sleep") << QStringLiteral("Ferrovane") << reason
+             << QStringLiteral("block");
         m_context = std::make_unique<QObject>();
-        auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call, 5000), m_context.get());
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_context.get(), [this](QDBusPendingCallWatcher* w) {
-            const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
-            if (reply.isValid())
-                m_lock = reply.value();
-            w->deleteLater();
-        });
+        auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call, 5000),
+                                                    m_context.get());
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_context.get(),
+                         [this](QDBusPendingCallWatcher* w) {
+                             const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+                             if (reply.isValid())
+                                 m_lock = reply.value();
+                             w->deleteLater();
+                         });
     }
 
 private:
@@ -79,7 +82,11 @@ public:
 
 class RecordedActivity : public Activity {
 public:
-    explicit RecordedActivity(std::shared_ptr<int> alive) : m_alive(std::move(alive)) { ++*m_alive; }
+    explicit RecordedActivity(std::shared_ptr<int> alive)
+        : m_alive(std::move(alive))
+    {
+        ++*m_alive;
+    }
     ~RecordedActivity() override { --*m_alive; }
     bool isHeld() const override { return true; }
 

@@ -25,7 +25,10 @@ public:
     virtual std::shared_ptr<Activity> begin(const QString& reason) = 0;
 };
 
-inline ActivityService& activities() { return Seam<ActivityService>::get(); }
+inline ActivityService& activities()
+{
+    return Seam<ActivityService>::get();
+}
 
 // The running process.
 struct ProcessInfo {

@@ -11,7 +11,8 @@ class ConsolePresenter : public AlertPresenter {
 public:
     AlertAnswer present(const AlertRequest& r) override
     {
-        std::fprintf(stderr, "%s: %s %s\n", qPrintable(r.title), qPrintable(r.message), qPrintable(r.explanation));
+        std::fprintf(stderr, "%s: %s %s\n", qPrintable(r.title), qPrintable(r.message),
+                     qPrintable(r.explanation));
         return AlertAnswer::Cancel;
     }
 };

@@ -35,7 +35,10 @@ public:
     virtual AlertAnswer present(const AlertRequest& request) = 0;
 };
 
-inline AlertPresenter& alertPresenter() { return Seam<AlertPresenter>::get(); }
+inline AlertPresenter& alertPresenter()
+{
+    return Seam<AlertPresenter>::get();
+}
 
 // Records each request and answers from a script (Cancel once the script is used up).
 class ScriptedAlertPresenter : public AlertPresenter {

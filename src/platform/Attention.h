@@ -35,7 +35,10 @@ public:
     virtual void remove(NotificationRequest& request) = 0;
 };
 
-inline AttentionLayer& attentionLayer() { return Seam<AttentionLayer>::get(); }
+inline AttentionLayer& attentionLayer()
+{
+    return Seam<AttentionLayer>::get();
+}
 
 // Records what is installed and removed; answers from a script (0 once it is used up).
 class RecordingAttentionLayer : public AttentionLayer {

@@ -11,7 +11,10 @@ public:
     virtual void beep() = 0;
 };
 
-inline void beep() { Seam<Beeper>::get().beep(); }
+inline void beep()
+{
+    Seam<Beeper>::get().beep();
+}
 
 class CountingBeeper : public Beeper {
 public:

@@ -13,12 +13,18 @@ public:
     virtual QDateTime now() const = 0;
 };
 
-inline QDateTime now() { return Seam<Clock>::get().now(); }
+inline QDateTime now()
+{
+    return Seam<Clock>::get().now();
+}
 
 // A clock that shows a set time; tests move it by hand.
 class FixedClock : public Clock {
 public:
-    explicit FixedClock(QDateTime time) : m_time(std::move(time)) {}
+    explicit FixedClock(QDateTime time)
+        : m_time(std::move(time))
+    {
+    }
     QDateTime now() const override { return m_time; }
     void set(QDateTime time) { m_time = std::move(time); }
 

@@ -105,7 +105,8 @@ CredentialStore::Status runBounded(Operation operation, QString& secret, std::ch
         call->answered.notify_all();
         if (abandoned && late)
             if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [late, status, value] { late(status, value); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [late, status, value] { late(status, value); }, Qt::QueuedConnection);
     });
     std::unique_lock lock(call->mutex);
     if (!call->answered.wait_for(lock, bound, [&] { return call->done; })) {
@@ -118,7 +119,8 @@ CredentialStore::Status runBounded(Operation operation, QString& secret, std::ch
 
 } // namespace
 
-CredentialStore::Status CredentialCalls::read(QString& secret, std::function<void(Status, const QString&)> lateAnswer,
+CredentialStore::Status CredentialCalls::read(QString& secret,
+                                              std::function<void(Status, const QString&)> lateAnswer,
                                               std::chrono::milliseconds bound)
 {
     return runBounded([](CredentialStore& store, QString& value) { return store.read(value); }, secret, bound,

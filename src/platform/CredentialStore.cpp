@@ -77,11 +77,10 @@ GDBusConnection* connectWithin(const char* address, int timeoutMs)
     GSource* timer = g_timeout_source_new(guint(timeoutMs));
     g_source_set_callback(timer, connectionTimedOut, &pending, nullptr);
     g_source_attach(timer, context);
-    g_dbus_connection_new_for_address(
-        address,
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                             | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, cancellable, connectionReady, &pending);
+    g_dbus_connection_new_for_address(address,
+                                      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                                                           | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                      nullptr, cancellable, connectionReady, &pending);
     while (!pending.finished) {
         if (pending.timedOut)
             g_cancellable_cancel(cancellable);

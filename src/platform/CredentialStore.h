@@ -30,7 +30,10 @@ public:
     virtual Status remove() = 0;
 };
 
-inline CredentialStore& credentialStore() { return Seam<CredentialStore>::get(); }
+inline CredentialStore& credentialStore()
+{
+    return Seam<CredentialStore>::get();
+}
 
 // The Secret Service over libsecret. It is reached only after the session bus has answered that
 // a Secret Service runs or can be started there, so it never launches a bus of its own nor waits

@@ -13,9 +13,9 @@ namespace {
 // Qt platforms that draw without a window system.
 bool drawsOffScreen(const QString& name)
 {
-    static const QStringList names = {QStringLiteral("offscreen"), QStringLiteral("minimal"),
-                                      QStringLiteral("minimalegl"), QStringLiteral("vnc"),
-                                      QStringLiteral("linuxfb"), QStringLiteral("eglfs"),
+    static const QStringList names = {QStringLiteral("offscreen"),   QStringLiteral("minimal"),
+                                      QStringLiteral("minimalegl"),  QStringLiteral("vnc"),
+                                      QStringLiteral("linuxfb"),     QStringLiteral("eglfs"),
                                       QStringLiteral("vkkhrdisplay")};
     return names.contains(name);
 }
@@ -86,7 +86,8 @@ QString noDisplayMessage(const QString& programName, const DisplayEnvironment& e
     if (!environment.display.isEmpty())
         return QStringLiteral("%1: cannot open the display \"%2\"").arg(programName, environment.display);
     if (!environment.waylandDisplay.isEmpty())
-        return QStringLiteral("%1: cannot open the Wayland display \"%2\"").arg(programName, environment.waylandDisplay);
+        return QStringLiteral("%1: cannot open the Wayland display \"%2\"")
+            .arg(programName, environment.waylandDisplay);
     return QStringLiteral("%1: no display to show windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)")
         .arg(programName);
 }
@@ -111,7 +112,8 @@ void DisplayStartGuard::started()
     std::vector<HeldMessage>* held = g_held;
     g_held = nullptr;
     for (HeldMessage& m : *held) {
-        QMessageLogContext context(m.file.constData(), m.line, m.function.constData(), m.category.constData());
+        QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                   m.category.constData());
         if (g_previous)
             g_previous(m.type, context, m.text);
         else

@@ -16,7 +16,10 @@ public:
     virtual bool open(const QString& path) = 0;
 };
 
-inline DocumentOpener& documentOpener() { return Seam<DocumentOpener>::get(); }
+inline DocumentOpener& documentOpener()
+{
+    return Seam<DocumentOpener>::get();
+}
 
 // Records each path it is asked to open.
 class RecordingDocumentOpener : public DocumentOpener {

@@ -18,7 +18,10 @@ public:
     virtual QPixmap iconForFile(const QString& fileName, int size, qint64 flags) = 0;
 };
 
-inline FileIcons& fileIcons() { return Seam<FileIcons>::get(); }
+inline FileIcons& fileIcons()
+{
+    return Seam<FileIcons>::get();
+}
 
 // Gives a new picture for every request and records each request ("name@size"), for tests.
 class RecordingFileIcons : public FileIcons {

@@ -27,12 +27,18 @@ public:
     virtual QStringList applicationData() const = 0;
 };
 
-inline Folders& folders() { return Seam<Folders>::get(); }
+inline Folders& folders()
+{
+    return Seam<Folders>::get();
+}
 
 // Every folder under one root, as tests want them.
 class RootedFolders : public Folders {
 public:
-    explicit RootedFolders(QString root) : m_root(std::move(root)) {}
+    explicit RootedFolders(QString root)
+        : m_root(std::move(root))
+    {
+    }
     QString preferences() const override { return m_root + QStringLiteral("/config"); }
     QString applicationSupport() const override { return m_root + QStringLiteral("/share"); }
     QString documents() const override { return m_root + QStringLiteral("/Documents"); }

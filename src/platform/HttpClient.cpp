@@ -15,7 +15,9 @@
 namespace ferrovane::platform {
 
 HttpClient::HttpClient(QObject* parent)
-    : QObject(parent), m_link(std::make_shared<HttpLink>(this)), m_transfer(std::make_shared<HttpTransfer>(m_link))
+    : QObject(parent)
+    , m_link(std::make_shared<HttpLink>(this))
+    , m_transfer(std::make_shared<HttpTransfer>(m_link))
 {
 }
 
@@ -30,15 +32,20 @@ qint64 HttpClient::errorNumberFor(int curlCode)
 {
     namespace N = HttpErrorNumber;
     switch (curlCode) {
-    case CURLE_OK: return 0;
-    case CURLE_COULDNT_CONNECT: return N::ConnectionRefused;
-    case CURLE_COULDNT_RESOLVE_HOST: return N::HostNotFound;
-    case CURLE_OPERATION_TIMEDOUT: return N::TimedOut;
+    case CURLE_OK:
+        return 0;
+    case CURLE_COULDNT_CONNECT:
+        return N::ConnectionRefused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return N::HostNotFound;
+    case CURLE_OPERATION_TIMEDOUT:
+        return N::TimedOut;
     // The server closed or reset the connection before the reply was whole.
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR: return N::RemoteClosed;
+    case CURLE_SEND_ERROR:
+        return N::RemoteClosed;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -49,19 +56,27 @@ qint64 HttpClient::errorNumberFor(int curlCode)
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_USE_SSL_FAILED: return N::TlsHandshakeFailed;
+    case CURLE_USE_SSL_FAILED:
+        return N::TlsHandshakeFailed;
     case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_PROXY: return N::ProxyFailure;
-    case CURLE_TOO_MANY_REDIRECTS: return N::TooManyRedirects;
-    case CURLE_UNSUPPORTED_PROTOCOL: return N::UnsupportedScheme;
-    case CURLE_URL_MALFORMAT: return N::InvalidAddress;
+    case CURLE_PROXY:
+        return N::ProxyFailure;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return N::TooManyRedirects;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return N::UnsupportedScheme;
+    case CURLE_URL_MALFORMAT:
+        return N::InvalidAddress;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
     case CURLE_HTTP3:
-    case CURLE_RANGE_ERROR: return N::ProtocolFailure;
-    case CURLE_BAD_CONTENT_ENCODING: return N::UndecodableContent;
-    case CURLE_FILESIZE_EXCEEDED: return N::BodyTooLarge;
+    case CURLE_RANGE_ERROR:
+        return N::ProtocolFailure;
+    case CURLE_BAD_CONTENT_ENCODING:
+        return N::UndecodableContent;
+    case CURLE_FILESIZE_EXCEEDED:
+        return N::BodyTooLarge;
     // Failures of the network layer itself, not of the site.
     case CURLE_FAILED_INIT:
     case CURLE_NOT_BUILT_IN:
@@ -73,8 +88,10 @@ qint64 HttpClient::errorNumberFor(int curlCode)
     case CURLE_SSL_ENGINE_SETFAILED:
     case CURLE_SSL_ENGINE_INITFAILED:
     case CURLE_NO_CONNECTION_AVAILABLE:
-    case CURLE_RECURSIVE_API_CALL: return N::SessionBase + curlCode;
-    default: break;
+    case CURLE_RECURSIVE_API_CALL:
+        return N::SessionBase + curlCode;
+    default:
+        break;
     }
     return N::TransferBase + curlCode;
 }
@@ -83,20 +100,34 @@ QString HttpClient::errorWords(qint64 errorNumber)
 {
     namespace N = HttpErrorNumber;
     switch (errorNumber) {
-    case N::ConnectionRefused: return QStringLiteral("connection refused");
-    case N::HostNotFound: return QStringLiteral("host not found");
-    case N::TlsHandshakeFailed: return QStringLiteral("certificate not trusted");
-    case N::TimedOut: return QStringLiteral("timed out");
-    case N::RemoteClosed: return QStringLiteral("connection closed by the server");
-    case N::TemporaryFailure: return QStringLiteral("network failure");
-    case N::ProxyFailure: return QStringLiteral("proxy failure");
-    case N::BodyTooLarge: return QStringLiteral("page over 64 MiB");
-    case N::UndecodableContent: return QStringLiteral("content could not be decoded");
-    case N::TooManyRedirects: return QStringLiteral("too many redirects");
-    case N::UnsupportedScheme: return QStringLiteral("unsupported scheme");
-    case N::InvalidAddress: return QStringLiteral("invalid address");
-    case N::ProtocolFailure: return QStringLiteral("protocol error");
-    default: break;
+    case N::ConnectionRefused:
+        return QStringLiteral("connection refused");
+    case N::HostNotFound:
+        return QStringLiteral("host not found");
+    case N::TlsHandshakeFailed:
+        return QStringLiteral("certificate not trusted");
+    case N::TimedOut:
+        return QStringLiteral("timed out");
+    case N::RemoteClosed:
+        return QStringLiteral("connection closed by the server");
+    case N::TemporaryFailure:
+        return QStringLiteral("network failure");
+    case N::ProxyFailure:
+        return QStringLiteral("proxy failure");
+    case N::BodyTooLarge:
+        return QStringLiteral("page over 64 MiB");
+    case N::UndecodableContent:
+        return QStringLiteral("content could not be decoded");
+    case N::TooManyRedirects:
+        return QStringLiteral("too many redirects");
+    case N::UnsupportedScheme:
+        return QStringLiteral("unsupported scheme");
+    case N::InvalidAddress:
+        return QStringLiteral("invalid address");
+    case N::ProtocolFailure:
+        return QStringLiteral("protocol error");
+    default:
+        break;
     }
     if (errorNumber > N::SessionBase && errorNumber < N::SessionBase + 100)
         return QStringLiteral("network session failed");
@@ -263,7 +294,8 @@ void HttpClient::takeQuestion(const HttpQuestion& question)
 {
     const QPointer<HttpClient> self(this);
     HttpCredentials credentials;
-    credentials.answered = Event_AuthenticationRequested(question.realm, credentials.user, credentials.password);
+    credentials.answered = Event_AuthenticationRequested(question.realm, credentials.user,
+                                                         credentials.password);
     // A handler that ended the request, or started another, has answered nothing.
     if (!self || m_current != question.id)
         return;

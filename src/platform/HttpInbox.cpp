@@ -96,7 +96,8 @@ void HttpInbox::add(std::shared_ptr<HttpLink> link)
     if (m_posted)
         return;
     m_posted = true;
-    QMetaObject::invokeMethod(m_anchor, [inbox = shared_from_this()] { inbox->drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_anchor, [inbox = shared_from_this()] { inbox->drain(); }, Qt::QueuedConnection);
 }
 
 void HttpInbox::drain()

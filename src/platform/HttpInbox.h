@@ -28,7 +28,10 @@ public:
     void close();
 
 private:
-    explicit HttpInbox(QObject* anchor) : m_anchor(anchor) {}
+    explicit HttpInbox(QObject* anchor)
+        : m_anchor(anchor)
+    {
+    }
     // On the inbox's thread. Links are taken one at a time, so that an event that runs a local
     // event loop (a dialog) leaves the others to the inbox's next call.
     void drain();

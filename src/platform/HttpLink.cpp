@@ -35,7 +35,8 @@ void HttpLink::setInbox(std::shared_ptr<HttpInbox> inbox)
     m_inbox = std::move(inbox);
 }
 
-void HttpLink::hand(HttpProgress progress, std::optional<HttpOutcome> outcome, std::optional<HttpQuestion> question)
+void HttpLink::hand(HttpProgress progress, std::optional<HttpOutcome> outcome,
+                    std::optional<HttpQuestion> question)
 {
     QMutexLocker lock(&m_mutex);
     const quint64 id = outcome ? outcome->id : question ? question->id : progress.id;

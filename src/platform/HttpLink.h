@@ -19,7 +19,10 @@ class HttpInbox;
 
 class HttpLink : public std::enable_shared_from_this<HttpLink> {
 public:
-    explicit HttpLink(HttpClient* client) : m_client(client) {}
+    explicit HttpLink(HttpClient* client)
+        : m_client(client)
+    {
+    }
     HttpLink(const HttpLink&) = delete;
     HttpLink& operator=(const HttpLink&) = delete;
 
@@ -42,7 +45,8 @@ public:
     bool waitForEnd(int timeoutMs);
 
     // The network side, from any thread.
-    void hand(HttpProgress progress, std::optional<HttpOutcome> outcome = {}, std::optional<HttpQuestion> question = {});
+    void hand(HttpProgress progress, std::optional<HttpOutcome> outcome = {},
+              std::optional<HttpQuestion> question = {});
 
 private:
     QMutex m_mutex;

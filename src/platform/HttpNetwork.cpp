@@ -167,7 +167,8 @@ private:
     // Takes the transfer off the multi handle: a transfer under way ends, its connection closed.
     void leave(HttpTransfer& t)
     {
-        const auto it = std::find_if(m_active.begin(), m_active.end(), [&](const auto& a) { return a.get() == &t; });
+        const auto it = std::find_if(m_active.begin(), m_active.end(),
+                                     [&](const auto& a) { return a.get() == &t; });
         if (it == m_active.end())
             return;
         curl_multi_remove_handle(m_multi, t.handle());
@@ -184,7 +185,8 @@ private:
             char* data = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
             auto* t = reinterpret_cast<HttpTransfer*>(data);
-            const auto it = std::find_if(m_active.begin(), m_active.end(), [&](const auto& a) { return a.get() == t; });
+            const auto it = std::find_if(m_active.begin(), m_active.end(),
+                                         [&](const auto& a) { return a.get() == t; });
             if (it == m_active.end())
                 continue;
             const std::shared_ptr<HttpTransfer> held = *it;

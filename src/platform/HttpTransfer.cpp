@@ -170,11 +170,14 @@ void HttpTransfer::setUp()
     }
 
     curl_slist_free_all(std::exchange(m_requestHeaders, nullptr));
-    auto add = [this](const QByteArray& line) { m_requestHeaders = curl_slist_append(m_requestHeaders, line.constData()); };
+    auto add = [this](const QByteArray& line) {
+        m_requestHeaders = curl_slist_append(m_requestHeaders, line.constData());
+    };
     for (const HttpHeader& header : std::as_const(m_order.headers))
         add(header.value.isEmpty() ? header.name + ';' : header.name + ": " + header.value);
     if (m_order.hasContent) {
-        add(m_order.contentType.isEmpty() ? QByteArray("Content-Type:") : "Content-Type: " + m_order.contentType);
+        add(m_order.contentType.isEmpty() ? QByteArray("Content-Type:")
+                                          : "Content-Type: " + m_order.contentType);
         // The body goes at once, without waiting for the server's go-ahead.
         add("Expect:");
     }
@@ -235,14 +238,16 @@ HttpProgress HttpTransfer::takeProgress()
 size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self)
 {
     const size_t length = size * count;
-    return static_cast<HttpTransfer*>(self)->takeHeaderLine(QByteArrayView(data, qsizetype(length))) ? length : 0;
+    return static_cast<HttpTransfer*>(self)->takeHeaderLine(QByteArrayView(data, qsizetype(length))) ? length
+                                                                                                     : 0;
 }
 
 size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self)
 {
     const size_t length = size * count;
-    return static_cast<HttpTransfer*>(self)->takeBody(QByteArrayView(data, qsizetype(length))) ? length
-                                                                                               : CURL_WRITEFUNC_ERROR;
+    return static_cast<HttpTransfer*>(self)->takeBody(QByteArrayView(data, qsizetype(length)))
+               ? length
+               : CURL_WRITEFUNC_ERROR;
 }
 
 int HttpTransfer::onSending(void* self, char*, char*, int, int)
@@ -299,7 +304,8 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
         }
         const qsizetype colon = line.indexOf(':');
         if (colon > 0)
-            m_headers.append({line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+            m_headers.append(
+                {line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
         return true;
     }
     // The end of a header block.
@@ -406,7 +412,8 @@ std::optional<HttpOutcome> HttpTransfer::finish(CURLcode code)
         if (m_status == 407)
             return failure(HttpErrorNumber::ProxyFailure);
         long offered = 0;
-        if (!m_order.proxy.user.isEmpty() && curl_easy_getinfo(m_handle, CURLINFO_PROXYAUTH_AVAIL, &offered) == CURLE_OK
+        if (!m_order.proxy.user.isEmpty()
+            && curl_easy_getinfo(m_handle, CURLINFO_PROXYAUTH_AVAIL, &offered) == CURLE_OK
             && (offered & (CURLAUTH_BASIC | CURLAUTH_DIGEST)) != 0) {
             m_provenProxy = m_order.proxy;
             m_proxyAuth = (offered & CURLAUTH_DIGEST) != 0 ? CURLAUTH_DIGEST : CURLAUTH_BASIC;

@@ -21,7 +21,10 @@ class HttpLink;
 
 class HttpTransfer {
 public:
-    explicit HttpTransfer(std::shared_ptr<HttpLink> link) : m_link(std::move(link)) {}
+    explicit HttpTransfer(std::shared_ptr<HttpLink> link)
+        : m_link(std::move(link))
+    {
+    }
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
     ~HttpTransfer();
@@ -50,7 +53,10 @@ public:
     void clear();
 
     // The inactivity limit: the request has had no sign of life for its time-out.
-    bool isOverdue(qint64 nowMs) const { return m_order.id != 0 && !m_question && nowMs - m_lastActivityMs > m_timeoutMs; }
+    bool isOverdue(qint64 nowMs) const
+    {
+        return m_order.id != 0 && !m_question && nowMs - m_lastActivityMs > m_timeoutMs;
+    }
     qint64 overdueAt() const { return m_lastActivityMs + m_timeoutMs + 1; }
     // Progress not handed over yet: since when it waits, -1 when none does.
     qint64 progressDueSince() const { return m_progressDueSince; }

@@ -13,7 +13,10 @@ public:
     virtual Qt::KeyboardModifiers modifiers() const = 0;
 };
 
-inline Qt::KeyboardModifiers keyboardModifiers() { return Seam<Keyboard>::get().modifiers(); }
+inline Qt::KeyboardModifiers keyboardModifiers()
+{
+    return Seam<Keyboard>::get().modifiers();
+}
 
 // Holds whatever the test sets.
 class FixedKeyboard : public Keyboard {

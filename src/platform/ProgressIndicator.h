@@ -19,7 +19,10 @@ public:
     virtual void close() = 0;
 };
 
-inline ProgressIndicator& progressIndicator() { return Seam<ProgressIndicator>::get(); }
+inline ProgressIndicator& progressIndicator()
+{
+    return Seam<ProgressIndicator>::get();
+}
 
 // Records every call, one text per call: "show <text> <value>/<maximum>", "value <n>", "close".
 class RecordingProgressIndicator : public ProgressIndicator {

@@ -21,13 +21,19 @@ public:
     virtual QList<ScreenArea> screens() const = 0;
 };
 
-inline Screens& screens() { return Seam<Screens>::get(); }
+inline Screens& screens()
+{
+    return Seam<Screens>::get();
+}
 
 // A fixed set of screens, for tests.
 class FixedScreens : public Screens {
 public:
     FixedScreens() = default;
-    FixedScreens(std::initializer_list<ScreenArea> areas) : areas(areas) {}
+    FixedScreens(std::initializer_list<ScreenArea> areas)
+        : areas(areas)
+    {
+    }
     QList<ScreenArea> screens() const override { return areas; }
     QList<ScreenArea> areas;
 };

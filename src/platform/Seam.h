@@ -21,7 +21,11 @@ private:
 template <class I>
 class ScopedSeam {
 public:
-    explicit ScopedSeam(I& service) : m_previous(Seam<I>::current()) { Seam<I>::set(&service); }
+    explicit ScopedSeam(I& service)
+        : m_previous(Seam<I>::current())
+    {
+        Seam<I>::set(&service);
+    }
     ~ScopedSeam() { Seam<I>::set(m_previous); }
     ScopedSeam(const ScopedSeam&) = delete;
     ScopedSeam& operator=(const ScopedSeam&) = delete;

@@ -12,11 +12,17 @@ public:
     virtual bool windowSystemAvailable() const = 0;
 };
 
-inline SystemChecks& systemChecks() { return Seam<SystemChecks>::get(); }
+inline SystemChecks& systemChecks()
+{
+    return Seam<SystemChecks>::get();
+}
 
 class FixedSystemChecks : public SystemChecks {
 public:
-    explicit FixedSystemChecks(bool available) : m_available(available) {}
+    explicit FixedSystemChecks(bool available)
+        : m_available(available)
+    {
+    }
     bool windowSystemAvailable() const override { return m_available; }
 
 private:

@@ -15,7 +15,10 @@ public:
     virtual void debug(const QString& message) = 0;
 };
 
-inline SystemLog& systemLog() { return Seam<SystemLog>::get(); }
+inline SystemLog& systemLog()
+{
+    return Seam<SystemLog>::get();
+}
 
 class RecordingSystemLog : public SystemLog {
 public:

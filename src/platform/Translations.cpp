@@ -11,7 +11,8 @@ bool TranslationFile::load(const QString& path)
     return m_loaded;
 }
 
-bool TranslationFile::loadForLanguages(const QStringList& languages, const QString& directory, const QString& prefix)
+bool TranslationFile::loadForLanguages(const QStringList& languages, const QString& directory,
+                                       const QString& prefix)
 {
     for (QString language : languages) {
         language.replace(u'-', u'_');
@@ -42,8 +43,8 @@ template <>
 Translations& Seam<Translations>::defaultInstance()
 {
     static TranslationFile file;
-    static const bool chosen = file.loadForLanguages(QLocale::system().uiLanguages(), QStringLiteral(":/translations"),
-                                                     QStringLiteral("ferrovane"));
+    static const bool chosen = file.loadForLanguages(
+        QLocale::system().uiLanguages(), QStringLiteral(":/translations"), QStringLiteral("ferrovane"));
     Q_UNUSED(chosen);
     return file;
 }

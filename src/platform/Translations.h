@@ -21,7 +21,10 @@ public:
 
 // The lookup in use. The default one chooses the user's language once, on its first use, and
 // keeps it for the run.
-inline Translations& translations() { return Seam<Translations>::get(); }
+inline Translations& translations()
+{
+    return Seam<Translations>::get();
+}
 
 // Translations from one Qt translation file; empty (no translation at all) until loaded.
 class TranslationFile : public Translations {

@@ -20,8 +20,8 @@
 #include "widgets/VedudizaHTMLLabel.h"
 
 using ferrovane::asEvent;
-using ferrovane::smallSystemFont;
 using ferrovane::Canvas;
+using ferrovane::smallSystemFont;
 
 namespace {
 
@@ -37,7 +37,8 @@ void fixFieldColours(QWidget* field)
     QPalette palette = field->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::Text, group == QPalette::Disabled ? QColor(0x8c, 0x8c, 0x8c) : QColor(Qt::black));
+        palette.setColor(group, QPalette::Text,
+                         group == QPalette::Disabled ? QColor(0x8c, 0x8c, 0x8c) : QColor(Qt::black));
         palette.setColor(group, QPalette::PlaceholderText, QColor(0x8c, 0x8c, 0x8c));
     }
     field->setPalette(palette);
@@ -132,7 +133,8 @@ void Dlg_Review::buildForm()
     ED_Review->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     ED_Review->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ED_Review->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(ED_Review, &QPlainTextEdit::textChanged, this, [this] { asEvent([this] { ED_Review_TextChanged(); }); });
+    connect(ED_Review, &QPlainTextEdit::textChanged, this,
+            [this] { asEvent([this] { ED_Review_TextChanged(); }); });
 
     PB_Cancel = new QPushButton(kStandardButtons::kNotYetBtn(), this);
     place(PB_Cancel, "PB_Cancel", 155, 339, 119, 20);
@@ -149,7 +151,8 @@ void Dlg_Review::buildForm()
     CK_Anonymous = new QCheckBox(GenericStrings::kAnonymousScoring(), this);
     place(CK_Anonymous, "CK_Anonymous", 10, 363, 390, 20);
     CK_Anonymous->setFont(smallSystemFont());
-    connect(CK_Anonymous, &QCheckBox::toggled, this, [this] { asEvent([this] { CK_Anonymous_ValueChanged(); }); });
+    connect(CK_Anonymous, &QCheckBox::toggled, this,
+            [this] { asEvent([this] { CK_Anonymous_ValueChanged(); }); });
 
     ED_Name = new QLineEdit(this);
     place(ED_Name, "ED_Name", 101, 276, 299, 22);

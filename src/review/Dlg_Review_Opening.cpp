@@ -31,8 +31,8 @@ const QString kOwnerDataPath = QStringLiteral("/store/get_owner_data.php?sku=12"
 // A button as wide as its caption and 20 points more, at least 100.
 int fittedWidth(const QPushButton* button)
 {
-    const qint64 measured =
-        moToolbox::Graph_GetTextSizeinPixels(button->text(), QStringLiteral("System"), 0, false);
+    const qint64 measured = moToolbox::Graph_GetTextSizeinPixels(button->text(), QStringLiteral("System"), 0,
+                                                                 false);
     return int(std::max<qint64>(measured + 20, 100));
 }
 
@@ -65,7 +65,8 @@ QString averageText(double average)
 
 QString counterElement(const char* colour, const QString& text)
 {
-    return QStringLiteral("<font color=\"%1\" face=\"Arial, Helvetica, Verdana\" size=\"11\">").arg(QLatin1String(colour))
+    return QStringLiteral("<font color=\"%1\" face=\"Arial, Helvetica, Verdana\" size=\"11\">")
+               .arg(QLatin1String(colour))
            + text + QStringLiteral("</font>");
 }
 
@@ -81,7 +82,8 @@ void Dlg_Review::Event_Opening()
     const int submitWidth = fittedWidth(PB_Submit);
     PB_Submit->setGeometry(width() - submitWidth - 20, PB_Submit->y(), submitWidth, PB_Submit->height());
     const int cancelWidth = fittedWidth(PB_Cancel);
-    PB_Cancel->setGeometry(PB_Submit->x() - cancelWidth - 21, PB_Cancel->y(), cancelWidth, PB_Cancel->height());
+    PB_Cancel->setGeometry(PB_Submit->x() - cancelWidth - 21, PB_Cancel->y(), cancelWidth,
+                           PB_Cancel->height());
 
     ED_Title->setText(moReview::Review_Title);
     ED_Review->setPlainText(moReview::Review_Text);
@@ -92,7 +94,8 @@ void Dlg_Review::Event_Opening()
     GetRatingData->Send(QStringLiteral("GET"), ferrovane::platform::serviceUrl(kRatingPath).toString(), 60);
 }
 
-void Dlg_Review::GetRatingData_ContentReceived(const QString& url, qint64 httpStatus, const QByteArray& content)
+void Dlg_Review::GetRatingData_ContentReceived(const QString& url, qint64 httpStatus,
+                                               const QByteArray& content)
 {
     Q_UNUSED(url);
     // An error page is no summary.
@@ -106,9 +109,11 @@ void Dlg_Review::GetRatingData_ContentReceived(const QString& url, qint64 httpSt
         ST_RatingCount->setText(GenericStrings::kNoReviews());
     } else {
         ST_Rating->setText(averageText(average) + u' ' + stars(starsForAverage(average)));
-        ST_RatingCount->setText(count == 1 ? GenericStrings::kOneReview()
-                                           : ferrovane::text::replaceFirst(GenericStrings::kReviews(), u"%1",
-                                                                           ferrovane::formatNumber(double(count), QStringLiteral("###,###,###"))));
+        ST_RatingCount->setText(
+            count == 1 ? GenericStrings::kOneReview()
+                       : ferrovane::text::replaceFirst(
+                           GenericStrings::kReviews(), u"%1",
+                           ferrovane::formatNumber(double(count), QStringLiteral("###,###,###"))));
     }
     ST_Rating->setVisible(true);
     ST_RatingCount->setVisible(true);

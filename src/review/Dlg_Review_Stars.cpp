@@ -27,9 +27,10 @@ void Dlg_Review::Canvas1_Paint(QPainter& g)
 
 void Dlg_Review::CV_Star_Paint(qint64 n, QPainter& g)
 {
-    const QPixmap& picture = Status_FinalRating >= n                                      ? Icon_Star_Rating_on()
-                             : Status_FinalRating == 0 && Status_PreSelected_Rating >= n ? Icon_Star_Rating_blue()
-                                                                                         : Icon_Star_Rating_off();
+    const QPixmap& picture = Status_FinalRating >= n ? Icon_Star_Rating_on()
+                             : Status_FinalRating == 0 && Status_PreSelected_Rating >= n
+                                 ? Icon_Star_Rating_blue()
+                                 : Icon_Star_Rating_off();
     drawStretched(g, *star(n), picture);
 }
 

@@ -32,7 +32,11 @@ QString thanksStars(qint64 score)
 // while the review is being sent must not press a button once the answer is in.
 class InputDropper : public QObject {
 public:
-    explicit InputDropper(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    explicit InputDropper(QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
     ~InputDropper() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -53,7 +57,8 @@ protected:
             const auto* widget = qobject_cast<QWidget*>(watched);
             return widget && m_window && widget->window() == m_window;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -63,8 +68,8 @@ private:
 
 // Sends the request on connection and waits at most timeoutMs for the whole reply, the window's
 // input dropped meanwhile; other events (painting, timers, other replies) go on.
-ferrovane::platform::HttpSyncReply sendAndWait(ferrovane::platform::HttpClient& connection, const QString& url,
-                                               int timeoutMs, QWidget* window)
+ferrovane::platform::HttpSyncReply sendAndWait(ferrovane::platform::HttpClient& connection,
+                                               const QString& url, int timeoutMs, QWidget* window)
 {
     using ferrovane::platform::HttpClient;
     ferrovane::platform::HttpSyncReply result;
@@ -124,22 +129,24 @@ void Dlg_Review::PB_Submit_Pressed()
         return;
     ferrovane::platform::HttpClient connection;
     const QString boundary = GetBoundary();
-    const QByteArray body = formBody(boundary, {
-                                                   {QStringLiteral("sku"), QStringLiteral("12")},
-                                                   {QStringLiteral("score"), QString::number(Status_FinalRating)},
-                                                   {QStringLiteral("title"), ED_Title->text()},
-                                                   {QStringLiteral("review"), ED_Review->toPlainText()},
-                                                   {QStringLiteral("language"), Version::kLanguageCode()},
-                                                   {QStringLiteral("name"), ED_Name->text()},
-                                                   {QStringLiteral("email"), ED_Email->text()},
-                                                   {QStringLiteral("source"), QStringLiteral("Ferrovane")},
-                                                   {QStringLiteral("public"), CK_Anonymous->isChecked() ? QStringLiteral("0") : QStringLiteral("1")},
-                                               });
+    const QByteArray body = formBody(
+        boundary,
+        {
+            {QStringLiteral("sku"), QStringLiteral("12")},
+            {QStringLiteral("score"), QString::number(Status_FinalRating)},
+            {QStringLiteral("title"), ED_Title->text()},
+            {QStringLiteral("review"), ED_Review->toPlainText()},
+            {QStringLiteral("language"), Version::kLanguageCode()},
+            {QStringLiteral("name"), ED_Name->text()},
+            {QStringLiteral("email"), ED_Email->text()},
+            {QStringLiteral("source"), QStringLiteral("Ferrovane")},
+            {QStringLiteral("public"), CK_Anonymous->isChecked() ? QStringLiteral("0") : QStringLiteral("1")},
+        });
     connection.SetRequestContent(body, QStringLiteral("multipart/form-data; boundary=") + boundary);
     QPointer<Dlg_Review> alive(this);
     m_sending = true;
-    const ferrovane::platform::HttpSyncReply reply =
-        sendAndWait(connection, ferrovane::platform::serviceUrl(kSubmitPath).toString(), submitTimeoutMs, this);
+    const ferrovane::platform::HttpSyncReply reply = sendAndWait(
+        connection, ferrovane::platform::serviceUrl(kSubmitPath).toString(), submitTimeoutMs, this);
     if (!alive)
         return;
     m_sending = false;
@@ -150,12 +157,14 @@ void Dlg_Review::PB_Submit_Pressed()
     if (reply.content == "1") {
         moReview::Reviewed = true;
         moToolbox::Interface_ShowAlert(0, GenericStrings::kThankYou(),
-                                       thanksStars(Status_FinalRating) + QStringLiteral(" - ") + ED_Title->text(),
-                                       ED_Review->toPlainText(), kStandardButtons::kOkBtn(), QString(), QString(), false,
-                                       false, nullptr, false);
+                                       thanksStars(Status_FinalRating) + QStringLiteral(" - ")
+                                           + ED_Title->text(),
+                                       ED_Review->toPlainText(), kStandardButtons::kOkBtn(), QString(),
+                                       QString(), false, false, nullptr, false);
     } else {
-        moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), GenericErrors::kError_UnableToPostReview(), QString(),
-                                       kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
+        moToolbox::Interface_ShowAlert(
+            2, GenericStrings::kError(), GenericErrors::kError_UnableToPostReview(), QString(),
+            kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
     }
     if (!alive)
         return;

@@ -18,7 +18,10 @@ public:
     virtual void runModal(QDialog& dialog) = 0;
 };
 
-inline ModalRunner& modalRunner() { return platform::Seam<ModalRunner>::get(); }
+inline ModalRunner& modalRunner()
+{
+    return platform::Seam<ModalRunner>::get();
+}
 
 // Counts the dialogs it is asked to run and hands each to script, if any; shows nothing.
 class ScriptedModalRunner : public ModalRunner {

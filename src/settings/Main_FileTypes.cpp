@@ -15,10 +15,11 @@ void ferrovane::SettingsValues::Map_Init()
         const QString ttxt = QStringLiteral("ttxt");
         const QString on = QStringLiteral("1");
         const QString off = QStringLiteral("0");
-        auto row = [&](const QString& description, const QString& mime, const char* extension, const char* kind,
-                       const QString& type, const QString& creator, const QString& parse, qint64 icon) {
-            Map_SetEntry(description, mime, QString::fromLatin1(extension), QString::fromLatin1(kind), type, creator,
-                         on, parse, icon);
+        auto row = [&](const QString& description, const QString& mime, const char* extension,
+                       const char* kind, const QString& type, const QString& creator, const QString& parse,
+                       qint64 icon) {
+            Map_SetEntry(description, mime, QString::fromLatin1(extension), QString::fromLatin1(kind), type,
+                         creator, on, parse, icon);
         };
         row(html, textHtml, ".htm", "html", none, none, on, icon_htm);
         row(html, textHtml, ".html", "html", none, none, on, icon_htm);
@@ -47,17 +48,19 @@ void ferrovane::SettingsValues::Map_Init()
     });
 }
 
-void ferrovane::SettingsValues::Map_SetEntry(const QString& description, const QString& mimeType, const QString& extension,
-                        const QString& kind, const QString& macType, const QString& macCreator,
-                        const QString& downloadFlag, const QString& parseFlag, qint64 iconNumber)
+void ferrovane::SettingsValues::Map_SetEntry(const QString& description, const QString& mimeType,
+                                             const QString& extension, const QString& kind,
+                                             const QString& macType, const QString& macCreator,
+                                             const QString& downloadFlag, const QString& parseFlag,
+                                             qint64 iconNumber)
 {
     ferrovane::guarded(ferrovane::placeText("Main", "Map_SetEntry"), [&] {
         // Rows are appended one at a time while a settings file loads: grow in place, no copy.
         if (etx_map.lastColumn() != 9)
             etx_map.redim(etx_map.lastRow(), 9);
         const int r = etx_map.appendRow();
-        const QString* cells[] = {&description, &mimeType, &extension, &kind,
-                                  &macType, &macCreator, &downloadFlag, &parseFlag};
+        const QString* cells[] = {&description, &mimeType,   &extension,    &kind,
+                                  &macType,     &macCreator, &downloadFlag, &parseFlag};
         for (int c = 1; c <= 8; ++c)
             etx_map.at(r, c) = *cells[c - 1];
         etx_map.at(r, 9) = QString::number(iconNumber);

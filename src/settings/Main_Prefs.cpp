@@ -76,8 +76,9 @@ QString setAside(const FolderItem& file, QString& reason)
 
 void showStop(const QString& message, const QString& explanation)
 {
-    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), message, explanation, kStandardButtons::kOkBtn(),
-                                   QString(), QString(), false, false, nullptr, true);
+    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), message, explanation,
+                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr,
+                                   true);
 }
 
 } // namespace
@@ -171,7 +172,8 @@ void ferrovane::SettingsValues::Prefs_Load()
     if (loaded && state.legacyPassword) {
         Prefs_Save();
         if (m_storedProxyPassword != Prefs_ProxyPassword)
-            showStop(GenericErrors::kError_ProxyPasswordForThisRun(), GenericErrors::kError_ProxyPasswordForThisRunComment());
+            showStop(GenericErrors::kError_ProxyPasswordForThisRun(),
+                     GenericErrors::kError_ProxyPasswordForThisRunComment());
     }
 }
 
@@ -182,20 +184,21 @@ bool ferrovane::SettingsValues::storeProxyPassword()
     // An item whose content could not be read is never removed on a guess.
     if (Prefs_ProxyPassword.isEmpty() && !m_storedProxyPassword)
         return true;
-    const Status stored =
-        Prefs_ProxyPassword.isEmpty() ? CredentialCalls::remove() : CredentialCalls::write(Prefs_ProxyPassword);
+    const Status stored = Prefs_ProxyPassword.isEmpty() ? CredentialCalls::remove()
+                                                        : CredentialCalls::write(Prefs_ProxyPassword);
     if (stored == Status::Ok) {
         m_storedProxyPassword = Prefs_ProxyPassword;
         return true;
     }
     if (!Prefs_ProxyPassword.isEmpty() && !m_proxyPasswordNotStoredLogged) {
         m_proxyPasswordNotStoredLogged = true;
-        Log_Exception(kSavePlace,
-                      stored == Status::Unavailable ? QStringLiteral("No credential store: the proxy password is kept for this run only")
-                      : stored == Status::NoAnswer  ? QStringLiteral("The credential store did not answer within a second: "
-                                                                     "the proxy password is kept for this run only")
-                                                    : QStringLiteral("The credential store refused the proxy password: "
-                                                                     "it is kept for this run only"));
+        Log_Exception(kSavePlace, stored == Status::Unavailable ? QStringLiteral(
+                                      "No credential store: the proxy password is kept for this run only")
+                                  : stored == Status::NoAnswer
+                                      ? QStringLiteral("The credential store did not answer within a second: "
+                                                       "the proxy password is kept for this run only")
+                                      : QStringLiteral("The credential store refused the proxy password: "
+                                                       "it is kept for this run only"));
     }
     return false;
 }

@@ -9,7 +9,9 @@
 #include "base/FolderItem.h"
 #include "settings/LegacyTextConverter.h"
 
-namespace ferrovane { class SettingsValues; }
+namespace ferrovane {
+class SettingsValues;
+}
 
 namespace ferrovane::settings {
 

@@ -7,7 +7,10 @@ namespace ferrovane::settings {
 namespace {
 class PlainSaveFiles : public SaveFileFactory {
 public:
-    std::unique_ptr<QSaveFile> create(const QString& path) override { return std::make_unique<QSaveFile>(path); }
+    std::unique_ptr<QSaveFile> create(const QString& path) override
+    {
+        return std::make_unique<QSaveFile>(path);
+    }
 };
 }
 

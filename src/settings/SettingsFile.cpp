@@ -113,8 +113,9 @@ void applyRow(ferrovane::SettingsValues& app, const RowEntry& row, const QList<Q
 {
     switch (row.kind) {
     case RowKind::FileTypeMap:
-        app.Map_SetEntry(field(fields, 2), field(fields, 3), field(fields, 4), field(fields, 5), field(fields, 6),
-                         field(fields, 7), field(fields, 8), field(fields, 9), storedInteger(field(fields, 10)));
+        app.Map_SetEntry(field(fields, 2), field(fields, 3), field(fields, 4), field(fields, 5),
+                         field(fields, 6), field(fields, 7), field(fields, 8), field(fields, 9),
+                         storedInteger(field(fields, 10)));
         break;
     case RowKind::UrlHistory:
         if (app.Url_History.upperBound() < app.Prefs_HistoryMaximun)

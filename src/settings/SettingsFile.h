@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringView>
 
-namespace ferrovane { class SettingsValues; }
+namespace ferrovane {
+class SettingsValues;
+}
 
 namespace ferrovane::settings {
 

@@ -31,7 +31,8 @@ enum class StoredForm {
 };
 
 // Where a key's value lives: a setting of Main or a variable of the rating module.
-using KeyTarget = std::variant<qint64 ferrovane::SettingsValues::*, QString ferrovane::SettingsValues::*, bool ferrovane::SettingsValues::*, qint64*, bool*, QString*>;
+using KeyTarget = std::variant<qint64 ferrovane::SettingsValues::*, QString ferrovane::SettingsValues::*,
+                               bool ferrovane::SettingsValues::*, qint64*, bool*, QString*>;
 
 struct KeyEntry {
     const char* key;

@@ -179,5 +179,4 @@ const SettingDef* findSetting(const char* property);
 // The default download folder: "Downloads" in the user's home folder.
 QString defaultDownloadPath();
 
-
 } // namespace ferrovane

@@ -76,7 +76,10 @@ enum TextIndex : std::size_t {
 };
 }
 
-#define FERROVANE_TEXT(module, name, english) \
-    QString module::name() { return ferrovane::text::textAt(module##_##name); }
+#define FERROVANE_TEXT(module, name, english)                                                                \
+    QString module::name()                                                                                   \
+    {                                                                                                        \
+        return ferrovane::text::textAt(module##_##name);                                                     \
+    }
 #include "text/CatalogueTexts.inc"
 #undef FERROVANE_TEXT

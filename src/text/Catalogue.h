@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringView>
 
-#define FERROVANE_TEXT(module, name, english) \
-    namespace module {                        \
-    QString name();                           \
+#define FERROVANE_TEXT(module, name, english)                                                                \
+    namespace module {                                                                                       \
+    QString name();                                                                                          \
     }
 #include "text/CatalogueTexts.inc"
 #undef FERROVANE_TEXT

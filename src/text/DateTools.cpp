@@ -16,8 +16,8 @@ qint64 numberOf(QStringView field, qint64 limit)
 
 qint64 monthOf(const QString& field)
 {
-    static constexpr std::array<const char16_t*, 12> kMonths = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                                                u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+    static constexpr std::array<const char16_t*, 12> kMonths = {
+        u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
     for (std::size_t i = 0; i < kMonths.size(); ++i)
         if (field.compare(QStringView(kMonths[i]), Qt::CaseInsensitive) == 0)
             return qint64(i) + 1;
@@ -47,7 +47,8 @@ QDateTime StringToDate(const QString& text)
     const QDate date = QDate(int(std::clamp<qint64>(year, 1, 9999)), 1, 1)
                            .addMonths(int(month - 1))
                            .addDays(day - 1 + extraDays);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int((seconds - extraDays * kDay) * 1000)), Qt::LocalTime);
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int((seconds - extraDays * kDay) * 1000)),
+                     Qt::LocalTime);
 }
 
 } // namespace DateTools

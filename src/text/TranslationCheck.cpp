@@ -61,7 +61,7 @@ QStringList translationProblems(const platform::Translations& translations)
     distinct({QStringLiteral("Multilingua.kWebSite"), QStringLiteral("Multilingua.kSinglePage")});
     // Row states otherwise hold a connection number, and error cells "[Error 404]".
     for (const QString& key : {QStringLiteral("Multilingua.kDone"), QStringLiteral("Multilingua.kCancelled"),
-                              QStringLiteral("GenericStrings.kError")})
+                               QStringLiteral("GenericStrings.kError")})
         if (isNumber(shown.value(key)))
             problems << key + QLatin1String(": a number");
     return problems;

@@ -24,10 +24,10 @@ namespace moToolbox {
 // Icon codes: 0 note, 1 caution, 2 stop, 3 question, any other no icon. The action button is
 // always shown. parent is ignored: the alert is always application-modal. Returns 1 for the
 // action button, 2 for the alternate button and 0 for the cancel button or any other ending.
-qint64 Interface_ShowAlert(qint64 icon, const QString& title, const QString& message, const QString& explanation,
-                           const QString& actionCaption, const QString& cancelCaption,
-                           const QString& alternateCaption, bool cancelVisible, bool alternateVisible,
-                           QObject* parent, bool beep);
+qint64 Interface_ShowAlert(qint64 icon, const QString& title, const QString& message,
+                           const QString& explanation, const QString& actionCaption,
+                           const QString& cancelCaption, const QString& alternateCaption, bool cancelVisible,
+                           bool alternateVisible, QObject* parent, bool beep);
 
 // The index of the first screen (0 the main one) on which the point lies; 0 when none.
 qint64 Screen_Which(qint64 x, qint64 y);

@@ -12,10 +12,17 @@ QString longVersionText(const VersionData& version, const QString& languageCode)
     if (version.patch > 0)
         text += u'.' + QString::number(version.patch);
     switch (version.stage) {
-    case 0: text += u'd'; break;
-    case 1: text += u'a'; break;
-    case 2: text += u'b'; break;
-    default: break;
+    case 0:
+        text += u'd';
+        break;
+    case 1:
+        text += u'a';
+        break;
+    case 2:
+        text += u'b';
+        break;
+    default:
+        break;
     }
     if (!languageCode.isEmpty())
         text += u'-' + languageCode;

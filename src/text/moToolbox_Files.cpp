@@ -27,7 +27,8 @@ QPixmap File_GetIconFromDatabase(const ferrovane::FolderItem& file, qint64 size,
     if (const auto hit = cache.constFind(key); hit != cache.cend() && !extensionPart.isEmpty()) {
         picture = *hit;
     } else {
-        picture = ferrovane::platform::fileIcons().iconForFile(name, int(std::clamp<qint64>(size, 1, 4096)), flags);
+        picture = ferrovane::platform::fileIcons().iconForFile(name, int(std::clamp<qint64>(size, 1, 4096)),
+                                                               flags);
         if (picture.isNull())
             return {};
         cache.insert(key, picture);

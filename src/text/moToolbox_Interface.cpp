@@ -24,10 +24,10 @@ bool onScreen(const ScreenArea& s, qint64 x, qint64 y)
 
 } // namespace
 
-qint64 Interface_ShowAlert(qint64 icon, const QString& title, const QString& message, const QString& explanation,
-                           const QString& actionCaption, const QString& cancelCaption,
-                           const QString& alternateCaption, bool cancelVisible, bool alternateVisible,
-                           QObject* parent, bool beep)
+qint64 Interface_ShowAlert(qint64 icon, const QString& title, const QString& message,
+                           const QString& explanation, const QString& actionCaption,
+                           const QString& cancelCaption, const QString& alternateCaption, bool cancelVisible,
+                           bool alternateVisible, QObject* parent, bool beep)
 {
     Q_UNUSED(parent);
     using ferrovane::platform::AlertIcon;
@@ -43,9 +43,12 @@ qint64 Interface_ShowAlert(qint64 icon, const QString& title, const QString& mes
     request.alternateVisible = alternateVisible;
     request.beep = beep;
     switch (ferrovane::platform::alertPresenter().present(request)) {
-    case ferrovane::platform::AlertAnswer::Action: return 1;
-    case ferrovane::platform::AlertAnswer::Alternate: return 2;
-    case ferrovane::platform::AlertAnswer::Cancel: break;
+    case ferrovane::platform::AlertAnswer::Action:
+        return 1;
+    case ferrovane::platform::AlertAnswer::Alternate:
+        return 2;
+    case ferrovane::platform::AlertAnswer::Cancel:
+        break;
     }
     return 0;
 }

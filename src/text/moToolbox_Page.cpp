@@ -66,7 +66,8 @@ QString HTML_GetPageTitleFromCode(const QString& page)
     if (headAt < 0)
         return {};
     const qsizetype headFrom = headAt + 6;
-    const QStringView head = text.mid(headFrom, fieldEnd(text, headFrom, {L1("</HEAD>"), L1("<HEAD>")}) - headFrom);
+    const QStringView head = text.mid(headFrom,
+                                      fieldEnd(text, headFrom, {L1("</HEAD>"), L1("<HEAD>")}) - headFrom);
 
     if (const qsizetype titleAt = indexOfIgnoringCase(head, L1("<title>")); titleAt >= 0) {
         const qsizetype from = titleAt + 7;

@@ -22,7 +22,8 @@ namespace {
 
 QPointer<class Dlg_About> g_about;
 
-QLabel* newLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font, const QColor& colour)
+QLabel* newLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
+                 const QColor& colour)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -65,7 +66,8 @@ Dlg_About::Dlg_About()
     setFixedSize(420, 233);
 
     QLabel* version = newLabel(this, "ST_Version", QRect(0, 106, 420, 20), systemFont(10), kVersionColour);
-    QLabel* copyright = newLabel(this, "StaticText1", QRect(8, 171, 405, 20), smallSystemFont(), kVersionColour);
+    QLabel* copyright = newLabel(this, "StaticText1", QRect(8, 171, 405, 20), smallSystemFont(),
+                                 kVersionColour);
     copyright->setWordWrap(true);
     copyright->setText(Version::kAppCopyright());
     QLabel* name = newLabel(this, "StaticText7", QRect(0, 81, 420, 25), systemFont(18, true), kNameColour);
@@ -104,14 +106,38 @@ T* Dlg_About::control(const char* name) const
     return found;
 }
 
-QLabel* Dlg_About::ST_Version() const { return control<QLabel>("ST_Version"); }
-QLabel* Dlg_About::StaticText1() const { return control<QLabel>("StaticText1"); }
-QLabel* Dlg_About::StaticText7() const { return control<QLabel>("StaticText7"); }
-Canvas* Dlg_About::Canvas1() const { return control<Canvas>("Canvas1"); }
-Canvas* Dlg_About::CV_Tools() const { return control<Canvas>("CV_Tools"); }
-Canvas* Dlg_About::Canvas4() const { return control<Canvas>("Canvas4"); }
-QFrame* Dlg_About::Separator1() const { return control<QFrame>("Separator1"); }
-QFrame* Dlg_About::Separator2() const { return control<QFrame>("Separator2"); }
+QLabel* Dlg_About::ST_Version() const
+{
+    return control<QLabel>("ST_Version");
+}
+QLabel* Dlg_About::StaticText1() const
+{
+    return control<QLabel>("StaticText1");
+}
+QLabel* Dlg_About::StaticText7() const
+{
+    return control<QLabel>("StaticText7");
+}
+Canvas* Dlg_About::Canvas1() const
+{
+    return control<Canvas>("Canvas1");
+}
+Canvas* Dlg_About::CV_Tools() const
+{
+    return control<Canvas>("CV_Tools");
+}
+Canvas* Dlg_About::Canvas4() const
+{
+    return control<Canvas>("Canvas4");
+}
+QFrame* Dlg_About::Separator1() const
+{
+    return control<QFrame>("Separator1");
+}
+QFrame* Dlg_About::Separator2() const
+{
+    return control<QFrame>("Separator2");
+}
 
 void Dlg_About::ST_Version_Opening(QLabel& label)
 {

@@ -39,7 +39,8 @@ bool Dlg_About::CV_Tools_MouseDown(Canvas&, qint64, qint64)
     } else if (caption == resetCaption) {
         const qint64 answer = moToolbox::Interface_ShowAlert(
             1, GenericStrings::kWarning(),
-            text::replaceFirst(kGenericAlerts::kAlert_ResetPreferencesToFactoryDefault(), u"%1", u"Ferrovane"),
+            text::replaceFirst(kGenericAlerts::kAlert_ResetPreferencesToFactoryDefault(), u"%1",
+                               u"Ferrovane"),
             kGenericAlerts::kAlert_ResetPreferencesToFactoryDefaultComment(), kStandardButtons::kOkBtn(),
             kStandardButtons::kCancelBtn(), QString(), true, false, nullptr, true);
         if (answer != 1)

@@ -14,7 +14,8 @@
 
 namespace ferrovane::updates {
 
-cProgressBar::cProgressBar(QWidget* parent) : QProgressBar(parent)
+cProgressBar::cProgressBar(QWidget* parent)
+    : QProgressBar(parent)
 {
     setTextVisible(false);
     showState();
@@ -54,7 +55,8 @@ QPointer<class Dlg_Progress> g_progress;
 }
 
 Dlg_Progress::Dlg_Progress()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("Dlg_Progress"));
     setAttribute(Qt::WA_DeleteOnClose);

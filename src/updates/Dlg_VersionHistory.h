@@ -8,7 +8,8 @@ class Dlg_VersionHistory : public ferrovane::updates::cWebInfoWindow {
 public:
     // Built, titled and given its range; the caller shows it, modally or not, and the page is
     // loaded when the window first becomes active.
-    Dlg_VersionHistory(const QString& title, const QString& sku, const QString& fromVersion, const QString& toVersion);
+    Dlg_VersionHistory(const QString& title, const QString& sku, const QString& fromVersion,
+                       const QString& toVersion);
 
     QString mSKU;
     QString mFromVersion;

@@ -54,7 +54,8 @@ QString decodePage(const QByteArray& contentType, const QByteArray& body)
 
 } // namespace
 
-HtmlViewer::HtmlViewer(QWidget* parent) : QTextBrowser(parent)
+HtmlViewer::HtmlViewer(QWidget* parent)
+    : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -88,8 +89,10 @@ void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
     platform::HttpClient* client = m_page.get();
     connect(client, &platform::HttpClient::contentReceived, this,
             [this, client, url, redirectsLeft](const QString&, qint64 status, const QByteArray& body) {
-                const QUrl target = url.resolved(QUrl(QString::fromUtf8(client->ResponseHeader("Location").trimmed())));
-                if (status >= 300 && status <= 399 && redirectsLeft > 0 && target != url && isWebAddress(target)) {
+                const QUrl target = url.resolved(
+                    QUrl(QString::fromUtf8(client->ResponseHeader("Location").trimmed())));
+                if (status >= 300 && status <= 399 && redirectsLeft > 0 && target != url
+                    && isWebAddress(target)) {
                     // Not from inside the client's own event: it is replaced here.
                     QTimer::singleShot(
                         0, this, [this, target, redirectsLeft] { fetchPage(target, redirectsLeft - 1); });
@@ -98,7 +101,9 @@ void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
                 // An error page is not the page asked for: the view says what went wrong.
                 if (status < 200 || status > 299) {
                     const QString phrase = QString::fromUtf8(client->ReasonPhrase()).simplified();
-                    showFailure(url, QStringLiteral("HTTP %1%2").arg(status).arg(phrase.isEmpty() ? QString() : u' ' + phrase));
+                    showFailure(url, QStringLiteral("HTTP %1%2")
+                                         .arg(status)
+                                         .arg(phrase.isEmpty() ? QString() : u' ' + phrase));
                     return;
                 }
                 showPage(url, client->ResponseHeader("Content-Type"), body);
@@ -178,7 +183,8 @@ void HtmlViewer::onLinkClicked(const QUrl& link)
 {
     const QUrl url = m_pageUrl.resolved(link);
     if (link.toString().startsWith(u'#')
-        || (url.adjusted(QUrl::RemoveFragment) == m_pageUrl.adjusted(QUrl::RemoveFragment) && url.hasFragment())) {
+        || (url.adjusted(QUrl::RemoveFragment) == m_pageUrl.adjusted(QUrl::RemoveFragment)
+            && url.hasFragment())) {
         scrollToAnchor(url.fragment());
         return;
     }

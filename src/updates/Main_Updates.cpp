@@ -32,11 +32,12 @@ void Main::Prefs_CheckForUpdates()
         startCheck(false);
         return;
     }
-    const qint64 answer = moToolbox::Interface_ShowAlert(3, kCheckForUpdates::kSoftwareUpdate(),
+    const qint64 answer = moToolbox::Interface_ShowAlert(
+        3, kCheckForUpdates::kSoftwareUpdate(),
         ferrovane::text::replaceFirst(kCheckForUpdates::kCheckforUpdatesatLaunchMessage(), u"%1", kProduct),
         ferrovane::text::replaceFirst(kCheckForUpdates::kCheckforUpdatesatLaunchComment(), u"%1", kProduct),
-        kStandardButtons::kActivateBtn(), kStandardButtons::kDeactivateBtn(), kCheckForUpdates::kCheckNowBtn(), true,
-        true, nullptr, false);
+        kStandardButtons::kActivateBtn(), kStandardButtons::kDeactivateBtn(),
+        kCheckForUpdates::kCheckNowBtn(), true, true, nullptr, false);
     switch (answer) {
     case 1:
         Prefs_CheckForUpdatesAtLaunch = 1;

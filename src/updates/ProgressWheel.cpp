@@ -8,7 +8,8 @@ namespace {
 constexpr int kSpokes = 12;
 }
 
-ProgressWheel::ProgressWheel(QWidget* parent) : QWidget(parent)
+ProgressWheel::ProgressWheel(QWidget* parent)
+    : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     m_timer.setInterval(80);

@@ -17,14 +17,20 @@ public:
     virtual QList<QSslCertificate> extraAuthorities() const = 0;
 };
 
-inline ServiceTrust& serviceTrust() { return platform::Seam<ServiceTrust>::get(); }
+inline ServiceTrust& serviceTrust()
+{
+    return platform::Seam<ServiceTrust>::get();
+}
 
 // The address of path (beginning with "/") on the maker's services.
 QString serviceAddress(const QString& path);
 
 class FixedServiceTrust : public ServiceTrust {
 public:
-    explicit FixedServiceTrust(QList<QSslCertificate> authorities) : m_authorities(std::move(authorities)) {}
+    explicit FixedServiceTrust(QList<QSslCertificate> authorities)
+        : m_authorities(std::move(authorities))
+    {
+    }
     QList<QSslCertificate> extraAuthorities() const override { return m_authorities; }
 
 private:

@@ -30,7 +30,7 @@ bool isFailedReply(qint64 status, const QByteArray& body)
 bool isWebURL(const QString& text)
 {
     return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+           || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 bool isSecureURL(const QString& text)

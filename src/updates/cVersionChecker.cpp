@@ -22,8 +22,9 @@ using namespace ferrovane::updates;
 
 namespace {
 constexpr qint64 kTimeoutSeconds = 60;
-const char* const kUserAgent = "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2; en-us) AppleWebKit/531.21.8 "
-                               "(KHTML, like Gecko) Version/4.0.4 Safari/531.21.10";
+const char* const kUserAgent =
+    "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2; en-us) AppleWebKit/531.21.8 "
+    "(KHTML, like Gecko) Version/4.0.4 Safari/531.21.10";
 const QString kOs = QStringLiteral("mac");
 const QString kMaker = QStringLiteral("Talvenor");
 int g_liveCount = 0;
@@ -59,16 +60,18 @@ void cVersionChecker::Check(const QString& sku, const QString& appName, bool man
     // the Internet connection failed.
     if (!platform::serviceAddressKnown()) {
         if (mManual)
-            moToolbox::Interface_ShowAlert(1, kCheckForUpdates::kSoftwareUpdate(),
-                                           text::replaceFirst(kCheckForUpdates::kErrorNoService(), u"%1", mAppName),
-                                           kCheckForUpdates::kErrorNoServiceComment(), kStandardButtons::kOkBtn(),
-                                           QString(), QString(), false, false, nullptr, false);
+            moToolbox::Interface_ShowAlert(
+                1, kCheckForUpdates::kSoftwareUpdate(),
+                text::replaceFirst(kCheckForUpdates::kErrorNoService(), u"%1", mAppName),
+                kCheckForUpdates::kErrorNoServiceComment(), kStandardButtons::kOkBtn(), QString(), QString(),
+                false, false, nullptr, false);
         End();
         return;
     }
-    const QString url = fillQueryValue(normaliseTemplate(serviceAddress(QStringLiteral("/pads/getversion.php?sku=%1"))),
-                                       u"%1", mSKU)
-                      + QStringLiteral("&os=") + kOs;
+    const QString url = fillQueryValue(
+                            normaliseTemplate(serviceAddress(QStringLiteral("/pads/getversion.php?sku=%1"))),
+                            u"%1", mSKU)
+                        + QStringLiteral("&os=") + kOs;
     if (mManual) {
         auto& progress = Dlg_Progress();
         progress.show();
@@ -85,7 +88,8 @@ QString cVersionChecker::GetSaveFolder(const QString& suggestedName)
     QString folder = platform::folders().desktop();
     if (!QFileInfo(folder).isDir())
         folder = platform::folders().home();
-    return saveDialog().chooseFile(folder, suggestedName, kStandardButtons::kSaveBtn(), kStandardButtons::kSaveAsBtn());
+    return saveDialog().chooseFile(folder, suggestedName, kStandardButtons::kSaveBtn(),
+                                   kStandardButtons::kSaveAsBtn());
 }
 
 void cVersionChecker::Event_ContentReceived(const QString&, qint64 httpStatus, const QByteArray& content)
@@ -94,7 +98,8 @@ void cVersionChecker::Event_ContentReceived(const QString&, qint64 httpStatus, c
         return;
     const bool streamed = mStage == 2 && httpStatus >= 200 && httpStatus <= 299;
     // A streamed body was not kept: the test uses what was seen of it.
-    const bool streamedError = m_streamedBytes == 5 && m_streamedHead.compare("ERROR", Qt::CaseInsensitive) == 0;
+    const bool streamedError = m_streamedBytes == 5
+                               && m_streamedHead.compare("ERROR", Qt::CaseInsensitive) == 0;
     const bool failed = streamed ? m_streamedBlank || streamedError : isFailedReply(httpStatus, content);
     if (failed) {
         if (mManual || m_accepted) {
@@ -105,17 +110,23 @@ void cVersionChecker::Event_ContentReceived(const QString&, qint64 httpStatus, c
         return;
     }
     switch (mStage) {
-    case 0: VersionReceived(content); break;
-    case 1: InstallerURLReceived(content); break;
+    case 0:
+        VersionReceived(content);
+        break;
+    case 1:
+        InstallerURLReceived(content);
+        break;
     case 2:
         if (httpStatus >= 300 && httpStatus <= 399)
             Redirected(content);
         else if (streamed && DownloadWhole())
             DownloadComplete();
         else if (streamed)
-            DownloadFailed(mFile.path() + QStringLiteral(": the reply ended without reaching a known length"));
+            DownloadFailed(mFile.path()
+                           + QStringLiteral(": the reply ended without reaching a known length"));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -133,7 +144,8 @@ void cVersionChecker::VersionReceived(const QByteArray& body)
     const QString running = versionText(App().AppVersion);
     if (isUpToDate(App().AppVersion, parseVersion(offered))) {
         if (mManual)
-            moToolbox::Interface_ShowAlert(0, GenericStrings::kCaution(),
+            moToolbox::Interface_ShowAlert(
+                0, GenericStrings::kCaution(),
                 text::replaceFirst(kCheckForUpdates::kVersionUpToDate(), u"%1", mAppName),
                 text::replaceFirst(kCheckForUpdates::kVersionUpToDateCommentShort(), u"%1", mAppName),
                 kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, false);
@@ -145,7 +157,8 @@ void cVersionChecker::VersionReceived(const QByteArray& body)
 
 void cVersionChecker::Offer(const QString& offered, const QString& running)
 {
-    const QString message = text::fillPlaceholders(kCheckForUpdates::kFreeUpgradeAvailable(), offered, running);
+    const QString message = text::fillPlaceholders(kCheckForUpdates::kFreeUpgradeAvailable(), offered,
+                                                   running);
     for (;;) {
         const qint64 answer = moToolbox::Interface_ShowAlert(
             3, GenericStrings::kCaution(), message, QString(), kStandardButtons::kDownloadBtn(),
@@ -165,7 +178,8 @@ void cVersionChecker::Offer(const QString& offered, const QString& running)
 void cVersionChecker::RequestInstallerURL()
 {
     m_accepted = true;
-    QString url = normaliseTemplate(serviceAddress(QStringLiteral("/pads/download.php?sku=%1&lang=%2&os=%3")));
+    QString url = normaliseTemplate(
+        serviceAddress(QStringLiteral("/pads/download.php?sku=%1&lang=%2&os=%3")));
     url = fillQueryValue(url, u"%1", mSKU);
     url = fillQueryValue(url, u"%2", Version::kLanguageCode());
     url = fillQueryValue(url, u"%3", kOs);
@@ -216,7 +230,8 @@ void cVersionChecker::Event_Error(const platform::HttpError& error)
         return;
     if (mManual || mStage > 0) {
         CloseProgress();
-        moToolbox::Interface_ShowAlert(2, GenericStrings::kError(),
+        moToolbox::Interface_ShowAlert(
+            2, GenericStrings::kError(),
             text::replaceFirst(kCheckForUpdates::kErrorContactingServer(), u"%1", kMaker),
             GenericStrings::kError() + QStringLiteral(" #") + QString::number(error.ErrorNumber),
             kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
@@ -226,8 +241,9 @@ void cVersionChecker::Event_Error(const platform::HttpError& error)
 
 void cVersionChecker::ShowCorruptData()
 {
-    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), kCheckForUpdates::kErrorCorruptData(), QString(),
-                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
+    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), kCheckForUpdates::kErrorCorruptData(),
+                                   QString(), kStandardButtons::kOkBtn(), QString(), QString(), false, false,
+                                   nullptr, true);
 }
 
 void cVersionChecker::CloseProgress()

@@ -70,7 +70,8 @@ bool cVersionChecker::OpenDestination(const QString& chosen)
     return true;
 }
 
-void cVersionChecker::Event_ReceivingProgressed(qint64 bytesReceived, qint64 bytesTotal, const QByteArray& chunk)
+void cVersionChecker::Event_ReceivingProgressed(qint64 bytesReceived, qint64 bytesTotal,
+                                                const QByteArray& chunk)
 {
     if (m_ended || mStage != 2)
         return;
@@ -171,10 +172,11 @@ void cVersionChecker::DownloadComplete()
         return;
     }
     mFile = FolderItem();
-    moToolbox::Interface_ShowAlert(0, GenericStrings::kWarning(),
-                                   text::replaceFirst(kCheckForUpdates::kDownloadSuccessful(), u"%1", mAppName),
-                                   text::replaceFirst(kCheckForUpdates::kDownloadSuccessfulComment(), u"%1", mAppName),
-                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, false);
+    moToolbox::Interface_ShowAlert(
+        0, GenericStrings::kWarning(),
+        text::replaceFirst(kCheckForUpdates::kDownloadSuccessful(), u"%1", mAppName),
+        text::replaceFirst(kCheckForUpdates::kDownloadSuccessfulComment(), u"%1", mAppName),
+        kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, false);
     End();
     quitter().quit(0);
 }
@@ -184,7 +186,8 @@ void cVersionChecker::DownloadFailed(const QString& what)
     CloseProgress();
     if (mOutputStream.isOpen())
         mOutputStream.close();
-    App().Log_Exception(placeText("cVersionChecker", "Download", false), QStringLiteral("IO Exception: ") + what);
+    App().Log_Exception(placeText("cVersionChecker", "Download", false),
+                        QStringLiteral("IO Exception: ") + what);
     ShowCorruptData();
     End();
 }

@@ -18,7 +18,8 @@ namespace ferrovane::updates {
 namespace {
 constexpr QSize kDesignSize(900, 500);
 
-QLabel* newLabel(QWidget* parent, const char* name, const QString& text, const QFont& font, const QColor& colour)
+QLabel* newLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                 const QColor& colour)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -31,7 +32,8 @@ QLabel* newLabel(QWidget* parent, const char* name, const QString& text, const Q
 }
 } // namespace
 
-cWebInfoWindow::cWebInfoWindow(const QString& title) : QDialog(nullptr)
+cWebInfoWindow::cWebInfoWindow(const QString& title)
+    : QDialog(nullptr)
 {
     Layout(title);
     CreateControls();
@@ -71,10 +73,12 @@ void cWebInfoWindow::CreateControls()
     m_icon = new Canvas(this);
     m_icon->setObjectName(QStringLiteral("Canvas1"));
     m_icon->setAccessibleName(QStringLiteral("Program icon"));
-    m_icon->onPaint = [this](QPainter& painter) { asEvent([&] { drawApplicationIcon(painter, m_icon->rect()); }); };
+    m_icon->onPaint = [this](QPainter& painter) {
+        asEvent([&] { drawApplicationIcon(painter, m_icon->rect()); });
+    };
 
     m_name = newLabel(this, "StaticText7", QStringLiteral("Ferrovane"),
-        systemFont(QApplication::font().pointSizeF(), true), kNameColour);
+                      systemFont(QApplication::font().pointSizeF(), true), kNameColour);
     m_version = newLabel(this, "StaticText4", QStringLiteral("-"), systemFont(10), kVersionColour);
     asEvent([this] { StaticText4_Opening(); });
 

@@ -8,7 +8,8 @@
 
 namespace ferrovane::widgets {
 
-MaskedPicture::MaskedPicture(int width, int height, int depth) : m_depth(depth)
+MaskedPicture::MaskedPicture(int width, int height, int depth)
+    : m_depth(depth)
 {
     if (width <= 0 || height <= 0)
         throw OutOfBoundsException();
@@ -86,8 +87,8 @@ void MaskedPicture::drawPicture(const MaskedPicture& source, int x, int y)
     changed();
 }
 
-void MaskedPicture::drawPicture(const MaskedPicture& source, double dx, double dy, double dw, double dh, double sx,
-                                double sy, double sw, double sh)
+void MaskedPicture::drawPicture(const MaskedPicture& source, double dx, double dy, double dw, double dh,
+                                double sx, double sy, double sw, double sh)
 {
     double opacity = 1.0;
     const QImage picture = source.drawable(opacity);
@@ -96,7 +97,8 @@ void MaskedPicture::drawPicture(const MaskedPicture& source, double dx, double d
     QPainter painter(&m_image);
     painter.setOpacity(opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(dx, dy, dw, dh), &source == this ? picture.copy() : picture, QRectF(sx, sy, sw, sh));
+    painter.drawImage(QRectF(dx, dy, dw, dh), &source == this ? picture.copy() : picture,
+                      QRectF(sx, sy, sw, sh));
     painter.end();
     changed();
 }

@@ -32,8 +32,8 @@ public:
     // Draws the whole of source at (x, y), through its mask; what falls outside is dropped.
     void drawPicture(const MaskedPicture& source, int x, int y);
     // Draws the part (sx, sy, sw, sh) of source stretched into (dx, dy, dw, dh), through its mask.
-    void drawPicture(const MaskedPicture& source, double dx, double dy, double dw, double dh, double sx, double sy,
-                     double sw, double sh);
+    void drawPicture(const MaskedPicture& source, double dx, double dy, double dw, double dh, double sx,
+                     double sy, double sw, double sh);
 
     // The colours, one 32-bit pixel each; the writable form is for changing them.
     QImage& image()

@@ -38,7 +38,10 @@ struct QtTextFacility::Metrics {
     QFontMetricsF metrics;
 };
 
-QtTextFacility::QtTextFacility() : m_scratch(newLabelPicture(1, 1)) {}
+QtTextFacility::QtTextFacility()
+    : m_scratch(newLabelPicture(1, 1))
+{
+}
 
 QFont QtTextFacility::fontFor(const CharStyle& style)
 {
@@ -79,7 +82,8 @@ double QtTextFacility::ascent(const CharStyle& style)
     return metricsFor(style).metrics.ascent();
 }
 
-void QtTextFacility::drawText(QPainter& painter, const CharStyle& style, QStringView text, double x, double baseline)
+void QtTextFacility::drawText(QPainter& painter, const CharStyle& style, QStringView text, double x,
+                              double baseline)
 {
     QFont font = metricsFor(style).font;
     font.setUnderline(style.underline);

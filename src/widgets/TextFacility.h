@@ -36,7 +36,8 @@ public:
     virtual double ascent(const CharStyle& style) = 0;
     // Draws text with its left edge at x and its baseline at baseline, underlined in the style's
     // colour when asked.
-    virtual void drawText(QPainter& painter, const CharStyle& style, QStringView text, double x, double baseline) = 0;
+    virtual void drawText(QPainter& painter, const CharStyle& style, QStringView text, double x,
+                          double baseline) = 0;
 };
 
 // The facility over Qt's fonts. Sizes are pixels: every picture it measures on or draws into is a
@@ -48,7 +49,8 @@ public:
     double textWidth(const CharStyle& style, QStringView text) override;
     double textHeight(const CharStyle& style) override;
     double ascent(const CharStyle& style) override;
-    void drawText(QPainter& painter, const CharStyle& style, QStringView text, double x, double baseline) override;
+    void drawText(QPainter& painter, const CharStyle& style, QStringView text, double x,
+                  double baseline) override;
 
     // The font a style resolves to.
     static QFont fontFor(const CharStyle& style);

@@ -112,7 +112,8 @@ void VedudizaHTMLLabel::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, width(), height()), picture, QRectF(0, 0, picture.width(), picture.height()));
+    painter.drawImage(QRectF(0, 0, width(), height()), picture,
+                      QRectF(0, 0, picture.width(), picture.height()));
 }
 
 namespace {

@@ -99,8 +99,8 @@ protected:
     void PrepText();
     void UpdateRowLinks(qint64 row, qint64 offset);
     void UpdateRowLinks(qint64 row, qint64 top, qint64 bottom);
-    std::optional<QImage> DrawHTMLTextRow(const QString& text, double greatestWidth, double unused1, double unused2,
-                                          qint64 row);
+    std::optional<QImage> DrawHTMLTextRow(const QString& text, double greatestWidth, double unused1,
+                                          double unused2, qint64 row);
 
     // Row measuring.
     double GetHTMLTextWidth(const QString& text);

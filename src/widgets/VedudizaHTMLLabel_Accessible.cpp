@@ -31,7 +31,10 @@ QString plainText(const QString& markup)
 
 class HtmlLabelAccessible : public QAccessibleWidget {
 public:
-    explicit HtmlLabelAccessible(VedudizaHTMLLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit HtmlLabelAccessible(VedudizaHTMLLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {

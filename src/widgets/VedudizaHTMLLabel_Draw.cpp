@@ -22,8 +22,8 @@ struct OpenLink {
 
 } // namespace
 
-std::optional<QImage> VedudizaHTMLLabel::DrawHTMLTextRow(const QString& text, double greatestWidth, double unused1,
-                                                         double unused2, qint64 row)
+std::optional<QImage> VedudizaHTMLLabel::DrawHTMLTextRow(const QString& text, double greatestWidth,
+                                                         double unused1, double unused2, qint64 row)
 {
     Q_UNUSED(unused1);
     Q_UNUSED(unused2);

@@ -34,8 +34,8 @@ PicturePtr halfTransparent(const MaskedPicture& source)
 
 } // namespace
 
-PicturePtr VedudizaHTMLLabel::Blur(const PicturePtr& source, qint64 radius, qint64 scaleMode, qint64 axisShifts,
-                                   bool blendOriginal)
+PicturePtr VedudizaHTMLLabel::Blur(const PicturePtr& source, qint64 radius, qint64 scaleMode,
+                                   qint64 axisShifts, bool blendOriginal)
 {
     if (radius == 0)
         return source;
@@ -52,7 +52,8 @@ PicturePtr VedudizaHTMLLabel::Blur(const PicturePtr& source, qint64 radius, qint
             working = Resize(working, 25);
             working = Blur(working, qint64(std::trunc(double(keep) * 0.5)), 0, axisShifts, false);
             working = Resize(working, 200);
-            working = Blur(working, qint64(std::trunc(std::max(double(radius) * 0.4, 1.0))), 0, axisShifts, false);
+            working = Blur(working, qint64(std::trunc(std::max(double(radius) * 0.4, 1.0))), 0, axisShifts,
+                           false);
             working = Resize(working, width, height, 0);
         } else {
             working = Resize(working, 50);
@@ -166,7 +167,8 @@ PicturePtr VedudizaHTMLLabel::Resize(const PicturePtr& source, qint64 width, qin
         newWidth = source->width();
         newHeight = source->height();
         while (width < newWidth || height < newHeight) {
-            const double ratio = width < newWidth ? double(width) / double(newWidth) : double(height) / double(newHeight);
+            const double ratio = width < newWidth ? double(width) / double(newWidth)
+                                                  : double(height) / double(newHeight);
             newWidth = qint64(std::trunc(double(newWidth) * ratio));
             newHeight = qint64(std::trunc(double(newHeight) * ratio));
         }
@@ -216,5 +218,6 @@ QColor VedudizaHTMLLabel::AverageColors(const QList<QColor>& colors)
         blue += c.blue();
     }
     const double n = double(colors.size());
-    return QColor(int(std::trunc(double(red) / n)), int(std::trunc(double(green) / n)), int(std::trunc(double(blue) / n)));
+    return QColor(int(std::trunc(double(red) / n)), int(std::trunc(double(green) / n)),
+                  int(std::trunc(double(blue) / n)));
 }

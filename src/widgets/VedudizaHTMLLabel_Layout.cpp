@@ -14,7 +14,8 @@ QImage VedudizaHTMLLabel::renderPicture()
     if (w <= 0 || h <= 0)
         return {};
     const double scale = ScaleFactor();
-    QImage offscreen = ferrovane::widgets::newLabelPicture(int(std::trunc(w * scale)), int(std::trunc(h * scale)));
+    QImage offscreen = ferrovane::widgets::newLabelPicture(int(std::trunc(w * scale)),
+                                                           int(std::trunc(h * scale)));
     if (offscreen.isNull())
         return {};
     if (const std::optional<QImage> block = DrawHTMLText(offscreen.width(), offscreen.height())) {

@@ -27,10 +27,10 @@ int hexPart(QStringView part)
 {
     int value = 0;
     for (const QChar c : part) {
-        const int digit = c >= u'0' && c <= u'9'        ? c.unicode() - '0'
-                          : c >= u'a' && c <= u'f'        ? c.unicode() - 'a' + 10
-                          : c >= u'A' && c <= u'F'        ? c.unicode() - 'A' + 10
-                                                          : -1;
+        const int digit = c >= u'0' && c <= u'9'   ? c.unicode() - '0'
+                          : c >= u'a' && c <= u'f' ? c.unicode() - 'a' + 10
+                          : c >= u'A' && c <= u'F' ? c.unicode() - 'A' + 10
+                                                   : -1;
         if (digit < 0)
             break;
         value = value * 16 + digit;

@@ -105,7 +105,8 @@ QStringList unnamed(QWidget* window)
         const QString name = face->text(QAccessible::Name);
         if (face->role() == QAccessible::StaticText) {
             if (isFigure(name) && face->text(QAccessible::Description).isEmpty())
-                out << described(w) + QStringLiteral(": the figure \"%1\" says nothing of what it counts").arg(name);
+                out << described(w)
+                           + QStringLiteral(": the figure \"%1\" says nothing of what it counts").arg(name);
         } else if (qobject_cast<const QComboBox*>(w)) {
             // On Linux a combo box reads its text as its name: the label beside it names it.
             if (face->relations(QAccessible::Label).isEmpty())
@@ -137,7 +138,8 @@ TEST_F(AccessibleNames, EveryWindowNamesItsControls)
          [](QWidget* w) { static_cast<Dlg_Prefs*>(w)->Close(); }},
         {"authentication sheet",
          [this] {
-             return static_cast<QWidget*>(Dlg_AuthSettings::showSheet(app->WindowPtr.at(int(app->Window_Number))));
+             return static_cast<QWidget*>(
+                 Dlg_AuthSettings::showSheet(app->WindowPtr.at(int(app->Window_Number))));
          },
          [](QWidget* w) { static_cast<Dlg_AuthSettings*>(w)->Close(); }},
         {"URL lists",
@@ -159,8 +161,9 @@ TEST_F(AccessibleNames, EveryWindowNamesItsControls)
         {"progress", [] { return static_cast<QWidget*>(&Dlg_Progress()); }, [](QWidget* w) { w->close(); }},
         {"what's new",
          [] {
-             return static_cast<QWidget*>(new Dlg_VersionHistory(QStringLiteral("What's new?"), QStringLiteral("12"),
-                                                                 QStringLiteral("1.3.5"), QStringLiteral("2.0.0")));
+             return static_cast<QWidget*>(
+                 new Dlg_VersionHistory(QStringLiteral("What's new?"), QStringLiteral("12"),
+                                        QStringLiteral("1.3.5"), QStringLiteral("2.0.0")));
          },
          closeAndDelete},
         {"licence agreement",
@@ -177,7 +180,8 @@ TEST_F(AccessibleNames, EveryWindowNamesItsControls)
         w->show();
         QCoreApplication::processEvents();
         const QStringList missing = unnamed(w);
-        EXPECT_TRUE(missing.isEmpty()) << window.name << ":\n  " << missing.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(missing.isEmpty())
+            << window.name << ":\n  " << missing.join(QStringLiteral("\n  ")).toStdString();
         if (w)
             window.close(w);
         flushDeferredDeletes();

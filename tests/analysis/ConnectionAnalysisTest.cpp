@@ -21,7 +21,8 @@
 
 struct HTTP_SocketProbe {
     static void parse(HTTP_Socket& s, const QString& html) { s.Link_Parse(html); }
-    static void save(HTTP_Socket& s, const QString& url, const QByteArray& content, const QString& mime, bool write)
+    static void save(HTTP_Socket& s, const QString& url, const QByteArray& content, const QString& mime,
+                     bool write)
     {
         s.Link_Save(url, content, mime, QString(), write);
     }
@@ -40,12 +41,13 @@ protected:
         fileio::makePrivateFolder(root.path() + QStringLiteral("/Links"));
         app->Folder_ErrorLogs = FolderItem(root.path() + QStringLiteral("/Error Logs"));
         app->Folder_Links = FolderItem(root.path() + QStringLiteral("/Links"));
-        window.handler->isEmailValid = [this](auto&, const QString& address, const QString& url, const QString& title,
-                                              qint64 row) {
+        window.handler->isEmailValid = [this](auto&, const QString& address, const QString& url,
+                                              const QString& title, qint64 row) {
             mails << QStringLiteral("%1|%2|%3|%4").arg(address, url, title).arg(row);
             return MailParsingLib_v1_Lite::ValidMailAddress(address);
         };
-        window.handler->isEmailDuplicate = [this](auto&, const QString& address, const QString&, const QString&) {
+        window.handler->isEmailDuplicate = [this](auto&, const QString& address, const QString&,
+                                                  const QString&) {
             mails << QStringLiteral("filed ") + address;
             return false;
         };
@@ -84,7 +86,10 @@ protected:
     {
         return readText(root.path() + QStringLiteral("/Error Logs/Debug Info 2026-03-07.log"));
     }
-    QString errorLog() const { return readText(root.path() + QStringLiteral("/Error Logs/Error Log 2026-03-07.log")); }
+    QString errorLog() const
+    {
+        return readText(root.path() + QStringLiteral("/Error Logs/Error Log 2026-03-07.log"));
+    }
 
     TestHttpServer server;
     FakeCrawlWindow window;
@@ -126,23 +131,28 @@ TEST_F(ConnectionAnalysis, FetchedPagesYieldTheirLinksAndAddressesInOrder)
     // The fourteen resource searches come first, in their order, then the six page-link ones;
     // each row carries the depth of its page plus one.
     const QStringList expected = {
-        "/docs/paper.txt 1", "/docs/print.css 1", "/docs/guide.html 1", "/docs/sub/ 1", "/docs/map.html 1",
-        "/docs/style.css 1", "/docs/frame.htm 1", "/docs/guide-notes.txt 2", "/docs/deeper/page.html 2",
+        "/docs/paper.txt 1", "/docs/print.css 1",       "/docs/guide.html 1",
+        "/docs/sub/ 1",      "/docs/map.html 1",        "/docs/style.css 1",
+        "/docs/frame.htm 1", "/docs/guide-notes.txt 2", "/docs/deeper/page.html 2",
     };
     EXPECT_EQ(queued(), expected);
     // The links log holds every queued URL, in the same order.
     QStringList urls;
     for (const QString& row : expected)
         urls << base + row.section(u' ', 0, 0);
-    EXPECT_EQ(readText(root.path() + QStringLiteral("/Links/Links 2026-03-07.log")).split(u'\n', Qt::SkipEmptyParts), urls);
+    EXPECT_EQ(readText(root.path() + QStringLiteral("/Links/Links 2026-03-07.log"))
+                  .split(u'\n', Qt::SkipEmptyParts),
+              urls);
 
     // Addresses are reported with the page's whole URL: scheme, host, port and path.
     const QString home = base + QStringLiteral("/docs/index.html|Docs home|0");
     // Every attempt at an address gives a report, the malformed one too, which the window's test
     // files as bad; the style sheet's "@import" is none.
     const QStringList reports = {
-        "info@example.com|" + home,  "filed info@example.com", "sales@example.com|" + home, "filed sales@example.com",
-        "bad@nodot|" + home,         "guide@example.org|" + base + "/docs/guide.html|Guide|3", "filed guide@example.org",
+        "info@example.com|" + home,  "filed info@example.com",
+        "sales@example.com|" + home, "filed sales@example.com",
+        "bad@nodot|" + home,         "guide@example.org|" + base + "/docs/guide.html|Guide|3",
+        "filed guide@example.org",
     };
     EXPECT_EQ(mails, reports);
 }
@@ -150,13 +160,15 @@ TEST_F(ConnectionAnalysis, FetchedPagesYieldTheirLinksAndAddressesInOrder)
 TEST_F(ConnectionAnalysis, ALinkOverTheBoundIsNotQueuedAndTheLinksLogSaysWhy)
 {
     const QByteArray query(2100, 'q');
-    server.route("/docs/index.html",
-                 route::page("<html><body><a href=\"long.html?" + query + "\">long</a> <a href=\"ok.html\">ok</a></body></html>"));
+    server.route("/docs/index.html", route::page("<html><body><a href=\"long.html?" + query
+                                                 + "\">long</a> <a href=\"ok.html\">ok</a></body></html>"));
     crawl(server.url(QStringLiteral("/docs/index.html")), [](HTTP_Socket& s) { s.Prefs_LogLinks = 1; });
     EXPECT_EQ(queued(), QStringList({"/docs/ok.html 1"}));
     const QString longUrl = base + QStringLiteral("/docs/long.html?") + QString::fromLatin1(query);
-    EXPECT_EQ(readText(root.path() + QStringLiteral("/Links/Links 2026-03-07.log")).split(u'\n', Qt::SkipEmptyParts),
-              QStringList({ferrovane::analysis::tooLongLogLine(longUrl), base + QStringLiteral("/docs/ok.html")}));
+    EXPECT_EQ(
+        readText(root.path() + QStringLiteral("/Links/Links 2026-03-07.log"))
+            .split(u'\n', Qt::SkipEmptyParts),
+        QStringList({ferrovane::analysis::tooLongLogLine(longUrl), base + QStringLiteral("/docs/ok.html")}));
 }
 
 TEST_F(ConnectionAnalysis, DepthLimitStopsPageLinksBelowIt)
@@ -226,8 +238,9 @@ TEST_F(ConnectionAnalysis, SavingFailureNamesThePath)
     s->Prefs_etx_map = StringTable(1, 2); // too few columns for the map's lookups
     s->Prefs_Download_Path = root.path() + QStringLiteral("/Saved");
     HTTP_SocketProbe::save(*s, QStringLiteral("h/a%20b/c.htm"), "x", QStringLiteral("text/html"), true);
-    EXPECT_TRUE(errorLog().endsWith(QStringLiteral("[HTTP_Socket] Link_Save (method) - Out of Bounds Exception\n"
-                                                   "<h/a b/c.htm>\n")))
+    EXPECT_TRUE(
+        errorLog().endsWith(QStringLiteral("[HTTP_Socket] Link_Save (method) - Out of Bounds Exception\n"
+                                           "<h/a b/c.htm>\n")))
         << errorLog().toStdString();
 }
 
@@ -250,9 +263,14 @@ TEST_F(ConnectionAnalysis, SavedSiteBrowsesOffline)
     server.route("/", route::page(R"(<html><head><title>Home</title><link href="/css/site.css"></head><body>
 <a href="/docs/">Docs</a> <a href="/docs/guide.html">Guide</a> <a href="/about.html">About</a>
 </body></html>)"));
-    server.route("/docs/", route::page(R"(<a href="/">Home</a> <a href="guide.html">Guide</a> <a href="/css/site.css">css</a>)"));
-    server.route("/docs/guide.html", route::page(R"(<a href='/docs/'>Docs</a> <a href=/about.html>About</a>)"));
-    server.route("/about.html", route::page(R"(<a href="/docs/guide.html">Guide</a> <a href="http://127.0.0.1/">Home</a>)"));
+    server.route(
+        "/docs/",
+        route::page(
+            R"(<a href="/">Home</a> <a href="guide.html">Guide</a> <a href="/css/site.css">css</a>)"));
+    server.route("/docs/guide.html",
+                 route::page(R"(<a href='/docs/'>Docs</a> <a href=/about.html>About</a>)"));
+    server.route("/about.html",
+                 route::page(R"(<a href="/docs/guide.html">Guide</a> <a href="http://127.0.0.1/">Home</a>)"));
     server.route("/css/site.css", route::page("body { color: black }", "text/css"));
     const QString folder = root.path() + QStringLiteral("/Saved");
     crawl(server.url(QStringLiteral("/")), [&](HTTP_Socket& s) {
@@ -267,7 +285,8 @@ TEST_F(ConnectionAnalysis, SavedSiteBrowsesOffline)
     for (QDirIterator it(site, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         saved << it.next().mid(site.size());
     saved.sort();
-    EXPECT_EQ(saved, QStringList({"/about.html", "/css/site.css", "/docs/guide.html", "/docs/index.html", "/index.html"}));
+    EXPECT_EQ(saved, QStringList({"/about.html", "/css/site.css", "/docs/guide.html", "/docs/index.html",
+                                  "/index.html"}));
 
     const QRegularExpression link(QStringLiteral(R"re((?:href|src)\s*=\s*["']?([^"'\s>]*))re"),
                                   QRegularExpression::CaseInsensitiveOption);

@@ -41,11 +41,38 @@ std::string describe(const CssUrlMatch& m)
 // Texts made of the pieces the pattern cares about, and a few it must not take for blanks.
 QString generated(QRandomGenerator& random)
 {
-    static const QStringList pieces = {
-        "url(", "url(", "URL(", "url", "uRl", "u", "r", "l", "(", ")", ")", ")", "\"", "'", " ", "\t", "\n", "\x0B",
-        "\f", "\r", "a", "a",
-        "#", "a", "b.png", "/", QStringLiteral("\u00A0"), QStringLiteral("\u0085"), QStringLiteral("\u00FC"),
-        QStringLiteral("\U0001F600"), "ur", "rl"};
+    static const QStringList pieces = {"url(",
+                                       "url(",
+                                       "URL(",
+                                       "url",
+                                       "uRl",
+                                       "u",
+                                       "r",
+                                       "l",
+                                       "(",
+                                       ")",
+                                       ")",
+                                       ")",
+                                       "\"",
+                                       "'",
+                                       " ",
+                                       "\t",
+                                       "\n",
+                                       "\x0B",
+                                       "\f",
+                                       "\r",
+                                       "a",
+                                       "a",
+                                       "#",
+                                       "a",
+                                       "b.png",
+                                       "/",
+                                       QStringLiteral("\u00A0"),
+                                       QStringLiteral("\u0085"),
+                                       QStringLiteral("\u00FC"),
+                                       QStringLiteral("\U0001F600"),
+                                       "ur",
+                                       "rl"};
     QString text;
     const int count = int(random.bounded(12));
     for (int i = 0; i < count; ++i)
@@ -86,8 +113,9 @@ TEST(CssUrlSearch, FindsWhatTheRegularExpressionFindsFromEveryPosition)
 TEST(CssUrlSearch, TheExtractorWalksAPageAsTheRegularExpressionDoes)
 {
     const QRegularExpression re(kCssUrlPattern, QRegularExpression::CaseInsensitiveOption);
-    const QString page = QStringLiteral("a{background:url( 'img/a.png' )} b{ background: URL(\"b.png\")} url(c)d) "
-                                        "url(#x) url() url(e.png url(f(1).png) url( g.png ");
+    const QString page = QStringLiteral(
+        "a{background:url( 'img/a.png' )} b{ background: URL(\"b.png\")} url(c)d) "
+        "url(#x) url() url(e.png url(f(1).png) url( g.png ");
     QStringList expected;
     for (qsizetype at = 0;;) {
         const QRegularExpressionMatch m = re.match(page, at);

@@ -207,7 +207,8 @@ TEST_F(FileSaving, SavedSiteBrowsesOfflineThroughRelativeLinks)
         {"/docs/", "guide.html", "text/html",
          "<BASE HREF=\"http://h/docs/\"><a href=\"/docs/faq.html\">FAQ</a> <a href=\"/about/\">About</a> "
          "<a href=\"https://h/\">Home</a> <a href=/css/site.css>style</a>"},
-        {"/docs/", "faq.html", "text/html", "<a href='/docs/guide.html'>Guide</a> <a href=\"notes.txt\">notes</a>"},
+        {"/docs/", "faq.html", "text/html",
+         "<a href='/docs/guide.html'>Guide</a> <a href=\"notes.txt\">notes</a>"},
         {"/docs/", "notes.txt", "text/plain", "plain notes"},
         {"/css/", "site.css", "text/css", "body { color: black }"},
     };
@@ -221,7 +222,8 @@ TEST_F(FileSaving, SavedSiteBrowsesOfflineThroughRelativeLinks)
         const bool html = QByteArray(p.mime) == "text/html";
         if (html)
             body = relinkPage(QString::fromUtf8(p.directory), body, relink);
-        const SaveResult r = save(QStringLiteral("h") + p.directory + p.file, QString::fromUtf8(p.mime), true, body.toUtf8());
+        const SaveResult r = save(QStringLiteral("h") + p.directory + p.file, QString::fromUtf8(p.mime), true,
+                                  body.toUtf8());
         ASSERT_EQ(r.outcome, SaveOutcome::Written) << p.directory << p.file;
         if (html)
             pages << r.filePath;
@@ -240,7 +242,8 @@ TEST_F(FileSaving, SavedSiteBrowsesOfflineThroughRelativeLinks)
         for (auto it = link.globalMatch(text); it.hasNext();) {
             const QString value = it.next().captured(1);
             ++links;
-            EXPECT_FALSE(value.startsWith(u'/') || value.contains(QLatin1String("://"))) << value.toStdString();
+            EXPECT_FALSE(value.startsWith(u'/') || value.contains(QLatin1String("://")))
+                << value.toStdString();
             const QString target = QUrl::fromLocalFile(page).resolved(QUrl(value)).toLocalFile();
             EXPECT_TRUE(QFileInfo(target).isFile()) << page.toStdString() << " -> " << value.toStdString();
             EXPECT_TRUE(target.startsWith(under(""))) << target.toStdString();

@@ -32,10 +32,11 @@ QStringList walk(const QString& html, const char* tag, const char* attribute, co
 {
     cURLExtractor extractor;
     QStringList links;
-    walkPage(extractor, html, QString::fromUtf8(tag), QString::fromUtf8(attribute), templ, [&](const QString& l) {
-        links << l;
-        return true;
-    });
+    walkPage(extractor, html, QString::fromUtf8(tag), QString::fromUtf8(attribute), templ,
+             [&](const QString& l) {
+                 links << l;
+                 return true;
+             });
     return links;
 }
 
@@ -103,9 +104,17 @@ TEST(LinkDiscovery, HtmlTemplateMatches)
         {"<area href=\"x.html\">", "AREA", "HREF", {"x.html"}},
         {"<meta http-equiv=\"refresh\" content=\"5; URL=next.html\">", "META", "URL", {"next.html"}},
         // Capture offsets count UTF-16 units, so the walk goes on at the right place.
-        {"<img src=\"\xc3\xa9\xf0\x9f\x98\x80.gif\"><img src=b.gif>", "IMG", "SRC", {"\xc3\xa9\xf0\x9f\x98\x80.gif", "b.gif"}},
+        {"<img src=\"\xc3\xa9\xf0\x9f\x98\x80.gif\"><img src=b.gif>",
+         "IMG",
+         "SRC",
+         {"\xc3\xa9\xf0\x9f\x98\x80.gif", "b.gif"}},
         // White space is ASCII only: a non-breaking space belongs to the link.
-        {"<img src=\xc2\xa0" "a.gif>", "IMG", "SRC", {"\xc2\xa0" "a.gif"}},
+        {"<img src=\xc2\xa0"
+         "a.gif>",
+         "IMG",
+         "SRC",
+         {"\xc2\xa0"
+          "a.gif"}},
         {"<p>no tags here</p>", "IMG", "SRC", {}},
         // An empty quoted value names no link: the next attribute is not taken for one.
         {"<a href=\"\" class=\"x\">a</a><a href='' id=y>b</a><a href=z.html>", "A", "HREF", {"z.html"}},
@@ -127,17 +136,19 @@ TEST(LinkDiscovery, HtmlTemplateMatches)
 
 TEST(LinkDiscovery, BrokenUtf16DoesNotHideLinks)
 {
-    const QString html = QStringLiteral("<img src=a") + QChar(0xD800) + QStringLiteral(".gif><img src=b.gif>") +
-                         QChar(0xDC00) + QStringLiteral("<img src=c.gif>");
+    const QString html = QStringLiteral("<img src=a") + QChar(0xD800) + QStringLiteral(".gif><img src=b.gif>")
+                         + QChar(0xDC00) + QStringLiteral("<img src=c.gif>");
     EXPECT_EQ(walk(html, "IMG", "SRC", htmlTemplate()),
-              QStringList({QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".gif"), "b.gif", "c.gif"}));
+              QStringList({QStringLiteral("a") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".gif"),
+                           "b.gif", "c.gif"}));
 }
 
 TEST(LinkDiscovery, StyleSheetTemplatesMatch)
 {
-    EXPECT_EQ(walk(QStringLiteral("a{background:url(img/bg.png)} b{x:url(\"img/bg.png\")} c{x:url(' img/bg.png')}"), "URL",
-                   "", css1Template()),
-              QStringList({"img/bg.png", "img/bg.png", "img/bg.png"}));
+    EXPECT_EQ(
+        walk(QStringLiteral("a{background:url(img/bg.png)} b{x:url(\"img/bg.png\")} c{x:url(' img/bg.png')}"),
+             "URL", "", css1Template()),
+        QStringList({"img/bg.png", "img/bg.png", "img/bg.png"}));
     // The link runs to the last ")" that can close it.
     EXPECT_EQ(walk(QStringLiteral("x{a:url(a.png);x:url(b.png)}"), "URL", "", css1Template()),
               QStringList({"a.png);x:url(b.png"}));
@@ -243,7 +254,9 @@ TEST(LinkFilter, LinksAreTakenAsThePageNamesThem)
         {"a.html?k=&Uuml&foo;&Amp;", "", 0, false, "http://h/docs/a.html?k=&Uuml&foo;&Amp;"},
         {"a%0D%0AX.html", "", 0, false, "http://h/docs/a%0D%0AX.html"},
         {"a%09b%7Fc.html", "", 0, false, "http://h/docs/a%09b%7Fc.html"},
-        {"a\x01" "b.html", "", 0, false, "http://h/docs/a%01b.html"},
+        {"a\x01"
+         "b.html",
+         "", 0, false, "http://h/docs/a%01b.html"},
         {"a%2Fb%3Fc.html", "", 0, false, "http://h/docs/a%2Fb%3Fc.html"},
         {"100%25.html", "", 0, false, "http://h/docs/100%25.html"},
         {"", "", 0, false, ""},
@@ -320,7 +333,9 @@ TEST(LinkResolution, LinkShapesAreQueuedAsABrowserRequestsThem)
         {"http://h:8080/a/", "", "/p.html", "http://h:8080/p.html", true},
         {"https://h:443/a/", "", "http://h/p.html", "http://h/p.html", true},
         {list, "", "HTTP://H/Up.html", "http://h/Up.html", true},
-        {"http://xn--bcher-kva.example/", "", "http://b\xc3\xbc" "cher.example/a.html",
+        {"http://xn--bcher-kva.example/", "",
+         "http://b\xc3\xbc"
+         "cher.example/a.html",
          "http://xn--bcher-kva.example/a.html", true},
         {list, "", "http://h?x=1", "http://h/?x=1", false},
         // A base: relative links, "/x" and "../" resolve against it.
@@ -346,7 +361,8 @@ TEST(LinkResolution, LinkShapesAreQueuedAsABrowserRequestsThem)
         Page page;
         page.ctx.referer = QString::fromUtf8(c.page);
         page.ctx.base = pageBase(QString::fromUtf8(c.base), page.ctx.referer);
-        const QString html = QStringLiteral("<p><a class=\"x\" href=\"") + value + QStringLiteral("\">link</a></p>");
+        const QString html = QStringLiteral("<p><a class=\"x\" href=\"") + value
+                             + QStringLiteral("\">link</a></p>");
         RecordingSink sink;
         searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink);
         EXPECT_EQ(sink.urls().join(u' '), QString::fromUtf8(c.url)) << c.value << " on " << c.page;
@@ -374,7 +390,8 @@ TEST(LinkResolution, NoUrlOverTheBoundIsQueued)
     EXPECT_EQ(filterLink(SearchKind::PageLinks, atBound + u'b', page.ctx, sink), LinkVerdict::TooLong);
     EXPECT_EQ(filterLink(SearchKind::PageLinks, atBound + u'b', page.ctx, sink), LinkVerdict::Known);
     // A blank counts as the three characters it is requested as.
-    EXPECT_EQ(filterLink(SearchKind::Resources, atBound.chopped(2) + QStringLiteral(" a"), page.ctx, sink), LinkVerdict::TooLong);
+    EXPECT_EQ(filterLink(SearchKind::Resources, atBound.chopped(2) + QStringLiteral(" a"), page.ctx, sink),
+              LinkVerdict::TooLong);
     EXPECT_EQ(sink.urls(), QStringList({atBound}));
     EXPECT_EQ(sink.refused, QStringList({atBound + u'b', atBound.chopped(2) + QStringLiteral("%20a")}));
     EXPECT_EQ(tooLongLogLine(QStringLiteral("http://h/x")),
@@ -385,19 +402,23 @@ TEST(LinkFilter, NoParseMarkComesFromTheAdmittingRow)
 {
     Page page;
     RecordingSink sink;
-    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("notes.txt"), page.ctx, sink), LinkVerdict::Queued);
-    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink), LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("notes.txt"), page.ctx, sink),
+              LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink),
+              LinkVerdict::Queued);
     ASSERT_EQ(sink.queued.size(), 2u);
     EXPECT_TRUE(sink.queued[0].noParse);
     EXPECT_FALSE(sink.queued[1].noParse);
 
     // A row with the right extension whose flags do not admit is passed over.
     page.map.at(6, 7) = QStringLiteral("0");
-    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("more.txt"), page.ctx, sink), LinkVerdict::FileType);
+    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("more.txt"), page.ctx, sink),
+              LinkVerdict::FileType);
     page.map.appendRow();
     page.map.at(9, 3) = QStringLiteral(".TXT");
     page.map.at(9, 7) = QStringLiteral("1");
-    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("more.txt"), page.ctx, sink), LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("more.txt"), page.ctx, sink),
+              LinkVerdict::Queued);
 }
 
 TEST(LinkFilter, SchemeOfTheQueuedUrlFollowsThePage)
@@ -410,8 +431,8 @@ TEST(LinkFilter, SchemeOfTheQueuedUrlFollowsThePage)
     filterLink(SearchKind::Resources, QStringLiteral("b.css"), page.ctx, sink);
     filterLink(SearchKind::Resources, QStringLiteral("http://other/c.css"), page.ctx, sink);
     filterLink(SearchKind::PageLinks, QStringLiteral("http://h/d.html"), page.ctx, sink);
-    EXPECT_EQ(sink.urls(), QStringList({"https://h/docs/a.html", "https://h/docs/b.css", "https://other/c.css",
-                                        "http://h/d.html"}));
+    EXPECT_EQ(sink.urls(), QStringList({"https://h/docs/a.html", "https://h/docs/b.css",
+                                        "https://other/c.css", "http://h/d.html"}));
 }
 
 TEST(LinkFilter, PortOfThePageBelongsToItsHost)
@@ -419,9 +440,12 @@ TEST(LinkFilter, PortOfThePageBelongsToItsHost)
     Page page;
     page.ctx.referer = QStringLiteral("http://h:8080/docs/index.html");
     RecordingSink sink;
-    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://h:8080/x.html"), page.ctx, sink), LinkVerdict::Queued);
-    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("../y.html"), page.ctx, sink), LinkVerdict::Queued);
-    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://h/z.html"), page.ctx, sink), LinkVerdict::External);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://h:8080/x.html"), page.ctx, sink),
+              LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("../y.html"), page.ctx, sink),
+              LinkVerdict::Queued);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("http://h/z.html"), page.ctx, sink),
+              LinkVerdict::External);
     EXPECT_EQ(sink.urls(), QStringList({"http://h:8080/x.html", "http://h:8080/y.html"}));
     EXPECT_EQ(sink.queued[0].link, QStringLiteral("/x.html"));
 }
@@ -470,7 +494,8 @@ TEST(LinkFilter, SkipRules)
     Page page;
     page.rules = ferrovane::testing::skipRules({{"4", "nothing", "1"}, {"2", "docs", "1"}});
     RecordingSink sink;
-    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("a.css"), page.ctx, sink), LinkVerdict::Skipped);
+    EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("a.css"), page.ctx, sink),
+              LinkVerdict::Skipped);
 }
 
 TEST(LinkFilter, KnownExternalDepthAndDeeperOnly)
@@ -478,8 +503,10 @@ TEST(LinkFilter, KnownExternalDepthAndDeeperOnly)
     {
         Page page;
         RecordingSink sink;
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink), LinkVerdict::Queued);
-        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("A.html"), page.ctx, sink), LinkVerdict::Known);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink),
+                  LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("A.html"), page.ctx, sink),
+                  LinkVerdict::Known);
     }
     for (qint64 allow : {0, 1, 2}) {
         Page page;
@@ -496,14 +523,18 @@ TEST(LinkFilter, KnownExternalDepthAndDeeperOnly)
         page.ctx.depth = 3;
         page.ctx.depthLevel = 3;
         RecordingSink sink;
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink), LinkVerdict::Depth);
-        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("a.css"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("a.html"), page.ctx, sink),
+                  LinkVerdict::Depth);
+        EXPECT_EQ(filterLink(SearchKind::Resources, QStringLiteral("a.css"), page.ctx, sink),
+                  LinkVerdict::Queued);
         page.ctx.depth = 2;
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("b.html"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("b.html"), page.ctx, sink),
+                  LinkVerdict::Queued);
         EXPECT_EQ(sink.queued.back().depth, 3);
         page.ctx.depth = 4000;
         page.ctx.depthLevel = kUnlimitedDepth;
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("c.html"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("c.html"), page.ctx, sink),
+                  LinkVerdict::Queued);
         EXPECT_EQ(sink.queued.back().depth, 4001);
     }
     {
@@ -511,19 +542,26 @@ TEST(LinkFilter, KnownExternalDepthAndDeeperOnly)
         page.ctx.onlyDeeper = 1;
         RecordingSink sink;
         // Deeper is below the page's folder, whatever the page's file name.
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("other.html"), page.ctx, sink), LinkVerdict::Queued);
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("sub/a.html"), page.ctx, sink), LinkVerdict::Queued);
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("/up.html"), page.ctx, sink), LinkVerdict::NotDeeper);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("other.html"), page.ctx, sink),
+                  LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("sub/a.html"), page.ctx, sink),
+                  LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("/up.html"), page.ctx, sink),
+                  LinkVerdict::NotDeeper);
         EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("/docsx/a.html"), page.ctx, sink),
                   LinkVerdict::NotDeeper);
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("/notes.txt"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("/notes.txt"), page.ctx, sink),
+                  LinkVerdict::Queued);
         // The rejected link was registered: offered again where it would pass, it is known.
         Page root("/", "");
         root.ctx.onlyDeeper = 1;
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("up.html"), root.ctx, sink), LinkVerdict::Known);
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("fresh.html"), root.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("up.html"), root.ctx, sink),
+                  LinkVerdict::Known);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("fresh.html"), root.ctx, sink),
+                  LinkVerdict::Queued);
         page.ctx.allowExternal = 1;
-        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("third.html"), page.ctx, sink), LinkVerdict::Queued);
+        EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("third.html"), page.ctx, sink),
+                  LinkVerdict::Queued);
     }
 }
 
@@ -537,38 +575,44 @@ TEST(LinkFilter, RelativeLinksResolveAgainstTheBase)
     filterLink(SearchKind::PageLinks, QStringLiteral("/c.html"), page.ctx, sink);
     filterLink(SearchKind::PageLinks, QStringLiteral("../../d.html"), page.ctx, sink);
     filterLink(SearchKind::PageLinks, QStringLiteral("http://h/e.html"), page.ctx, sink);
-    EXPECT_EQ(sink.urls(), QStringList({"http://b/dir/a.html", "http://b/c.html", "http://b/d.html", "http://h/e.html"}));
+    EXPECT_EQ(sink.urls(),
+              QStringList({"http://b/dir/a.html", "http://b/c.html", "http://b/d.html", "http://h/e.html"}));
     page.ctx.allowExternal = 0;
-    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("f.html"), page.ctx, sink), LinkVerdict::External);
+    EXPECT_EQ(filterLink(SearchKind::PageLinks, QStringLiteral("f.html"), page.ctx, sink),
+              LinkVerdict::External);
 }
 
 TEST(LinkFilter, SearchPageWalksInOrderAndStopsOnCancel)
 {
     Page page;
     page.ctx.onlyDeeper = 1;
-    const QString html = QStringLiteral("<a href=notes.txt><a href=/sub/><a href=logo.gif><a href=/x.html><a href=/y.html>");
+    const QString html = QStringLiteral(
+        "<a href=notes.txt><a href=/sub/><a href=logo.gif><a href=/x.html><a href=/y.html>");
     cURLExtractor extractor;
     {
         RecordingSink sink;
-        EXPECT_TRUE(searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink));
+        EXPECT_TRUE(
+            searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink));
         // The directory link after notes.txt carries no no-parse mark of its own: not deeper.
         EXPECT_EQ(sink.urls(), QStringList({"http://h/docs/notes.txt"}));
-        EXPECT_EQ(sink.asked,
-                  QStringList({"http://h/docs/notes.txt", "http://h/sub/", "http://h/x.html", "http://h/y.html"}));
+        EXPECT_EQ(sink.asked, QStringList({"http://h/docs/notes.txt", "http://h/sub/", "http://h/x.html",
+                                           "http://h/y.html"}));
         // No cancel question after the page link dropped for its type.
         EXPECT_EQ(sink.cancelQuestions, 4);
     }
     {
         RecordingSink sink;
         sink.cancelAfter = 1;
-        EXPECT_FALSE(searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink));
+        EXPECT_FALSE(
+            searchPage(extractor, SearchKind::PageLinks, html, "A", "HREF", htmlTemplate(), page.ctx, sink));
         EXPECT_EQ(sink.asked, QStringList({"http://h/docs/notes.txt", "http://h/sub/"}));
     }
     {
         // Resources ask after a drop too.
         RecordingSink sink;
-        EXPECT_TRUE(searchPage(extractor, SearchKind::Resources, QStringLiteral("<img src=a.gif><img src=b.gif>"), "IMG",
-                               "SRC", htmlTemplate(), page.ctx, sink));
+        EXPECT_TRUE(searchPage(extractor, SearchKind::Resources,
+                               QStringLiteral("<img src=a.gif><img src=b.gif>"), "IMG", "SRC", htmlTemplate(),
+                               page.ctx, sink));
         EXPECT_EQ(sink.cancelQuestions, 2);
     }
 }
@@ -590,11 +634,13 @@ TEST(LinkFilter, PageLinkGate)
         return g;
     };
     const Case cases[] = {
-        {gate(1, "h", 0, 0, 500), true},     {gate(0, "h", 0, 0, 500), false},   {gate(1, "H", 0, 0, 500), true},
-        {gate(1, "other", 0, 0, 500), false}, {gate(1, "other", 1, 0, 500), false}, {gate(1, "other", 2, 0, 500), true},
-        {gate(1, "h", 0, 0, 0), false},      {gate(1, "h", 0, 2, 3), true},      {gate(1, "h", 0, 3, 3), false},
-        {gate(1, "h", 0, 9000, 500), true},
+        {gate(1, "h", 0, 0, 500), true},      {gate(0, "h", 0, 0, 500), false},
+        {gate(1, "H", 0, 0, 500), true},      {gate(1, "other", 0, 0, 500), false},
+        {gate(1, "other", 1, 0, 500), false}, {gate(1, "other", 2, 0, 500), true},
+        {gate(1, "h", 0, 0, 0), false},       {gate(1, "h", 0, 2, 3), true},
+        {gate(1, "h", 0, 3, 3), false},       {gate(1, "h", 0, 9000, 500), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pageLinksAllowed(c.in), c.allowed) << c.in.host.toStdString() << " " << c.in.depth << "/" << c.in.depthLevel;
+        EXPECT_EQ(pageLinksAllowed(c.in), c.allowed)
+            << c.in.host.toStdString() << " " << c.in.depth << "/" << c.in.depthLevel;
 }

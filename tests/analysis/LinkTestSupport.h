@@ -21,10 +21,14 @@ inline StringTable factoryFileTypes()
         const char* parse;
     };
     const Row rows[] = {
-        {"HTML File", "text/html", ".htm", "html", "1", "1"},  {"HTML File", "text/html", ".html", "html", "1", "1"},
-        {"Style sheet", "text/css", ".css", "css", "1", "1"},  {"PHP page", "text/html", ".php", "html", "1", "1"},
-        {"ASP page", "text/html", ".asp", "html", "1", "1"},   {"Plain text", "text/plain", ".txt", "text", "1", "0"},
-        {"RTF", "text/rtf", ".rtf", "rtf", "1", "0"},          {"CSV", "text/csv", ".csv", "csv", "1", "0"},
+        {"HTML File", "text/html", ".htm", "html", "1", "1"},
+        {"HTML File", "text/html", ".html", "html", "1", "1"},
+        {"Style sheet", "text/css", ".css", "css", "1", "1"},
+        {"PHP page", "text/html", ".php", "html", "1", "1"},
+        {"ASP page", "text/html", ".asp", "html", "1", "1"},
+        {"Plain text", "text/plain", ".txt", "text", "1", "0"},
+        {"RTF", "text/rtf", ".rtf", "rtf", "1", "0"},
+        {"CSV", "text/csv", ".csv", "csv", "1", "0"},
     };
     StringTable map(int(std::size(rows)), 9);
     int r = 1;

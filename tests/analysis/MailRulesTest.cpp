@@ -33,15 +33,26 @@ TEST(MailRules, ZapBadCharsBlanksSurroundingsInOrder)
         // A blanked quote completes a "From: " that is blanked next.
         {"x From:\"a@b.com", "x  a@b.com"},
         // The no-break space goes in the same early step; letters never go, "Ê" and "ê" included.
-        {"x From:\xc2\xa0" "a@b.com", "x  a@b.com"},
-        {"caf\xc3\x8a" "x ren\xc3\xaa" "@example.com", "caf\xc3\x8a" "x ren\xc3\xaa" "@example.com"},
+        {"x From:\xc2\xa0"
+         "a@b.com",
+         "x  a@b.com"},
+        {"caf\xc3\x8a"
+         "x ren\xc3\xaa"
+         "@example.com",
+         "caf\xc3\x8a"
+         "x ren\xc3\xaa"
+         "@example.com"},
         {"a=3Db@c.com", "a b@c.com"},
         {"&gt;a@b.com&gt</td>", "a@b.com"},
         {"a'>b", "a b"},
-        {"a,b;c:d\\e`f|g\xc2\xac" "h=i", "a b c d e f g h i"},
+        {"a,b;c:d\\e`f|g\xc2\xac"
+         "h=i",
+         "a b c d e f g h i"},
         // Kept: the characters an address may hold.
         {"a@b.c-d_e'f/g?h!i[j]k", "a@b.c-d_e'f/g?h!i[j]k"},
-        {"a\xc2\xa0" "b\xc2\xa0", "a b"},
+        {"a\xc2\xa0"
+         "b\xc2\xa0",
+         "a b"},
         // Every match, next to each other and in any case.
         {"x =3d=3D y", "x    y"},
         {"a%20%20b", "a  b"},
@@ -93,33 +104,39 @@ TEST(MailRules, ValidMailAddressVerdicts)
         {"o'neil@x.org", true},
         {"a.b.c@x.org", true},
         {"a@b..org", true},
-        {"a@b\xc3\xbc" "cher.de", true},
+        {"a@b\xc3\xbc"
+         "cher.de",
+         true},
         {"a b@x.org", true},
         {"a\tb@x.org", true},
         {"a!#$%&/=?^{}@x.org", true},
         {"a@b.c0", true},
-        {"abc.def", false},      // 1: no "@"
-        {"a@b", false},          // 2: no "."
-        {"a@.b.com", false},     // 3: "@."
-        {"a@b.com.", false},     // 4: trailing "."
-        {"@b.com", false},       // 5: leading "@"
-        {"a.b@c.com@", false},   // 6: trailing "@"
-        {"a.b@c", false},        // 7: domain without "."
-        {"a@@b.com", false},     // 7 before 8: the domain between the two "@" is empty
-        {"a@b@c.com", false},    // 8: two "@"
-        {"a,b@x.com", false},    // 9
-        {"a(b)@x.com", false},   // 9
-        {"a\xc2\xb7" "b@x.com", false},
+        {"abc.def", false},    // 1: no "@"
+        {"a@b", false},        // 2: no "."
+        {"a@.b.com", false},   // 3: "@."
+        {"a@b.com.", false},   // 4: trailing "."
+        {"@b.com", false},     // 5: leading "@"
+        {"a.b@c.com@", false}, // 6: trailing "@"
+        {"a.b@c", false},      // 7: domain without "."
+        {"a@@b.com", false},   // 7 before 8: the domain between the two "@" is empty
+        {"a@b@c.com", false},  // 8: two "@"
+        {"a,b@x.com", false},  // 9
+        {"a(b)@x.com", false}, // 9
+        {"a\xc2\xb7"
+         "b@x.com",
+         false},
         {"a\"b@x.com", false},
         {"a[b]@x.com", false},
-        {"a\xe2\x90\xa0" "b@x.com", false}, // the visible space symbol, not a space
+        {"a\xe2\x90\xa0"
+         "b@x.com",
+         false}, // the visible space symbol, not a space
         {"a~b@x.com", false},
-        {"a@b_c.com", false},    // 10
-        {"a@b'c.com", false},    // 10
-        {"a@b+c.com", false},    // 10
-        {"a@b.c", false},        // 11
-        {"a@b.c-m", false},      // 12
-        {"a@b.c_m", false},      // 12
+        {"a@b_c.com", false}, // 10
+        {"a@b'c.com", false}, // 10
+        {"a@b+c.com", false}, // 10
+        {"a@b.c", false},     // 11
+        {"a@b.c-m", false},   // 12
+        {"a@b.c_m", false},   // 12
         // An empty dot-separated word in the local part.
         {"a..b@x.org", false},
         {"ana..broken@example.org", false},
@@ -140,6 +157,8 @@ TEST(MailRules, LengthLimitsCountCharacters)
     EXPECT_TRUE(ValidMailAddress(u("\xc3\xbc").repeated(64) + domain));
     // 254 characters in all pass, 255 do not, however the domain is cut into labels.
     const QString local = QString(64, u'a') + u'@';
-    EXPECT_TRUE(ValidMailAddress(local + QString(61, u'b') + u'.' + QString(123, u'c') + QStringLiteral(".org")));
-    EXPECT_FALSE(ValidMailAddress(local + QString(61, u'b') + u'.' + QString(124, u'c') + QStringLiteral(".org")));
+    EXPECT_TRUE(
+        ValidMailAddress(local + QString(61, u'b') + u'.' + QString(123, u'c') + QStringLiteral(".org")));
+    EXPECT_FALSE(
+        ValidMailAddress(local + QString(61, u'b') + u'.' + QString(124, u'c') + QStringLiteral(".org")));
 }

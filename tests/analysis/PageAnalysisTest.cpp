@@ -57,8 +57,8 @@ void searchDirectly(const PageJob& job, RecordingSink& sink)
         return pageBase(matchedLink(page, m), context.referer);
     });
     for (const SearchSpec& s : kResourceSearches)
-        searchPage(extractor, s.kind, page, QLatin1String(s.tag), QLatin1String(s.attribute), job.templates[s.templ],
-                   context, sink);
+        searchPage(extractor, s.kind, page, QLatin1String(s.tag), QLatin1String(s.attribute),
+                   job.templates[s.templ], context, sink);
     if (pageLinksAllowed(job.gate))
         for (const SearchSpec& s : kPageLinkSearches)
             searchPage(extractor, s.kind, page, QLatin1String(s.tag), QLatin1String(s.attribute),
@@ -76,7 +76,10 @@ TEST(PageAnalysis, ReplayedQuestionsAreTheDirectOnes)
         int cancelAfter;
     } cases[] = {
         {"a fresh page", true, {}, 1 << 30},
-        {"links the crawl knew", true, {QStringLiteral("http://h.example/d/b.html"), QStringLiteral("http://h.example/d/A.html")}, 1 << 30},
+        {"links the crawl knew",
+         true,
+         {QStringLiteral("http://h.example/d/b.html"), QStringLiteral("http://h.example/d/A.html")},
+         1 << 30},
         {"a cancel after two links", true, {}, 2},
         {"a cancel at once", true, {}, 0},
         {"resources only", false, {QStringLiteral("http://h.example/d/frame.html")}, 1 << 30},
@@ -111,7 +114,8 @@ TEST(PageAnalysis, ReplayedQuestionsAreTheDirectOnes)
         EXPECT_EQ(replayed.asked, firstAsked) << c.name;
         EXPECT_EQ(replayed.urls(), direct.urls()) << c.name;
         EXPECT_EQ(replayed.cancelQuestions, direct.cancelQuestions) << c.name;
-        EXPECT_EQ(searches.size(), qsizetype(std::size(kResourceSearches) + (c.pageLinks ? std::size(kPageLinkSearches) : 0)))
+        EXPECT_EQ(searches.size(),
+                  qsizetype(std::size(kResourceSearches) + (c.pageLinks ? std::size(kPageLinkSearches) : 0)))
             << c.name;
         EXPECT_EQ(found.title, QStringLiteral("Links")) << c.name;
     }

@@ -74,9 +74,9 @@ TEST(PageText, AddressesComeFromMailtoLinksPlainAndEncodedText)
         "sales@example.com again</body></html>");
     // Two "@" in one word give two attempts, a run of them one; a lone "@" is none.
     const QStringList expected = {
-        "info@example.com",  "sales@example.com", "support@example.org", "press@example.net",
-        "jobs@example.net", "kept@example.com", "first.last@host", "host@example.com", "nobody@@example",
-        "sales@example.com",
+        "info@example.com", "sales@example.com", "support@example.org", "press@example.net",
+        "jobs@example.net", "kept@example.com",  "first.last@host",     "host@example.com",
+        "nobody@@example",  "sales@example.com",
     };
     EXPECT_EQ(addressesOf(page), expected);
 }
@@ -90,7 +90,9 @@ TEST(PageText, EscapesAreReadOnlyWhereTheyStandForAnAddress)
     const Case cases[] = {
         {"&#105;&#110;&#102;&#111;&#64;example.com", {"info@example.com"}},
         {"a&#064;home.org &#x40 b&#X40;c.de", {"a@home.org", "b@c.de"}},
-        {"&#x1F600;a@b.com", {QString::fromUtf8("\xf0\x9f\x98\x80" "a@b.com")}},
+        {"&#x1F600;a@b.com",
+         {QString::fromUtf8("\xf0\x9f\x98\x80"
+                            "a@b.com")}},
         // Not references (or not ones an address is written with): kept as they stand, so the
         // semicolon still parts the words.
         {"a&#0;b&#xZZ;c&#;d&copy@x.com", {"d&copy@x.com"}},
@@ -159,7 +161,8 @@ TEST(PageText, AddressesAsPeoplePublishThem)
     for (const auto& c : ferrovane::testing::publishedAddresses()) {
         const QStringList found = addressesOf(c.snippet);
         if (c.verdict == Verdict::None) {
-            EXPECT_TRUE(found.isEmpty()) << c.snippet.toStdString() << " gave " << found.join(u' ').toStdString();
+            EXPECT_TRUE(found.isEmpty())
+                << c.snippet.toStdString() << " gave " << found.join(u' ').toStdString();
             continue;
         }
         EXPECT_EQ(found, QStringList{c.address}) << c.snippet.toStdString();

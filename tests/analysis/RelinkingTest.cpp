@@ -33,7 +33,8 @@ TEST(Relinking, SwitchedOffOnlyNormalisesLineEnds)
 {
     RelinkSettings off = on();
     off.relink = false;
-    EXPECT_EQ(relinked("/a/", "<a href=\"/a/x.html\">\r\nx\r\n", off), QStringLiteral("<a href=\"/a/x.html\">\nx\n"));
+    EXPECT_EQ(relinked("/a/", "<a href=\"/a/x.html\">\r\nx\r\n", off),
+              QStringLiteral("<a href=\"/a/x.html\">\nx\n"));
 }
 
 TEST(Relinking, LinksBecomeRelativeToThePageFolder)
@@ -55,7 +56,8 @@ TEST(Relinking, LinksBecomeRelativeToThePageFolder)
         {"/a/b/", "<img lowsrc='/a/x.css' dynsrc=/c/y.css>", "<img lowsrc='../x.css' dynsrc=../../c/y.css>"},
         {"/a/b/", "<body background=\"/a/b/bg.css\">", "<body background=\"bg.css\">"},
         // Absolute links to the page's own host, with either scheme, become paths first.
-        {"/a/b/", "<a href=\"http://h/a/b/z.html\"><a href='https://H/q.html'>", "<a href=\"z.html\"><a href='../../q.html'>"},
+        {"/a/b/", "<a href=\"http://h/a/b/z.html\"><a href='https://H/q.html'>",
+         "<a href=\"z.html\"><a href='../../q.html'>"},
         {"/a/b/", "<a href=\"http://o/x.html\">", "<a href=\"http://o/x.html\">"},
         {"/a/b/", "<BASE HREF=\"http://h/a/\">", "<A HREF=\"../index.html\">"},
         // A value holding "=" is cut there and never found again.
@@ -67,11 +69,13 @@ TEST(Relinking, LinksBecomeRelativeToThePageFolder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(relinked(c.directory, c.in), QString::fromUtf8(c.out)) << c.directory << " " << c.in;
-    EXPECT_EQ(relinked("/a/b/", "<a href=\"http://o/x.html\">", on(1)), QStringLiteral("<a href=\"o/x.html\">"));
+    EXPECT_EQ(relinked("/a/b/", "<a href=\"http://o/x.html\">", on(1)),
+              QStringLiteral("<a href=\"o/x.html\">"));
 }
 
 // One pass taken word for word: every piece taken from the whole current text.
-static QString relinkWordForWord(const QString& url, QString html, const QString& attribute, const QString& quote)
+static QString relinkWordForWord(const QString& url, QString html, const QString& attribute,
+                                 const QString& quote)
 {
     const auto CI = Qt::CaseInsensitive;
     const int n = text::countFields(html, attribute);
@@ -108,20 +112,24 @@ static QString relinkWordForWord(const QString& url, QString html, const QString
                 else if (longest.isEmpty())
                     longest = prefix;
             }
-            rewritten = text::replaceFirst(rewritten, longest.isEmpty() ? QStringLiteral("/") : longest, climb);
+            rewritten = text::replaceFirst(rewritten, longest.isEmpty() ? QStringLiteral("/") : longest,
+                                           climb);
         }
         if (rewritten.endsWith(u'/'))
             rewritten += QStringLiteral("index.html");
         if (!text::equalsIgnoringCase(rewritten, value))
-            html = text::replaceFirst(html, QString(quote + value + quote), QString(quote + rewritten + quote));
+            html = text::replaceFirst(html, QString(quote + value + quote),
+                                      QString(quote + rewritten + quote));
     }
     return html;
 }
 
 TEST(Relinking, PassAgreesWithTheRuleTakenWordForWord)
 {
-    const char* tokens[] = {"<a ", "href", "HREF", "src", "=", "\"", "'", ">", " ", "/", "/a/", "/a/b/", "x.html",
-                            "sub/", "?q=1", "/src/", "/c/", "href=\"/a/x.html\"", "href=/c/"};
+    const char* tokens[] = {"<a ",     "href", "HREF", "src",   "=",   "\"",
+                            "'",       ">",    " ",    "/",     "/a/", "/a/b/",
+                            "x.html",  "sub/", "?q=1", "/src/", "/c/", "href=\"/a/x.html\"",
+                            "href=/c/"};
     const char* urls[] = {"/", "/a/", "/a/b/", "/src/"};
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> token(0, int(std::size(tokens)) - 1);
@@ -135,6 +143,7 @@ TEST(Relinking, PassAgreesWithTheRuleTakenWordForWord)
             for (const QString& quote : {QStringLiteral("\""), QStringLiteral("'"), QString()})
                 ASSERT_EQ(relinkAttribute(url, html, QString::fromUtf8(attribute), quote),
                           relinkWordForWord(url, html, QString::fromUtf8(attribute), quote))
-                    << html.toStdString() << " | " << url.toStdString() << " " << attribute << " " << quote.toStdString();
+                    << html.toStdString() << " | " << url.toStdString() << " " << attribute << " "
+                    << quote.toStdString();
     }
 }

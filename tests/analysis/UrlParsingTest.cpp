@@ -22,7 +22,8 @@ TEST(UrlParsing, ResolveSplitsTheUrlIntoItsParts)
         const char* file;
     };
     const Case cases[] = {
-        {"http://host/docs/guide/intro.html?p=2#top", "http://", "host", 0, "/docs/guide/", "intro.html?p=2#top"},
+        {"http://host/docs/guide/intro.html?p=2#top", "http://", "host", 0, "/docs/guide/",
+         "intro.html?p=2#top"},
         {"host", "http://", "host", 0, "/", ""},
         {"https://host:8443/shop/", "https://", "host", 8443, "/shop/", ""},
         {"HTTPS://Host/A.HTM", "https://", "Host", 0, "/", "A.HTM"},
@@ -184,7 +185,9 @@ TEST(UrlParsing, KnownLinkKeyIsOneFormForEveryWayAUrlComesIn)
     for (const Case& c : cases)
         EXPECT_EQ(knownLinkKey(QString::fromUtf8(c.url)), QString::fromUtf8(c.key)) << c.url;
     EXPECT_NE(knownLinkKey(QStringLiteral("http://h/x")), knownLinkKey(QStringLiteral("https://h/x")));
-    EXPECT_EQ(encodeControlCharacters(QStringLiteral("a\r\nb\tc\x7f" "d")), QStringLiteral("a%0D%0Ab%09c%7Fd"));
+    EXPECT_EQ(encodeControlCharacters(QStringLiteral("a\r\nb\tc\x7f"
+                                                     "d")),
+              QStringLiteral("a%0D%0Ab%09c%7Fd"));
 }
 
 // Plain links are joined to a plain base by hand; whatever the link and the base, the result is
@@ -192,19 +195,26 @@ TEST(UrlParsing, KnownLinkKeyIsOneFormForEveryWayAUrlComesIn)
 TEST(UrlParsing, EveryLinkResolvesAsQUrlResolvesIt)
 {
     const QString bases[] = {
-        QStringLiteral("http://h/"),           QStringLiteral("http://h/x/y/list.html?a=1"),
-        QStringLiteral("https://h:8080/a/b"),  QStringLiteral("http://h/a/../b/"),
-        QStringLiteral("http://H/x/"),         QStringLiteral("http://h/caf%C3%A9/x.html"),
-        QStringLiteral("http://h/x?q=/y/z"),   QStringLiteral("http://h/a b/"),
-        QStringLiteral("http://h"),            QStringLiteral("http://h/x/#f"),
+        QStringLiteral("http://h/"),
+        QStringLiteral("http://h/x/y/list.html?a=1"),
+        QStringLiteral("https://h:8080/a/b"),
+        QStringLiteral("http://h/a/../b/"),
+        QStringLiteral("http://H/x/"),
+        QStringLiteral("http://h/caf%C3%A9/x.html"),
+        QStringLiteral("http://h/x?q=/y/z"),
+        QStringLiteral("http://h/a b/"),
+        QStringLiteral("http://h"),
+        QStringLiteral("http://h/x/#f"),
         QStringLiteral("http://h/a/b/c/d.html"),
     };
     std::mt19937 rng(11);
     for (int round = 0; round < 20000; ++round) {
         const QString link = randomText(rng, QStringLiteral("ab./?=&%-/.:#A"), 9);
         for (const QString& base : bases)
-            for (const QString& prefix : {QString(), QStringLiteral("./"), QStringLiteral("../../"), base.left(8)})
-                ASSERT_EQ(resolveLink(prefix + link, base), resolveLink(prefix + link, QUrl(base, QUrl::TolerantMode)))
+            for (const QString& prefix :
+                 {QString(), QStringLiteral("./"), QStringLiteral("../../"), base.left(8)})
+                ASSERT_EQ(resolveLink(prefix + link, base),
+                          resolveLink(prefix + link, QUrl(base, QUrl::TolerantMode)))
                     << (prefix + link).toStdString() << " on " << base.toStdString();
     }
 }

@@ -23,7 +23,8 @@ TEST(CommandLine, HelpAndVersionAnswerWhereverTheyStand)
         {{"-style", "fusion"}, CommandLine::Action::Run},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ferrovane::app::readCommandLine(c.arguments).action, c.action) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(ferrovane::app::readCommandLine(c.arguments).action, c.action)
+            << c.arguments.join(u' ').toStdString();
 }
 
 TEST(CommandLine, TextsNameTheProgramAndItsOptions)
@@ -47,9 +48,15 @@ TEST(CommandLine, AddressesAreKeptInOrderAndUnknownOptionsRefusedByName)
     };
     const Case cases[] = {
         {{"http://example.org/"}, CommandLine::Action::Run, {"http://example.org/"}, nullptr},
-        {{"a.example", "http://b.example/x[1-3].html"}, CommandLine::Action::Run, {"a.example", "http://b.example/x[1-3].html"}, nullptr},
+        {{"a.example", "http://b.example/x[1-3].html"},
+         CommandLine::Action::Run,
+         {"a.example", "http://b.example/x[1-3].html"},
+         nullptr},
         {{"-platform", "offscreen", "h.example"}, CommandLine::Action::Run, {"h.example"}, nullptr},
-        {{"--platform", "xcb", "-style=fusion", "-reverse", "h.example"}, CommandLine::Action::Run, {"h.example"}, nullptr},
+        {{"--platform", "xcb", "-style=fusion", "-reverse", "h.example"},
+         CommandLine::Action::Run,
+         {"h.example"},
+         nullptr},
         {{"-session", "1234", "-display", ":3"}, CommandLine::Action::Run, {}, nullptr},
         {{"--", "--not-an-option"}, CommandLine::Action::Run, {"--not-an-option"}, nullptr},
         {{""}, CommandLine::Action::Run, {}, nullptr},
@@ -64,7 +71,8 @@ TEST(CommandLine, AddressesAreKeptInOrderAndUnknownOptionsRefusedByName)
         EXPECT_EQ(line.action, c.action) << name;
         EXPECT_EQ(line.addresses, c.addresses) << name;
         if (c.refused) {
-            EXPECT_TRUE(line.text.startsWith(QStringLiteral("ferrovane: unknown argument \"%1\"\n").arg(QLatin1String(c.refused))))
+            EXPECT_TRUE(line.text.startsWith(
+                QStringLiteral("ferrovane: unknown argument \"%1\"\n").arg(QLatin1String(c.refused))))
                 << line.text.toStdString();
             EXPECT_TRUE(line.text.contains(QStringLiteral("--help"))) << name;
         }

@@ -57,7 +57,8 @@ TEST_F(FileTypeIcon, SampleNames)
         {"application/x-unknown", "http://example.com/dir/", "index.html"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(askedFor(QString::fromUtf8(c.mime), QString::fromUtf8(c.url)), QString::fromUtf8(c.sample)) << c.url;
+        EXPECT_EQ(askedFor(QString::fromUtf8(c.mime), QString::fromUtf8(c.url)), QString::fromUtf8(c.sample))
+            << c.url;
 }
 
 TEST_F(FileTypeIcon, ModeTwoIsTheCheckMarkAndBothSizesAreAsked)

@@ -14,8 +14,8 @@ namespace {
 using ferrovane::FolderItem;
 namespace platform = ferrovane::platform;
 
-const QString kFrench = QStringLiteral("Franc\u0327ais");          // c + combining cedilla
-const QString kFrenchComposed = QStringLiteral("Fran\u00e7ais");   // one letter ç
+const QString kFrench = QStringLiteral("Franc\u0327ais");        // c + combining cedilla
+const QString kFrenchComposed = QStringLiteral("Fran\u00e7ais"); // one letter ç
 const QString kSpanish = QStringLiteral("Espan\u0303ol");
 const QString kRussian = QStringLiteral("\u0420\u0443\u0441\u0441\u043a\u0438\u0306\u0439");
 const QString kRussianGuide = QStringLiteral(
@@ -62,39 +62,67 @@ struct SearchCase {
 TEST_F(UserGuide, OpensTheFirstGuideOfTheFourPlaces)
 {
     const SearchCase cases[] = {
-        {"the help page comes first", "FR",
+        {"the help page comes first",
+         "FR",
          {"Components/Help/FR/html/index.html", "Documentation/" + kFrench + "/Manuel.rtfd/"},
          "Components/Help/FR/html/index.html"},
-        {"a code without help pages takes the English ones", "FR",
+        {"a code without help pages takes the English ones",
+         "FR",
          {"Components/Help/us/html/index.html", "Documentation/" + kFrench + "/Manuel.rtfd/"},
          "Components/Help/us/html/index.html"},
-        {"names are matched exactly: US finds the folder us", "US",
-         {"Components/Help/us/html/index.html"}, "Components/Help/us/html/index.html"},
-        {"a language folder without its page ends the help-page search", "FR",
-         {"Components/Help/FR/", "Components/Help/us/html/index.html", "Documentation/" + kFrench + "/Manuel.rtfd/"},
+        {"names are matched exactly: US finds the folder us",
+         "US",
+         {"Components/Help/us/html/index.html"},
+         "Components/Help/us/html/index.html"},
+        {"a language folder without its page ends the help-page search",
+         "FR",
+         {"Components/Help/FR/", "Components/Help/us/html/index.html",
+          "Documentation/" + kFrench + "/Manuel.rtfd/"},
          "Documentation/" + kFrench + "/Manuel.rtfd"},
-        {"the guide in its language folder", "FR", {"Documentation/" + kFrench + "/Manuel.rtfd/"},
+        {"the guide in its language folder",
+         "FR",
+         {"Documentation/" + kFrench + "/Manuel.rtfd/"},
          "Documentation/" + kFrench + "/Manuel.rtfd"},
-        {"a language folder stored precomposed is not the one looked for", "FR",
-         {"Documentation/" + kFrenchComposed + "/Manuel.rtfd/"}, ""},
-        {"codes are compared without regard to case", "es",
-         {"Documentation/" + kSpanish + "/Manual del usuario.rtfd/"}, "Documentation/" + kSpanish + "/Manual del usuario.rtfd"},
-        {"Russian", "RU", {"Documentation/" + kRussian + "/" + kRussianGuide + "/"},
+        {"a language folder stored precomposed is not the one looked for",
+         "FR",
+         {"Documentation/" + kFrenchComposed + "/Manuel.rtfd/"},
+         ""},
+        {"codes are compared without regard to case",
+         "es",
+         {"Documentation/" + kSpanish + "/Manual del usuario.rtfd/"},
+         "Documentation/" + kSpanish + "/Manual del usuario.rtfd"},
+        {"Russian",
+         "RU",
+         {"Documentation/" + kRussian + "/" + kRussianGuide + "/"},
          "Documentation/" + kRussian + "/" + kRussianGuide},
-        {"Japanese, a PDF file", "JP",
+        {"Japanese, a PDF file",
+         "JP",
          {QStringLiteral("Documentation/\u65e5\u672c\u8a9e/\u30e6\u30fc\u30b6\u30fc\u30ac\u30a4\u30c9.pdf")},
          QStringLiteral("Documentation/\u65e5\u672c\u8a9e/\u30e6\u30fc\u30b6\u30fc\u30ac\u30a4\u30c9.pdf")},
-        {"simplified Chinese", "SCH", {QStringLiteral("Documentation/\u4e2d\u6587\u7b80\u4f53/\u7528\u6237\u6307\u5357.rtfd/")},
+        {"simplified Chinese",
+         "SCH",
+         {QStringLiteral("Documentation/\u4e2d\u6587\u7b80\u4f53/\u7528\u6237\u6307\u5357.rtfd/")},
          QStringLiteral("Documentation/\u4e2d\u6587\u7b80\u4f53/\u7528\u6237\u6307\u5357.rtfd")},
-        {"a code the table does not list takes the English guide", "TCH",
-         {"Documentation/English/User Guide.rtfd/"}, "Documentation/English/User Guide.rtfd"},
-        {"the guide directly in the documentation folder", "DE",
-         {"Documentation/Benutzerhandbuch.rtfd/", "Documentation/User Guide.rtfd/"}, "Documentation/Benutzerhandbuch.rtfd"},
-        {"there, the English guide stands in for any language", "IT", {"Documentation/User Guide.rtfd/"},
+        {"a code the table does not list takes the English guide",
+         "TCH",
+         {"Documentation/English/User Guide.rtfd/"},
+         "Documentation/English/User Guide.rtfd"},
+        {"the guide directly in the documentation folder",
+         "DE",
+         {"Documentation/Benutzerhandbuch.rtfd/", "Documentation/User Guide.rtfd/"},
+         "Documentation/Benutzerhandbuch.rtfd"},
+        {"there, the English guide stands in for any language",
+         "IT",
+         {"Documentation/User Guide.rtfd/"},
          "Documentation/User Guide.rtfd"},
-        {"the guide beside the application", "NL", {"Gebruikershandleiding.rtfd/", "User Guide.rtfd/"},
+        {"the guide beside the application",
+         "NL",
+         {"Gebruikershandleiding.rtfd/", "User Guide.rtfd/"},
          "Gebruikershandleiding.rtfd"},
-        {"beside the application, the English guide stands in", "SE", {"User Guide.rtfd/"}, "User Guide.rtfd"},
+        {"beside the application, the English guide stands in",
+         "SE",
+         {"User Guide.rtfd/"},
+         "User Guide.rtfd"},
         {"nothing installed", "US", {}, ""},
     };
     for (const SearchCase& c : cases) {
@@ -115,12 +143,16 @@ TEST_F(UserGuide, AnInstalledCopyFindsItsGuideInItsDataFolder)
 {
     // Paths relative to the application's folder; the data folder is ../data/ferrovane.
     const SearchCase cases[] = {
-        {"the help pages in the data folder", "US", {"../data/ferrovane/Components/Help/us/html/index.html"},
+        {"the help pages in the data folder",
+         "US",
+         {"../data/ferrovane/Components/Help/us/html/index.html"},
          "../data/ferrovane/Components/Help/us/html/index.html"},
-        {"a guide beside the application comes first", "US",
+        {"a guide beside the application comes first",
+         "US",
          {"Components/Help/us/html/index.html", "../data/ferrovane/Components/Help/us/html/index.html"},
          "Components/Help/us/html/index.html"},
-        {"the places are searched in the data folder too", "FR",
+        {"the places are searched in the data folder too",
+         "FR",
          {"../data/ferrovane/Documentation/" + kFrench + "/Manuel.rtfd/"},
          "../data/ferrovane/Documentation/" + kFrench + "/Manuel.rtfd"},
     };
@@ -141,8 +173,8 @@ TEST_F(UserGuide, AnInstalledCopyFindsItsGuideInItsDataFolder)
 TEST_F(UserGuide, WithNothingInstalledTheLastPlaceGivesAMissingItemAndNothingOpens)
 {
     ASSERT_TRUE(QDir().mkpath(folders.application()));
-    const FolderItem item =
-        app->Help_GetManual(QStringLiteral("Documentation"), kFrench, QStringLiteral("Manuel.rtfd"), QStringLiteral("FR"));
+    const FolderItem item = app->Help_GetManual(QStringLiteral("Documentation"), kFrench,
+                                                QStringLiteral("Manuel.rtfd"), QStringLiteral("FR"));
     EXPECT_EQ(item.path(), folders.application() + QStringLiteral("/User Guide.rtfd"));
     EXPECT_FALSE(item.exists());
 
@@ -163,14 +195,16 @@ TEST_F(UserGuide, AFailureIsLoggedWithThePlaceAndNothingOpens)
     NoApplicationFolder lost(root.path());
     platform::ScopedSeam<platform::Folders> lostSeam(lost);
     QStringList logged;
-    ferrovane::setFailureLogger([&](const QString& place, const QString& text) { logged << place + QStringLiteral(" - ") + text; });
+    ferrovane::setFailureLogger(
+        [&](const QString& place, const QString& text) { logged << place + QStringLiteral(" - ") + text; });
 
     EXPECT_TRUE(app->Help_GetManual(QStringLiteral("Documentation"), QStringLiteral("English"),
                                     QStringLiteral("User Guide.rtfd"), QStringLiteral("US"))
                     .isNil());
     app->Help_Show(QStringLiteral("US"));
 
-    const QString line = QStringLiteral("[Main] Help_GetManual (method) - ") + ferrovane::failureText(ferrovane::FailureKind::NilObject);
+    const QString line = QStringLiteral("[Main] Help_GetManual (method) - ")
+                         + ferrovane::failureText(ferrovane::FailureKind::NilObject);
     EXPECT_EQ(logged, (QStringList{line, line}));
     EXPECT_TRUE(opener.opened.isEmpty());
 }

@@ -40,8 +40,10 @@ TEST_F(Logs, ErrorLineFormatOverATableOfTimes)
     };
     for (const Case& c : cases) {
         clock.set(c.time);
-        app->Log_Exception(QStringLiteral("[Main] Map_Init (method)"), QStringLiteral("Nil Object Exception"));
-        EXPECT_EQ(errorLog(c.file), QString::fromUtf8(c.prefix) + "[Main] Map_Init (method) - Nil Object Exception\n");
+        app->Log_Exception(QStringLiteral("[Main] Map_Init (method)"),
+                           QStringLiteral("Nil Object Exception"));
+        EXPECT_EQ(errorLog(c.file),
+                  QString::fromUtf8(c.prefix) + "[Main] Map_Init (method) - Nil Object Exception\n");
     }
 }
 
@@ -50,7 +52,8 @@ TEST_F(Logs, SecondErrorOfTheDayIsAppendedAndFileIsPrivate)
     app->Log_Exception(QStringLiteral("[A] a (method)"), QStringLiteral("one"));
     clock.set(QDateTime(QDate(2026, 3, 7), QTime(10, 0, 0)));
     app->Log_Exception(QStringLiteral("[B] b (event)"), QStringLiteral("two"));
-    EXPECT_EQ(errorLog("2026-03-07"), QStringLiteral("3/7 09:05:02 [A] a (method) - one\n3/7 10:00:00 [B] b (event) - two\n"));
+    EXPECT_EQ(errorLog("2026-03-07"),
+              QStringLiteral("3/7 09:05:02 [A] a (method) - one\n3/7 10:00:00 [B] b (event) - two\n"));
     const QFileInfo info(logs + "/Error Log 2026-03-07.log");
     EXPECT_EQ(info.permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(QFileInfo(logs).permissions() & 0x7077,
@@ -107,7 +110,8 @@ TEST_F(Logs, UnopenableFileShowsOneDeferredBoxAndDropsTheRest)
 TEST_F(Logs, GuardedFailuresReachTheErrorLog)
 {
     guarded(QStringLiteral("[Main] Map_Init (method)"), [] { throw OutOfBoundsException(); });
-    EXPECT_EQ(errorLog("2026-03-07"), QStringLiteral("3/7 09:05:02 [Main] Map_Init (method) - Out of Bounds Exception\n"));
+    EXPECT_EQ(errorLog("2026-03-07"),
+              QStringLiteral("3/7 09:05:02 [Main] Map_Init (method) - Out of Bounds Exception\n"));
 }
 
 TEST_F(Logs, UnhandledExceptionLogsOnlyTheFiveKinds)

@@ -37,7 +37,7 @@ QString describe(QAction* a)
     if (a->isSeparator())
         return QStringLiteral("-");
     return a->objectName() + u'|' + a->text() + u'|' + a->shortcut().toString() + u'|'
-        + (Menu::instance().autoEnable(a->objectName()) ? u'A' : u'.');
+           + (Menu::instance().autoEnable(a->objectName()) ? u'A' : u'.');
 }
 
 } // namespace
@@ -190,7 +190,8 @@ TEST_F(MenuBar, ShortcutReachesAnItemEnabledOnlyByTheEvaluation)
     edit->setFocus();
     int starts = 0;
     w.handles = true;
-    QObject::connect(Menu::instance().item(QStringLiteral("DumpStart")), &QAction::triggered, [&] { ++starts; });
+    QObject::connect(Menu::instance().item(QStringLiteral("DumpStart")), &QAction::triggered,
+                     [&] { ++starts; });
     // Disabled until the menus are evaluated, as after any state change.
     Menu::instance().item(QStringLiteral("DumpStart"))->setEnabled(false);
     QTest::keyClick(edit, Qt::Key_K, Qt::ControlModifier);
@@ -216,7 +217,8 @@ TEST_F(MenuBar, StandardEditingWorksOnTheFocusedField)
 
 TEST_F(MenuBar, OutsideTextIsEscapedForMenus)
 {
-    EXPECT_EQ(escapeMenuText(QStringLiteral("http://a.example/?x=1&y=2")), QStringLiteral("http://a.example/?x=1&&y=2"));
+    EXPECT_EQ(escapeMenuText(QStringLiteral("http://a.example/?x=1&y=2")),
+              QStringLiteral("http://a.example/?x=1&&y=2"));
 }
 
 TEST_F(MenuBar, F1OpensTheHelpAsCtrlQuestionMarkDoes)

@@ -129,7 +129,8 @@ TEST_F(PictureAccessors, EveryPictureLoadsFromTheResourcesAtItsShownSize)
         // pixmap: its premultiplied pixels round differently from a plain image's on some CPUs.
         const QString file = QStringLiteral(":/pictures/%1.png").arg(QLatin1String(s.name));
         EXPECT_EQ(picture.toImage(), QPixmap(file).toImage());
-        EXPECT_EQ(QImage(QStringLiteral(":/pictures/%1@2x.png").arg(QLatin1String(s.name))).size(), s.size * 2);
+        EXPECT_EQ(QImage(QStringLiteral(":/pictures/%1@2x.png").arg(QLatin1String(s.name))).size(),
+                  s.size * 2);
     }
 }
 

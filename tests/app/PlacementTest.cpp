@@ -34,7 +34,8 @@ const QList<ScreenArea> kTwoScreens = {{QRect(0, 0, 1280, 1024), QRect(0, 27, 12
 
 class Placement : public ferrovane::testing::AppFixture {
 protected:
-    Placement() : screensSeam(screens)
+    Placement()
+        : screensSeam(screens)
     {
         screens.areas = kDesktop;
         app->Prefs_CreateFolders();
@@ -79,7 +80,12 @@ protected:
     bool inside(const QWidget* w) const { return inside(w->geometry()); }
     static std::string describe(const QRect& g)
     {
-        return QStringLiteral("%1,%2 %3x%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()).toStdString();
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(g.left())
+            .arg(g.top())
+            .arg(g.width())
+            .arg(g.height())
+            .toStdString();
     }
     static std::string describe(const QWidget* w) { return describe(w->geometry()); }
 
@@ -180,7 +186,8 @@ TEST_F(Placement, TypingRightAfterANewWindowOpensFillsTheStartBox)
     Dlg_Dumper* first = open();
     QApplication::setActiveWindow(first);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("example.com"));
-    EXPECT_EQ(first->findChild<QComboBox*>(QStringLiteral("CB_URL"))->currentText(), QStringLiteral("example.com"));
+    EXPECT_EQ(first->findChild<QComboBox*>(QStringLiteral("CB_URL"))->currentText(),
+              QStringLiteral("example.com"));
 
     // Ctrl+N from the first window: the new one takes the typing.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
@@ -188,5 +195,6 @@ TEST_F(Placement, TypingRightAfterANewWindowOpensFillsTheStartBox)
     ASSERT_TRUE(second);
     QApplication::setActiveWindow(second);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("example.org"));
-    EXPECT_EQ(second->findChild<QComboBox*>(QStringLiteral("CB_URL"))->currentText(), QStringLiteral("example.org"));
+    EXPECT_EQ(second->findChild<QComboBox*>(QStringLiteral("CB_URL"))->currentText(),
+              QStringLiteral("example.org"));
 }

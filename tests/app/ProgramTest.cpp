@@ -50,7 +50,8 @@ public:
                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (!m_server.waitForStarted(5000))
                 return false;
-            if (waitFor([n] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 5000)) {
+            if (waitFor([n] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); },
+                        5000)) {
                 m_display = QStringLiteral(":%1").arg(n);
                 return true;
             }
@@ -90,7 +91,8 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         // Only read by a sanitizer build.
-        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" FERROVANE_LSAN_SUPPRESSIONS));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" FERROVANE_LSAN_SUPPRESSIONS));
         if (!platform.isEmpty())
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         return env;
@@ -121,7 +123,10 @@ protected:
         return r;
     }
 
-    QString settingsPath() const { return home.filePath(QStringLiteral(".config/Talvenor/Ferrovane/Preferences")); }
+    QString settingsPath() const
+    {
+        return home.filePath(QStringLiteral(".config/Talvenor/Ferrovane/Preferences"));
+    }
 
     // Settings as a user's earlier run left them, with the launch counted once and the update
     // check at launch switched off (it would ask, and reach for the network).
@@ -148,7 +153,8 @@ protected:
     // The running program answers on its channel once it is ready for requests.
     bool waitUntilListening() const
     {
-        return waitFor([this] { return QFileInfo::exists(runtime.filePath(QStringLiteral("ferrovane-reopen"))); });
+        return waitFor(
+            [this] { return QFileInfo::exists(runtime.filePath(QStringLiteral("ferrovane-reopen"))); });
     }
 
     static bool canDriveX(OwnXServer& server)
@@ -223,10 +229,12 @@ TEST_F(Program, WithoutADisplayItSaysSoInOneLine)
 TEST_F(Program, AnUnknownArgumentIsRefusedByNameWithOrWithoutADisplay)
 {
     for (const QString& platform : {QStringLiteral("offscreen"), QString()}) {
-        const Run r = run({QStringLiteral("http://example.org/"), QStringLiteral("--frobnicate")}, environment(platform));
+        const Run r = run({QStringLiteral("http://example.org/"), QStringLiteral("--frobnicate")},
+                          environment(platform));
         EXPECT_EQ(r.status, QProcess::NormalExit) << platform.toStdString();
         EXPECT_EQ(r.exitCode, 2) << platform.toStdString();
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("ferrovane: unknown argument \"--frobnicate\"\n"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("ferrovane: unknown argument \"--frobnicate\"\n")))
+            << r.err.toStdString();
     }
 }
 
@@ -242,15 +250,19 @@ TEST_F(Program, AddressesOnTheCommandLineOpenAWindowEach)
     env.insert(QStringLiteral("DISPLAY"), server.display());
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(FERROVANE_PROGRAM), {QStringLiteral("http://a.example/"), QStringLiteral("b.example")});
-    EXPECT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^http://a\\.example/$"}).isEmpty());
-    EXPECT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^b\\.example$"}).isEmpty());
+    p.start(QStringLiteral(FERROVANE_PROGRAM),
+            {QStringLiteral("http://a.example/"), QStringLiteral("b.example")});
+    EXPECT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^http://a\\.example/$"})
+                     .isEmpty());
+    EXPECT_FALSE(
+        x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^b\\.example$"}).isEmpty());
     EXPECT_TRUE(x(server.display(), {"search", "--onlyvisible", "--name", "^untitled"}).isEmpty());
     ASSERT_TRUE(waitUntilListening());
 
     const Run second = run({QStringLiteral("c.example")}, env);
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^c\\.example$"}).isEmpty());
+    EXPECT_FALSE(
+        x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^c\\.example$"}).isEmpty());
     ::kill(pid_t(p.processId()), SIGTERM);
     EXPECT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);
@@ -259,7 +271,8 @@ TEST_F(Program, AddressesOnTheCommandLineOpenAWindowEach)
 TEST_F(Program, TerminationSavesTheWindowAndEndsCleanly)
 {
     for (int number : {SIGTERM, SIGINT}) {
-        storeSettings(QStringLiteral("WindowLeft=\t40\nWindowTop=\t30\nWindowHeight=\t100\nWindowWidth=\t100\n"));
+        storeSettings(
+            QStringLiteral("WindowLeft=\t40\nWindowTop=\t30\nWindowHeight=\t100\nWindowWidth=\t100\n"));
         QProcess p;
         p.setProcessEnvironment(environment(QStringLiteral("offscreen")));
         p.start(QStringLiteral(FERROVANE_PROGRAM), {});
@@ -301,7 +314,8 @@ TEST_F(Program, TerminationAtAnyMomentOfACrawlEndsCleanly)
         storeSettings(QString());
         QProcess p;
         startOn(server, p);
-        const QString window = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled$"});
+        const QString window = x(server.display(),
+                                 {"search", "--sync", "--onlyvisible", "--name", "^untitled$"});
         ASSERT_FALSE(window.isEmpty()) << "no window appeared";
         const qsizetype before = nginx.requests().size();
         x(server.display(), {"windowfocus", "--sync", window, "type", "--delay", "5", start});
@@ -310,7 +324,8 @@ TEST_F(Program, TerminationAtAnyMomentOfACrawlEndsCleanly)
             << "the crawl did not get that far";
         ::kill(pid_t(p.processId()), m.signalNumber);
         ASSERT_TRUE(p.waitForFinished(30000)) << "the program did not end";
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit)
+            << QString::fromUtf8(p.readAllStandardError()).toStdString();
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_EQ(setting("LaunchCount="), 2) << "the window saved on its way out";
     }
@@ -322,13 +337,15 @@ TEST_F(Program, ClosingTheLastWindowEndsTheProgram)
     if (!canDriveX(server))
         GTEST_SKIP() << "needs Xvfb and xdotool (make test installs them)";
     // Stored on a larger screen: the corner lies far right and down on this 1280 x 1024 one.
-    storeSettings(QStringLiteral("WindowLeft=\t1100\nWindowTop=\t950\nWindowHeight=\t600\nWindowWidth=\t700\n"));
+    storeSettings(
+        QStringLiteral("WindowLeft=\t1100\nWindowTop=\t950\nWindowHeight=\t600\nWindowWidth=\t700\n"));
     QProcess p;
     startOn(server, p);
     const QString first = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled$"});
     ASSERT_FALSE(first.isEmpty()) << "no window appeared";
     x(server.display(), {"windowfocus", "--sync", first, "key", "ctrl+n"});
-    const QString second = x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled 1$"});
+    const QString second = x(server.display(),
+                             {"search", "--sync", "--onlyvisible", "--name", "^untitled 1$"});
     ASSERT_FALSE(second.isEmpty()) << "File > New opened no window";
 
     x(server.display(), {"windowfocus", "--sync", second, "key", "ctrl+w"});
@@ -360,7 +377,8 @@ TEST_F(Program, TypingRightAfterAWindowOpensFillsItsStartBox)
     EXPECT_EQ(x(server.display(), {"search", "--sync", "--name", "^example\\.com$"}), first);
 
     x(server.display(), {"key", "ctrl+n"});
-    ASSERT_FALSE(x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled 1$"}).isEmpty());
+    ASSERT_FALSE(
+        x(server.display(), {"search", "--sync", "--onlyvisible", "--name", "^untitled 1$"}).isEmpty());
     x(server.display(), {"type", "--delay", "30", "example.org"});
     EXPECT_FALSE(x(server.display(), {"search", "--sync", "--name", "^example\\.org$"}).isEmpty());
     ::kill(pid_t(p.processId()), SIGTERM);
@@ -370,7 +388,8 @@ TEST_F(Program, TypingRightAfterAWindowOpensFillsItsStartBox)
 namespace {
 
 // Runs a program to its end; its exit code, or -1 when it could not run.
-int runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& env, QString* output)
+int runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+            QString* output)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -387,7 +406,8 @@ int runTool(const QString& program, const QStringList& arguments, const QProcess
 bool installInto(const QString& folder, bool asDestDir, QString* output)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QStringList arguments{QStringLiteral("--install"), QStringLiteral(FERROVANE_BUILD_DIR), QStringLiteral("--prefix")};
+    QStringList arguments{QStringLiteral("--install"), QStringLiteral(FERROVANE_BUILD_DIR),
+                          QStringLiteral("--prefix")};
     if (asDestDir) {
         env.insert(QStringLiteral("DESTDIR"), folder);
         arguments << QStringLiteral("/usr");
@@ -424,7 +444,8 @@ TEST(Install, LaysOutTheDesktopFilesThatTheValidatorsAccept)
     EXPECT_TRUE(QFileInfo(destDir.filePath(QStringLiteral("usr/bin/ferrovane"))).isExecutable());
     for (const QString& file : kInstalledFiles.mid(4)) {
         const QString side = file.section(u'/', 3, 3).section(u'x', 0, 0);
-        EXPECT_EQ(QImage(destDir.filePath(QStringLiteral("usr/") + file)).width(), side.toInt()) << file.toStdString();
+        EXPECT_EQ(QImage(destDir.filePath(QStringLiteral("usr/") + file)).width(), side.toInt())
+            << file.toStdString();
     }
 
     QTemporaryDir prefix;
@@ -437,7 +458,9 @@ TEST(Install, LaysOutTheDesktopFilesThatTheValidatorsAccept)
     if (desktopValidate.isEmpty() || appstream.isEmpty())
         GTEST_SKIP() << "needs desktop-file-validate and appstreamcli (make test installs them)";
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    EXPECT_EQ(runTool(desktopValidate, {destDir.filePath(QStringLiteral("usr/") + kInstalledFiles[2])}, env, &output), 0)
+    EXPECT_EQ(runTool(desktopValidate, {destDir.filePath(QStringLiteral("usr/") + kInstalledFiles[2])}, env,
+                      &output),
+              0)
         << output.toStdString();
     EXPECT_EQ(runTool(appstream,
                       {QStringLiteral("validate"), QStringLiteral("--no-net"),
@@ -479,13 +502,16 @@ TEST_F(Program, TheInstalledProgramOpensItsGuideAndShowsItsIcon)
     QFile file(noted);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QUrl(QString::fromUtf8(file.readAll()).trimmed()).toLocalFile(),
-              QDir(prefix.path()).canonicalPath() + QStringLiteral("/share/ferrovane/Components/Help/us/html/index.html"));
+              QDir(prefix.path()).canonicalPath()
+                  + QStringLiteral("/share/ferrovane/Components/Help/us/html/index.html"));
 
     if (!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
         QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
         xenv.insert(QStringLiteral("DISPLAY"), server.display());
-        runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")}, xenv, &output);
-        EXPECT_TRUE(output.startsWith(QStringLiteral("_NET_WM_ICON(CARDINAL)"))) << output.left(200).toStdString();
+        runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")},
+                xenv, &output);
+        EXPECT_TRUE(output.startsWith(QStringLiteral("_NET_WM_ICON(CARDINAL)")))
+            << output.left(200).toStdString();
     }
     ::kill(pid_t(p.processId()), SIGTERM);
     EXPECT_TRUE(p.waitForFinished(15000));

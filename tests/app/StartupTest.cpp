@@ -121,7 +121,8 @@ TEST(ReopenChannel, ASecondLaunchHandsItsAddressesOver)
     ASSERT_TRUE(first.listen([&](const QString& c, const QString& id) { reopened << c + u' ' + id; }));
     first.onOpen([&](const QStringList& addresses) { opened << addresses; });
 
-    const QStringList addresses = {QStringLiteral("http://a.example/x[1-3].html"), QStringLiteral("caf\u00e9 example.org"),
+    const QStringList addresses = {QStringLiteral("http://a.example/x[1-3].html"),
+                                   QStringLiteral("caf\u00e9 example.org"),
                                    QStringLiteral("h.example/?q=a%20b&x=1")};
     platform::ReopenChannel second(name);
     bool delivered = false;

@@ -13,7 +13,8 @@ namespace {
 struct LogCapture {
     LogCapture()
     {
-        setFailureLogger([this](const QString& place, const QString& text) { lines << place + " - " + text; });
+        setFailureLogger(
+            [this](const QString& place, const QString& text) { lines << place + " - " + text; });
     }
     ~LogCapture() { setFailureLogger({}); }
     QStringList lines;
@@ -58,7 +59,8 @@ TEST(Failure, EachKindIsLoggedOnceWithItsPlaceAndTextAndTheEmptyValueIsReturned)
 TEST(Failure, OtherKindsPassOnUnlogged)
 {
     LogCapture log;
-    EXPECT_THROW(guarded(QStringLiteral("[X] y (method)"), [] { throw std::runtime_error("io"); }), std::runtime_error);
+    EXPECT_THROW(guarded(QStringLiteral("[X] y (method)"), [] { throw std::runtime_error("io"); }),
+                 std::runtime_error);
     EXPECT_THROW(guarded(QStringLiteral("[X] y (method)"), [] { throw UnsupportedOperationException(); }),
                  UnsupportedOperationException);
     EXPECT_TRUE(log.lines.isEmpty());
@@ -68,11 +70,12 @@ TEST(Failure, UnsupportedOperationIsCaughtOnlyWhereAsked)
 {
     LogCapture log;
     const int r = guarded(
-        QStringLiteral("[HTTP_Socket] HTTP_Get (method)"), []() -> int { throw UnsupportedOperationException(); },
-        CatchUnsupported::Yes);
+        QStringLiteral("[HTTP_Socket] HTTP_Get (method)"),
+        []() -> int { throw UnsupportedOperationException(); }, CatchUnsupported::Yes);
     EXPECT_EQ(r, 0);
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_EQ(log.lines[0], QStringLiteral("[HTTP_Socket] HTTP_Get (method) - Unsupported Operation Exception"));
+    EXPECT_EQ(log.lines[0],
+              QStringLiteral("[HTTP_Socket] HTTP_Get (method) - Unsupported Operation Exception"));
 }
 
 TEST(Failure, NestedGuardsLogAtTheNearestPlace)

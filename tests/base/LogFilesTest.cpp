@@ -32,7 +32,8 @@ TEST_F(LogFilesTest, WithoutAHoldEachLineIsWrittenAtOnce)
 {
     EXPECT_EQ(logs.append(path("a.log"), "one\n"), fileio::AppendResult::Ok);
     EXPECT_EQ(read("a.log"), "one\n");
-    EXPECT_EQ(QFileInfo(path("a.log")).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(path("a.log")).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(LogFilesTest, HeldLinesWaitAndTheLastReleaseWritesThemInOrder)

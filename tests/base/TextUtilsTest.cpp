@@ -16,17 +16,13 @@ TEST(TextUtils, FieldsCountFromOneAndIgnoreCase)
         const char* field;
     };
     const Case cases[] = {
-        {"a\tb\tc", "\t", 1, "a"},
-        {"a\tb\tc", "\t", 3, "c"},
-        {"a\tb\tc", "\t", 4, ""},
-        {"a\tb\tc", "\t", 0, ""},
-        {"", "\t", 1, ""},
-        {"oneXtwoxthree", "x", 2, "two"},
-        {"a::b", "::", 2, "b"},
-        {"a;;b", ";", 2, ""},
+        {"a\tb\tc", "\t", 1, "a"}, {"a\tb\tc", "\t", 3, "c"}, {"a\tb\tc", "\t", 4, ""},
+        {"a\tb\tc", "\t", 0, ""},  {"", "\t", 1, ""},         {"oneXtwoxthree", "x", 2, "two"},
+        {"a::b", "::", 2, "b"},    {"a;;b", ";", 2, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(text::nthField(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter), c.n), QString::fromUtf8(c.field))
+        EXPECT_EQ(text::nthField(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiter), c.n),
+                  QString::fromUtf8(c.field))
             << c.text << " " << c.n;
     EXPECT_EQ(text::countFields(u"a\tb\tc", u"\t"), 3);
     EXPECT_EQ(text::countFields(u"", u"\t"), 1);
@@ -36,7 +32,8 @@ TEST(TextUtils, FieldsCountFromOneAndIgnoreCase)
 TEST(TextUtils, ReplaceFirstOnlyAndIgnoringCase)
 {
     EXPECT_EQ(text::replaceFirst(QStringLiteral("%1 and %1"), u"%1", u"x"), QStringLiteral("x and %1"));
-    EXPECT_EQ(text::replaceFirst(QStringLiteral("Hello HELLO"), u"hello", u"bye"), QStringLiteral("bye HELLO"));
+    EXPECT_EQ(text::replaceFirst(QStringLiteral("Hello HELLO"), u"hello", u"bye"),
+              QStringLiteral("bye HELLO"));
     EXPECT_EQ(text::replaceFirst(QStringLiteral("none"), u"x", u"y"), QStringLiteral("none"));
 }
 
@@ -45,7 +42,8 @@ TEST(TextUtils, TwoPlaceholdersAreFilledInOnePassOverTheOriginal)
     EXPECT_EQ(text::fillPlaceholders(QStringLiteral("Version %1 (you have %2)"), QStringLiteral("2.0 %2"),
                                      QStringLiteral("1.3.5")),
               QStringLiteral("Version 2.0 %2 (you have 1.3.5)"));
-    EXPECT_EQ(text::fillPlaceholders(QStringLiteral("%2 then %1, again %1"), QStringLiteral("a"), QStringLiteral("b")),
+    EXPECT_EQ(text::fillPlaceholders(QStringLiteral("%2 then %1, again %1"), QStringLiteral("a"),
+                                     QStringLiteral("b")),
               QStringLiteral("b then a, again %1"));
 }
 
@@ -56,9 +54,22 @@ TEST(TextUtils, LeadingNumber)
         double value;
     };
     const Case cases[] = {
-        {"123", 123}, {"  42abc", 42}, {"-7", -7}, {"3.5x", 3.5}, {"abc", 0}, {"", 0}, {"1e3", 1000}, {"600\t", 600},
-        {"+9", 9}, {"0012", 12}, {"999999999999999", 999999999999999.0}, {"12345678901234567", 12345678901234567.0},
-        {"5.", 5}, {"7e", 7}, {"-", 0}, {"1E2", 100},
+        {"123", 123},
+        {"  42abc", 42},
+        {"-7", -7},
+        {"3.5x", 3.5},
+        {"abc", 0},
+        {"", 0},
+        {"1e3", 1000},
+        {"600\t", 600},
+        {"+9", 9},
+        {"0012", 12},
+        {"999999999999999", 999999999999999.0},
+        {"12345678901234567", 12345678901234567.0},
+        {"5.", 5},
+        {"7e", 7},
+        {"-", 0},
+        {"1E2", 100},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(text::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -117,9 +128,19 @@ TEST(TextUtils, LeadingInteger)
         qint64 value;
     };
     const Case cases[] = {
-        {"200", 200}, {" 404 Not Found", 404}, {"-12", -12}, {"+8", 8}, {"", 0}, {"x1", 0}, {"12.9", 12},
-        {"2e3", 2000}, {"1234567890123456789", 1234567890123456768}, {"99999999999999999999", std::numeric_limits<qint64>::max()},
-        {"123456789012345", 123456789012345}, {"\t7\r\n", 7}, {"-", 0},
+        {"200", 200},
+        {" 404 Not Found", 404},
+        {"-12", -12},
+        {"+8", 8},
+        {"", 0},
+        {"x1", 0},
+        {"12.9", 12},
+        {"2e3", 2000},
+        {"1234567890123456789", 1234567890123456768},
+        {"99999999999999999999", std::numeric_limits<qint64>::max()},
+        {"123456789012345", 123456789012345},
+        {"\t7\r\n", 7},
+        {"-", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(text::leadingInteger(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -161,5 +182,6 @@ TEST(NumberFormat, Patterns)
         {-0.01, "###", "0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text)) << c.pattern;
+        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text))
+            << c.pattern;
 }

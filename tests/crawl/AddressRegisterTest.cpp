@@ -14,7 +14,7 @@ TEST(AddressRegister, TheFirstAskRegistersAndEveryLaterAskIsADuplicate)
     };
     const Case cases[] = {
         {"http://h/a.html", "http://h/a.html", true},
-        {"http://h/a.html", "HTTP://H/A.HTML", true},  // letter case is ignored in every part
+        {"http://h/a.html", "HTTP://H/A.HTML", true},   // letter case is ignored in every part
         {"http://h/a.html", "http://h/a.html ", false}, // nothing is trimmed
         {"http://h/a.html", "http://h/a.htm", false},
         {"ÉLAN@x.fr", "élan@x.fr", true},
@@ -77,10 +77,14 @@ TEST(AddressRegister, FindsEveryTextAgainAsItGrows)
     AddressRegister known;
     const auto text = [](int i) {
         switch (i % 4) {
-        case 0: return QStringLiteral("http://h/page%1.html").arg(i);
-        case 1: return QStringLiteral("Person%1@Example.COM").arg(i);
-        case 2: return QStringLiteral("\u4F8B%1@\u4F8B\u3048.jp").arg(i);
-        default: return QString(i % 300, u'x') + QString::number(i);
+        case 0:
+            return QStringLiteral("http://h/page%1.html").arg(i);
+        case 1:
+            return QStringLiteral("Person%1@Example.COM").arg(i);
+        case 2:
+            return QStringLiteral("\u4F8B%1@\u4F8B\u3048.jp").arg(i);
+        default:
+            return QString(i % 300, u'x') + QString::number(i);
         }
     };
     for (int i = 0; i < 5000; ++i)

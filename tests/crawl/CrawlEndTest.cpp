@@ -28,7 +28,8 @@ TEST(CrawlEnd, ReadsTheCrawlStateFromTheCaptionAndThePausedFlag)
         {"anything", false, CrawlState::Idle},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(crawlStateOf(QString::fromUtf8(c.caption), c.paused, kCaptions), c.state) << c.caption << c.paused;
+        EXPECT_EQ(crawlStateOf(QString::fromUtf8(c.caption), c.paused, kCaptions), c.state)
+            << c.caption << c.paused;
 }
 
 TEST(CrawlEnd, DecidesWhetherAFinishEndsTheCrawl)
@@ -46,7 +47,7 @@ TEST(CrawlEnd, DecidesWhetherAFinishEndsTheCrawl)
         {CrawlState::Running, false, false, false, {true, EndMarks::None, false}}, // an empty queue ends too
         {CrawlState::Running, false, true, true, {false, EndMarks::None, false}},  // others still fetch
         {CrawlState::Running, true, true, true, {false, EndMarks::None, true}},
-        {CrawlState::Running, true, false, true, {false, EndMarks::None, true}},   // never stalls on free rows
+        {CrawlState::Running, true, false, true, {false, EndMarks::None, true}}, // never stalls on free rows
         {CrawlState::Running, true, true, false, {false, EndMarks::None, false}},
         // Paused, cancelling and idle windows are over whatever the queue holds.
         {CrawlState::Paused, true, true, true, {true, EndMarks::Pause, false}},
@@ -69,8 +70,10 @@ TEST(CrawlEnd, FillsTheRowCountIntoTheCompletionMessageOnly)
         const char* shown;
     };
     const Case cases[] = {
-        {"Web site process complete. % file(s) processed!", 1234, "Web site process complete. 1,234 file(s) processed!"},
-        {"Web site process complete. % file(s) processed!", 7, "Web site process complete. 7 file(s) processed!"},
+        {"Web site process complete. % file(s) processed!", 1234,
+         "Web site process complete. 1,234 file(s) processed!"},
+        {"Web site process complete. % file(s) processed!", 7,
+         "Web site process complete. 7 file(s) processed!"},
         {"Process paused!", 7, "Process paused!"},
         {"Done at 100%", 7, "Done at 100%"}, // another message keeps its "%"
     };

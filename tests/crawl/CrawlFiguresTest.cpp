@@ -20,8 +20,8 @@ TEST(CrawlFigures, GeneralStatusIsTheLastPartOfTheProgressLine)
     };
     const Case cases[] = {
         {"[03] Receiving: h:8080/docs/a.html", "a.html"},
-        {"[03] Receiving: h/docs/", "/"},   // a URL ending in "/"
-        {"Timeout", "/"},                    // no "/" at all
+        {"[03] Receiving: h/docs/", "/"}, // a URL ending in "/"
+        {"Timeout", "/"},                 // no "/" at all
         {"[01] Receiving: h/x/  b.html  ", "b.html"},
         {"a/   ", "/"},
         {"", "/"},
@@ -50,15 +50,12 @@ TEST(CrawlFigures, ProgressBarOnlyMovesForward)
     };
     // Each step starts from the state the previous one left.
     const Step steps[] = {
-        {0, 10, {0, 0}},    // 0 % is not above the value shown: indeterminate
-        {10, 40, {25, 100}},
-        {10, 50, {25, 0}},  // 20 %: indeterminate, value kept
-        {13, 50, {26, 100}},
-        {13, 50, {26, 0}},  // the same share twice
-        {5, 0, {26, 0}},    // an empty queue: nothing to divide by
-        {1, 3, {33, 100}},  // floor of 33.3
-        {2, 3, {66, 100}},
-        {3, 3, {100, 100}},
+        {0, 10, {0, 0}},                        // 0 % is not above the value shown: indeterminate
+        {10, 40, {25, 100}}, {10, 50, {25, 0}}, // 20 %: indeterminate, value kept
+        {13, 50, {26, 100}}, {13, 50, {26, 0}}, // the same share twice
+        {5, 0, {26, 0}},                        // an empty queue: nothing to divide by
+        {1, 3, {33, 100}},                      // floor of 33.3
+        {2, 3, {66, 100}},   {3, 3, {100, 100}},
     };
     ProgressBarState bar;
     for (const Step& s : steps) {

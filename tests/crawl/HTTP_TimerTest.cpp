@@ -16,7 +16,11 @@ namespace {
 // A crawl window's pool as the starter sees it: slot 0 is connection 0, the crawl start's.
 class FakeWindow : public HTTP_Timer::Target {
 public:
-    FakeWindow(qint64 c, qint64 rows, bool paused) : c(c), rows(rows), paused(paused), pool(size_t(c + 1), StarterSlot::Stopped)
+    FakeWindow(qint64 c, qint64 rows, bool paused)
+        : c(c)
+        , rows(rows)
+        , paused(paused)
+        , pool(size_t(c + 1), StarterSlot::Stopped)
     {
         pool[0] = StarterSlot::Started;
     }
@@ -50,7 +54,8 @@ public:
 struct LoggedFailures {
     LoggedFailures()
     {
-        ferrovane::setFailureLogger([this](const QString& place, const QString& text) { lines.push_back(place + " | " + text); });
+        ferrovane::setFailureLogger(
+            [this](const QString& place, const QString& text) { lines.push_back(place + " | " + text); });
     }
     ~LoggedFailures() { ferrovane::setFailureLogger({}); }
     std::vector<QString> lines;
@@ -67,16 +72,14 @@ TEST(ConnectionStarter, PlansOnlyPastTwiceTheHighestConnection)
         StarterPlan plan;
     };
     const Case cases[] = {
-        {3, 6, false, {false, false, 1, 0}},
-        {3, 7, false, {true, false, 1, 3}},
-        {3, 7, true, {true, true, 1, 1}},
-        {0, 0, false, {false, false, 1, 0}},
-        {0, 1, false, {true, false, 1, 0}},
-        {0, 1, true, {true, true, 1, 0}}, // no connection 1 to consider
+        {3, 6, false, {false, false, 1, 0}}, {3, 7, false, {true, false, 1, 3}},
+        {3, 7, true, {true, true, 1, 1}},    {0, 0, false, {false, false, 1, 0}},
+        {0, 1, false, {true, false, 1, 0}},  {0, 1, true, {true, true, 1, 0}}, // no connection 1 to consider
         {5, 0, false, {false, false, 1, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ferrovane::planStarterTick(c.c, c.rows, c.paused), c.plan) << c.c << " " << c.rows << " " << c.paused;
+        EXPECT_EQ(ferrovane::planStarterTick(c.c, c.rows, c.paused), c.plan)
+            << c.c << " " << c.rows << " " << c.paused;
 
     using S = StarterSlot;
     EXPECT_TRUE(ferrovane::starterSwitchesOff({}));

@@ -85,8 +85,9 @@ void expectIndexesMatchCells(const QueueModel& q, int step)
 
 TEST(QueueIndex, AgreesWithWalksOverTheCellsAfterRandomOperations)
 {
-    const QString marks[] = {QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), kDone,
-                             QStringLiteral("done"), QStringLiteral("Cancelled"), QStringLiteral("x")};
+    const QString marks[] = {
+        QString(), QStringLiteral("0"),    QStringLiteral("1"),         QStringLiteral("3"),
+        kDone,     QStringLiteral("done"), QStringLiteral("Cancelled"), QStringLiteral("x")};
     for (const unsigned seed : {1u, 2u, 3u}) {
         QueueModel q(englishQueueTexts());
         std::mt19937 random(seed);
@@ -118,7 +119,9 @@ TEST(QueueIndex, AgreesWithWalksOverTheCellsAfterRandomOperations)
                 const int r = pick(rows);
                 const bool acts = !isDone(q, r);
                 const qint64 total = q.totalFilesDumped();
-                ASSERT_EQ(op % 2 ? q.fileDownloadDone(r, QString(), {}) : q.fileDownloadError(r, 404, QString(), 4, {}), acts);
+                ASSERT_EQ(op % 2 ? q.fileDownloadDone(r, QString(), {})
+                                 : q.fileDownloadError(r, 404, QString(), 4, {}),
+                          acts);
                 ASSERT_EQ(q.totalFilesDumped(), total + (acts ? 1 : 0));
             } else if (op < 97) {
                 index = walkLastIndex(q, index);
@@ -154,7 +157,7 @@ TEST(QueueIndex, ClaimTakesAStaleOwnMarkBeforeALaterFreeRowAndFreesTheOthers)
     q.setCell(110, QueueRow::LockMark, QStringLiteral("3"));
     EXPECT_EQ(q.claimNext(3), 77);
     EXPECT_EQ(q.cell(77, QueueRow::StatusText), "[3] Activated");
-    EXPECT_EQ(markOf(q, 75), "");  // its stale mark would otherwise never be fetched
+    EXPECT_EQ(markOf(q, 75), ""); // its stale mark would otherwise never be fetched
     EXPECT_EQ(markOf(q, 110), "");
     EXPECT_EQ(markOf(q, 76), "Done");
     EXPECT_EQ(markOf(q, 78), "");

@@ -43,16 +43,19 @@ TEST_F(QueueModelTest, PassesTheItemModelTesterThroughEveryKindOfChange)
     int warnings = 0;
     static int* counter = nullptr;
     counter = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            ++*counter;
-    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString&) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                ++*counter;
+        });
     {
         QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::Warning);
         queue.appendRow();
         addRows(40);
-        queue.appendStartRows({{QStringLiteral("http://a/1"), false}, {QStringLiteral("https://a/2"), true}}, {});
-        queue.appendPoolStartRow(QStringLiteral("http://s/"), QStringLiteral("http://s/"), false, QStringLiteral("Icon_Server"));
+        queue.appendStartRows({{QStringLiteral("http://a/1"), false}, {QStringLiteral("https://a/2"), true}},
+                              {});
+        queue.appendPoolStartRow(QStringLiteral("http://s/"), QStringLiteral("http://s/"), false,
+                                 QStringLiteral("Icon_Server"));
         queue.setCell(3, QueueRow::TypeText, QStringLiteral("text/html"));
         queue.setPicture(4, QStringLiteral("IconAlert"));
         queue.selectionLock(5, 1);
@@ -72,7 +75,8 @@ TEST_F(QueueModelTest, PassesTheItemModelTesterThroughEveryKindOfChange)
 
 TEST_F(QueueModelTest, ShowsCellsPictureTagsAndHeadersThroughTheModelRoles)
 {
-    queue.newURL(QStringLiteral("a.html"), QStringLiteral("http://h/a.html"), QStringLiteral("http://h/"), 1, 2);
+    queue.newURL(QStringLiteral("a.html"), QStringLiteral("http://h/a.html"), QStringLiteral("http://h/"), 1,
+                 2);
     queue.setPicture(0, QStringLiteral("Icon_OK_Thick"));
     queue.countEmail(0);
     EXPECT_EQ(queue.data(queue.index(0, QueueRow::URL)).toString(), "http://h/a.html");
@@ -97,7 +101,8 @@ TEST_F(QueueModelTest, AppendsEmptyFreeRowsAndQueuedRowsForFoundLinks)
     EXPECT_FALSE(queue.picture(0).isValid());
 
     for (const qint64 secure : {1, 0}) {
-        const int r = queue.newURL(QStringLiteral("x/"), QStringLiteral("https://h/x/"), QStringLiteral("https://h/"), secure, 3);
+        const int r = queue.newURL(QStringLiteral("x/"), QStringLiteral("https://h/x/"),
+                                   QStringLiteral("https://h/"), secure, 3);
         EXPECT_EQ(queue.cell(r, QueueRow::URL), "https://h/x/");
         EXPECT_EQ(queue.cell(r, QueueRow::ShownURL), "https://h/x/");
         EXPECT_EQ(queue.foundLink(r), QStringLiteral("x/"));
@@ -113,9 +118,11 @@ TEST_F(QueueModelTest, AppendsEmptyFreeRowsAndQueuedRowsForFoundLinks)
 
 TEST_F(QueueModelTest, StartRowsHaveDepthZeroAndTheCellsOfTheirKind)
 {
-    queue.appendStartRows({{QStringLiteral("http://h/p1.html"), false}, {QStringLiteral("https://h/p2.html"), true}},
-                          [](const QString& url) { return QVariant(QStringLiteral("icon:") + url); });
-    queue.appendPoolStartRow(QStringLiteral("http://s/"), QStringLiteral("http://s/index"), false, QStringLiteral("Icon_Server"));
+    queue.appendStartRows(
+        {{QStringLiteral("http://h/p1.html"), false}, {QStringLiteral("https://h/p2.html"), true}},
+        [](const QString& url) { return QVariant(QStringLiteral("icon:") + url); });
+    queue.appendPoolStartRow(QStringLiteral("http://s/"), QStringLiteral("http://s/index"), false,
+                             QStringLiteral("Icon_Server"));
     EXPECT_EQ(queue.cell(0, QueueRow::URL), "http://h/p1.html");
     EXPECT_EQ(queue.cell(0, QueueRow::ShownURL), "http://h/p1.html");
     EXPECT_EQ(queue.cell(0, QueueRow::Referer), "http://h/p1.html");
@@ -200,15 +207,15 @@ TEST_F(QueueModelTest, GetLastIndexStopsBeforeTheFirstUnfinishedRow)
 {
     struct Case {
         std::vector<const char*> marks;
-        int start;    // search index before the call
+        int start; // search index before the call
         int expected;
     };
     const Case cases[] = {
         {{"Done", "Done", ""}, 0, 1},
         {{"", "Done", "Done"}, 0, 0},
-        {{"Done", "Done", "Done"}, 0, 0},            // every row done: unchanged
-        {{"Done", "Done", "Cancelled"}, 0, 1},       // cancelled stops the walk
-        {{"Done", "4", ""}, 0, 0},                   // so does a claimed row
+        {{"Done", "Done", "Done"}, 0, 0},      // every row done: unchanged
+        {{"Done", "Done", "Cancelled"}, 0, 1}, // cancelled stops the walk
+        {{"Done", "4", ""}, 0, 0},             // so does a claimed row
         {{"Done", "Done", "Done", "Done", ""}, 3, 3},
         {{}, 0, 0},
     };
@@ -248,7 +255,8 @@ TEST_F(QueueModelTest, TheFirstOutcomeOfARowStands)
     queue.selectionLock(1, 0);
     queue.countEmail(1);
     EXPECT_TRUE(queue.fileDownloadDone(1, QStringLiteral("text/html"), QStringLiteral("Icon_OK_Thick")));
-    EXPECT_FALSE(queue.fileDownloadError(1, 500, QStringLiteral("Internal Server Error"), 4, QStringLiteral("IconAlert")));
+    EXPECT_FALSE(queue.fileDownloadError(1, 500, QStringLiteral("Internal Server Error"), 4,
+                                         QStringLiteral("IconAlert")));
     EXPECT_FALSE(queue.fileDownloadDone(1, QStringLiteral("image/png"), QStringLiteral("other")));
     EXPECT_EQ(mark(1), "Done");
     EXPECT_EQ(queue.cell(1, QueueRow::TypeText), "text/html");
@@ -380,11 +388,14 @@ TEST_F(QueueModelTest, TheShownUrlAndTheFoundLinkKeepTheirTextsWhenTheUrlChanges
     EXPECT_EQ(queue.foundLink(0), QStringLiteral("p0.html"));
 
     // Found links as the end of their URL, as another text, empty, and the whole URL.
-    const std::pair<const char*, const char*> links[] = {
-        {"b.html", "http://h/b.html"}, {"./c.html", "http://h/c.html"}, {"", "http://h/d.html"},
-        {"http://h/e.html", "http://h/e.html"}, {"F.HTML", "http://h/f.html"}};
+    const std::pair<const char*, const char*> links[] = {{"b.html", "http://h/b.html"},
+                                                         {"./c.html", "http://h/c.html"},
+                                                         {"", "http://h/d.html"},
+                                                         {"http://h/e.html", "http://h/e.html"},
+                                                         {"F.HTML", "http://h/f.html"}};
     for (const auto& [link, url] : links) {
-        const int r = queue.newURL(QString::fromUtf8(link), QString::fromUtf8(url), QStringLiteral("http://h/"), 0);
+        const int r = queue.newURL(QString::fromUtf8(link), QString::fromUtf8(url),
+                                   QStringLiteral("http://h/"), 0);
         EXPECT_EQ(queue.foundLink(r), QString::fromUtf8(link)) << link;
         EXPECT_EQ(queue.data(queue.index(r, QueueRow::ShownURL), QueueModel::FoundLinkRole).toString(), link);
         queue.setCell(r, QueueRow::URL, QStringLiteral("http://h/other/"));
@@ -492,10 +503,10 @@ TEST_F(QueueModelTest, CountsTransportRetriesPerRow)
 TEST_F(QueueModelTest, DepthOfARowFoundOnAPageIsOneMoreThanThePages)
 {
     queue.appendStartRows({{QStringLiteral("http://h/"), false}}, {});
-    const int child = queue.newURL(QStringLiteral("a"), QStringLiteral("http://h/a"), QStringLiteral("http://h/"), 0,
-                                   queue.depth(0) + 1);
-    const int grandchild = queue.newURL(QStringLiteral("b"), QStringLiteral("http://h/a/b"), QStringLiteral("http://h/a"),
-                                        0, queue.depth(child) + 1);
+    const int child = queue.newURL(QStringLiteral("a"), QStringLiteral("http://h/a"),
+                                   QStringLiteral("http://h/"), 0, queue.depth(0) + 1);
+    const int grandchild = queue.newURL(QStringLiteral("b"), QStringLiteral("http://h/a/b"),
+                                        QStringLiteral("http://h/a"), 0, queue.depth(child) + 1);
     EXPECT_EQ(queue.depth(0), 0);
     EXPECT_EQ(queue.cell(0, QueueRow::Depth), "");
     EXPECT_EQ(queue.depth(child), 1);

@@ -47,21 +47,22 @@ TEST(StartExpansion, ReadsTheFirstRangeByTheGrammar)
         {"page[1-12].html", true, "1-12", 1, 12, 1, true},
         {"p[08-11]", true, "08-11", 8, 11, 2, true},
         {"p[ 7 - 9 ]", true, " 7 - 9 ", 7, 9, 1, true},
-        {"p[1.9-3]", true, "1.9-3", 1, 3, 3, true},          // truncated toward zero; width counts every character
+        {"p[1.9-3]", true, "1.9-3", 1, 3, 3, true}, // truncated toward zero; width counts every character
         {"p[1e1-2E1]", true, "1e1-2E1", 10, 20, 3, true},
-        {"p[3-5-9]", true, "3-5-9", 3, 5, 1, true},          // the last number ends at the second hyphen
+        {"p[3-5-9]", true, "3-5-9", 3, 5, 1, true}, // the last number ends at the second hyphen
         {"p[000000000001-2]", true, "000000000001-2", 1, 2, 10, true},
         {"p[0-4]", true, "0-4", 0, 4, 1, false},
         {"p[a-4]", true, "a-4", 0, 4, 1, false},
         {"p[4-]", true, "4-", 4, 0, 1, false},
         {"p[-4]", true, "-4", 0, 4, 0, false},
         {"p[1-1e400]", true, "1-1e400", 1, std::numeric_limits<qint64>::max(), 1, true},
-        {"p[1-99999999999999999999]", true, "1-99999999999999999999", 1, std::numeric_limits<qint64>::max(), 1, true},
-        {"a[1-2[3]", true, "1-2", 1, 2, 1, false},           // "[1-2]" does not stand in the address
+        {"p[1-99999999999999999999]", true, "1-99999999999999999999", 1, std::numeric_limits<qint64>::max(),
+         1, true},
+        {"a[1-2[3]", true, "1-2", 1, 2, 1, false}, // "[1-2]" does not stand in the address
         {"x]y[1-3", true, "1-3", 1, 3, 1, false},
-        {"p]1-3[", false, "", 0, 0, 0, false},                 // brackets in the wrong order hold no hyphen
+        {"p]1-3[", false, "", 0, 0, 0, false}, // brackets in the wrong order hold no hyphen
         {"p[5]", false, "", 0, 0, 0, false},
-        {"p[1-3", false, "", 0, 0, 0, false},                 // no "]": no brackets
+        {"p[1-3", false, "", 0, 0, 0, false}, // no "]": no brackets
         {"plain", false, "", 0, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -88,7 +89,8 @@ TEST(StartExpansion, ExpandsRangesWithTheirWidthsInOrder)
         std::vector<QString> rows;
     };
     const Case cases[] = {
-        {"http://h/page[1-3].html", texts({"http://h/page1.html", "http://h/page2.html", "http://h/page3.html"})},
+        {"http://h/page[1-3].html",
+         texts({"http://h/page1.html", "http://h/page2.html", "http://h/page3.html"})},
         {"p[08-11]", texts({"p08", "p09", "p10", "p11"})},
         {"p[8-11]", texts({"p8", "p9", "p10", "p11"})},
         {"p[001-3]", texts({"p001", "p002", "p003"})},
@@ -97,10 +99,12 @@ TEST(StartExpansion, ExpandsRangesWithTheirWidthsInOrder)
         {"p[98-101]", texts({"p98", "p99", "p100", "p101"})}, // more digits than the width: all kept
         {"p[5-5]", texts({"p5"})},
         {"a[1-2]b[1-2]", texts({"a1b1", "a1b2", "a2b1", "a2b2"})},
-        {"a[1-2]b[1-2]c[1-2]", texts({"a1b1c1", "a1b1c2", "a1b2c1", "a1b2c2", "a2b1c1", "a2b1c2", "a2b2c1", "a2b2c2"})},
+        {"a[1-2]b[1-2]c[1-2]",
+         texts({"a1b1c1", "a1b1c2", "a1b2c1", "a1b2c2", "a2b1c1", "a2b1c2", "a2b2c1", "a2b2c2"})},
         // A hyphen before the brackets: intermediate candidates are never queued.
-        {"http://my-host.example/a[1-2]b[1-2]", texts({"http://my-host.example/a1b1", "http://my-host.example/a1b2",
-                                                       "http://my-host.example/a2b1", "http://my-host.example/a2b2"})},
+        {"http://my-host.example/a[1-2]b[1-2]",
+         texts({"http://my-host.example/a1b1", "http://my-host.example/a1b2", "http://my-host.example/a2b1",
+                "http://my-host.example/a2b2"})},
         {"http://a-b-c.example/x-[1-2]", texts({"http://a-b-c.example/x-1", "http://a-b-c.example/x-2"})},
         // Brackets left after the range that hold no valid range stay in the address.
         {"a[1-2]b[x]", texts({"a1b[x]", "a2b[x]"})},
@@ -147,8 +151,9 @@ TEST(StartExpansion, EveryCandidateTakesTheSecureFlagOfItsAddress)
         bool secure;
     };
     const Case cases[] = {
-        {"https://h/p[1-2]", false, true}, {"HTTPS://h/p[1-2]", false, true}, {"http://h/p[1-2]", false, false},
-        {"h/p[1-2]", false, false},       {"Https://h/a.html", true, true},   {"http://h/a.html", true, false},
+        {"https://h/p[1-2]", false, true}, {"HTTPS://h/p[1-2]", false, true},
+        {"http://h/p[1-2]", false, false}, {"h/p[1-2]", false, false},
+        {"Https://h/a.html", true, true},  {"http://h/a.html", true, false},
     };
     for (const Case& c : cases) {
         ExpansionBudget budget;
@@ -185,7 +190,8 @@ TEST(StartExpansion, ARowBoundIsSharedByEveryAddressOfAListCrawl)
 {
     ExpansionBudget budget;
     std::vector<StartRow> all;
-    for (const char* url : {"http://h/a.html", "http://h/p[1-60000]", "http://h/q[1-60000]", "http://h/z.html"}) {
+    for (const char* url :
+         {"http://h/a.html", "http://h/p[1-60000]", "http://h/q[1-60000]", "http://h/z.html"}) {
         const auto rows = expandStartAddress(QString::fromUtf8(url), true, budget);
         all.insert(all.end(), rows.begin(), rows.end());
     }
@@ -218,7 +224,8 @@ TEST(StartExpansion, EveryInputEndsEvenWhenItWouldYieldNothingForEver)
     // nothing more.
     ExpansionBudget few;
     few.candidatesLeft = 5;
-    EXPECT_EQ(urls(expandStartAddress(QStringLiteral("a[1-2]b[1-9]"), false, few)), texts({"a1b1", "a1b2", "a1b3", "a1b4"}));
+    EXPECT_EQ(urls(expandStartAddress(QStringLiteral("a[1-2]b[1-9]"), false, few)),
+              texts({"a1b1", "a1b2", "a1b3", "a1b4"}));
     EXPECT_TRUE(few.cutShort);
     EXPECT_TRUE(expandStartAddress(QStringLiteral("http://h/a.html"), true, few).empty());
 }

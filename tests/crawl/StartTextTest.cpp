@@ -24,10 +24,10 @@ TEST(StartText, DefaultWindowTitlesCountAsNoTitle)
         bool untitled;
     };
     const Case cases[] = {
-        {"untitled", true},   {"Untitled", true},     {"untitled 1", true},  {"UNTITLED 12", true},
-        {" untitled 3 ", true}, {"untitled  3", false}, {"untitled 3a", false}, {"untitled x", false},
-        {"untitled ", true},  // trimmed first: plain "untitled"
-        {"untitledness", false}, {"my untitled 2", false}, {"http://h/", false}, {"", false},
+        {"untitled", true},      {"Untitled", true},       {"untitled 1", true},   {"UNTITLED 12", true},
+        {" untitled 3 ", true},  {"untitled  3", false},   {"untitled 3a", false}, {"untitled x", false},
+        {"untitled ", true}, // trimmed first: plain "untitled"
+        {"untitledness", false}, {"my untitled 2", false}, {"http://h/", false},   {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isUntitledTitle(QString::fromUtf8(c.title), kUntitled), c.untitled) << c.title;
@@ -50,18 +50,22 @@ TEST(StartText, TakesTheStartTextFromTheBoxOrTheTitle)
         {"   ", "untitled 2", false, "", nullptr, nullptr},
         {"", "  ", false, "", nullptr, nullptr},
         {"", " http://from.title/ ", true, "", "http://from.title/", "http://from.title/"},
-        {"clients", "untitled", true, "clients", "http://clients.example/", nullptr}, // list names in any case
+        {"clients", "untitled", true, "clients", "http://clients.example/",
+         nullptr}, // list names in any case
         {" CLIENTS ", "untitled", true, "CLIENTS", "http://clients.example/", nullptr},
         {"", "Clients", true, "Clients", "http://clients.example/", nullptr},
         {"empty list", "untitled", false, "", nullptr, nullptr}, // no enabled row: nothing to queue
     };
     for (const Case& c : cases) {
-        const StartTextCheck r = checkStartText(QString::fromUtf8(c.box), QString::fromUtf8(c.title), kUntitled, storedLists);
+        const StartTextCheck r = checkStartText(QString::fromUtf8(c.box), QString::fromUtf8(c.title),
+                                                kUntitled, storedLists);
         EXPECT_EQ(r.accepted, c.accepted) << c.box << "|" << c.title;
         EXPECT_EQ(r.list, QString::fromUtf8(c.list)) << c.box;
-        EXPECT_EQ(r.startURL.value_or(QStringLiteral("-")), c.startURL ? QString::fromUtf8(c.startURL) : QStringLiteral("-"))
+        EXPECT_EQ(r.startURL.value_or(QStringLiteral("-")),
+                  c.startURL ? QString::fromUtf8(c.startURL) : QStringLiteral("-"))
             << c.box;
-        EXPECT_EQ(r.userURL.value_or(QStringLiteral("-")), c.userURL ? QString::fromUtf8(c.userURL) : QStringLiteral("-"))
+        EXPECT_EQ(r.userURL.value_or(QStringLiteral("-")),
+                  c.userURL ? QString::fromUtf8(c.userURL) : QStringLiteral("-"))
             << c.box;
     }
 }
@@ -81,10 +85,19 @@ TEST(StartText, OnlyWebAddressesAreStartAddresses)
         bool web;
     };
     const Case cases[] = {
-        {"http://example.com/", true}, {"HTTPS://example.com/a", true}, {"www.example.com", true},
-        {"localhost:8080/a", true},    {"127.0.0.1:8080", true},        {"http://h/p[1-3].html", true},
-        {"ftp://example.com/", false}, {"file:///etc/passwd", false},  {"mailto:a@example.com", false},
-        {"javascript:alert(1)", false}, {"localhost:80a", false},      {"", false}, {"   ", false},
+        {"http://example.com/", true},
+        {"HTTPS://example.com/a", true},
+        {"www.example.com", true},
+        {"localhost:8080/a", true},
+        {"127.0.0.1:8080", true},
+        {"http://h/p[1-3].html", true},
+        {"ftp://example.com/", false},
+        {"file:///etc/passwd", false},
+        {"mailto:a@example.com", false},
+        {"javascript:alert(1)", false},
+        {"localhost:80a", false},
+        {"", false},
+        {"   ", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isWebStartAddress(QString::fromUtf8(c.url)), c.web) << c.url;

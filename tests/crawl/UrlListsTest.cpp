@@ -29,7 +29,8 @@ TEST(UrlLists, AStartTextNamingAListYieldsItsEnabledUrlsInTableOrder)
     EXPECT_TRUE(List_IsValid(t, QStringLiteral("sHoPs")));
     EXPECT_EQ(List_GetFirstURL(t, QStringLiteral("Shops")), QStringLiteral("http://a/2"));
     EXPECT_EQ(List_EnabledURLs(t, QStringLiteral("Shops")),
-              (QStringList{QStringLiteral("http://a/2"), QStringLiteral("http://a/3"), QStringLiteral("http://a/2")}));
+              (QStringList{QStringLiteral("http://a/2"), QStringLiteral("http://a/3"),
+                           QStringLiteral("http://a/2")}));
 
     QStringList handed;
     List_AddAll(t, QStringLiteral("work"), [&](const QString& url) { handed << url; });

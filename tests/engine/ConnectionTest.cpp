@@ -30,8 +30,8 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     ASSERT_TRUE(waitUntil([&] { return window.finishes == 1; }));
 
     const QString port = QString::number(server.port());
-    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                             QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                             + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
     const QStringList expected = {
         QStringLiteral("cell 0,15=0"),
         QStringLiteral("progress [0/1]  GET index.html"),
@@ -54,9 +54,10 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     EXPECT_TRUE(c->isIdle);
     EXPECT_TRUE(c->isLocked);
 
-    EXPECT_EQ(connectionLog(), QStringLiteral("[00] 3/7 09:05:02 [127.0.0.1:%1] GET http://127.0.0.1:%1/docs/index.html\n"
-                                              "[00] 3/7 09:05:02 [127.0.0.1:%1] Ok - Continue...\n")
-                                   .arg(port));
+    EXPECT_EQ(connectionLog(),
+              QStringLiteral("[00] 3/7 09:05:02 [127.0.0.1:%1] GET http://127.0.0.1:%1/docs/index.html\n"
+                             "[00] 3/7 09:05:02 [127.0.0.1:%1] Ok - Continue...\n")
+                  .arg(port));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(server.requests()[0].raw.startsWith("GET /docs/index.html HTTP/1.1\r\n"));
     EXPECT_EQ(server.requests()[0].header("Host"), "127.0.0.1:" + port.toLatin1());
@@ -82,8 +83,10 @@ TEST_F(Connection, FailedRowsLogWhyWithTheirUrl)
     };
     const Case cases[] = {
         {dead, QStringLiteral("[Error 1: connection refused] ") + dead},
-        {server.url(QStringLiteral("/missing.html")), QStringLiteral("404 Not Found ") + server.url(QStringLiteral("/missing.html"))},
-        {server.url(QStringLiteral("/private/")), QStringLiteral("401 Unauthorized ") + server.url(QStringLiteral("/private/"))},
+        {server.url(QStringLiteral("/missing.html")),
+         QStringLiteral("404 Not Found ") + server.url(QStringLiteral("/missing.html"))},
+        {server.url(QStringLiteral("/private/")),
+         QStringLiteral("401 Unauthorized ") + server.url(QStringLiteral("/private/"))},
         {server.url(QStringLiteral("/broken.html")),
          QStringLiteral("500 Internal Server Error ") + server.url(QStringLiteral("/broken.html"))},
         {server.url(QStringLiteral("/ok.html")), QStringLiteral("Ok - Continue...")},
@@ -217,11 +220,12 @@ TEST_F(Connection, RequestURLAndProgressLinesOverATable)
          "[03] Connect: h.example/docs/"},
         {12, 1, "http://h.example/a/b.php?x=1&y=/z", "GET", "http://h.example/a/b.php?x=1&y=/z",
          "[1/3]  GET b.php?x=1&y=/z", "[12] Connect: h.example/a/b.php?x=1&y=/z"},
-        {123, 2, "http://h.example", "HEAD", "http://h.example/", "[2/3]  HEAD /", "[123] Connect: h.example/"},
-        {5, 1, "https://h.example:8443/q?s=a b", "GET", "https://h.example:8443/q?s=a%20b", "[1/3]  GET q?s=a b",
-         "[05] Connect: h.example/q?s=a b"},
-        {6, 1, "http://H.Example/caf\u00e9.html", "GET", "http://h.example/caf%C3%A9.html", "[1/3]  GET caf\u00e9.html",
-         "[06] Connect: H.Example/caf\u00e9.html"},
+        {123, 2, "http://h.example", "HEAD", "http://h.example/", "[2/3]  HEAD /",
+         "[123] Connect: h.example/"},
+        {5, 1, "https://h.example:8443/q?s=a b", "GET", "https://h.example:8443/q?s=a%20b",
+         "[1/3]  GET q?s=a b", "[05] Connect: h.example/q?s=a b"},
+        {6, 1, "http://H.Example/caf\u00e9.html", "GET", "http://h.example/caf%C3%A9.html",
+         "[1/3]  GET caf\u00e9.html", "[06] Connect: H.Example/caf\u00e9.html"},
     };
     for (int i = 0; i < 3; ++i)
         window.addRow(QStringLiteral("http://h/%1").arg(i));
@@ -274,7 +278,8 @@ TEST_F(Connection, ConnectedMarksOnlyAFreeRetriedRow)
         c->QueueIndex = k.index;
         window.events.clear();
         c->Connect();
-        EXPECT_EQ(window.events.contains(QStringLiteral("cell %1,4=[7] connected").arg(k.index)), k.marked) << k.index;
+        EXPECT_EQ(window.events.contains(QStringLiteral("cell %1,4=[7] connected").arg(k.index)), k.marked)
+            << k.index;
         EXPECT_TRUE(window.events.last().startsWith(u"progress [07] Connected to host")) << k.index;
         c->Disconnect();
         window.rows[1].cells[15].clear();
@@ -291,13 +296,15 @@ TEST_F(Connection, ConnectedLineNamesTheClaimedRowsHostEvenWhenTheClaimClosesThe
     auto c = connection(QStringLiteral("https://start.example/"), 2);
     c->Connect();
     EXPECT_EQ(window.lock(1), u"2");
-    EXPECT_TRUE(window.events.contains(QStringLiteral("progress [02] Connected to host \"http://127.0.0.1\"")));
+    EXPECT_TRUE(
+        window.events.contains(QStringLiteral("progress [02] Connected to host \"http://127.0.0.1\"")));
     c->Prefs_LogTransactions = 0;
     auto idle = connection(QStringLiteral("https://start.example/"), 3);
     idle->Prefs_LogTransactions = 0;
     idle->Connect();
     EXPECT_TRUE(idle->isIdle);
-    EXPECT_EQ(window.events.last(), QStringLiteral("progress [03] Connected to host \"https://start.example\""));
+    EXPECT_EQ(window.events.last(),
+              QStringLiteral("progress [03] Connected to host \"https://start.example\""));
     EXPECT_EQ(connectionLog().count(u'\n'), 1);
     c->Disconnect();
 }
@@ -336,7 +343,8 @@ TEST_F(Connection, SendingProgressShowsWaitingUnlessPrecheckingAndLeavesAFinishe
 
     c->QueueIndex = 9; // no such row: the cell access fails and is logged
     P::sendingProgressed(*c);
-    EXPECT_TRUE(errorLog().contains(QStringLiteral("[HTTP_Socket] SendComplete (event) - Out of Bounds Exception")));
+    EXPECT_TRUE(
+        errorLog().contains(QStringLiteral("[HTTP_Socket] SendComplete (event) - Out of Bounds Exception")));
 }
 
 // Credentials are answered only with the switch on and only to the start URL's origin: its
@@ -399,7 +407,8 @@ TEST_F(Connection, TheClassicCompanionStaysClosedAndItsHandlersReachTheConnectio
     window.rows[0].cells[15].clear();
     window.events.clear();
     companion.Event_Error(5);
-    EXPECT_EQ(window.events, (QStringList{"picture 0=IconAlert", "cell 0,3=--", "cell 0,4=[Error -1]", "errors+1"}));
+    EXPECT_EQ(window.events,
+              (QStringList{"picture 0=IconAlert", "cell 0,3=--", "cell 0,4=[Error -1]", "errors+1"}));
     EXPECT_EQ(window.lock(0), u"");
 
     companion.Event_PageReceived(QString(), 200, {{"Content-Type", "text/plain"}}, "text");

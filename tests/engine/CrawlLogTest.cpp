@@ -26,7 +26,8 @@ TEST_F(CrawlLog, ConnectionLogLinesOverATable)
         {3, "http://h/a.html", QTime(9, 5, 3), "Not Found", "[03] 3/7 09:05:03 [h] Not Found"},
         {3, "http://h:8080/a.html", QTime(9, 5, 3), "Not Found", "[03] 3/7 09:05:03 [h:8080] Not Found"},
         {0, "https://h:443/", QTime(0, 0, 0), "x", "[00] 3/7 00:00:00 [h:443] x"},
-        {12, "http://h/", QTime(23, 59, 59), "+++ Socket #12 has timed out.", "[12] 3/7 23:59:59 [h] +++ Socket #12 has timed out."},
+        {12, "http://h/", QTime(23, 59, 59), "+++ Socket #12 has timed out.",
+         "[12] 3/7 23:59:59 [h] +++ Socket #12 has timed out."},
         {123, "http://h/", QTime(9, 5, 13), "y", "[123] 3/7 09:05:13 [h] y"},
         {5, "http://h/", QTime(9, 5, 13), "", ""},
     };
@@ -107,12 +108,30 @@ TEST_F(CrawlLog, StatusReasonTextsOverATable)
 {
     auto c = connection(QStringLiteral("http://h/"));
     const std::pair<qint64, const char*> cases[] = {
-        {0, "Ok - Continue..."},    {100, "Ok - Continue..."},   {200, "Ok - Continue..."},
-        {101, "Switching Protocols"}, {203, "Non-Authoritative Information"}, {206, "Partial Content"},
-        {302, "Moved Temporarily"}, {305, "Use Proxy"},          {404, "Not Found"},
-        {407, "Proxy Authentication Required"}, {408, "Request Time-out"}, {414, "Request-URI Too Large"},
-        {415, "Unsupported Media Type"}, {504, "Gateway Time-out"}, {505, "HTTP Version not supported"},
-        {102, ""}, {207, ""}, {307, ""}, {308, ""}, {416, ""}, {418, ""}, {429, ""}, {999, ""}, {-1, ""},
+        {0, "Ok - Continue..."},
+        {100, "Ok - Continue..."},
+        {200, "Ok - Continue..."},
+        {101, "Switching Protocols"},
+        {203, "Non-Authoritative Information"},
+        {206, "Partial Content"},
+        {302, "Moved Temporarily"},
+        {305, "Use Proxy"},
+        {404, "Not Found"},
+        {407, "Proxy Authentication Required"},
+        {408, "Request Time-out"},
+        {414, "Request-URI Too Large"},
+        {415, "Unsupported Media Type"},
+        {504, "Gateway Time-out"},
+        {505, "HTTP Version not supported"},
+        {102, ""},
+        {207, ""},
+        {307, ""},
+        {308, ""},
+        {416, ""},
+        {418, ""},
+        {429, ""},
+        {999, ""},
+        {-1, ""},
     };
     for (const auto& [code, text] : cases)
         EXPECT_EQ(P::showStatus(*c, code), QLatin1String(text)) << code;

@@ -19,7 +19,7 @@ TEST_F(Crawl, SeveralConnectionsFetchEveryRowOnceAndEndIdle)
         const QString path = QStringLiteral("/page%1.html").arg(i);
         // Some replies are slow, so the connections overtake one another.
         server.route(path.toLatin1(), i % 3 == 0 ? route::slow(30, reply::page("<html>slow</html>"))
-                                                  : route::page("<html>page</html>"));
+                                                 : route::page("<html>page</html>"));
         paths << path;
     }
     server.route("/old.html", route::redirect(301, "/new.html"));

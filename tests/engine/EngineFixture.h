@@ -47,7 +47,10 @@ struct HTTP_SocketProbe {
         s.LineBreak = s.crlf;
         return s.HTTP_HandleHTTPStatusCode(header);
     }
-    static QByteArray dechunk(HTTP_Socket& s, const QByteArray& body) { return s.HTTP_CleanChunkedData(body); }
+    static QByteArray dechunk(HTTP_Socket& s, const QByteArray& body)
+    {
+        return s.HTTP_CleanChunkedData(body);
+    }
     static QString showStatus(HTTP_Socket& s, qint64 code) { return s.HTTP_ShowStatus(code); }
     static void logLinks(HTTP_Socket& s, const QString& url) { s.HTTP_LogLinks(url); }
     static void logCookies(HTTP_Socket& s, const QString& line) { s.HTTP_LogCookies(line); }
@@ -60,10 +63,7 @@ namespace ferrovane::testing {
 
 class EngineTest : public AppFixture {
 protected:
-    EngineTest()
-    {
-        useLogFoldersUnderRoot();
-    }
+    EngineTest() { useLogFoldersUnderRoot(); }
     ~EngineTest() override
     {
         window.pool.clear();
@@ -72,8 +72,8 @@ protected:
 
     QString log(const char* folder, const char* stem, const char* date = "2026-03-07") const
     {
-        return readText(root.path() + u'/' + QLatin1String(folder) + u'/' + QLatin1String(stem) + QLatin1String(date) +
-                        QStringLiteral(".log"));
+        return readText(root.path() + u'/' + QLatin1String(folder) + u'/' + QLatin1String(stem)
+                        + QLatin1String(date) + QStringLiteral(".log"));
     }
     QString connectionLog() const { return log("Connection Logs", "Connection Log "); }
     QString errorLog() const { return log("Error Logs", "Error Log "); }

@@ -197,7 +197,8 @@ QStringList FakeCrawlWindow::eventsStartingWith(const QString& prefix) const
 int FakeCrawlWindow::lockCount(qint64 row) const
 {
     const QString prefix = QString::number(row) + QStringLiteral(" by ");
-    return int(std::count_if(locks.begin(), locks.end(), [&](const QString& l) { return l.startsWith(prefix); }));
+    return int(
+        std::count_if(locks.begin(), locks.end(), [&](const QString& l) { return l.startsWith(prefix); }));
 }
 
 void FakeCrawlWindow::setLock(qint64 r, const QString& mark)
@@ -212,7 +213,8 @@ bool FakeCrawlWindow::anyFree() const
     return std::any_of(rows.begin(), rows.end(), [](const FakeRow& r) { return r.cells[15].isEmpty(); });
 }
 
-void FakeCrawlWindow::startCrawl(const QString& startURL, int count, const std::function<void(HTTP_Socket&)>& configure)
+void FakeCrawlWindow::startCrawl(const QString& startURL, int count,
+                                 const std::function<void(HTTP_Socket&)>& configure)
 {
     if (rows.empty())
         addRow(startURL);

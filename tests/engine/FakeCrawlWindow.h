@@ -30,7 +30,10 @@ public:
 
     // Appends a free row for url; returns its index.
     qint64 addRow(const QString& url, const QString& referer = QString());
-    const QString& cell(qint64 row, qint64 column) const { return rows.at(size_t(row)).cells.at(size_t(column)); }
+    const QString& cell(qint64 row, qint64 column) const
+    {
+        return rows.at(size_t(row)).cells.at(size_t(column));
+    }
     QString lock(qint64 row) const { return cell(row, 15); }
 
     // The recorded changes whose text starts with prefix.

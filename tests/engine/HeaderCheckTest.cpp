@@ -38,8 +38,8 @@ TEST(HeaderCheckRules, SizeRulesOverATable)
         {10, {1, 4, 11, 0}, {}, false, "[Size <>]"},
         {10, {1, 5, 10, 0}, {}, false, "[Size =]"},
         {10, {1, 4, 10, 0}, {}, true, ""},
-        {10, {1, 7, 10, 0}, {}, false, ""},   // an unknown comparison fails without a reason
-        {5, {1, 3, 1, 9}, {}, true, ""},      // an unknown unit keeps the limit at 0
+        {10, {1, 7, 10, 0}, {}, false, ""},        // an unknown comparison fails without a reason
+        {5, {1, 3, 1, 9}, {}, true, ""},           // an unknown unit keeps the limit at 0
         {5, {1, 3, 1, 0}, {1, 2, 7, 9}, true, ""}, // and rule 2 keeps rule 1's limit
         {5, {1, 3, 1, 0}, {1, 0, 7, 9}, false, "[Too big]"},
     };
@@ -47,7 +47,8 @@ TEST(HeaderCheckRules, SizeRulesOverATable)
         HeadRules rules;
         rules.size1 = k.one;
         rules.size2 = k.two;
-        const auto verdict = engine::judgeHead(HeadFacts{QStringLiteral("image/png"), QString(), k.size}, rules);
+        const auto verdict = engine::judgeHead(HeadFacts{QStringLiteral("image/png"), QString(), k.size},
+                                               rules);
         EXPECT_EQ(verdict.fetch, k.fetch) << k.size << " rule " << k.one.rule;
         EXPECT_EQ(verdict.reason, QLatin1String(k.reason)) << k.size << " rule " << k.one.rule;
     }
@@ -68,7 +69,7 @@ TEST(HeaderCheckRules, ExistingFileRulesOverATable)
         {1, true, saved.addSecs(1), "x", true, ""},
         {1, true, saved, "x", false, "[Older]"},
         {1, true, saved.addDays(-1), "x", false, "[Older]"},
-        {1, true, {}, "", true, ""},  // no Last-Modified
+        {1, true, {}, "", true, ""}, // no Last-Modified
         {1, false, saved.addDays(-1), "x", true, ""},
         {3, true, {}, "", false, "[Exists]"},
         {3, false, {}, "", true, ""},
@@ -81,8 +82,8 @@ TEST(HeaderCheckRules, ExistingFileRulesOverATable)
         rules.fileExists = k.exists;
         rules.fileModified = saved;
         rules.replyModified = k.reply;
-        const auto verdict =
-            engine::judgeHead(HeadFacts{QStringLiteral("application/pdf"), QLatin1String(k.modified), 10}, rules);
+        const auto verdict = engine::judgeHead(
+            HeadFacts{QStringLiteral("application/pdf"), QLatin1String(k.modified), 10}, rules);
         EXPECT_EQ(verdict.fetch, k.fetch) << k.handling << k.exists;
         EXPECT_EQ(verdict.reason, QLatin1String(k.reason)) << k.handling << k.exists;
     }
@@ -90,7 +91,8 @@ TEST(HeaderCheckRules, ExistingFileRulesOverATable)
     rejecting.fileHandling = 3;
     rejecting.fileExists = true;
     rejecting.size1 = {1, 0, 1, 0};
-    const auto page = engine::judgeHead(HeadFacts{QStringLiteral("text/html;charset=x"), QString(), 99}, rejecting);
+    const auto page = engine::judgeHead(HeadFacts{QStringLiteral("text/html;charset=x"), QString(), 99},
+                                        rejecting);
     EXPECT_TRUE(page.fetch);
     EXPECT_EQ(page.reason, u"");
 }
@@ -106,8 +108,8 @@ TEST(HeaderCheckRules, FactsAreReadFromTheWholeTextWithLineEndsNormalised)
     EXPECT_EQ(f.type, u"text/html");
     EXPECT_EQ(f.size, 1234);
     EXPECT_EQ(f.lastModified, u"Sat, 07 Mar 2026 09:00:00 GMT");
-    const HeadFacts glued =
-        engine::readHeadFacts(QStringLiteral("Content-Type:text/html\r\nContent-Length:55\r\n"), QStringLiteral("\r\n"));
+    const HeadFacts glued = engine::readHeadFacts(
+        QStringLiteral("Content-Type:text/html\r\nContent-Length:55\r\n"), QStringLiteral("\r\n"));
     EXPECT_EQ(glued.type, u"");
     EXPECT_EQ(glued.size, 0);
 }
@@ -177,9 +179,8 @@ TEST_F(HeaderCheck, ExistingFileRulesLookAtTheSavedCopyOnlyWhileSavingIsOn)
     };
     const Case cases[] = {
         {1, true, sameDate, "[Older]"}, // the same date counts as older
-        {1, true, newer, ""},
-        {3, true, newer, "[Exists]"},
-        {3, false, newer, ""},          // with saving off there is never a copy
+        {1, true, newer, ""},           {3, true, newer, "[Exists]"},
+        {3, false, newer, ""}, // with saving off there is never a copy
         {1, false, sameDate, ""},
     };
     for (const Case& k : cases) {

@@ -134,7 +134,9 @@ TEST_F(QueueClaim, CancelledClosesAtOnceWithoutScanning)
     EXPECT_EQ(lastIndexCalls, 0);
     EXPECT_TRUE(c->isClosed);
     EXPECT_FALSE(c->isLocked);
-    EXPECT_EQ(window.events, (QStringList{"release 1 0", "finish Web site process complete. % file(s) processed! IconNote"}));
+    EXPECT_EQ(
+        window.events,
+        (QStringList{"release 1 0", "finish Web site process complete. % file(s) processed! IconNote"}));
     EXPECT_TRUE(log("Error Logs", "Debug Info ").contains(u"[01] HTTP_Socket.GotoNextURLinList - OUT"));
 }
 

@@ -15,7 +15,8 @@ class ReplyShapes : public EngineTest {
 protected:
     ReplyShapes()
     {
-        window.handler->isEmailValid = [this](auto&, const QString& email, const QString&, const QString&, qint64) {
+        window.handler->isEmailValid = [this](auto&, const QString& email, const QString&, const QString&,
+                                              qint64) {
             addresses << email;
             return true;
         };
@@ -94,7 +95,8 @@ TEST_F(ReplyShapes, RequestsCarryTheUserAgentOfTheSettings)
 {
     server.route("/a.html", route::page("<html>a</html>"));
     server.route("/b.html", route::page("<html>b</html>"));
-    crawl({QStringLiteral("/a.html"), QStringLiteral("/b.html")}, [](HTTP_Socket& s) { s.Prefs_UserAgent = QStringLiteral("Ferrovane-Test/2.0"); });
+    crawl({QStringLiteral("/a.html"), QStringLiteral("/b.html")},
+          [](HTTP_Socket& s) { s.Prefs_UserAgent = QStringLiteral("Ferrovane-Test/2.0"); });
     ASSERT_EQ(server.requests().size(), 2);
     for (const RecordedRequest& r : server.requests())
         EXPECT_EQ(r.header("User-Agent"), "Ferrovane-Test/2.0") << r.target.toStdString();
@@ -103,7 +105,8 @@ TEST_F(ReplyShapes, RequestsCarryTheUserAgentOfTheSettings)
 TEST_F(ReplyShapes, WithTheProxyOnEveryRequestGoesThroughItWithItsCredentials)
 {
     TestHttpServer proxy;
-    proxy.setFallback(route::proxyAuth("proxyuser", "proxypass", route::page("<html>proxied@example.de</html>")));
+    proxy.setFallback(
+        route::proxyAuth("proxyuser", "proxypass", route::page("<html>proxied@example.de</html>")));
     crawl({QStringLiteral("/p.html")}, [&](HTTP_Socket& s) {
         s.Prefs_UseProxy = 1;
         s.Prefs_ProxyServer = QStringLiteral("127.0.0.1");
@@ -119,7 +122,8 @@ TEST_F(ReplyShapes, WithTheProxyOnEveryRequestGoesThroughItWithItsCredentials)
 
 TEST_F(ReplyShapes, PagesInOtherCharsetsGiveTheirAddressesAndLinksAreAskedForInUtf8)
 {
-    server.route("/latin.html", route::page("<html><body>m\xFC" "ller@beispiel.de <a href=\"caf\xE9.html\">c</a></body></html>",
+    server.route("/latin.html", route::page("<html><body>m\xFC"
+                                            "ller@beispiel.de <a href=\"caf\xE9.html\">c</a></body></html>",
                                             "text/html; charset=ISO-8859-1"));
     server.route("/cyrillic.html", route::page("<html><head><meta charset=\"windows-1251\"></head>"
                                                "<body>\xE8\xE2\xE0\xED@example.ru</body></html>"));

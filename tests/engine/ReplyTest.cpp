@@ -16,7 +16,8 @@ namespace {
 class Reply : public EngineTest {
 protected:
     // Fetches path on a fresh one-row queue and waits for the connection to go idle.
-    std::shared_ptr<HTTP_Socket> fetchRow(const QString& path, const std::function<void(HTTP_Socket&)>& configure = {})
+    std::shared_ptr<HTTP_Socket> fetchRow(const QString& path,
+                                          const std::function<void(HTTP_Socket&)>& configure = {})
     {
         window.rows.clear();
         window.events.clear();
@@ -48,7 +49,8 @@ TEST(ReplyHeaders, ValuesAreReadAsTheFullParserReadsThem)
         const char* modified;
     };
     const Case cases[] = {
-        {"HTTP/1.1 200 OK|Content-Type: text/html; charset=utf-8|Content-Length: 120", "text/html", "", 120, ""},
+        {"HTTP/1.1 200 OK|Content-Type: text/html; charset=utf-8|Content-Length: 120", "text/html", "", 120,
+         ""},
         {"HTTP/1.1 200 OK|content-type: TEXT/HTML|content-length: 7.9", "TEXT/HTML", "", 7, ""},
         {"HTTP/1.1 200 OK|Content-Type:text/html|Content-Length:55", "", "", 0, ""},
         {"HTTP/1.1 200 OK|Transfer-Encoding: gzip, chunked", "", "gzip,", 0, ""},
@@ -66,8 +68,8 @@ TEST(ReplyHeaders, ValuesAreReadAsTheFullParserReadsThem)
         EXPECT_EQ(h.declaredLength, k.length) << k.block;
         EXPECT_EQ(h.lastModified, QLatin1String(k.modified)) << k.block;
     }
-    const engine::ReplyHeaders cookies =
-        engine::readReplyHeaders(block("HTTP/1.1 200 OK|Set-Cookie: a=1; path=/|X: y|set-cookie: b=2|Set-Cookie: "));
+    const engine::ReplyHeaders cookies = engine::readReplyHeaders(
+        block("HTTP/1.1 200 OK|Set-Cookie: a=1; path=/|X: y|set-cookie: b=2|Set-Cookie: "));
     EXPECT_EQ(cookies.cookies, (QStringList{"a=1; path=/", "b=2", ""}));
 }
 
@@ -95,7 +97,8 @@ TEST(ReplyCompleteness, FourRulesOverATable)
         {head + "<html></html>", 0, "text/html", "gzip,", true},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(engine::replyIsComplete(k.reply, k.length, QLatin1String(k.type), QLatin1String(k.coding)), k.complete)
+        EXPECT_EQ(engine::replyIsComplete(k.reply, k.length, QLatin1String(k.type), QLatin1String(k.coding)),
+                  k.complete)
             << k.reply.toStdString();
 }
 
@@ -124,7 +127,7 @@ TEST_F(Reply, StatusCodesDecideWhatBecomesOfTheRow)
     server.route("/moved", route::redirect(301, "/target%20page.html"));
     server.route("/target%20page.html", route::page("<html>target</html>"));
     server.route("/no-location", route::fixed(reply::raw(301, {{"Content-Type", "text/html"}},
-                                                          "<html><head><title>Here</title></head></html>")));
+                                                         "<html><head><title>Here</title></head></html>")));
     server.route("/missing", route::status(404, "<html>missing</html>"));
     server.route("/broken", route::status(500, "<html>broken</html>"));
     const QString port = QString::number(server.port());
@@ -205,13 +208,14 @@ TEST_F(Reply, RedirectTargetsAreResolvedAgainstTheRequestAndRegisteredAsKnownLin
         P::resolve(*c, QLatin1String(k.page));
         window.events.clear();
         window.rows[0].cells[3].clear();
-        const bool goOn = P::status(*c, QStringLiteral("HTTP/1.1 302 Found\r\nLocation: ") + QString::fromUtf8(k.location) +
-                                            QStringLiteral("\r\nContent-Location: /elsewhere"));
+        const bool goOn = P::status(*c, QStringLiteral("HTTP/1.1 302 Found\r\nLocation: ")
+                                            + QString::fromUtf8(k.location)
+                                            + QStringLiteral("\r\nContent-Location: /elsewhere"));
         EXPECT_FALSE(goOn);
-        const QStringList expected =
-            *k.target ? QStringList{QStringLiteral("new ") + QLatin1String(k.target) + u' ' + QLatin1String(k.target) + u' ' +
-                                    QString::number(k.secure)}
-                      : QStringList{};
+        const QStringList expected = *k.target ? QStringList{QStringLiteral("new ") + QLatin1String(k.target)
+                                                             + u' ' + QLatin1String(k.target) + u' '
+                                                             + QString::number(k.secure)}
+                                               : QStringList{};
         EXPECT_EQ(window.eventsStartingWith(QStringLiteral("new ")), expected) << k.location;
         EXPECT_EQ(window.cell(0, 3), u"Has moved!") << k.location;
     }
@@ -316,7 +320,9 @@ TEST_F(Reply, DebugTraceOfTheHeaderBlockLeavesCookieValuesOut)
 
 TEST_F(Reply, PagesGoToAnalysisAndOtherFilesAreSavedWhenSavingIsOn)
 {
-    server.route("/p.html", route::page("<html><head><title>T</title></head><body><a href=\"/sub/\">s</a></body></html>"));
+    server.route(
+        "/p.html",
+        route::page("<html><head><title>T</title></head><body><a href=\"/sub/\">s</a></body></html>"));
     server.route("/i.png", route::page("<a href=\"/other/\">", "image/png"));
     auto page = fetchRow(QStringLiteral("/p.html"));
     EXPECT_EQ(P::pageTitle(*page), u"T");

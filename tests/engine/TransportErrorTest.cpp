@@ -66,7 +66,9 @@ TEST_F(TransportError, EachNumberFallsInItsClass)
         {103, {"count retry 1", "errors+1", "cell 1,4=Retry #1"}, claimAgain},
         {104, {"count retry 1", "errors+1", "cell 1,4=Retry #1"}, claimAgain},
         {1000, failed + QStringList{"cell 1,4=[Error 1000]", "errors+1", "failed 1"} + nextRow, {}},
-        {1, failed + QStringList{"cell 1,4=[Error 1: connection refused]", "errors+1", "failed 1"} + nextRow, {}},
+        {1,
+         failed + QStringList{"cell 1,4=[Error 1: connection refused]", "errors+1", "failed 1"} + nextRow,
+         {}},
         // Error 0 leaves no error number behind, so the next row starts without a restart.
         {0, failed + QStringList{"cell 1,4=[Error 0]", "errors+1", "failed 1", "lock 2 by 2"}, {}},
         {-5, failed + QStringList{"cell 1,4=[Error -5]", "errors+1", "failed 1"} + nextRow, {}},
@@ -121,8 +123,8 @@ TEST_F(TransportError, PauseAndCancelCloseTheConnectionWithoutCounting)
         window.paused = !cancelled;
         c->isCancelled = cancelled;
         P::error(*c, 22);
-        EXPECT_EQ(changes(),
-                  (QStringList{"release 2 1", "finish Web site process complete. % file(s) processed! IconNote"}))
+        EXPECT_EQ(changes(), (QStringList{"release 2 1",
+                                          "finish Web site process complete. % file(s) processed! IconNote"}))
             << cancelled;
         EXPECT_EQ(window.lock(1), u"");
         EXPECT_TRUE(c->isClosed);
@@ -142,12 +144,11 @@ TEST_F(TransportError, ConnectionZeroRestartsTheSameRowAndKeepsHoldingIt)
         EXPECT_EQ(c->QueueIndex, 1) << n;
         EXPECT_EQ(window.lock(1), u"0") << n;
         const QStringList expected = n == 102 ? QStringList{"count retry 1"}
-                                               : QStringList{"count retry 1", "errors+1", "cell 1,4=Retry #1"};
+                                              : QStringList{"count retry 1", "errors+1", "cell 1,4=Retry #1"};
         EXPECT_EQ(changes().mid(0, expected.size()), expected) << n; // then perhaps the waiting text
         c->Disconnect();
     }
 }
-
 
 TEST_F(TransportError, AFailedRowIsFollowedByExactlyOneRestartAndOneRequest)
 {
@@ -173,10 +174,11 @@ TEST_F(TransportError, RetriesAreCountedPerRowAndBoundedAtThirty)
         window.errorCount = 0;
         P::error(*c, n);
         const QString words = platform::HttpClient::errorWords(n);
-        const QString status = QStringLiteral("cell 1,4=[Error %1%2]").arg(n).arg(words.isEmpty() ? QString() : ": " + words);
-        EXPECT_EQ(changes(), (QStringList{"count retry 1", "cell 1,15=Done", "picture 1=IconAlert", "cell 1,3=--", status,
-                                          "errors+1", "failed 1", "lock 2 by 2", "cell 2,3=", "cell 2,4=", "cell 2,15=",
-                                          "lock 2 by 2"}))
+        const QString status =
+            QStringLiteral("cell 1,4=[Error %1%2]").arg(n).arg(words.isEmpty() ? QString() : ": " + words);
+        EXPECT_EQ(changes(), (QStringList{"count retry 1", "cell 1,15=Done", "picture 1=IconAlert",
+                                          "cell 1,3=--", status, "errors+1", "failed 1", "lock 2 by 2",
+                                          "cell 2,3=", "cell 2,4=", "cell 2,15=", "lock 2 by 2"}))
             << n;
         EXPECT_EQ(window.errorCount, 1) << n;
         c->Disconnect();

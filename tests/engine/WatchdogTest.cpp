@@ -53,10 +53,11 @@ TEST_F(Watchdog, ThreeRetriesThenTheRowIsGivenUp)
         window.events.clear();
         c->HTTP_Buffer = "part of a reply";
         c->HTTPTimeOut->Event_Action();
-        EXPECT_EQ(rowChanges(1), (QStringList{QStringLiteral("picture 1=IconAlert"), QStringLiteral("cell 1,14=%1").arg(n),
-                                             QStringLiteral("cell 1,3=Timeout"), QStringLiteral("cell 1,4=[Timeout]"),
-                                             QStringLiteral("cell 1,4=Retry #%1").arg(n), QStringLiteral("cell 1,15="),
-                                             QStringLiteral("cell 1,4=[2] connected")}))
+        EXPECT_EQ(rowChanges(1),
+                  (QStringList{QStringLiteral("picture 1=IconAlert"), QStringLiteral("cell 1,14=%1").arg(n),
+                               QStringLiteral("cell 1,3=Timeout"), QStringLiteral("cell 1,4=[Timeout]"),
+                               QStringLiteral("cell 1,4=Retry #%1").arg(n), QStringLiteral("cell 1,15="),
+                               QStringLiteral("cell 1,4=[2] connected")}))
             << n;
         EXPECT_EQ(c->QueueIndex, 1) << n; // claimed again: it is the first free row
         EXPECT_EQ(window.lock(1), u"2");
@@ -64,9 +65,9 @@ TEST_F(Watchdog, ThreeRetriesThenTheRowIsGivenUp)
     window.events.clear();
     c->HTTPTimeOut->Event_Action();
     // Given up, it is a failed row, counted among the finished.
-    EXPECT_EQ(rowChanges(1), (QStringList{"picture 1=IconAlert", "cell 1,14=4", "cell 1,3=Timeout", "cell 1,4=[Timeout]",
-                                         "progress Timeout", "errors+1", "cell 1,15=Done",
-                                         "cell 1,4=[Error 22: timed out]"}));
+    EXPECT_EQ(rowChanges(1), (QStringList{"picture 1=IconAlert", "cell 1,14=4", "cell 1,3=Timeout",
+                                          "cell 1,4=[Timeout]", "progress Timeout", "errors+1",
+                                          "cell 1,15=Done", "cell 1,4=[Error 22: timed out]"}));
     EXPECT_EQ(window.failedRows, 1);
     EXPECT_TRUE(c->HTTP_Buffer.isEmpty());
     EXPECT_EQ(c->QueueIndex, 2);
@@ -89,8 +90,8 @@ TEST_F(Watchdog, AnErrorMarkedRowKeepsItsTextsButIsRetried)
     window.rows[1].cells[13] = QStringLiteral("Error");
     window.rows[1].cells[14] = QStringLiteral("1");
     c->HTTPTimeOut->Event_Action();
-    EXPECT_EQ(rowChanges(1), (QStringList{"picture 1=IconAlert", "cell 1,14=2", "cell 1,4=Retry #2", "cell 1,15=",
-                                         "cell 1,4=[2] connected"}));
+    EXPECT_EQ(rowChanges(1), (QStringList{"picture 1=IconAlert", "cell 1,14=2", "cell 1,4=Retry #2",
+                                          "cell 1,15=", "cell 1,4=[2] connected"}));
 }
 
 TEST_F(Watchdog, FiresOnlyAfterAPeriodWithoutProgressAndNeverAfterStop)

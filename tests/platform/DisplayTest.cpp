@@ -25,7 +25,7 @@ TEST(Display, AvailableOnlyWhenThePlatformHasWhatItNeeds)
         {"minimal", "", "", true},
         {"vnc:size=800x600", "", "", true},
         {"xcb;offscreen", "", "", true},
-        {"wayland", "", "", true},  // a compositor may be found without the variable: Qt judges
+        {"wayland", "", "", true}, // a compositor may be found without the variable: Qt judges
     };
     for (const Case& c : cases) {
         const DisplayEnvironment e{QString::fromLatin1(c.platform), QString::fromLatin1(c.display),

@@ -36,13 +36,17 @@ public:
 
     int count(const QString& kind) const
     {
-        return int(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.kind == kind; }));
+        return int(
+            std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.kind == kind; }));
     }
     bool ended() const { return count(QStringLiteral("content")) + count(QStringLiteral("error")) > 0; }
     const Event& last() const { return events.back(); }
 
 protected:
-    void Event_Error(const HttpError& error) override { events.append({QStringLiteral("error"), error.ErrorNumber}); }
+    void Event_Error(const HttpError& error) override
+    {
+        events.append({QStringLiteral("error"), error.ErrorNumber});
+    }
     void Event_ContentReceived(const QString&, qint64 status, const QByteArray& content) override
     {
         events.append({QStringLiteral("content"), status, content, ResponseHeaders()});
@@ -107,7 +111,8 @@ TEST_F(HttpClientTest, ErrorStatusesAreReplies)
     server.route("/gone", route::status(404, "<html>nothing here</html>"));
     server.route("/boom", route::status(500, "<html>boom</html>"));
     server.route("/busy", route::status(503, "<html>busy</html>"));
-    const std::pair<const char*, int> cases[] = {{"/bad", 400}, {"/gone", 404}, {"/boom", 500}, {"/busy", 503}};
+    const std::pair<const char*, int> cases[] = {
+        {"/bad", 400}, {"/gone", 404}, {"/boom", 500}, {"/busy", 503}};
     for (const auto& [path, code] : cases) {
         const Event e = fetch(QString::fromLatin1(path));
         EXPECT_EQ(e.kind, u"content") << path;
@@ -204,7 +209,8 @@ TEST_F(HttpClientTest, InterimRepliesAreNeverTheReply)
         {"/processing", {"HTTP/1.1 102 Processing"}},
         {"/hints", {"HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload"}},
         {"/two-hints",
-         {"HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload", "HTTP/1.1 103 Early Hints\r\nLink: </b.js>; rel=preload"}},
+         {"HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload",
+          "HTTP/1.1 103 Early Hints\r\nLink: </b.js>; rel=preload"}},
     };
     server.route("/next", route::page("<html>next</html>"));
     for (const auto& c : cases) {
@@ -258,15 +264,18 @@ TEST_F(HttpClientTest, ContentCodingsAreOfferedAndDecoded)
     }
     const QList<QByteArray> offered = server.requests().last().header("Accept-Encoding").split(',');
     for (const char* coding : {"gzip", "deflate", "br", "zstd"})
-        EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [&](const QByteArray& o) { return o.trimmed() == coding; }))
-            << coding;
+        EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [&](const QByteArray& o) {
+            return o.trimmed() == coding;
+        })) << coding;
 
     const struct {
         QByteArray reply;
         qint64 error;
     } failures[] = {
-        {reply::raw(200, {{"Content-Encoding", "gzip"}}, "not compressed"), platform::HttpErrorNumber::UndecodableContent},
-        {reply::raw(200, {{"Content-Encoding", "x-unknown"}}, "\x0b\x02\x80"), platform::HttpErrorNumber::UndecodableContent},
+        {reply::raw(200, {{"Content-Encoding", "gzip"}}, "not compressed"),
+         platform::HttpErrorNumber::UndecodableContent},
+        {reply::raw(200, {{"Content-Encoding", "x-unknown"}}, "\x0b\x02\x80"),
+         platform::HttpErrorNumber::UndecodableContent},
         // A little that unpacks to more than the limit.
         {reply::encodedPage(QByteArray(200000, 'z'), "gzip"), platform::HttpErrorNumber::BodyTooLarge},
     };
@@ -287,14 +296,16 @@ TEST_F(HttpClientTest, RequestsGoThroughTheProxyWithItsCredentialsWhileItIsSet)
     proxy.setFallback(route::proxyAuth("pat", "pw", [](const RecordedRequest& request, Responder& r) {
         r.send(reply::page("<html>via proxy " + request.target + "</html>"));
     }));
-    client.SetHttpProxy(QStringLiteral("127.0.0.1"), proxy.port(), QStringLiteral("pat"), QStringLiteral("pw"));
+    client.SetHttpProxy(QStringLiteral("127.0.0.1"), proxy.port(), QStringLiteral("pat"),
+                        QStringLiteral("pw"));
     client.events.clear();
     client.Send(QStringLiteral("GET"), QStringLiteral("http://site.example/a.html"), 5);
     ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
     EXPECT_EQ(client.last().kind, u"content");
     EXPECT_EQ(client.last().content, "<html>via proxy http://site.example/a.html</html>");
     ASSERT_FALSE(proxy.requests().isEmpty());
-    EXPECT_EQ(proxy.requests().last().header("Proxy-Authorization"), "Basic " + QByteArray("pat:pw").toBase64());
+    EXPECT_EQ(proxy.requests().last().header("Proxy-Authorization"),
+              "Basic " + QByteArray("pat:pw").toBase64());
 
     client.ClearProxy();
     server.route("/direct", route::page("<html>direct</html>"));
@@ -394,7 +405,8 @@ TEST_F(HttpClientTest, ErrorNumbersForRefusedUnknownHostTimeOutAndCutOffBody)
 
     // A server that drops or resets each connection it accepts: closed, not refused, and asked
     // once on one connection.
-    for (const auto fault : {TestHttpServer::ConnectionFault::CloseAtOnce, TestHttpServer::ConnectionFault::ResetAtOnce}) {
+    for (const auto fault :
+         {TestHttpServer::ConnectionFault::CloseAtOnce, TestHttpServer::ConnectionFault::ResetAtOnce}) {
         TestHttpServer dropping;
         dropping.setConnectionFault(fault);
         client.events.clear();
@@ -415,26 +427,26 @@ TEST(HttpClientErrorTable, LibcurlResultsMapToTheEngineClasses)
         qint64 ours;
     };
     const Case cases[] = {
-        {0, 0},      // OK
-        {7, 1},      // could not connect
-        {6, 3},      // could not resolve host
-        {28, 22},    // timed out
-        {52, 103},   // got nothing
-        {18, 103},   // partial body
-        {56, 103},   // receive error (a reset)
-        {55, 103},   // send error
-        {35, 6},     // TLS handshake
-        {60, 6},     // peer verification
-        {5, 199},    // could not resolve proxy
-        {97, 199},   // proxy handshake
-        {61, 902},   // bad content encoding
-        {63, 901},   // file size exceeded
-        {1, 301},    // unsupported protocol
-        {3, 302},    // malformed URL
-        {8, 399},    // weird server reply
-        {27, 1027},  // out of memory
-        {2, 1002},   // failed init
-        {26, 526},   // read error: a row failure of its own number
+        {0, 0},     // OK
+        {7, 1},     // could not connect
+        {6, 3},     // could not resolve host
+        {28, 22},   // timed out
+        {52, 103},  // got nothing
+        {18, 103},  // partial body
+        {56, 103},  // receive error (a reset)
+        {55, 103},  // send error
+        {35, 6},    // TLS handshake
+        {60, 6},    // peer verification
+        {5, 199},   // could not resolve proxy
+        {97, 199},  // proxy handshake
+        {61, 902},  // bad content encoding
+        {63, 901},  // file size exceeded
+        {1, 301},   // unsupported protocol
+        {3, 302},   // malformed URL
+        {8, 399},   // weird server reply
+        {27, 1027}, // out of memory
+        {2, 1002},  // failed init
+        {26, 526},  // read error: a row failure of its own number
     };
     for (const Case& c : cases)
         EXPECT_EQ(HttpClient::errorNumberFor(c.curl), c.ours) << c.curl;
@@ -459,7 +471,8 @@ TEST_F(HttpClientTest, CredentialsAreAskedOnceAndSentOnlyWhenAnswered)
     EXPECT_EQ(answered.number, 200);
     EXPECT_EQ(answered.content, "<html>welcome</html>");
     ASSERT_EQ(client.count(QStringLiteral("auth")), 1);
-    const auto asked = std::find_if(client.events.begin(), client.events.end(), [](const Event& e) { return e.kind == u"auth"; });
+    const auto asked = std::find_if(client.events.begin(), client.events.end(),
+                                    [](const Event& e) { return e.kind == u"auth"; });
     EXPECT_EQ(asked->realm, u"Members");
 
     RecordingClient wrong;
@@ -486,7 +499,8 @@ TEST_F(HttpClientTest, ADigestChallengeIsAnsweredOnce)
     EXPECT_EQ(answered.number, 200);
     EXPECT_EQ(answered.content, "<html>inside</html>");
     ASSERT_EQ(client.count(QStringLiteral("auth")), 1);
-    const auto asked = std::find_if(client.events.begin(), client.events.end(), [](const Event& e) { return e.kind == u"auth"; });
+    const auto asked = std::find_if(client.events.begin(), client.events.end(),
+                                    [](const Event& e) { return e.kind == u"auth"; });
     EXPECT_EQ(asked->realm, u"Staff");
     EXPECT_EQ(answers(), 1);
     EXPECT_EQ(server.requests().size(), 2);
@@ -520,7 +534,8 @@ TEST(HttpClientTls, TrustedTestAuthorityServesAndOthersFailTheHandshake)
         EXPECT_EQ(client.last().number, platform::HttpErrorNumber::TlsHandshakeFailed);
     }
     // Another authority's certificate, and one that signs itself.
-    for (const auto certificate : {TestHttpsServer::Certificate::OtherAuthority, TestHttpsServer::Certificate::SelfSigned}) {
+    for (const auto certificate :
+         {TestHttpsServer::Certificate::OtherAuthority, TestHttpsServer::Certificate::SelfSigned}) {
         TestHttpsServer other(certificate);
         other.route("/", route::page("<html>other</html>"));
         RecordingClient client;
@@ -580,7 +595,9 @@ TEST_F(HttpClientTest, ConnectionsAreKeptOpenAndReused)
             c.events.clear();
             c.Send(QStringLiteral("GET"), server.url(QStringLiteral("/kept")), 5);
         }
-        ASSERT_TRUE(waitUntil([&] { return std::all_of(std::begin(clients), std::end(clients), [](auto& c) { return c.ended(); }); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(std::begin(clients), std::end(clients), [](auto& c) { return c.ended(); });
+        }));
         for (RecordingClient& c : clients)
             EXPECT_EQ(c.last().content, "<html>kept</html>") << round;
         for (int i = 0; i < 3; ++i)

@@ -22,7 +22,10 @@ namespace ferrovane::platform {
 struct HttpClientProbe {
     // Blocks the calling thread until the request's end (or a question) has come from the
     // network and waits for this thread's event loop.
-    static bool waitForEnd(HttpClient& client, int timeoutMs = 5000) { return client.m_link->waitForEnd(timeoutMs); }
+    static bool waitForEnd(HttpClient& client, int timeoutMs = 5000)
+    {
+        return client.m_link->waitForEnd(timeoutMs);
+    }
 };
 
 } // namespace ferrovane::platform
@@ -69,7 +72,10 @@ public:
     }
 
 private:
-    void run(const std::function<void()>& work) { QMetaObject::invokeMethod(m_anchor, work, Qt::BlockingQueuedConnection); }
+    void run(const std::function<void()>& work)
+    {
+        QMetaObject::invokeMethod(m_anchor, work, Qt::BlockingQueuedConnection);
+    }
 
     QThread m_thread;
     QObject* m_anchor = new QObject;
@@ -79,10 +85,16 @@ private:
 // Writes its events into a list that outlives it.
 class Recorder : public HttpClient {
 public:
-    explicit Recorder(QStringList& events) : m_events(events) {}
+    explicit Recorder(QStringList& events)
+        : m_events(events)
+    {
+    }
 
 protected:
-    void Event_Error(const HttpError& error) override { m_events << QStringLiteral("error %1").arg(error.ErrorNumber); }
+    void Event_Error(const HttpError& error) override
+    {
+        m_events << QStringLiteral("error %1").arg(error.ErrorNumber);
+    }
     void Event_ContentReceived(const QString&, qint64 status, const QByteArray& content) override
     {
         m_events << QStringLiteral("content %1 ").arg(status) + QString::fromLatin1(content);
@@ -289,12 +301,13 @@ TEST(HttpClientHandOver, ALateEndOfAnEarlierRequestLeavesTheCurrentOneWhole)
     Recorder client(events);
     auto entered = std::make_shared<QSemaphore>();
     auto release = std::make_shared<QSemaphore>();
-    client.SetReplyPreparer([entered, release](qint64, const QList<platform::HttpHeader>&, const QByteArray&)
-                                -> std::shared_ptr<const platform::HttpPrepared> {
-        entered->release();
-        release->acquire();
-        return nullptr;
-    });
+    client.SetReplyPreparer(
+        [entered, release](qint64, const QList<platform::HttpHeader>&,
+                           const QByteArray&) -> std::shared_ptr<const platform::HttpPrepared> {
+            entered->release();
+            release->acquire();
+            return nullptr;
+        });
     client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/page")), 5);
     ASSERT_TRUE(entered->tryAcquire(1, 5000));
     client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/next")), 5);

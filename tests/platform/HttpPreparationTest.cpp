@@ -75,9 +75,10 @@ TEST(HttpPreparationTest, APreparerThatThrowsGivesNoResult)
     TestHttpServer server;
     server.route("/page", route::page("<html>x</html>"));
     Keeper client;
-    client.SetReplyPreparer([](qint64, const QList<HttpHeader>&, const QByteArray&) -> std::shared_ptr<const HttpPrepared> {
-        throw std::runtime_error("no");
-    });
+    client.SetReplyPreparer(
+        [](qint64, const QList<HttpHeader>&, const QByteArray&) -> std::shared_ptr<const HttpPrepared> {
+            throw std::runtime_error("no");
+        });
     client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/page")), 5);
     ASSERT_TRUE(waitUntil([&] { return client.replies == 1; }));
     EXPECT_FALSE(client.prepared);

@@ -65,7 +65,8 @@ int main(int argc, char** argv)
     platform::MemoryCredentialStore credentials;
     platform::ScopedSeam<platform::CredentialStore> credentialSeam(credentials);
     testing::TestHttpServer services;
-    services.route("/store/get_owner_data.php", testing::route::page("Ann Example;1;ann@example.org", "text/plain"));
+    services.route("/store/get_owner_data.php",
+                   testing::route::page("Ann Example;1;ann@example.org", "text/plain"));
     services.route("/store/get_rating_and_review_data.php", testing::route::page("4.33;1234", "text/plain"));
     services.route("/store/add_rating_and_review.php", testing::route::page("1", "text/plain"));
     platform::ScopedServiceUrl serviceUrl(services.url(QString()));
@@ -76,7 +77,8 @@ int main(int argc, char** argv)
     main.Interface_InitIcons();
     if (mode == QLatin1String("rated")) {
         moReview::Review_Title = QStringLiteral("Finds every address");
-        moReview::Review_Text = QStringLiteral("Crawled our whole intranet in minutes.\nThe lists export cleanly.");
+        moReview::Review_Text = QStringLiteral(
+            "Crawled our whole intranet in minutes.\nThe lists export cleanly.");
     }
 
     QWidget crawl;

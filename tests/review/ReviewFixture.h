@@ -38,7 +38,9 @@ public:
 
 class ReviewFixture : public AppFixture {
 protected:
-    ReviewFixture() : services(server.url(QString())), picturesSeam(pictures)
+    ReviewFixture()
+        : services(server.url(QString()))
+        , picturesSeam(pictures)
     {
         forgetLoadedPictures();
         app->Prefs_CreateFolders();
@@ -70,7 +72,10 @@ protected:
         return {};
     }
     // The colour at the centre of a star, as it paints.
-    static QColor colourOf(QWidget* canvas) { return canvas->grab().toImage().pixelColor(canvas->width() / 2, canvas->height() / 2); }
+    static QColor colourOf(QWidget* canvas)
+    {
+        return canvas->grab().toImage().pixelColor(canvas->width() / 2, canvas->height() / 2);
+    }
 
     TestHttpServer server;
     platform::ScopedServiceUrl services;

@@ -19,9 +19,13 @@ protected:
     QString starRow()
     {
         QString row;
-        for (QWidget* star : {window->CV_Star_1, window->CV_Star_2, window->CV_Star_3, window->CV_Star_4, window->CV_Star_5}) {
+        for (QWidget* star : {window->CV_Star_1, window->CV_Star_2, window->CV_Star_3, window->CV_Star_4,
+                              window->CV_Star_5}) {
             const QColor c = colourOf(star);
-            row += c == QColor(Qt::yellow) ? u'Y' : c == QColor(Qt::blue) ? u'B' : c == QColor(Qt::gray) ? u'-' : u'?';
+            row += c == QColor(Qt::yellow) ? u'Y'
+                   : c == QColor(Qt::blue) ? u'B'
+                   : c == QColor(Qt::gray) ? u'-'
+                                           : u'?';
         }
         return row;
     }
@@ -42,13 +46,13 @@ TEST_F(ReviewForm, ControlsStandWhereTheFormPutsThem)
         QRect geometry;
     };
     const Case cases[] = {
-        {"Canvas1", QRect(20, 18, 60, 60)},   {"CV_Star_1", QRect(101, 21, 23, 23)},
-        {"CV_Star_2", QRect(128, 21, 23, 23)}, {"CV_Star_3", QRect(155, 21, 23, 23)},
-        {"CV_Star_4", QRect(182, 21, 23, 23)}, {"CV_Star_5", QRect(209, 21, 23, 23)},
-        {"ED_Title", QRect(101, 58, 299, 22)}, {"ED_Review", QRect(101, 87, 299, 162)},
+        {"Canvas1", QRect(20, 18, 60, 60)},        {"CV_Star_1", QRect(101, 21, 23, 23)},
+        {"CV_Star_2", QRect(128, 21, 23, 23)},     {"CV_Star_3", QRect(155, 21, 23, 23)},
+        {"CV_Star_4", QRect(182, 21, 23, 23)},     {"CV_Star_5", QRect(209, 21, 23, 23)},
+        {"ED_Title", QRect(101, 58, 299, 22)},     {"ED_Review", QRect(101, 87, 299, 162)},
         {"CK_Anonymous", QRect(10, 363, 390, 20)}, {"ED_Name", QRect(101, 276, 299, 22)},
-        {"ED_Email", QRect(101, 305, 299, 22)}, {"GL_CharCount", QRect(101, 253, 299, 32)},
-        {"ST_Rating", QRect(244, 18, 156, 20)}, {"ST_RatingCount", QRect(244, 36, 156, 16)},
+        {"ED_Email", QRect(101, 305, 299, 22)},    {"GL_CharCount", QRect(101, 253, 299, 32)},
+        {"ST_Rating", QRect(244, 18, 156, 20)},    {"ST_RatingCount", QRect(244, 36, 156, 16)},
     };
     for (const Case& c : cases) {
         QWidget* control = w->findChild<QWidget*>(QLatin1String(c.name));
@@ -59,7 +63,8 @@ TEST_F(ReviewForm, ControlsStandWhereTheFormPutsThem)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Write a Review\n"));
     EXPECT_EQ(w->minimumSize(), QSize(420, 391));
     EXPECT_EQ(w->maximumSize(), QSize(420, 391));
-    EXPECT_FALSE(w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(w->windowFlags()
+                 & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(w->ED_Title->placeholderText(), QStringLiteral("Title"));
     EXPECT_EQ(w->ED_Name->placeholderText(), QStringLiteral("Name"));
     EXPECT_EQ(w->ED_Email->placeholderText(), QStringLiteral("E-mail Address"));
@@ -93,7 +98,8 @@ TEST_F(ReviewForm, ControlsStandWhereTheFormPutsThem)
             chain << f->objectName();
         f = f->nextInFocusChain();
     } while (f != w->ED_Title);
-    EXPECT_EQ(chain, QStringList({"ED_Title", "ED_Review", "PB_Cancel", "PB_Submit", "CK_Anonymous", "ED_Name", "ED_Email"}));
+    EXPECT_EQ(chain, QStringList({"ED_Title", "ED_Review", "PB_Cancel", "PB_Submit", "CK_Anonymous",
+                                  "ED_Name", "ED_Email"}));
 }
 
 TEST_F(ReviewForm, TheImplicitInstanceIsTheOpenWindowOrAFreshOne)
@@ -118,7 +124,8 @@ TEST_F(ReviewForm, EscapeAndCtrlPeriodPressNotYetAndReturnOnlyAnEnabledSubmit)
     const Case cases[] = {
         {"Escape in the title", [](Dlg_Review* w) { QTest::keyClick(w->ED_Title, Qt::Key_Escape); }},
         {"Escape in the review", [](Dlg_Review* w) { QTest::keyClick(w->ED_Review, Qt::Key_Escape); }},
-        {"Ctrl+Period", [](Dlg_Review* w) { QTest::keyClick(w->ED_Review, Qt::Key_Period, Qt::ControlModifier); }},
+        {"Ctrl+Period",
+         [](Dlg_Review* w) { QTest::keyClick(w->ED_Review, Qt::Key_Period, Qt::ControlModifier); }},
     };
     for (const Case& c : cases) {
         moReview::Review_Title.clear();
@@ -136,7 +143,8 @@ TEST_F(ReviewForm, EscapeAndCtrlPeriodPressNotYetAndReturnOnlyAnEnabledSubmit)
     w->ED_Title->setText(QStringLiteral("Typed"));
     QTest::keyClick(w->ED_Title, Qt::Key_Return);
     EXPECT_TRUE(w->isVisible()) << "Return does nothing while Submit is disabled";
-    EXPECT_TRUE(server.requests().isEmpty() || server.requestsFor("/store/add_rating_and_review.php").isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty()
+                || server.requestsFor("/store/add_rating_and_review.php").isEmpty());
 
     server.route("/store/add_rating_and_review.php", ferrovane::testing::route::page("1", "text/plain"));
     w->CV_Star_MouseDown(5);

@@ -39,8 +39,8 @@ TEST_F(ReviewOffer, DueAtTheFifteenthLaunchAndEveryMultipleOfTwentyFiveUntilRevi
         bool offered;
     };
     const Case cases[] = {
-        {14, false, false}, {15, false, true},  {16, false, false}, {24, false, false}, {25, false, true},
-        {26, false, false}, {49, false, false}, {50, false, true},  {75, false, true},  {100, false, true},
+        {14, false, false}, {15, false, true},  {16, false, false}, {24, false, false},  {25, false, true},
+        {26, false, false}, {49, false, false}, {50, false, true},  {75, false, true},   {100, false, true},
         {0, false, true},   {-25, false, true}, {-50, false, true}, {-15, false, false}, {30, false, false},
         {15, true, false},  {25, true, false},  {0, true, false},
     };
@@ -49,7 +49,8 @@ TEST_F(ReviewOffer, DueAtTheFifteenthLaunchAndEveryMultipleOfTwentyFiveUntilRevi
         moReview::Reviewed = c.reviewed;
         const int before = reviewRunner.runs;
         moReview::Ask_For_Review(nullptr);
-        EXPECT_EQ(reviewRunner.runs - before, c.offered ? 1 : 0) << c.count << (c.reviewed ? " reviewed" : "");
+        EXPECT_EQ(reviewRunner.runs - before, c.offered ? 1 : 0)
+            << c.count << (c.reviewed ? " reviewed" : "");
         ferrovane::testing::flushDeferredDeletes();
     }
     EXPECT_EQ(shownTitle, QStringLiteral("Write a Review\n"));

@@ -25,8 +25,9 @@ QString stars(int full)
 QString counter(const char* colour, const QString& number)
 {
     const QString open = QStringLiteral("<font color=\"%1\" face=\"Arial, Helvetica, Verdana\" size=\"11\">");
-    return open.arg(QStringLiteral("#717980")) + QStringLiteral("</font>") + open.arg(QLatin1String(colour)) + number
-           + QStringLiteral("</font>") + open.arg(QStringLiteral("#717980")) + QStringLiteral(" characters remaining</font>");
+    return open.arg(QStringLiteral("#717980")) + QStringLiteral("</font>") + open.arg(QLatin1String(colour))
+           + number + QStringLiteral("</font>") + open.arg(QStringLiteral("#717980"))
+           + QStringLiteral(" characters remaining</font>");
 }
 
 } // namespace
@@ -35,7 +36,8 @@ TEST_F(ReviewOpening, ButtonsFitTheirCaptionsFromTheRightEdge)
 {
     Dlg_Review* w = open();
     const auto fitted = [](const QString& caption) {
-        return int(std::max<qint64>(moToolbox::Graph_GetTextSizeinPixels(caption, QStringLiteral("System"), 0, false) + 20, 100));
+        return int(std::max<qint64>(
+            moToolbox::Graph_GetTextSizeinPixels(caption, QStringLiteral("System"), 0, false) + 20, 100));
     };
     const int submit = fitted(QStringLiteral("Submit Review"));
     const int cancel = fitted(QStringLiteral("Not yet"));
@@ -48,14 +50,16 @@ TEST_F(ReviewOpening, TheKeptReviewComesBackAndTheServicesAreAsked)
 {
     moReview::Review_Title = QStringLiteral("Kept title");
     moReview::Review_Text = QStringLiteral("line one\nline two");
-    server.route("/store/get_owner_data.php", route::page("Ann Example;1234;ann@example.org;more", "text/plain"));
+    server.route("/store/get_owner_data.php",
+                 route::page("Ann Example;1234;ann@example.org;more", "text/plain"));
     server.route("/store/get_rating_and_review_data.php", route::page("4.33;12", "text/plain"));
     Dlg_Review* w = open();
     EXPECT_EQ(w->ED_Title->text(), QStringLiteral("Kept title"));
     EXPECT_EQ(w->ED_Review->toPlainText(), QStringLiteral("line one\nline two"));
     EXPECT_EQ(w->GL_CharCount->Text(), counter("#003DB8", QStringLiteral("1007")));
 
-    ASSERT_TRUE(waitUntil([&] { return !w->ST_RatingCount->text().isEmpty() && !w->ED_Name->text().isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !w->ST_RatingCount->text().isEmpty() && !w->ED_Name->text().isEmpty(); }));
     EXPECT_EQ(w->ED_Name->text(), QStringLiteral("Ann Example"));
     EXPECT_EQ(w->ED_Email->text(), QStringLiteral("ann@example.org"));
     EXPECT_EQ(w->ST_Rating->text(), QStringLiteral("4.3 ") + stars(4));

@@ -35,7 +35,8 @@ protected:
     }
     static QByteArray part(const char* name, const QByteArray& value, const QByteArray& boundary)
     {
-        return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+        return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
+               + "\r\n";
     }
 };
 
@@ -55,13 +56,20 @@ TEST_F(ReviewSubmit, TheFormIsPostedAsExactMultipartBytes)
     const QByteArray type = post.header("Content-Type");
     ASSERT_TRUE(type.startsWith("multipart/form-data; boundary="));
     const QByteArray boundary = type.mid(30);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^----FormBoundary[a-zA-Z0-9]{22}$")).match(QString::fromLatin1(boundary)).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^----FormBoundary[a-zA-Z0-9]{22}$"))
+                    .match(QString::fromLatin1(boundary))
+                    .hasMatch())
         << boundary.toStdString();
     const QByteArray expected = part("sku", "12", boundary) + part("score", "4", boundary)
-                                + part("title", "Gr\xC3\xA9" "at", boundary) + part("review", "Line 1\nLine 2", boundary)
+                                + part("title",
+                                       "Gr\xC3\xA9"
+                                       "at",
+                                       boundary)
+                                + part("review", "Line 1\nLine 2", boundary)
                                 + part("language", "US", boundary) + part("name", "Ann Example", boundary)
-                                + part("email", "ann@example.org", boundary) + part("source", "Ferrovane", boundary)
-                                + part("public", "1", boundary) + "--" + boundary + "--";
+                                + part("email", "ann@example.org", boundary)
+                                + part("source", "Ferrovane", boundary) + part("public", "1", boundary) + "--"
+                                + boundary + "--";
     EXPECT_EQ(post.body(), expected);
     EXPECT_EQ(post.body().count("--" + boundary), 10);
 
@@ -79,8 +87,10 @@ TEST_F(ReviewSubmit, TheFormIsPostedAsExactMultipartBytes)
 
     EXPECT_EQ(moReview::Review_Title, QStringLiteral("Gr\u00e9at"));
     EXPECT_EQ(stored(QStringLiteral("Reviewed=")), QStringLiteral("1"));
-    EXPECT_EQ(stored(QStringLiteral("Review_Title=")), QString::fromLatin1(QStringLiteral("Gr\u00e9at").toUtf8().toBase64()));
-    EXPECT_EQ(stored(QStringLiteral("Review_Text=")), QString::fromLatin1(QByteArray("Line 1\nLine 2").toBase64()));
+    EXPECT_EQ(stored(QStringLiteral("Review_Title=")),
+              QString::fromLatin1(QStringLiteral("Gr\u00e9at").toUtf8().toBase64()));
+    EXPECT_EQ(stored(QStringLiteral("Review_Text=")),
+              QString::fromLatin1(QByteArray("Line 1\nLine 2").toBase64()));
     EXPECT_FALSE(w->isVisible());
 }
 
@@ -110,12 +120,9 @@ TEST_F(ReviewSubmit, OnlyTheReplyOneIsAnAcceptance)
         bool accepted;
     };
     const Case cases[] = {
-        {reply::page("1", "text/plain"), true},
-        {reply::status(500, "1", "text/plain"), true},
-        {reply::page("1\n", "text/plain"), false},
-        {reply::page("", "text/plain"), false},
-        {reply::page("0", "text/plain"), false},
-        {reply::status(404, "<html>Not Found</html>"), false},
+        {reply::page("1", "text/plain"), true},    {reply::status(500, "1", "text/plain"), true},
+        {reply::page("1\n", "text/plain"), false}, {reply::page("", "text/plain"), false},
+        {reply::page("0", "text/plain"), false},   {reply::status(404, "<html>Not Found</html>"), false},
     };
     for (const Case& c : cases) {
         server.route(kSubmitPath, route::fixed(c.reply));
@@ -138,7 +145,8 @@ TEST_F(ReviewSubmit, OnlyTheReplyOneIsAnAcceptance)
         }
         // Either way the texts are kept and saved, and the window closes.
         EXPECT_EQ(stored(QStringLiteral("Review_Title=")), QStringLiteral("VA=="));
-        EXPECT_EQ(stored(QStringLiteral("Reviewed=")), c.accepted ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(stored(QStringLiteral("Reviewed=")),
+                  c.accepted ? QStringLiteral("1") : QStringLiteral("0"));
         EXPECT_FALSE(w->isVisible());
         flushDeferredDeletes();
     }
@@ -195,7 +203,8 @@ TEST_F(ReviewSubmit, TheThankYouAlertShowsTheReviewsMarkupAsText)
     platform::MessageBoxPresenter presenter;
     platform::ScopedSeam<platform::AlertPresenter> seam(presenter);
     server.route(kSubmitPath, route::page("1", "text/plain"));
-    Dlg_Review* w = filled(5, QStringLiteral("<b>Bold</b>"), QStringLiteral("<a href=\"file:///etc\">link</a>\nnext"));
+    Dlg_Review* w = filled(5, QStringLiteral("<b>Bold</b>"),
+                           QStringLiteral("<a href=\"file:///etc\">link</a>\nnext"));
     QStringList shown;
     // The box appears only after the reply has arrived, which can take a while on a busy machine:
     // look for it until it is there, so the test never leaves a modal box open.

@@ -49,11 +49,13 @@ private:
 // Without a session bus that answers, the store says so at once and never launches a bus.
 TEST(SecretServiceStore, WithoutASessionBusEveryCallIsUnavailable)
 {
-    for (const char* address : {static_cast<const char*>(nullptr), "", "autolaunch:", "unix:path=/nonexistent/bus"}) {
+    for (const char* address :
+         {static_cast<const char*>(nullptr), "", "autolaunch:", "unix:path=/nonexistent/bus"}) {
         BusAddress bus(address);
         SecretServiceStore store;
         QString secret = QStringLiteral("unchanged");
-        EXPECT_EQ(store.read(secret), CredentialStore::Status::Unavailable) << (address ? address : "(unset)");
+        EXPECT_EQ(store.read(secret), CredentialStore::Status::Unavailable)
+            << (address ? address : "(unset)");
         EXPECT_EQ(secret, QStringLiteral("unchanged"));
         EXPECT_EQ(store.write(QStringLiteral("pw")), CredentialStore::Status::Unavailable);
         EXPECT_EQ(store.remove(), CredentialStore::Status::Unavailable);
@@ -84,16 +86,16 @@ TEST(SecretServiceStore, ProbeAsksTheSessionBusForTheSecretService)
     {
         QFile f(config);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<busconfig><type>session</type><listen>unix:dir=" + dir.path().toUtf8()
-                + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
+        f.write(
+            "<busconfig><type>session</type><listen>unix:dir=" + dir.path().toUtf8()
+            + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
     }
     QProcess bus;
     bus.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                        QStringLiteral("--print-address=1")});
     ASSERT_TRUE(bus.waitForStarted());
-    while (!bus.canReadLine() && bus.waitForReadyRead(10000)) {
-    }
+    while (!bus.canReadLine() && bus.waitForReadyRead(10000)) {}
     const QByteArray address = bus.readLine().trimmed();
     ASSERT_FALSE(address.isEmpty());
     {
@@ -107,10 +109,10 @@ TEST(SecretServiceStore, ProbeAsksTheSessionBusForTheSecretService)
                                  | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, &error);
         ASSERT_NE(owner, nullptr) << (error ? error->message : "");
-        GVariant* reply = g_dbus_connection_call_sync(
-            owner, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", "org.freedesktop.secrets", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-            &error);
+        GVariant* reply = g_dbus_connection_call_sync(owner, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "RequestName",
+                                                      g_variant_new("(su)", "org.freedesktop.secrets", 0u),
+                                                      nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
         ASSERT_NE(reply, nullptr) << (error ? error->message : "");
         g_variant_unref(reply);
         EXPECT_TRUE(SecretServiceStore().available());

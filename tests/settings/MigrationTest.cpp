@@ -35,7 +35,10 @@ protected:
     QString support(const QString& relative) const { return path("share/Talvenor/Ferrovane/" + relative); }
     QString old(const QString& relative) const { return path("app/" + relative); }
     QString errorLog() const { return readText(support("Error Logs/Error Log 2026-03-07.log")); }
-    QStringList trash() const { return QDir(support("Old files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList trash() const
+    {
+        return QDir(support("Old files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
     static void put(const QString& file, const QByteArray& bytes)
     {
@@ -66,11 +69,13 @@ TEST_F(Migration, NothingOldChangesNothingAndShowsNothing)
 
 TEST_F(Migration, OldSettingsFileBecomesTheSettingsFileAndIsLoadedInTheSameStart)
 {
-    const QByteArray text = "TimeOut=\t33\r\nUserAgent=\tK\xc3\xa4" "fer\r\n";
+    const QByteArray text = "TimeOut=\t33\r\nUserAgent=\tK\xc3\xa4"
+                            "fer\r\n";
     put(oldSettings(), text);
     app->Prefs_CopyOldFiles();
     EXPECT_EQ(bytes(newSettings()), text) << "line ends and characters stay as they were";
-    EXPECT_EQ(QFileInfo(newSettings()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(newSettings()).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_FALSE(QFileInfo::exists(oldSettings()));
     EXPECT_EQ(trash(), QStringList{"Ferrovane Preferences"});
     EXPECT_EQ(progress.calls, (QStringList{"show Updating Preferences... 0/4", "value 1", "close"}));
@@ -103,8 +108,9 @@ TEST_F(Migration, LogFoldersAreCopiedFileByFileAndSetAsideWhole)
     app->Prefs_CopyOldFiles();
 
     EXPECT_EQ(bytes(support("Connection Logs/Connection Log 2015-01-02.log")), "one\r\n");
-    EXPECT_EQ(QDir(support("Connection Logs")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Connection Log 2015-01-02.log"})
+    EXPECT_EQ(
+        QDir(support("Connection Logs")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"Connection Log 2015-01-02.log"})
         << "hidden files and sub-folders are not copied";
     EXPECT_EQ(bytes(support("Contents/Contents 2015-01-02.log")), "page");
     EXPECT_EQ(bytes(support("Error Logs/Error Log 2015-01-02.log")), "current error");
@@ -157,7 +163,10 @@ TEST_F(Migration, WriteFailureClosesTheWindowThenLogsAndEndsTheRun)
     // The error log must still be empty when the window closes.
     class ClosingBeforeLog : public platform::ProgressIndicator {
     public:
-        explicit ClosingBeforeLog(std::function<QString()> log) : readLog(std::move(log)) {}
+        explicit ClosingBeforeLog(std::function<QString()> log)
+            : readLog(std::move(log))
+        {
+        }
         void show(const QString&, int, int) override {}
         void setValue(int) override {}
         void close() override
@@ -174,8 +183,10 @@ TEST_F(Migration, WriteFailureClosesTheWindowThenLogsAndEndsTheRun)
 
     EXPECT_EQ(indicator.closed, 1);
     EXPECT_EQ(indicator.logAtClose, QString());
-    EXPECT_EQ(errorLog(),
-              QStringLiteral("3/7 09:05:02 [Main] Prefs_CopyOldFiles (method) - IO Exception: No space left on device\n"));
+    EXPECT_EQ(
+        errorLog(),
+        QStringLiteral(
+            "3/7 09:05:02 [Main] Prefs_CopyOldFiles (method) - IO Exception: No space left on device\n"));
     EXPECT_EQ(bytes(support("Connection Logs/a good.log")), "a") << "what was copied stays";
     EXPECT_FALSE(QFileInfo::exists(support("Connection Logs/c good.log")));
     EXPECT_TRUE(QFileInfo::exists(old("Connection Logs"))) << "the step's folder is not set aside";
@@ -190,7 +201,8 @@ TEST_F(Migration, MissingOldFilesFolderIsANilObjectAfterTheCopy)
     app->Prefs_CopyOldFiles();
     EXPECT_EQ(bytes(newSettings()), "TimeOut=\t33\n");
     EXPECT_TRUE(QFileInfo::exists(oldSettings()));
-    EXPECT_EQ(errorLog(), QStringLiteral("3/7 09:05:02 [Main] Prefs_CopyOldFiles (method) - Nil Object Exception\n"));
+    EXPECT_EQ(errorLog(),
+              QStringLiteral("3/7 09:05:02 [Main] Prefs_CopyOldFiles (method) - Nil Object Exception\n"));
     EXPECT_EQ(progress.calls, (QStringList{"show Updating Preferences... 0/4", "close"}));
 }
 

@@ -14,8 +14,15 @@ using namespace ferrovane::settings;
 TEST(SettingsCodec, Rotate13TurnsAsciiLettersOnly)
 {
     const std::pair<QString, QString> cases[] = {
-        {"abc", "nop"}, {"Nop", "Abc"}, {"M", "Z"},        {"N", "A"},   {"z", "m"},
-        {"", ""},       {"é ß 09 !?-", "é ß 09 !?-"},       {"Ünïcödé", "Üaïpöqé"}, {"a😀b", "n😀o"},
+        {"abc", "nop"},
+        {"Nop", "Abc"},
+        {"M", "Z"},
+        {"N", "A"},
+        {"z", "m"},
+        {"", ""},
+        {"é ß 09 !?-", "é ß 09 !?-"},
+        {"Ünïcödé", "Üaïpöqé"},
+        {"a😀b", "n😀o"},
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(Rotate13(in), out) << qPrintable(in);

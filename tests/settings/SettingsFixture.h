@@ -19,7 +19,10 @@ namespace ferrovane::testing {
 // Reads as a file that the user may not read.
 class UnreadableSettings : public settings::SettingsReader {
 public:
-    settings::ReadResult read(const QString&) override { return {false, {}, QStringLiteral("Permission denied")}; }
+    settings::ReadResult read(const QString&) override
+    {
+        return {false, {}, QStringLiteral("Permission denied")};
+    }
 };
 
 class SettingsFixture : public AppFixture {
@@ -33,8 +36,8 @@ protected:
     void prepare(Main& m) const
     {
         qint64 icon = 600;
-        for (qint64* p : {&m.icon_Img, &m.icon_htm, &m.icon_txt, &m.icon_mov, &m.icon_div, &m.icon_sit, &m.icon_pdf,
-                          &m.icon_doc, &m.icon_zip}) {
+        for (qint64* p : {&m.icon_Img, &m.icon_htm, &m.icon_txt, &m.icon_mov, &m.icon_div, &m.icon_sit,
+                          &m.icon_pdf, &m.icon_doc, &m.icon_zip}) {
             *p = icon;
             icon += 10;
         }

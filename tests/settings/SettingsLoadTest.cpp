@@ -43,7 +43,8 @@ TEST_F(SettingsLoad, FirstRunWritesTheFileOfDefaultsAndReadsItBack)
 {
     app->Prefs_Load();
     EXPECT_EQ(readBytes(prefsFile()), ferrovane::testing::firstRunFile(root.path()));
-    EXPECT_EQ(QFileInfo(prefsFile()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(prefsFile()).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     // Every setting holds its default, and the factory map came back from the file.
     Main expected;
@@ -74,10 +75,13 @@ TEST_F(SettingsLoad, FirstRunThatCannotWriteKeepsDefaultsAndFactoryMap)
     platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
     app->Prefs_Load();
     EXPECT_FALSE(QFileInfo::exists(prefsFile()));
-    EXPECT_EQ(QDir(prefsFolder()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary file left";
+    EXPECT_EQ(QDir(prefsFolder()).entryList(QDir::Files | QDir::Hidden).size(), 0)
+        << "no temporary file left";
     EXPECT_EQ(app->etx_map.lastRow(), 21);
     EXPECT_EQ(app->Prefs_DephLevel, 500);
-    EXPECT_EQ(errorLog(), QStringLiteral("3/7 09:05:02 [Main] LoadSettings (method) - IO Exception: No space left on device\n"));
+    EXPECT_EQ(errorLog(),
+              QStringLiteral(
+                  "3/7 09:05:02 [Main] LoadSettings (method) - IO Exception: No space left on device\n"));
 }
 
 TEST_F(SettingsLoad, ValueRulesPerKey)
@@ -87,7 +91,8 @@ TEST_F(SettingsLoad, ValueRulesPerKey)
         const char* property;
         QVariant expected;
     };
-    const QString title = base64("Gr\xc3\xbc\xc3\x9f" "e\nzwei");
+    const QString title = base64("Gr\xc3\xbc\xc3\x9f"
+                                 "e\nzwei");
     const Case cases[] = {
         {"Bandwidth=|1", "Prefs_Bandwidth", qint64(250)},
         {"Bandwidth=|1.5", "Prefs_Bandwidth", qint64(250)},
@@ -176,8 +181,8 @@ TEST_F(SettingsLoad, EmptyFileGivesDefaultsAndKeepsUnsetKeysAndUnstoredSettings)
 
 TEST_F(SettingsLoad, UnknownKeysBlankLinesAndRepeatsAreHandledByKey)
 {
-    writeBytes(prefsFile(), lines({"Bogus=|1", "", "   ", "TimeOut", "/Bogus=|x|y", "ProxyPassword", "Deph_Level=|7",
-                                   "TimeOut=|3", "timeout=|4"}));
+    writeBytes(prefsFile(), lines({"Bogus=|1", "", "   ", "TimeOut", "/Bogus=|x|y", "ProxyPassword",
+                                   "Deph_Level=|7", "TimeOut=|3", "timeout=|4"}));
     app->Prefs_Load();
     Main plain;
     prepare(plain);
@@ -219,7 +224,8 @@ TEST_F(SettingsLoad, RowsOfTheFourTables)
     ASSERT_EQ(app->Prefs_URL_Skip.lastRow(), 2);
     EXPECT_EQ(app->Prefs_URL_Skip.at(1, 3), QStringLiteral("1"));
     EXPECT_EQ(app->Prefs_URL_Skip.at(2, 2), QStringLiteral("logout"));
-    EXPECT_EQ(app->Prefs_URL_Skip.at(2, 3), QString()) << "a short row fills the missing cells with empty text";
+    EXPECT_EQ(app->Prefs_URL_Skip.at(2, 3), QString())
+        << "a short row fills the missing cells with empty text";
 
     ASSERT_EQ(app->Prefs_URL_List.lastRow(), 2);
     ASSERT_EQ(app->Prefs_URL_List.lastColumn(), 5);
@@ -255,7 +261,8 @@ TEST_F(SettingsLoad, NoSettingsFolderIsANilObjectBeforeAnyDefault)
     app->Prefs_Load();
     EXPECT_EQ(app->Prefs_DephLevel, 0);
     EXPECT_EQ(app->etx_map.lastRow(), 0);
-    EXPECT_EQ(errorLog(), QStringLiteral("3/7 09:05:02 [Main] LoadSettings (method) - Nil Object Exception\n"));
+    EXPECT_EQ(errorLog(),
+              QStringLiteral("3/7 09:05:02 [Main] LoadSettings (method) - Nil Object Exception\n"));
 }
 
 // A file that cannot be read as settings: one log line with the reason, the file kept beside the
@@ -316,7 +323,8 @@ TEST_F(SettingsLoad, AnUnreadableFileIsToldKeptAsideAndNotOverwritten)
         }
         const QString log = errorLog();
         EXPECT_EQ(log.count(u'\n'), 1) << qPrintable(log);
-        EXPECT_TRUE(log.startsWith(QStringLiteral("3/7 09:05:02 [Main] LoadSettings (method) - IO Exception: ")))
+        EXPECT_TRUE(
+            log.startsWith(QStringLiteral("3/7 09:05:02 [Main] LoadSettings (method) - IO Exception: ")))
             << qPrintable(log);
         EXPECT_TRUE(log.contains(QString::fromLatin1(c.reason))) << qPrintable(log);
         EXPECT_TRUE(log.contains(QStringLiteral("kept as Preferences.unreadable"))) << qPrintable(log);
@@ -328,7 +336,8 @@ TEST_F(SettingsLoad, AnUnreadableFileIsToldKeptAsideAndNotOverwritten)
         EXPECT_FALSE(QFileInfo::exists(prefsFile()));
         ASSERT_EQ(alerts.shown.size(), 1u);
         EXPECT_EQ(alerts.shown[0].icon, platform::AlertIcon::Stop);
-        EXPECT_TRUE(alerts.shown[0].message.startsWith(QStringLiteral("The settings file could not be read: ")));
+        EXPECT_TRUE(
+            alerts.shown[0].message.startsWith(QStringLiteral("The settings file could not be read: ")));
         EXPECT_TRUE(alerts.shown[0].message.contains(QString::fromLatin1(c.reason)));
         EXPECT_TRUE(alerts.shown[0].explanation.contains(QStringLiteral("\"Preferences.unreadable\"")));
 
@@ -356,8 +365,9 @@ TEST_F(SettingsLoad, AFileThatCannotBeSetAsideIsNeverOverwritten)
     app->Prefs_Load();
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].explanation,
-              QStringLiteral("Ferrovane starts with its default settings. The old file could not be set aside, so the "
-                             "settings of this run are not saved."));
+              QStringLiteral(
+                  "Ferrovane starts with its default settings. The old file could not be set aside, so the "
+                  "settings of this run are not saved."));
     EXPECT_EQ(errorLog().count(u'\n'), 1);
     app->Prefs_TimeOut = 44;
     app->Prefs_Save();

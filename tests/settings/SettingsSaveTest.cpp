@@ -60,18 +60,65 @@ private:
 
 // The 59 keys in the order every save writes them.
 const char* const kSavedKeys[] = {
-    "FileVersion=", "LaunchCount=", "Reviewed=", "Review_Title=", "Review_Text=", "CheckForUpdatesAtLaunch=",
-    "LastUpdateCheckDate=", "WindowLeft=", "WindowTop=", "WindowHeight=", "WindowWidth=",
-    "KnowledgeBaseWindow_Top=", "KnowledgeBaseWindow_Left=", "KnowledgeBaseWindow_Width=",
-    "KnowledgeBaseWindow_Height=", "KnowledgeBaseWindow_Splitter_Top=", "ListWindowLeft=", "ListWindowTop=",
-    "ListWindowHeight=", "ListWindowWidth=", "ListWindowListColumnWidths=", "ListWindowListSortColumn=",
-    "ListWindowListSortDirection=", "Deph_Level=", "Download_Path=", "ExtractLinks=", "External_Links=",
-    "Bandwidth=", "Deeper_URLs_Only=", "Connections=", "UserAgent=", "TimeOut=", "UseProxy=", "ProxyServer=",
-    "ProxyPort=", "ProxyUserID=", "ProxyPassword=", "FileSize1=", "FileSize1Rule=", "FileSize1Size=",
-    "FileSize1Unit=", "FileSize2=", "FileSize2Rule=", "FileSize2Size=", "FileSize2Unit=", "RebuildHierarchy=",
-    "FileHandling=", "LogTransactions=", "LogURLs=", "LogCookies=", "LogEmails=", "LogAllContents=",
-    "LogDebugInfo=", "Export_ResultType=", "Export_SelectedFields=", "Export_SelectedEncoding=",
-    "Export_IncludeColumnHeaders=", "Export_EncloseEmail=", "Export_Delimiter=",
+    "FileVersion=",
+    "LaunchCount=",
+    "Reviewed=",
+    "Review_Title=",
+    "Review_Text=",
+    "CheckForUpdatesAtLaunch=",
+    "LastUpdateCheckDate=",
+    "WindowLeft=",
+    "WindowTop=",
+    "WindowHeight=",
+    "WindowWidth=",
+    "KnowledgeBaseWindow_Top=",
+    "KnowledgeBaseWindow_Left=",
+    "KnowledgeBaseWindow_Width=",
+    "KnowledgeBaseWindow_Height=",
+    "KnowledgeBaseWindow_Splitter_Top=",
+    "ListWindowLeft=",
+    "ListWindowTop=",
+    "ListWindowHeight=",
+    "ListWindowWidth=",
+    "ListWindowListColumnWidths=",
+    "ListWindowListSortColumn=",
+    "ListWindowListSortDirection=",
+    "Deph_Level=",
+    "Download_Path=",
+    "ExtractLinks=",
+    "External_Links=",
+    "Bandwidth=",
+    "Deeper_URLs_Only=",
+    "Connections=",
+    "UserAgent=",
+    "TimeOut=",
+    "UseProxy=",
+    "ProxyServer=",
+    "ProxyPort=",
+    "ProxyUserID=",
+    "ProxyPassword=",
+    "FileSize1=",
+    "FileSize1Rule=",
+    "FileSize1Size=",
+    "FileSize1Unit=",
+    "FileSize2=",
+    "FileSize2Rule=",
+    "FileSize2Size=",
+    "FileSize2Unit=",
+    "RebuildHierarchy=",
+    "FileHandling=",
+    "LogTransactions=",
+    "LogURLs=",
+    "LogCookies=",
+    "LogEmails=",
+    "LogAllContents=",
+    "LogDebugInfo=",
+    "Export_ResultType=",
+    "Export_SelectedFields=",
+    "Export_SelectedEncoding=",
+    "Export_IncludeColumnHeaders=",
+    "Export_EncloseEmail=",
+    "Export_Delimiter=",
 };
 
 QList<QByteArray> fileLines(const QByteArray& file)
@@ -227,11 +274,11 @@ TEST_F(SettingsSave, StoredFormsOfValues)
     app->Prefs_ProxyPassword = QStringLiteral("secret");
     app->Prefs_Save();
     const QByteArray file = readBytes(prefsFile());
-    for (const char* line : {"\nCheckForUpdatesAtLaunch=\t-1\n", "\nExport_SelectedEncoding=\t-1\n",
-                             "\nProxyServer=\t\n", "\nExport_IncludeColumnHeaders=\t1\n", "\nReviewed=\t1\n",
-                             "\nReview_Title=\t\n", "\nReview_Text=\tU2VociBndXQhCsOcYmVyIGFsbGVz\n",
-                             "\nUserAgent=\tAgent name  end\n", "\nProxyPassword=\t\n",
-                             "\n/URLHistory=\thttp://a.example/ b\n", "\n/Etx_Map_entry=\tTwo lines\t"})
+    for (const char* line :
+         {"\nCheckForUpdatesAtLaunch=\t-1\n", "\nExport_SelectedEncoding=\t-1\n", "\nProxyServer=\t\n",
+          "\nExport_IncludeColumnHeaders=\t1\n", "\nReviewed=\t1\n", "\nReview_Title=\t\n",
+          "\nReview_Text=\tU2VociBndXQhCsOcYmVyIGFsbGVz\n", "\nUserAgent=\tAgent name  end\n",
+          "\nProxyPassword=\t\n", "\n/URLHistory=\thttp://a.example/ b\n", "\n/Etx_Map_entry=\tTwo lines\t"})
         EXPECT_TRUE(file.contains(line)) << line;
     EXPECT_FALSE(file.contains("secret"));
     EXPECT_FALSE(file.contains('\r'));
@@ -274,8 +321,9 @@ TEST_F(SettingsSave, WithoutAStoreThePasswordStaysInMemoryAndOneLineIsLogged)
     EXPECT_EQ(old.Prefs_ProxyPassword, QStringLiteral("hunter2"));
     EXPECT_FALSE(readBytes(prefsFile()).contains("uhagre2"));
     ASSERT_EQ(alerts.shown.size(), 1u);
-    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("The proxy password saved by an older version is kept for "
-                                                      "this run only: the credential store did not take it."));
+    EXPECT_EQ(alerts.shown[0].message,
+              QStringLiteral("The proxy password saved by an older version is kept for "
+                             "this run only: the credential store did not take it."));
     EXPECT_FALSE(alerts.shown[0].message.contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(alerts.shown[0].explanation.contains(QStringLiteral("hunter2")));
     old.Prefs_Save();
@@ -360,7 +408,9 @@ TEST_F(SettingsSave, FailedWriteLeavesTheOldFileWholeAndIsLogged)
     }
     EXPECT_EQ(readBytes(prefsFile()), before);
     EXPECT_EQ(QDir(prefsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Preferences"});
-    EXPECT_EQ(errorLog(), QStringLiteral("3/7 09:05:02 [Main] SaveSettings (method) - IO Exception: No space left on device\n"));
+    EXPECT_EQ(errorLog(),
+              QStringLiteral(
+                  "3/7 09:05:02 [Main] SaveSettings (method) - IO Exception: No space left on device\n"));
 
     // Memory is the master copy: the next save writes the change.
     app->Prefs_Save();
@@ -370,10 +420,12 @@ TEST_F(SettingsSave, FailedWriteLeavesTheOldFileWholeAndIsLogged)
 TEST_F(SettingsSave, FileIsPrivateAndComesBackWhenDeleted)
 {
     writeBytes(prefsFile(), "TimeOut=\t5\n");
-    QFile::setPermissions(prefsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(prefsFile(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     app->Prefs_Load();
     app->Prefs_Save();
-    EXPECT_EQ(QFileInfo(prefsFile()).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(prefsFile()).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QDir(root.path() + QStringLiteral("/config/Talvenor")).removeRecursively();
     app->Prefs_Save();
@@ -385,5 +437,6 @@ TEST_F(SettingsSave, NoSettingsFolderIsANilObjectAndWritesNothing)
     app->Folder_Prefs = FolderItem();
     app->Prefs_Save();
     EXPECT_FALSE(QFileInfo::exists(prefsFile()));
-    EXPECT_EQ(errorLog(), QStringLiteral("3/7 09:05:02 [Main] SaveSettings (method) - Nil Object Exception\n"));
+    EXPECT_EQ(errorLog(),
+              QStringLiteral("3/7 09:05:02 [Main] SaveSettings (method) - Nil Object Exception\n"));
 }

@@ -10,26 +10,37 @@ namespace {
 
 constexpr auto kFolderMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-const char* const kSupportFolders[] = {"Connection Logs", "Cookies", "Contents", "Links", "E-mail addresses",
-                                       "Temporary Files", "Icons", "Error Logs", "Old files"};
+const char* const kSupportFolders[] = {"Connection Logs", "Cookies",          "Contents",
+                                       "Links",           "E-mail addresses", "Temporary Files",
+                                       "Icons",           "Error Logs",       "Old files"};
 
 std::vector<FolderItem Main::*> supportProperties()
 {
-    return {&Main::Folder_ConnectionLogs, &Main::Folder_Cookies, &Main::Folder_Contents,
-            &Main::Folder_Links,          &Main::Folder_Emails,  &Main::Folder_TemporaryFiles,
+    return {&Main::Folder_ConnectionLogs, &Main::Folder_Cookies,   &Main::Folder_Contents,
+            &Main::Folder_Links,          &Main::Folder_Emails,    &Main::Folder_TemporaryFiles,
             &Main::Folder_Icons,          &Main::Folder_ErrorLogs, &Main::Folder_Trash};
 }
 
 // Folders of a home whose platform gives no folder for one of the roots.
 class FoldersWithout : public platform::RootedFolders {
 public:
-    FoldersWithout(QString root, QString missing) : RootedFolders(std::move(root)), m_missing(std::move(missing)) {}
-    QString preferences() const override { return m_missing == u"preferences" ? QString() : RootedFolders::preferences(); }
+    FoldersWithout(QString root, QString missing)
+        : RootedFolders(std::move(root))
+        , m_missing(std::move(missing))
+    {
+    }
+    QString preferences() const override
+    {
+        return m_missing == u"preferences" ? QString() : RootedFolders::preferences();
+    }
     QString applicationSupport() const override
     {
         return m_missing == u"support" ? QString() : RootedFolders::applicationSupport();
     }
-    QString documents() const override { return m_missing == u"documents" ? QString() : RootedFolders::documents(); }
+    QString documents() const override
+    {
+        return m_missing == u"documents" ? QString() : RootedFolders::documents();
+    }
 
 private:
     QString m_missing;
@@ -99,9 +110,11 @@ TEST_F(SupportFolders, OldSupportTreeInDocumentsMovesOnce)
         Main m;
         m.Prefs_CreateFolders();
         EXPECT_EQ(QFileInfo::exists(path("share/Talvenor/Ferrovane/Links/old links.log")), c.moved) << c.name;
-        EXPECT_EQ(QFileInfo::exists(path("Documents/Talvenor/Ferrovane")), c.oldProduct && !c.moved) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path("Documents/Talvenor/Ferrovane")), c.oldProduct && !c.moved)
+            << c.name;
         EXPECT_TRUE(QFileInfo::exists(path("Documents/Talvenor/Other maker file"))) << c.name;
-        EXPECT_EQ(QFileInfo::exists(path("share/Talvenor/Ferrovane/Links/new links.log")), c.newProduct) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path("share/Talvenor/Ferrovane/Links/new links.log")), c.newProduct)
+            << c.name;
         EXPECT_TRUE(QFileInfo(path("share/Talvenor/Ferrovane/Old files")).isDir()) << c.name;
     }
 }
@@ -110,7 +123,8 @@ TEST_F(SupportFolders, RerunUnlocksFoldersAndKeepsWhatIsThere)
 {
     app->Prefs_CreateFolders();
     touch(product() + QStringLiteral("/Cookies/Cookies 2026-03-06.log"));
-    QFile::setPermissions(product() + QStringLiteral("/Cookies"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(product() + QStringLiteral("/Cookies"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(product(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                          | QFileDevice::ReadOther | QFileDevice::ExeOther);
     Main again;
@@ -153,6 +167,7 @@ TEST_F(SupportFolders, MissingRootEndsTheTreeWithANilObject)
         EXPECT_EQ(m.Folder_Prefs.path(), path("config/Talvenor/Ferrovane")) << missing;
         for (auto p : supportProperties())
             EXPECT_TRUE((m.*p).isNil()) << missing;
-        EXPECT_EQ(logged, QStringLiteral("[Main] Prefs_CreateFolders (method) Nil Object Exception")) << missing;
+        EXPECT_EQ(logged, QStringLiteral("[Main] Prefs_CreateFolders (method) Nil Object Exception"))
+            << missing;
     }
 }

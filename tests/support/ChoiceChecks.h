@@ -16,7 +16,8 @@ inline QStringList unnamedChoices(QWidget* window)
     QStringList unnamed;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
-        if (!a || b->isHidden() || (a->role() != QAccessible::CheckBox && a->role() != QAccessible::RadioButton))
+        if (!a || b->isHidden()
+            || (a->role() != QAccessible::CheckBox && a->role() != QAccessible::RadioButton))
             continue;
         if (a->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << b->objectName();
@@ -35,7 +36,9 @@ struct Choice {
 inline QStringList choicesNotTakenByTheirLabels(QWidget* window, std::initializer_list<Choice> choices)
 {
     QStringList failed;
-    const auto button = [window](const char* name) { return window->findChild<QAbstractButton*>(QLatin1String(name)); };
+    const auto button = [window](const char* name) {
+        return window->findChild<QAbstractButton*>(QLatin1String(name));
+    };
     const Choice* previous = &*(choices.end() - 1);
     for (const Choice& c : choices) {
         for (const char* clicked : {c.label, c.picture}) {

@@ -13,7 +13,8 @@ QString NginxServer::program()
 {
     QString path = QStandardPaths::findExecutable(QStringLiteral("nginx"));
     if (path.isEmpty())
-        path = QStandardPaths::findExecutable(QStringLiteral("nginx"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        path = QStandardPaths::findExecutable(QStringLiteral("nginx"),
+                                              {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     return path;
 }
 
@@ -36,17 +37,18 @@ bool NginxServer::start(const QString& root, const QString& serverRules)
         m_port = probe.serverPort();
     }
     const QString dir = m_dir.path();
-    const QString conf = QStringLiteral(
-        "daemon off;\nmaster_process off;\nworker_processes 1;\nerror_log %1/error.log warn;\npid %1/nginx.pid;\n"
-        "events { worker_connections 256; }\n"
-        "http {\n  access_log %1/access.log;\n  client_body_temp_path %1/body;\n  proxy_temp_path %1/proxy;\n"
-        "  fastcgi_temp_path %1/fastcgi;\n  uwsgi_temp_path %1/uwsgi;\n  scgi_temp_path %1/scgi;\n"
-        "  types { text/html html htm; image/png png; text/plain txt; }\n  default_type application/octet-stream;\n"
-        "  log_format plain '$request_method $request_uri $status';\n"
-        "  server {\n    listen 127.0.0.1:%2;\n    root %3;\n    access_log %1/access.log plain;\n%4  }\n}\n")
-                             .arg(dir)
-                             .arg(m_port)
-                             .arg(root, serverRules);
+    const QString conf =
+        QStringLiteral(
+            "daemon off;\nmaster_process off;\nworker_processes 1;\nerror_log %1/error.log warn;\npid %1/nginx.pid;\n"
+            "events { worker_connections 256; }\n"
+            "http {\n  access_log %1/access.log;\n  client_body_temp_path %1/body;\n  proxy_temp_path %1/proxy;\n"
+            "  fastcgi_temp_path %1/fastcgi;\n  uwsgi_temp_path %1/uwsgi;\n  scgi_temp_path %1/scgi;\n"
+            "  types { text/html html htm; image/png png; text/plain txt; }\n  default_type application/octet-stream;\n"
+            "  log_format plain '$request_method $request_uri $status';\n"
+            "  server {\n    listen 127.0.0.1:%2;\n    root %3;\n    access_log %1/access.log plain;\n%4  }\n}\n")
+            .arg(dir)
+            .arg(m_port)
+            .arg(root, serverRules);
     QFile file(dir + QStringLiteral("/nginx.conf"));
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = QStringLiteral("cannot write the nginx configuration");
@@ -57,7 +59,8 @@ bool NginxServer::start(const QString& root, const QString& serverRules)
 
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start(nginx, {QStringLiteral("-p"), dir, QStringLiteral("-c"), dir + QStringLiteral("/nginx.conf")});
+    m_process->start(nginx,
+                     {QStringLiteral("-p"), dir, QStringLiteral("-c"), dir + QStringLiteral("/nginx.conf")});
     if (!m_process->waitForStarted(5000)) {
         m_error = QStringLiteral("nginx did not start: ") + m_process->errorString();
         return false;

@@ -17,10 +17,12 @@ void expectFetchedOnceMore(const std::map<QString, int>& counts, const QStringLi
         if (completeAtPause.contains(p)) {
             EXPECT_EQ(n, 1) << p.toStdString() << " was complete and analysed at the pause";
         } else if (heldAtPause.contains(p)) {
-            EXPECT_GE(n, countOf(atPause, p) + 1) << p.toStdString() << " is not fetched again after the resume";
+            EXPECT_GE(n, countOf(atPause, p) + 1)
+                << p.toStdString() << " is not fetched again after the resume";
             EXPECT_LE(n, 2) << p.toStdString();
         } else {
-            EXPECT_EQ(n, 1) << p.toStdString() << (doneAtPause.contains(p) ? " was finished at the pause" : "");
+            EXPECT_EQ(n, 1) << p.toStdString()
+                            << (doneAtPause.contains(p) ? " was finished at the pause" : "");
         }
     }
     for (const auto& [path, n] : counts)

@@ -84,9 +84,13 @@ GeneratedSite generateSite(const QString& root, int folders, int pagesPerFolder,
             body += QStringLiteral("<a href=\"p%1.html#top\">top</a>\n").arg(p);
             body += QStringLiteral("<img src=\"/logo.png\" alt=\"\">\n");
             if (extras.trickyLinks) {
-                body += QStringLiteral("<a href=\"//external-%1.invalid/et/%2.html\">elsewhere</a>\n").arg(f).arg(p);
-                body += QStringLiteral("<a href=\"/index.html\">start</a> <a href=\"../index.html\">start</a>\n");
-                body += QStringLiteral("<a href=\"javascript:void(0)\">script</a> <a href=\"tel:+15551234\">call</a>\n");
+                body += QStringLiteral("<a href=\"//external-%1.invalid/et/%2.html\">elsewhere</a>\n")
+                            .arg(f)
+                            .arg(p);
+                body += QStringLiteral(
+                    "<a href=\"/index.html\">start</a> <a href=\"../index.html\">start</a>\n");
+                body += QStringLiteral(
+                    "<a href=\"javascript:void(0)\">script</a> <a href=\"tel:+15551234\">call</a>\n");
                 if (p == 1) {
                     body += QStringLiteral("<a href=\"list.php?page=2&amp;sort=asc\">list</a>\n");
                     body += QStringLiteral("<a href=\"list.php?page=3&#38;sort=desc\">list</a>\n");
@@ -97,7 +101,8 @@ GeneratedSite generateSite(const QString& root, int folders, int pagesPerFolder,
             }
 
             const QString own = QStringLiteral("person%1.%2@example.com").arg(f).arg(p);
-            body += QStringLiteral("<p>Contact <a href=\"mailto:%1\">%1</a>, or the office at info@example.com.</p>\n")
+            body += QStringLiteral(
+                        "<p>Contact <a href=\"mailto:%1\">%1</a>, or the office at info@example.com.</p>\n")
                         .arg(own);
             site.validAddresses.insert(own);
             site.repeatedAddresses += 1; // info@example.com again
@@ -118,7 +123,8 @@ GeneratedSite generateSite(const QString& root, int folders, int pagesPerFolder,
         body += QStringLiteral("<a href=\"/range/page%1.html\">this</a>\n").arg(p);
         body += QStringLiteral("<p>range%1@example.com</p>\n").arg(p);
         site.validAddresses.insert(QStringLiteral("range%1@example.com").arg(p));
-        write(root + QStringLiteral("/range/page%1.html").arg(p), page(QStringLiteral("Range %1").arg(p), body));
+        write(root + QStringLiteral("/range/page%1.html").arg(p),
+              page(QStringLiteral("Range %1").arg(p), body));
         site.rangePages << QStringLiteral("/range/page%1.html").arg(p);
     }
     write(root + QStringLiteral("/logo.png"), QStringLiteral("PNG"));

@@ -24,18 +24,30 @@ namespace {
 const char* reasonOf(int code)
 {
     switch (code) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -315,12 +327,13 @@ Handler silent()
 
 Handler cutOff(const QByteArray& contentType, int declaredLength, const QByteArray& partialBody)
 {
-    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
-                            "\r\nContent-Length: " + QByteArray::number(declaredLength) + "\r\n\r\n";
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType
+                            + "\r\nContent-Length: " + QByteArray::number(declaredLength) + "\r\n\r\n";
     return [head, partialBody](const RecordedRequest&, Responder& r) { r.send(head + partialBody); };
 }
 
-Handler streamed(const QList<QByteArray>& pieces, int gapMs, bool withLength, int status, const QByteArray& contentType)
+Handler streamed(const QList<QByteArray>& pieces, int gapMs, bool withLength, int status,
+                 const QByteArray& contentType)
 {
     QList<std::pair<QByteArray, QByteArray>> headers{{"Content-Type", contentType}};
     if (withLength) {
@@ -359,9 +372,11 @@ Handler interim(const QList<QByteArray>& interimHeads, const QByteArray& finalRe
 Handler huge(qint64 bodyLength, const QByteArray& contentType)
 {
     return [=](const RecordedRequest&, Responder& r) {
-        r.streamFiller(reply::raw(200, {{"Content-Type", contentType},
-                                        {"Content-Length", QByteArray::number(bodyLength)}}, {}, false),
-                       bodyLength);
+        r.streamFiller(
+            reply::raw(200,
+                       {{"Content-Type", contentType}, {"Content-Length", QByteArray::number(bodyLength)}},
+                       {}, false),
+            bodyLength);
     };
 }
 
@@ -376,15 +391,17 @@ Handler proxyAuth(const QByteArray& user, const QByteArray& password, Handler an
     };
 }
 
-Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body)
+Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password,
+                  const QByteArray& body)
 {
     const QByteArray expected = "Basic " + (user + ':' + password).toBase64();
     return [=](const RecordedRequest& request, Responder& r) {
         if (request.header("Authorization") == expected)
             r.send(reply::page(body));
         else
-            r.send(reply::raw(401, {{"WWW-Authenticate", "Basic realm=\"" + realm + '"'}, {"Content-Type", "text/html"}},
-                              "<html>denied</html>"));
+            r.send(reply::raw(
+                401, {{"WWW-Authenticate", "Basic realm=\"" + realm + '"'}, {"Content-Type", "text/html"}},
+                "<html>denied</html>"));
     };
 }
 
@@ -425,7 +442,8 @@ QMap<QByteArray, QByteArray> authParameters(const QByteArray& text)
 
 } // namespace
 
-Handler digestAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body)
+Handler digestAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password,
+                   const QByteArray& body)
 {
     const QByteArray nonce = "4f1d6c0a9b3e";
     return [=](const RecordedRequest& request, Responder& r) {
@@ -434,8 +452,8 @@ Handler digestAuth(const QByteArray& realm, const QByteArray& user, const QByteA
             const QMap<QByteArray, QByteArray> p = authParameters(answer.mid(7));
             const QByteArray ha1 = md5Hex(user + ':' + realm + ':' + password);
             const QByteArray ha2 = md5Hex(request.method + ':' + p.value("uri"));
-            const QByteArray expected =
-                md5Hex(ha1 + ':' + nonce + ':' + p.value("nc") + ':' + p.value("cnonce") + ':' + p.value("qop") + ':' + ha2);
+            const QByteArray expected = md5Hex(ha1 + ':' + nonce + ':' + p.value("nc") + ':'
+                                               + p.value("cnonce") + ':' + p.value("qop") + ':' + ha2);
             if (p.value("username") == user && p.value("nonce") == nonce && p.value("qop") == "auth"
                 && p.value("uri") == request.target && p.value("response") == expected) {
                 r.send(reply::page(body));
@@ -443,8 +461,8 @@ Handler digestAuth(const QByteArray& realm, const QByteArray& user, const QByteA
             }
         }
         r.send(reply::raw(401,
-                          {{"WWW-Authenticate", "Digest realm=\"" + realm + "\", qop=\"auth\", nonce=\"" + nonce
-                                                    + "\", algorithm=MD5"},
+                          {{"WWW-Authenticate", "Digest realm=\"" + realm + "\", qop=\"auth\", nonce=\""
+                                                    + nonce + "\", algorithm=MD5"},
                            {"Content-Type", "text/html"}},
                           "<html>denied</html>"));
     };
@@ -459,9 +477,13 @@ Handler keptOpen(const QByteArray& body, const QByteArray& contentType)
 
 } // namespace route
 
-TestHttpServer::TestHttpServer() : TestHttpServer(std::make_unique<QTcpServer>()) {}
+TestHttpServer::TestHttpServer()
+    : TestHttpServer(std::make_unique<QTcpServer>())
+{
+}
 
-TestHttpServer::TestHttpServer(std::unique_ptr<QTcpServer> server) : m_server(std::move(server))
+TestHttpServer::TestHttpServer(std::unique_ptr<QTcpServer> server)
+    : m_server(std::move(server))
 {
     m_clock.start();
     m_fallback = route::status(404, "<html>Not Found</html>");
@@ -598,7 +620,10 @@ TestHttpsServer::TestHttpsServer(bool untrusted)
 {
 }
 
-TestHttpsServer::TestHttpsServer(Certificate certificate) : TestHttpServer(makeSslServer(certificate)) {}
+TestHttpsServer::TestHttpsServer(Certificate certificate)
+    : TestHttpServer(makeSslServer(certificate))
+{
+}
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {

@@ -18,11 +18,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-
 namespace ferrovane::testing {
 
 struct RecordedRequest {
-    QByteArray raw;    // the request's bytes as received (head and body)
+    QByteArray raw; // the request's bytes as received (head and body)
     QByteArray method;
     QByteArray target; // path with its query, as on the request line
     QList<std::pair<QByteArray, QByteArray>> headers;
@@ -31,7 +30,10 @@ struct RecordedRequest {
 
     // The bytes after the head.
     QByteArray body() const { return raw.mid(raw.indexOf("\r\n\r\n") + 4); }
-    QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
+    QByteArray path() const
+    {
+        return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+    }
     // The first header of that name (case ignored); empty when none.
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;
@@ -40,7 +42,10 @@ struct RecordedRequest {
 // One request's way back to the client; a handler may answer now, later or never.
 class Responder {
 public:
-    explicit Responder(QTcpSocket* socket) : m_socket(socket) {}
+    explicit Responder(QTcpSocket* socket)
+        : m_socket(socket)
+    {
+    }
     // Writes bytes as they are.
     void write(const QByteArray& bytes);
     // Writes bytes and closes the connection once they are out.
@@ -79,7 +84,8 @@ QByteArray chunked(const QList<QByteArray>& chunks, const QByteArray& contentTyp
 // The body compressed as gzip or deflate (zlib wrapper, or bare with coding "raw-deflate").
 QByteArray compressed(const QByteArray& body, const QByteArray& coding);
 // A page whose body is compressed, sent with that Content-Encoding.
-QByteArray encodedPage(const QByteArray& body, const QByteArray& coding, const QByteArray& contentType = "text/html");
+QByteArray encodedPage(const QByteArray& body, const QByteArray& coding,
+                       const QByteArray& contentType = "text/html");
 } // namespace reply
 
 namespace route {
@@ -108,10 +114,12 @@ Handler huge(qint64 bodyLength, const QByteArray& contentType = "text/html");
 // handler's (a proxy's request target is the whole URL).
 Handler proxyAuth(const QByteArray& user, const QByteArray& password, Handler answer);
 // Basic authentication: 401 with the realm until the right credentials come, then the page.
-Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body);
+Handler basicAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password,
+                  const QByteArray& body);
 // Digest authentication (MD5, qop "auth"): 401 with a challenge until a request carries the right
 // answer to it, then the page.
-Handler digestAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password, const QByteArray& body);
+Handler digestAuth(const QByteArray& realm, const QByteArray& user, const QByteArray& password,
+                   const QByteArray& body);
 // The page with its length, the connection kept open for the next request.
 Handler keptOpen(const QByteArray& body, const QByteArray& contentType = "text/html");
 } // namespace route

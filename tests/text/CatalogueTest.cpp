@@ -14,8 +14,8 @@
 using namespace ferrovane;
 using platform::ScopedSeam;
 using platform::TranslationFile;
-using platform::TranslationTable;
 using platform::Translations;
+using platform::TranslationTable;
 
 namespace {
 
@@ -38,10 +38,10 @@ protected:
 TEST_F(Catalogue, ModulesHoldTheirConstantsUnderModuleDotNameKeys)
 {
     const std::map<std::string, int> expected = {
-        {"kStandardButtons", 32}, {"StandardMenus", 19}, {"GenericMenus", 5},   {"kisnotequalto", 10},
-        {"GenericErrors", 18},    {"kGenericAlerts", 2}, {"GenericStrings", 34}, {"GenericStatus", 1},
+        {"kStandardButtons", 32}, {"StandardMenus", 19}, {"GenericMenus", 5},      {"kisnotequalto", 10},
+        {"GenericErrors", 18},    {"kGenericAlerts", 2}, {"GenericStrings", 34},   {"GenericStatus", 1},
         {"GenericLabels", 2},     {"Dates", 1},          {"kCheckForUpdates", 18}, {"kAlerts", 5},
-        {"kErrors", 9},           {"kHelp", 2},          {"Multilingua", 82},    {"Version", 2},
+        {"kErrors", 9},           {"kHelp", 2},          {"Multilingua", 82},      {"Version", 2},
     };
     std::map<std::string, int> counts;
     std::set<std::string> keys;
@@ -91,7 +91,8 @@ TEST_F(Catalogue, EveryModuleReturnsItsEnglishTextsExactly)
         {kAlerts::kAlert_Remove, "Do you really want to remove \"%1\"?"},
         {kErrors::kStatus_DownloadCanceledByUser, "Process canceled by user."},
         {kErrors::kStatus_DownloadComplete, "Web site process complete. % file(s) processed!"},
-        {kHelp::kHelpFileMap, "Select file types to download. Use 'Command' key for multiple cumulative selections."},
+        {kHelp::kHelpFileMap,
+         "Select file types to download. Use 'Command' key for multiple cumulative selections."},
         {Multilingua::kDone, "Done"},
         {Multilingua::kCancelling, "Cancelling..."},
         {Multilingua::kAllowProcess, "Allow and process documents (if applicable)"},
@@ -104,7 +105,8 @@ TEST_F(Catalogue, EveryModuleReturnsItsEnglishTextsExactly)
     // The maker's notice: two lines, the first "© FIRST-LAST - Talvenor".
     const QStringList notice = Version::kAppCopyright().split(u'\n');
     ASSERT_EQ(notice.size(), 2);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\u00a9 \\d{4}-\\d{4} - Talvenor$")).match(notice[0]).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\u00a9 \\d{4}-\\d{4} - Talvenor$")).match(notice[0]).hasMatch())
         << notice[0].toStdString();
     EXPECT_EQ(notice[1], QStringLiteral("All rights reserved."));
     const QString enclose = Multilingua::kEncloseEmailBetweenBrackets();
@@ -261,17 +263,21 @@ TEST_F(Catalogue, CallersFillTheFirstOccurrenceOfEachPlaceholder)
     // A value that itself holds a placeholder is inserted as it is.
     EXPECT_EQ(text::replaceFirst(kAlerts::kAlert_Remove(), u"%1", u"http://example.com/?q=%1"),
               QStringLiteral("Do you really want to remove \"http://example.com/?q=%1\"?"));
-    EXPECT_EQ(text::replaceFirst(kErrors::kStatus_DownloadComplete(), u"%", formatNumber(1234, QStringLiteral("###,###,###"))),
+    EXPECT_EQ(text::replaceFirst(kErrors::kStatus_DownloadComplete(), u"%",
+                                 formatNumber(1234, QStringLiteral("###,###,###"))),
               QStringLiteral("Web site process complete. 1,234 file(s) processed!"));
-    EXPECT_EQ(text::replaceFirst(GenericStrings::kReviews(), u"%1", formatNumber(1234, QStringLiteral("###,###,###"))),
+    EXPECT_EQ(text::replaceFirst(GenericStrings::kReviews(), u"%1",
+                                 formatNumber(1234, QStringLiteral("###,###,###"))),
               QStringLiteral("1,234 reviews"));
     EXPECT_EQ(text::fillPlaceholders(kCheckForUpdates::kFreeUpgradeAvailable(), QStringLiteral("2.0.1 %2"),
                                      QStringLiteral("1.3.5")),
-              QStringLiteral("Version 2.0.1 %2 is now available. You are using version 1.3.5. This is a free upgrade. "
-                             "Would you like to automatically download this update?"));
+              QStringLiteral(
+                  "Version 2.0.1 %2 is now available. You are using version 1.3.5. This is a free upgrade. "
+                  "Would you like to automatically download this update?"));
     // The review counter stands around the number.
     EXPECT_EQ(text::nthField(GenericStrings::kCharactersRemaining(), u"%1", 1), QString());
-    EXPECT_EQ(text::nthField(GenericStrings::kCharactersRemaining(), u"%1", 2), QStringLiteral(" characters remaining"));
+    EXPECT_EQ(text::nthField(GenericStrings::kCharactersRemaining(), u"%1", 2),
+              QStringLiteral(" characters remaining"));
 }
 
 TEST(TranslationCheck, AcceptsATranslationThatKeepsTheRules)
@@ -279,10 +285,11 @@ TEST(TranslationCheck, AcceptsATranslationThatKeepsTheRules)
     TranslationFile file;
     ASSERT_TRUE(file.load(kFixtures + QStringLiteral("/ferrovane_de.qm")));
     EXPECT_EQ(text::translationProblems(file), QStringList());
-    TranslationTable table{{QStringLiteral("Version.kLanguageCode"), QStringLiteral("FR")},
-                           {QStringLiteral("kCheckForUpdates.kCheckforUpdatesatLaunchComment"),
-                            QStringLiteral("%1 cherche les mises \u00e0 jour.")},
-                           {QStringLiteral("kErrors.kStatus_DownloadComplete"), QStringLiteral("% fichiers (100%)")}};
+    TranslationTable table{
+        {QStringLiteral("Version.kLanguageCode"), QStringLiteral("FR")},
+        {QStringLiteral("kCheckForUpdates.kCheckforUpdatesatLaunchComment"),
+         QStringLiteral("%1 cherche les mises \u00e0 jour.")},
+        {QStringLiteral("kErrors.kStatus_DownloadComplete"), QStringLiteral("% fichiers (100%)")}};
     EXPECT_EQ(text::translationProblems(table), QStringList());
 }
 
@@ -296,15 +303,19 @@ TEST(TranslationCheck, RefusesATranslationThatBreaksARule)
         {{}, "Version.kLanguageCode: missing"},
         {{{"StandardMenus.kAppleAboutMenu", "\u00c0 propos..."}},
          "StandardMenus.kAppleAboutMenu: holds %1 0 times, not 1"},
-        {{{"GenericStrings.kUntitled", "sans titre %1"}}, "GenericStrings.kUntitled: holds %1 1 times, not 0"},
+        {{{"GenericStrings.kUntitled", "sans titre %1"}},
+         "GenericStrings.kUntitled: holds %1 1 times, not 0"},
         {{{"kErrors.kStatus_DownloadComplete", "100%1 % fichiers"}},
          "kErrors.kStatus_DownloadComplete: the first \"%\" is not the bare placeholder"},
         {{{"kErrors.kStatus_DownloadComplete", "Termin\u00e9."}},
          "kErrors.kStatus_DownloadComplete: the first \"%\" is not the bare placeholder"},
-        {{{"Multilingua.kCancelling", "Cancel"}}, "kStandardButtons.kCancelBtn and Multilingua.kCancelling: the same text"},
-        {{{"kStandardButtons.kResumeBtn", "Start"}}, "kStandardButtons.kStartBtn and kStandardButtons.kResumeBtn: the same text"},
+        {{{"Multilingua.kCancelling", "Cancel"}},
+         "kStandardButtons.kCancelBtn and Multilingua.kCancelling: the same text"},
+        {{{"kStandardButtons.kResumeBtn", "Start"}},
+         "kStandardButtons.kStartBtn and kStandardButtons.kResumeBtn: the same text"},
         {{{"Multilingua.kCancelled", "Done"}}, "Multilingua.kDone and Multilingua.kCancelled: the same text"},
-        {{{"Multilingua.kSinglePage", "Web Site"}}, "Multilingua.kWebSite and Multilingua.kSinglePage: the same text"},
+        {{{"Multilingua.kSinglePage", "Web Site"}},
+         "Multilingua.kWebSite and Multilingua.kSinglePage: the same text"},
         {{{"Multilingua.kDone", "1"}}, "Multilingua.kDone: a number"},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,8 @@ protected:
     ~FileIcon() override { moToolbox::Icon_DataBase().clear(); }
     QPixmap icon(const QString& name, qint64 size, bool save = false, const FolderItem& folder = {})
     {
-        return moToolbox::File_GetIconFromDatabase(FolderItem(dir.path() + u'/' + name), size, 0, save, folder);
+        return moToolbox::File_GetIconFromDatabase(FolderItem(dir.path() + u'/' + name), size, 0, save,
+                                                   folder);
     }
     QStringList filesIn(const QString& path) const
     {
@@ -111,7 +112,8 @@ TEST(Activity, WithoutAReachableSystemBusTheActivityIsEmpty)
 {
     const QByteArray saved = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
     const bool hadAddress = qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS");
-    for (const char* address : {"unix:path=/nonexistent/ferrovane/system_bus_socket", "tcp:host=192.0.2.1,port=1"}) {
+    for (const char* address :
+         {"unix:path=/nonexistent/ferrovane/system_bus_socket", "tcp:host=192.0.2.1,port=1"}) {
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
         const std::shared_ptr<Activity> activity = activities().begin(QStringLiteral("test"));
         ASSERT_TRUE(activity) << address;

@@ -14,10 +14,10 @@ class Alert : public ::testing::Test {
 protected:
     qint64 show(qint64 icon, bool cancelVisible = true, bool alternateVisible = true, bool beep = false)
     {
-        return moToolbox::Interface_ShowAlert(icon, QStringLiteral("Title"), QStringLiteral("Message <b>x</b>"),
-                                              QStringLiteral("Explanation"), QStringLiteral("OK"),
-                                              QStringLiteral("Cancel"), QStringLiteral("Other"), cancelVisible,
-                                              alternateVisible, nullptr, beep);
+        return moToolbox::Interface_ShowAlert(
+            icon, QStringLiteral("Title"), QStringLiteral("Message <b>x</b>"), QStringLiteral("Explanation"),
+            QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("Other"), cancelVisible,
+            alternateVisible, nullptr, beep);
     }
     ScriptedAlertPresenter presenter;
     ScopedSeam<AlertPresenter> seam{presenter};
@@ -54,8 +54,8 @@ TEST_F(Alert, HandsItsTextsButtonsAndBeepToThePresenter)
 TEST_F(Alert, IconCodes)
 {
     const std::pair<qint64, AlertIcon> cases[] = {
-        {0, AlertIcon::Note}, {1, AlertIcon::Caution}, {2, AlertIcon::Stop},
-        {3, AlertIcon::Question}, {4, AlertIcon::None}, {-1, AlertIcon::None},
+        {0, AlertIcon::Note},     {1, AlertIcon::Caution}, {2, AlertIcon::Stop},
+        {3, AlertIcon::Question}, {4, AlertIcon::None},    {-1, AlertIcon::None},
     };
     for (const auto& [code, icon] : cases) {
         show(code);

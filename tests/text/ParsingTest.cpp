@@ -37,7 +37,8 @@ TEST(PageTitle, ReadsTheTitleElementElseTheTitleMetaTagOfTheHeadSection)
         {"<head><META name=\"title\" content=\"Meta\"><title>Element</title></head>", "Element"},
         {"<head><meta name=\"title\" content=\"Shop\"></head>", "Shop"},
         {"<head>\n<meta   name=\"title\"   content = \"  Padded  \" >\n</head>", "Padded"},
-        {"<head><meta name=\"description\" content=\"d\"><META name=\"title\" content=\"Third\"></head>", "Third"},
+        {"<head><meta name=\"description\" content=\"d\"><META name=\"title\" content=\"Third\"></head>",
+         "Third"},
         // Blanks around "=" pass the tag test but not the value reading; the search stops there.
         {"<HEAD><META NAME = \"title\" CONTENT=\"Shop\"><META name=\"title\" content=\"Second\"></HEAD>", ""},
         {"<head><meta name=\"title\" content='Shop'></head>", ""},
@@ -99,9 +100,11 @@ TEST(StringToDate, ReadsHttpDatesAsLocalTime)
     };
     for (const Case& c : cases) {
         const QDateTime d = DateTools::StringToDate(utf8(c.text));
-        EXPECT_EQ(d, QDateTime(c.date, c.time, Qt::LocalTime)) << c.text << " gave " << d.toString().toStdString();
+        EXPECT_EQ(d, QDateTime(c.date, c.time, Qt::LocalTime))
+            << c.text << " gave " << d.toString().toStdString();
         EXPECT_EQ(d.timeSpec(), Qt::LocalTime) << c.text;
     }
     EXPECT_TRUE(DateTools::StringToDate(QString()).isValid());
-    EXPECT_TRUE(DateTools::StringToDate(QStringLiteral("99999999999999999999 Jan 9e30 1e300:1e300")).isValid());
+    EXPECT_TRUE(
+        DateTools::StringToDate(QStringLiteral("99999999999999999999 Jan 9e30 1e300:1e300")).isValid());
 }

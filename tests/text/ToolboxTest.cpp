@@ -56,8 +56,9 @@ TEST(Charsets, NamesGoToTheSystemLookupThenToTheTable)
 
 TEST(Charsets, EveryEncodingGivenOpensAConverter)
 {
-    const char* names[] = {"ISO-8859-10", "ISO-8859-15", "ISO-2022-JP", "GBK", "GB2312", "Big5", "Big5-HKSCS",
-                           "HZ-GB-2312", "EUC-JP", "EUC-KR", "KOI8-R", "UTF-32LE", "windows-1258", "US-SCSII"};
+    const char* names[] = {"ISO-8859-10", "ISO-8859-15", "ISO-2022-JP",  "GBK",     "GB2312",
+                           "Big5",        "Big5-HKSCS",  "HZ-GB-2312",   "EUC-JP",  "EUC-KR",
+                           "KOI8-R",      "UTF-32LE",    "windows-1258", "US-SCSII"};
     for (const char* name : names) {
         const TextEncoding encoding = moToolbox::Internet_CharsetToEncoding(utf8(name));
         ASSERT_FALSE(encoding.isNil()) << name;
@@ -76,14 +77,10 @@ TEST(LongVersion, StageLanguageAndNonReleaseParts)
         const char* text;
     };
     const Case cases[] = {
-        {{1, 3, 5, 3, 8}, "US", "1.3.5-US (8)"},
-        {{1, 3, 5, 2, 8}, "US", "1.3.5b-US (8)"},
-        {{1, 3, 5, 1, 8}, "US", "1.3.5a-US (8)"},
-        {{1, 3, 5, 0, 8}, "US", "1.3.5d-US (8)"},
-        {{1, 3, 5, 7, 8}, "US", "1.3.5-US (8)"},
-        {{1, 3, 0, 3, 8}, "US", "1.3-US (8)"},
-        {{1, 3, 5, 3, 8}, "", "1.3.5 (8)"},
-        {{1, 3, 5, 3, 0}, "US", "1.3.5-US"},
+        {{1, 3, 5, 3, 8}, "US", "1.3.5-US (8)"},  {{1, 3, 5, 2, 8}, "US", "1.3.5b-US (8)"},
+        {{1, 3, 5, 1, 8}, "US", "1.3.5a-US (8)"}, {{1, 3, 5, 0, 8}, "US", "1.3.5d-US (8)"},
+        {{1, 3, 5, 7, 8}, "US", "1.3.5-US (8)"},  {{1, 3, 0, 3, 8}, "US", "1.3-US (8)"},
+        {{1, 3, 5, 3, 8}, "", "1.3.5 (8)"},       {{1, 3, 5, 3, 0}, "US", "1.3.5-US"},
         {{2, 0, 0, 2, 0}, "JP", "2.0b-JP"},
     };
     for (const Case& c : cases)

@@ -92,8 +92,8 @@ TEST_F(AboutBox, ShowsNameVersionAndCopyrightOnFixedPlaces)
         EXPECT_EQ(box.StaticText7()->text(), QStringLiteral("Ferrovane"));
         EXPECT_EQ(box.StaticText7()->font().pointSize(), 18);
         EXPECT_TRUE(box.StaticText7()->font().bold());
-        EXPECT_EQ(box.ST_Version()->text(),
-                  sandboxed ? QStringLiteral("1.3.5-US (8) 64bit (SandBoxed)") : QStringLiteral("1.3.5-US (8) 64bit"));
+        EXPECT_EQ(box.ST_Version()->text(), sandboxed ? QStringLiteral("1.3.5-US (8) 64bit (SandBoxed)")
+                                                      : QStringLiteral("1.3.5-US (8) 64bit"));
         EXPECT_EQ(box.StaticText1()->text(), QStringLiteral("© 2025-2026 - Talvenor - All rights reserved."));
         EXPECT_EQ(box.ST_Version()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         EXPECT_EQ(box.Canvas1()->geometry(), QRect(178, 16, 64, 64));
@@ -121,7 +121,8 @@ TEST_F(AboutBox, TheIconIsScaledToTheCanvasAndTheLogoFollowsTheAppearance)
     QPalette dark = box.palette();
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     box.setPalette(dark);
-    EXPECT_EQ(shownColour(box.Canvas4(), {0, 0}), QColor(Qt::white)) << "the inverted logo in the dark appearance";
+    EXPECT_EQ(shownColour(box.Canvas4(), {0, 0}), QColor(Qt::white))
+        << "the inverted logo in the dark appearance";
 }
 
 TEST_F(AboutBox, FileCloseAndEscapeCloseTheBoxInFront)
@@ -161,7 +162,8 @@ TEST_F(AboutBox, TheToolsMenuOffersTheLicenceAndTheResetAndEveryBranchReturnsFal
         EXPECT_EQ(w->windowTitle(), QStringLiteral("License Agreement"));
         EXPECT_EQ(w->mSKU, QStringLiteral("--"));
         EXPECT_EQ(w->pageAddress().toString(QUrl::FullyEncoded),
-            standIn.server.url(QStringLiteral("/site/support/us/common/license_agreement.php?sku=--&output=html")));
+                  standIn.server.url(
+                      QStringLiteral("/site/support/us/common/license_agreement.php?sku=--&output=html")));
         EXPECT_FALSE(w->isModal());
     }
     EXPECT_NE(Dlg_About::openWindow(), nullptr) << "the about box stays open";
@@ -175,8 +177,8 @@ TEST_F(AboutBox, TheFactoryResetAsksThenDeletesTheFileAndForgetsTheSettings)
     app->Prefs_CheckForUpdatesAtLaunch = 1;
     app->Prefs_LastUpdateCheckDate = 20260301;
     app->Prefs_ProxyPassword = QStringLiteral("secret");
-    app->Map_SetEntry(QStringLiteral("Zip"), QStringLiteral("application/zip"), QStringLiteral(".zip"), {}, {}, {},
-                      QStringLiteral("1"), QStringLiteral("0"), 680);
+    app->Map_SetEntry(QStringLiteral("Zip"), QStringLiteral("application/zip"), QStringLiteral(".zip"), {},
+                      {}, {}, QStringLiteral("1"), QStringLiteral("0"), 680);
     app->Url_History.append(QStringLiteral("https://example.com/"));
     app->Prefs_Save();
     const QByteArray saved = readBytes(settingsFile());
@@ -188,7 +190,8 @@ TEST_F(AboutBox, TheFactoryResetAsksThenDeletesTheFileAndForgetsTheSettings)
     EXPECT_EQ(ask.icon, platform::AlertIcon::Caution);
     EXPECT_EQ(ask.title, QStringLiteral("Warning"));
     EXPECT_EQ(ask.message,
-        QStringLiteral("Do you really want to reset the Ferrovane preferences to the factory default settings?"));
+              QStringLiteral(
+                  "Do you really want to reset the Ferrovane preferences to the factory default settings?"));
     EXPECT_TRUE(ask.explanation.startsWith(QStringLiteral("If you click on the OK button")));
     EXPECT_EQ(ask.actionCaption, QStringLiteral("OK"));
     EXPECT_EQ(ask.cancelCaption, QStringLiteral("Cancel"));
@@ -243,5 +246,6 @@ TEST_F(AboutBox, AResetWithoutAFileIsSilentAndWithoutAFolderIsLogged)
     EXPECT_NE(Dlg_About::openWindow(), nullptr);
     const QStringList logs = QDir(errorLogs).entryList(QDir::Files);
     ASSERT_EQ(logs.size(), 1);
-    EXPECT_TRUE(readText(errorLogs + u'/' + logs[0]).contains(QStringLiteral("[Main] UnhandledException (event)")));
+    EXPECT_TRUE(
+        readText(errorLogs + u'/' + logs[0]).contains(QStringLiteral("[Main] UnhandledException (event)")));
 }

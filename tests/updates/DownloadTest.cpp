@@ -50,7 +50,10 @@ protected:
         return finish(checker);
     }
     // The files left on the Desktop, sorted.
-    QStringList desktopFiles() const { return QDir(desktop()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList desktopFiles() const
+    {
+        return QDir(desktop()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
     QStringList alertMessages() const
     {
         QStringList messages;
@@ -88,16 +91,18 @@ TEST_F(Download, AnAcceptedOfferEndsWithTheInstallerUnderItsOwnNameAndAQuit)
         EXPECT_EQ(saves.asked[0].title, QStringLiteral("Save"));
         EXPECT_EQ(saves.asked[0].prompt, QStringLiteral("Save As..."));
         ASSERT_EQ(standIn.server.requestsFor("/pads/download.php").size(), 1);
-        EXPECT_EQ(
-            standIn.server.requestsFor("/pads/download.php")[0].target, "/pads/download.php?sku=12&lang=US&os=mac");
+        EXPECT_EQ(standIn.server.requestsFor("/pads/download.php")[0].target,
+                  "/pads/download.php?sku=12&lang=US&os=mac");
 
         ASSERT_EQ(alerts.shown.size(), 2u);
         const platform::AlertRequest& done = alerts.shown[1];
         EXPECT_EQ(done.icon, platform::AlertIcon::Note);
         EXPECT_EQ(done.title, QStringLiteral("Warning"));
         EXPECT_EQ(done.message,
-            QStringLiteral("Download successful. Press 'Ok' to quit Ferrovane and complete the update process."));
-        EXPECT_EQ(done.explanation,
+                  QStringLiteral(
+                      "Download successful. Press 'Ok' to quit Ferrovane and complete the update process."));
+        EXPECT_EQ(
+            done.explanation,
             QStringLiteral("To finish the installation, exit the application, double-click on the "
                            "Ferrovane disk image you just have downloaded and follow the instructions."));
         EXPECT_FALSE(done.beep);
@@ -109,7 +114,8 @@ TEST_F(Download, TheFileIsWrittenUnderItsDownloadNameWithTheProgressShown)
     HeldReply held;
     standIn.server.route("/files/Ferrovane-2.0.0.dmg", held.handler("first-half-", "second-half"));
     QPointer<cVersionChecker> checker = start();
-    ASSERT_TRUE(waitUntil([&] { return readBytes(desktop(QStringLiteral("Chosen.dmg.download"))) == "first-half-"; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return readBytes(desktop(QStringLiteral("Chosen.dmg.download"))) == "first-half-"; }));
     EXPECT_EQ(desktopFiles(), QStringList{QStringLiteral("Chosen.dmg.download")});
     class Dlg_Progress* progress = Dlg_Progress::openWindow();
     ASSERT_NE(progress, nullptr);
@@ -128,7 +134,8 @@ TEST_F(Download, CancelDuringTheDownloadLeavesNoFile)
     HeldReply held;
     standIn.server.route("/files/Ferrovane-2.0.0.dmg", held.handler("first", "rest"));
     QPointer<cVersionChecker> checker = start();
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(desktop(QStringLiteral("Chosen.dmg.download"))).size() > 0; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(desktop(QStringLiteral("Chosen.dmg.download"))).size() > 0; }));
     Dlg_Progress::openWindow()->PB_Cancel()->click();
     held.release();
     ASSERT_TRUE(finish(checker));
@@ -151,9 +158,10 @@ TEST_F(Download, ADownloadCountsCompleteOnlyWhenItsKnownLengthIsReached)
     };
     const Case cases[] = {
         {"with its length", route::streamed({"part one, ", "part two, ", "the end"}, 20), true},
-        {"chunked to its end", route::chunked({"part one, ", "part two, ", "the end"}, "application/octet-stream"),
-         true},
-        {"ended by closing, no length", route::streamed({"part one, ", "part two, ", "the end"}, 20, false), false},
+        {"chunked to its end",
+         route::chunked({"part one, ", "part two, ", "the end"}, "application/octet-stream"), true},
+        {"ended by closing, no length", route::streamed({"part one, ", "part two, ", "the end"}, 20, false),
+         false},
         {"cut off before its length", route::cutOff("application/octet-stream", 5000, "part one, "), false},
         {"chunked, cut off", route::fixed(chunkedHead + "a\r\npart one, \r\n"), false},
     };
@@ -175,7 +183,10 @@ TEST_F(Download, ADownloadCountsCompleteOnlyWhenItsKnownLengthIsReached)
             EXPECT_TRUE(desktopFiles().isEmpty()) << qPrintable(desktopFiles().join(u' '));
             ASSERT_EQ(alerts.shown.size(), 2u);
             EXPECT_EQ(alerts.shown[1].icon, platform::AlertIcon::Stop);
-            EXPECT_NE(alerts.shown[1].message, QStringLiteral("Download successful. Press 'Ok' to quit Ferrovane and complete the update process."));
+            EXPECT_NE(
+                alerts.shown[1].message,
+                QStringLiteral(
+                    "Download successful. Press 'Ok' to quit Ferrovane and complete the update process."));
             EXPECT_TRUE(quits.exitCodes.isEmpty());
         }
         EXPECT_EQ(Dlg_Progress::openWindow(), nullptr);
@@ -185,20 +196,22 @@ TEST_F(Download, ADownloadCountsCompleteOnlyWhenItsKnownLengthIsReached)
 TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOnly)
 {
     const QByteArray moved = "<html><BODY>Moved to <A HREF=\""
-        + installerUrl(QStringLiteral("/files/real.dmg")).toUtf8() + "\">here</A></BODY></html>";
+                             + installerUrl(QStringLiteral("/files/real.dmg")).toUtf8()
+                             + "\">here</A></BODY></html>";
     struct Case {
         const char* what;
         Handler installer;
         bool succeeds;
     };
     const Case cases[] = {
-        { "404 with a body", route::status(404, "<html>not here</html>"), false },
-        { "200 saying ERROR", route::page("ERROR", "text/plain"), false },
-        { "Location redirect", route::redirect(302, installerUrl(QStringLiteral("/files/real.dmg")).toUtf8()), true },
-        { "body link redirect", route::fixed(reply::raw(302, { { "Content-Type", "text/html" } }, moved)), true },
-        { "redirect to http", route::redirect(302, "http://127.0.0.1:1/files/real.dmg"), false },
-        { "redirect without a target",
-            route::fixed(reply::raw(302, { { "Content-Type", "text/html" } }, "<html>gone</html>")), false },
+        {"404 with a body", route::status(404, "<html>not here</html>"), false},
+        {"200 saying ERROR", route::page("ERROR", "text/plain"), false},
+        {"Location redirect", route::redirect(302, installerUrl(QStringLiteral("/files/real.dmg")).toUtf8()),
+         true},
+        {"body link redirect", route::fixed(reply::raw(302, {{"Content-Type", "text/html"}}, moved)), true},
+        {"redirect to http", route::redirect(302, "http://127.0.0.1:1/files/real.dmg"), false},
+        {"redirect without a target",
+         route::fixed(reply::raw(302, {{"Content-Type", "text/html"}}, "<html>gone</html>")), false},
     };
     standIn.server.route("/files/real.dmg", route::streamed({"REAL-", "INSTALLER"}, 10));
     for (const Case& c : cases) {
@@ -213,7 +226,8 @@ TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOn
         ASSERT_TRUE(run());
         if (c.succeeds) {
             EXPECT_EQ(desktopFiles(), QStringList{kInstaller});
-            EXPECT_EQ(readBytes(desktop(kInstaller)), "REAL-INSTALLER") << "the redirect's own body is not written";
+            EXPECT_EQ(readBytes(desktop(kInstaller)), "REAL-INSTALLER")
+                << "the redirect's own body is not written";
             EXPECT_EQ(quits.exitCodes, QList<int>{0});
         } else {
             // The partial file goes with the failure.
@@ -227,8 +241,8 @@ TEST_F(Download, OnlyASuccessfulReplyIsWrittenAndRedirectsAreFollowedOverHttpsOn
 
 TEST_F(Download, AnInstallerAddressOverPlainHttpIsRefusedBeforeAnythingIsAsked)
 {
-    standIn.installerAddress
-        = "http://127.0.0.1:" + QByteArray::number(standIn.server.port()) + "/files/Ferrovane-2.0.0.dmg";
+    standIn.installerAddress = "http://127.0.0.1:" + QByteArray::number(standIn.server.port())
+                               + "/files/Ferrovane-2.0.0.dmg";
     for (const bool manual : {true, false}) {
         alerts.shown.clear();
         alerts.answers = {AlertAnswer::Action};
@@ -249,13 +263,13 @@ TEST_F(Download, AFailureAfterTheOfferIsShownInASilentCheckToo)
 
     alerts.shown.clear();
     alerts.answers = {AlertAnswer::Action};
-    standIn.server.route(
-        "/pads/download.php", route::page(installerUrl(QStringLiteral("/files/cut.dmg")).toUtf8(), "text/plain"));
+    standIn.server.route("/pads/download.php",
+                         route::page(installerUrl(QStringLiteral("/files/cut.dmg")).toUtf8(), "text/plain"));
     standIn.server.route("/files/cut.dmg", route::cutOff("application/octet-stream", 5000, "only a part"));
     ASSERT_TRUE(run(/*manual=*/false));
     EXPECT_EQ(alerts.shown.size(), 2u);
-    EXPECT_TRUE(
-        alertMessages().value(1).startsWith(QStringLiteral("The Talvenor update server could not be contacted.")));
+    EXPECT_TRUE(alertMessages().value(1).startsWith(
+        QStringLiteral("The Talvenor update server could not be contacted.")));
     EXPECT_EQ(Dlg_Progress::openWindow(), nullptr);
     EXPECT_TRUE(quits.exitCodes.isEmpty());
     EXPECT_TRUE(desktopFiles().isEmpty()) << "the partial file goes";
@@ -265,8 +279,8 @@ TEST_F(Download, TheFinalNameIsPlainAndNeverReplacesAnotherFile)
 {
     struct Case {
         const char* what;
-        const char* path;       // the installer's path on the stand-in
-        const char* existing;   // a file already on the Desktop, or ""
+        const char* path;     // the installer's path on the stand-in
+        const char* existing; // a file already on the Desktop, or ""
         const char* finalName;
     };
     const Case cases[] = {
@@ -283,8 +297,8 @@ TEST_F(Download, TheFinalNameIsPlainAndNeverReplacesAnotherFile)
         quits.exitCodes.clear();
         standIn.installerAddress = installerUrl(QString::fromLatin1(c.path)).toUtf8();
         const QByteArray path(c.path);
-        standIn.server.route(
-            path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?')), route::streamed({ "NEW" }, 5));
+        standIn.server.route(path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?')),
+                             route::streamed({"NEW"}, 5));
         if (*c.existing) {
             QFile old(desktop(QString::fromLatin1(c.existing)));
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -304,7 +318,8 @@ TEST_F(Download, WhenNoNameIsFreeTheFileKeepsItsDownloadNameAndTheFailureIsRepor
     HeldReply held;
     standIn.server.route("/files/Ferrovane-2.0.0.dmg", held.handler("NEW-", "INSTALLER"));
     QPointer<cVersionChecker> checker = start();
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(desktop(QStringLiteral("Chosen.dmg.download"))).size() > 0; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo(desktop(QStringLiteral("Chosen.dmg.download"))).size() > 0; }));
     for (const QString& name : {kInstaller, QStringLiteral("Chosen.dmg")}) {
         QFile other(desktop(name));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
@@ -333,7 +348,8 @@ TEST_F(Download, ALeftoverDownloadFileIsNeitherEmptiedNorInTheWay)
     HeldReply held;
     standIn.server.route("/files/Ferrovane-2.0.0.dmg", held.handler("NEW-", "INSTALLER"));
     QPointer<cVersionChecker> checker = start();
-    ASSERT_TRUE(waitUntil([&] { return readBytes(desktop(QStringLiteral("Chosen.dmg.3.download"))) == "NEW-"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return readBytes(desktop(QStringLiteral("Chosen.dmg.3.download"))) == "NEW-"; }));
     held.release();
     ASSERT_TRUE(finish(checker));
     EXPECT_EQ(readBytes(desktop(kInstaller)), "NEW-INSTALLER");

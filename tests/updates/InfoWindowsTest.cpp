@@ -30,8 +30,8 @@ protected:
 
     Dlg_VersionHistory* newsWindow()
     {
-        return new Dlg_VersionHistory(QStringLiteral("What's new?"), QStringLiteral("12"), QStringLiteral("1.3.5"),
-                                      QStringLiteral("2.0.0"));
+        return new Dlg_VersionHistory(QStringLiteral("What's new?"), QStringLiteral("12"),
+                                      QStringLiteral("1.3.5"), QStringLiteral("2.0.0"));
     }
 
     SolidPictures pictures;
@@ -67,11 +67,26 @@ TEST_F(InfoWindows, TheStripKeepsItsPlaceAsTheWindowResizes)
         QRect viewer, close, wheel, icon, name, version;
     };
     const Case cases[] = {
-        {{900, 500}, {0, 0, 900, 443}, {780, 460, 100, 20}, {752, 463, 16, 16}, {9, 456, 32, 32}, {50, 454, 420, 20},
+        {{900, 500},
+         {0, 0, 900, 443},
+         {780, 460, 100, 20},
+         {752, 463, 16, 16},
+         {9, 456, 32, 32},
+         {50, 454, 420, 20},
          {50, 472, 420, 20}},
-        {{400, 200}, {0, 0, 600, 243}, {480, 260, 100, 20}, {452, 263, 16, 16}, {9, 256, 32, 32}, {50, 254, 420, 20},
+        {{400, 200},
+         {0, 0, 600, 243},
+         {480, 260, 100, 20},
+         {452, 263, 16, 16},
+         {9, 256, 32, 32},
+         {50, 254, 420, 20},
          {50, 272, 420, 20}},
-        {{1000, 600}, {0, 0, 1000, 543}, {880, 560, 100, 20}, {852, 563, 16, 16}, {9, 556, 32, 32}, {50, 554, 420, 20},
+        {{1000, 600},
+         {0, 0, 1000, 543},
+         {880, 560, 100, 20},
+         {852, 563, 16, 16},
+         {9, 556, 32, 32},
+         {50, 554, 420, 20},
          {50, 572, 420, 20}},
     };
     for (const Case& c : cases) {
@@ -93,8 +108,8 @@ TEST_F(InfoWindows, NameVersionLineAndIconFollowTheApplication)
         auto* licence = new Dlg_LicenseAgreement(QStringLiteral("License Agreement"), QStringLiteral("--"));
         EXPECT_EQ(licence->StaticText7()->text(), QStringLiteral("Ferrovane"));
         EXPECT_TRUE(licence->StaticText7()->font().bold());
-        EXPECT_EQ(licence->StaticText4()->text(),
-                  sandboxed ? QStringLiteral("1.3.5-US (8) 64bit (SandBoxed)") : QStringLiteral("1.3.5-US (8) 64bit"));
+        EXPECT_EQ(licence->StaticText4()->text(), sandboxed ? QStringLiteral("1.3.5-US (8) 64bit (SandBoxed)")
+                                                            : QStringLiteral("1.3.5-US (8) 64bit"));
         EXPECT_EQ(licence->StaticText4()->palette().color(QPalette::WindowText), QColor(0x2D, 0x53, 0x82));
         EXPECT_EQ(licence->StaticText7()->palette().color(QPalette::WindowText), QColor(0x4F, 0x4F, 0x4F));
         delete licence;
@@ -131,8 +146,8 @@ TEST_F(InfoWindows, LinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
     updates::HtmlViewer* viewer = news->HTML_Viewer();
     viewer->load(QUrl(standIn.server.url(QStringLiteral("/store/getnews.php"))));
     ASSERT_TRUE(waitUntil([&] { return viewer->toPlainText().contains(QStringLiteral("News")); }));
-    for (const char* link : { "https://example.com/a", "/relative/page", "mailto:someone@example.com",
-             "file:///etc/passwd", "javascript:alert(1)", "#top" })
+    for (const char* link : {"https://example.com/a", "/relative/page", "mailto:someone@example.com",
+                             "file:///etc/passwd", "javascript:alert(1)", "#top"})
         emit viewer->anchorClicked(QUrl(QString::fromLatin1(link)));
     EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.com/a")),
                                            QUrl(standIn.server.url(QStringLiteral("/relative/page")))}));
@@ -155,8 +170,8 @@ TEST_F(InfoWindows, PicturesComeFromTheWebAndNeverFromLocalFiles)
     }
     const QUrl fileUrl = QUrl::fromLocalFile(local.fileName());
     standIn.server.route("/pic.png", route::page(png, "image/png"));
-    standIn.server.route("/store/getnews.php",
-        route::page("<html><body><img src=\"/pic.png\"><img src=\"" + fileUrl.toEncoded() + "\"></body></html>"));
+    standIn.server.route("/store/getnews.php", route::page("<html><body><img src=\"/pic.png\"><img src=\""
+                                                           + fileUrl.toEncoded() + "\"></body></html>"));
     auto* news = newsWindow();
     news->show();
     news->Event_Activated();
@@ -182,7 +197,8 @@ TEST_F(InfoWindows, TheFirstShowLoadsThePageWithoutAnActivation)
     news->installEventFilter(&noActivation);
     news->show();
     EXPECT_TRUE(news->Progress_Wheel()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Faster crawls.")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Faster crawls.")); }));
     EXPECT_FALSE(news->Progress_Wheel()->isVisible());
     EXPECT_EQ(standIn.server.requestsFor("/store/getnews.php").size(), 1);
     delete news;
@@ -193,7 +209,8 @@ TEST_F(InfoWindows, ComingBackToTheWindowKeepsThePageAndItsScrollPosition)
     QByteArray page = "<html><body>";
     for (int i = 0; i < 400; ++i)
         page += "<p>Line " + QByteArray::number(i) + "</p>";
-    standIn.server.route("/site/support/us/common/license_agreement.php", route::page(page + "</body></html>"));
+    standIn.server.route("/site/support/us/common/license_agreement.php",
+                         route::page(page + "</body></html>"));
     auto* licence = new Dlg_LicenseAgreement(QStringLiteral("License Agreement"), QStringLiteral("--"));
     licence->show();
     QScrollBar* bar = licence->HTML_Viewer()->verticalScrollBar();
@@ -233,7 +250,8 @@ TEST_F(InfoWindows, AFailedLoadIsToldInTheViewAndStopsTheWheel)
     const Case cases[] = {
         {"500", QString(), route::status(500, "<html><body>Internal trouble</body></html>"),
          "HTTP 500 Internal Server Error"},
-        {"404", QString(), route::status(404, "<html><body>No news here</body></html>"), "HTTP 404 Not Found"},
+        {"404", QString(), route::status(404, "<html><body>No news here</body></html>"),
+         "HTTP 404 Not Found"},
         {"closed port", closedPort, {}, "refused"},
         {"unresolvable host", QStringLiteral("https://ferrovane-stand-in.invalid"), {}, "not found"},
         {"silent service", QString(), route::silent(), "no answer within 1 seconds"},
@@ -257,9 +275,11 @@ TEST_F(InfoWindows, AFailedLoadIsToldInTheViewAndStopsTheWheel)
         EXPECT_LT(clock.elapsed(), 3000);
         const QString shown = news->HTML_Viewer()->toPlainText();
         EXPECT_TRUE(shown.startsWith(QStringLiteral("The page could not be loaded: "))) << qPrintable(shown);
-        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.reason), Qt::CaseInsensitive)) << qPrintable(reason);
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.reason), Qt::CaseInsensitive))
+            << qPrintable(reason);
         EXPECT_TRUE(shown.contains(reason));
-        EXPECT_FALSE(shown.contains(QStringLiteral("Internal trouble"))) << "an error page is not shown as the page";
+        EXPECT_FALSE(shown.contains(QStringLiteral("Internal trouble")))
+            << "an error page is not shown as the page";
         EXPECT_FALSE(news->HTML_Viewer()->hasPage());
         delete news;
     }
@@ -273,7 +293,8 @@ TEST_F(InfoWindows, AfterAFailureComingBackAsksAgain)
     ASSERT_TRUE(waitUntil([&] { return !news->Progress_Wheel()->isVisible(); }));
     standIn.server.route("/store/getnews.php", route::page("<html><body>Back again</body></html>"));
     news->Event_Activated();
-    ASSERT_TRUE(waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Back again")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Back again")); }));
     EXPECT_EQ(standIn.server.requestsFor("/store/getnews.php").size(), 2);
     EXPECT_FALSE(news->Progress_Wheel()->isVisible()) << "the wheel does not come back";
     delete news;

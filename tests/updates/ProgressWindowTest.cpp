@@ -142,7 +142,8 @@ TEST_F(ProgressWindow, IsTheStartUpProgressDisplayWithoutCancel)
     EXPECT_EQ(window->ST_Status()->text(), QStringLiteral("Updating Preferences..."));
     EXPECT_EQ(window->ProgressBar1()->barMaximum(), 4);
     EXPECT_EQ(window->ProgressBar1()->value(), 1);
-    EXPECT_FALSE(window->PB_Cancel()->isVisible() && window->rect().intersects(window->PB_Cancel()->geometry()));
+    EXPECT_FALSE(window->PB_Cancel()->isVisible()
+                 && window->rect().intersects(window->PB_Cancel()->geometry()));
     platform::progressIndicator().setValue(3);
     EXPECT_EQ(window->ProgressBar1()->value(), 3);
     platform::progressIndicator().close();

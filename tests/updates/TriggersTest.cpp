@@ -26,7 +26,10 @@ class Triggers : public UpdateFixture {
 protected:
     Triggers() { app->Prefs_Load(); }
 
-    QString settingsText() const { return readText(app->Folder_Prefs.child(QStringLiteral("Preferences")).path()); }
+    QString settingsText() const
+    {
+        return readText(app->Folder_Prefs.child(QStringLiteral("Preferences")).path());
+    }
     // The value of key in the settings file, or "absent".
     QString storedValue(const QString& key) const
     {
@@ -36,7 +39,10 @@ protected:
         return QStringLiteral("absent");
     }
     // Lets a started check run to its end.
-    static void settle() { EXPECT_TRUE(waitUntil([] { return cVersionChecker::liveCount() == 0; })); }
+    static void settle()
+    {
+        EXPECT_TRUE(waitUntil([] { return cVersionChecker::liveCount() == 0; }));
+    }
     int versionRequests() const { return int(standIn.server.requestsFor("/pads/getversion.php").size()); }
 };
 
@@ -74,7 +80,8 @@ TEST_F(Triggers, TheLaunchCheckRunsOnceADayAndAsksUntilAnswered)
         const bool ran = c.checks || c.asks;
         EXPECT_EQ(versionRequests(), c.checks ? 1 : 0);
         EXPECT_EQ(app->Prefs_LastUpdateCheckDate, ran ? kToday : c.lastDate);
-        EXPECT_EQ(storedValue(QStringLiteral("LastUpdateCheckDate=")), QString::number(ran ? kToday : c.lastDate))
+        EXPECT_EQ(storedValue(QStringLiteral("LastUpdateCheckDate=")),
+                  QString::number(ran ? kToday : c.lastDate))
             << "saved before the check or the question";
         if (c.asks) {
             ASSERT_EQ(alerts.shown.size(), 1u);
@@ -83,8 +90,8 @@ TEST_F(Triggers, TheLaunchCheckRunsOnceADayAndAsksUntilAnswered)
             EXPECT_EQ(q.title, QStringLiteral("Software Update"));
             EXPECT_EQ(q.message, QStringLiteral("Ferrovane can inform you when new versions are available."));
             EXPECT_EQ(q.explanation,
-                QStringLiteral("This helps make sure that you always have the latest version. This "
-                               "check may be turned off in the General preferences."));
+                      QStringLiteral("This helps make sure that you always have the latest version. This "
+                                     "check may be turned off in the General preferences."));
             EXPECT_EQ(q.actionCaption, QStringLiteral("Activate"));
             EXPECT_EQ(q.cancelCaption, QStringLiteral("Deactivate"));
             EXPECT_EQ(q.alternateCaption, QStringLiteral("Check Now"));
@@ -128,7 +135,8 @@ TEST_F(Triggers, TheThreeAnswersOfTheQuestion)
         // A manual check reports that the program is up to date; a silent one says nothing.
         EXPECT_EQ(alerts.shown.size(), c.manual ? 2u : 1u);
         if (c.manual) {
-            EXPECT_EQ(alerts.shown[1].message, QStringLiteral("You are using the latest version of Ferrovane."));
+            EXPECT_EQ(alerts.shown[1].message,
+                      QStringLiteral("You are using the latest version of Ferrovane."));
         }
     }
 }
@@ -162,13 +170,14 @@ TEST_F(Triggers, WhatsNewOpensAWindowPerCallThatLoadsOnEachActivation)
     EXPECT_FALSE(news->isModal());
     EXPECT_EQ(news->windowTitle(), QStringLiteral("What's new?"));
     EXPECT_EQ(news->pageAddress().toString(QUrl::FullyEncoded),
-              standIn.server.url(QStringLiteral("/store/getnews.php?sku=--&fromversion=&toversion=1.3.5&output=html")));
+              standIn.server.url(
+                  QStringLiteral("/store/getnews.php?sku=--&fromversion=&toversion=1.3.5&output=html")));
 
     windows[1]->close();
     news->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(news));
-    ASSERT_TRUE(
-        waitUntil([&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Faster crawls.")); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return news->HTML_Viewer()->toPlainText().contains(QStringLiteral("Faster crawls.")); }));
     EXPECT_FALSE(news->Progress_Wheel()->isVisible());
     const auto requests = standIn.server.requestsFor("/store/getnews.php");
     ASSERT_GE(requests.size(), 1);

@@ -31,12 +31,13 @@ public:
         setVersion("1.3.5");
         server.route("/pads/download.php", [this](const RecordedRequest&, Responder& r) {
             r.send(reply::page(installerAddress.isEmpty()
-                    ? server.url(QStringLiteral("/files/Ferrovane-2.0.0.dmg")).toUtf8()
-                    : installerAddress,
-                "text/plain"));
+                                   ? server.url(QStringLiteral("/files/Ferrovane-2.0.0.dmg")).toUtf8()
+                                   : installerAddress,
+                               "text/plain"));
         });
         server.route("/files/Ferrovane-2.0.0.dmg", route::streamed(installerPieces(), 10));
-        server.route("/store/getnews.php", route::page("<html><body><h1>News</h1><p>Faster crawls.</p></body></html>"));
+        server.route("/store/getnews.php",
+                     route::page("<html><body><h1>News</h1><p>Faster crawls.</p></body></html>"));
         server.route("/site/support/us/common/license_agreement.php",
                      route::page("<html><body><h1>License</h1></body></html>"));
     }
@@ -59,8 +60,9 @@ struct HeldReply {
     Handler handler(const QByteArray& first, const QByteArray& rest)
     {
         return [this, first, rest](const RecordedRequest&, Responder& r) {
-            r.write(reply::raw(200, {{"Content-Type", "application/octet-stream"},
-                                     {"Content-Length", QByteArray::number(first.size() + rest.size())}},
+            r.write(reply::raw(200,
+                               {{"Content-Type", "application/octet-stream"},
+                                {"Content-Length", QByteArray::number(first.size() + rest.size())}},
                                {}, false)
                     + first);
             held.emplace(r);

@@ -16,22 +16,23 @@ TEST(UpdateRules, VersionsCompareFieldByFieldAsNumbers)
         bool upToDate;
     };
     const Case cases[] = {
-        {{1, 9, 9}, "2", false},        // one field: 2.0.0
-        {{1, 9, 9}, "1.10.0", false},   // 10 above 9
+        {{1, 9, 9}, "2", false},      // one field: 2.0.0
+        {{1, 9, 9}, "1.10.0", false}, // 10 above 9
         {{1, 2, 9}, "1.3.0", false},
         {{1, 3, 0}, "1.2.9", true},
-        {{1, 2, 5}, "1.2", true},       // the missing bug-fix number is 0
+        {{1, 2, 5}, "1.2", true}, // the missing bug-fix number is 0
         {{3, 0, 0}, "2.9.9", true},
         {{1, 3, 5}, "1.3.5", true},
         {{1, 3, 5}, "1.3.6", false},
-        {{1, 3, 5}, "0.9.9", true},     // an offered major of 0 is never newer
-        {{0, 1, 0}, "9.9.9", true},     // nor is anything when running a major of 0
-        {{1, 3, 5}, "ERROR\n", true},   // not a failed reply: reads as 0
+        {{1, 3, 5}, "0.9.9", true},   // an offered major of 0 is never newer
+        {{0, 1, 0}, "9.9.9", true},   // nor is anything when running a major of 0
+        {{1, 3, 5}, "ERROR\n", true}, // not a failed reply: reads as 0
         {{1, 3, 5}, "2.0.0.7 beta", false},
-        {{1, 3, 5}, "v2.0", true},      // a field that does not begin with a number is 0
+        {{1, 3, 5}, "v2.0", true}, // a field that does not begin with a number is 0
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isUpToDate(c.running, parseVersion(QString::fromLatin1(c.offered))), c.upToDate) << c.offered;
+        EXPECT_EQ(isUpToDate(c.running, parseVersion(QString::fromLatin1(c.offered))), c.upToDate)
+            << c.offered;
     EXPECT_EQ(versionText({1, 3, 5}), QStringLiteral("1.3.5"));
 }
 
@@ -43,9 +44,10 @@ TEST(UpdateRules, FailedRepliesAreErrorBlankOrAnErrorStatus)
         bool failed;
     };
     const Case cases[] = {
-        {200, "ERROR", true},  {200, "error", true},  {200, "ERROR\n", false}, {200, "", true},
-        {200, " \t\r\n", true}, {404, "1.3.5", true}, {500, "2.0.0", true},    {200, "1.3.5", false},
-        {302, "<html>moved</html>", false}, {302, "  ", true},
+        {200, "ERROR", true}, {200, "error", true},   {200, "ERROR\n", false},
+        {200, "", true},      {200, " \t\r\n", true}, {404, "1.3.5", true},
+        {500, "2.0.0", true}, {200, "1.3.5", false},  {302, "<html>moved</html>", false},
+        {302, "  ", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isFailedReply(c.status, c.body), c.failed) << c.status << " " << c.body.constData();
@@ -65,9 +67,10 @@ TEST(UpdateRules, TemplatesComeOverHttpsAndValuesStayOneQueryValue)
         EXPECT_EQ(normaliseTemplate(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 
     EXPECT_EQ(fillQueryValue(QStringLiteral("a?sku=%1&v=%1"), u"%1", QStringLiteral("12")),
-        QStringLiteral("a?sku=12&v=%1"));
+              QStringLiteral("a?sku=12&v=%1"));
     EXPECT_EQ(fillQueryValue(QStringLiteral("?t=%1"), u"%1", QStringLiteral("--")), QStringLiteral("?t=--"));
-    EXPECT_EQ(fillQueryValue(QStringLiteral("?t=%1"), u"%1", QStringLiteral("1.3.5")), QStringLiteral("?t=1.3.5"));
+    EXPECT_EQ(fillQueryValue(QStringLiteral("?t=%1"), u"%1", QStringLiteral("1.3.5")),
+              QStringLiteral("?t=1.3.5"));
     EXPECT_EQ(fillQueryValue(QStringLiteral("?t=%1&o=html"), u"%1", QStringLiteral("2.0&x=1 #\n")),
               QStringLiteral("?t=2.0%26x%3D1%20%23%0A&o=html"));
 }
@@ -92,7 +95,8 @@ TEST(UpdateRules, RedirectTargetIsTheLocationOrTheBodysFirstLink)
     const Case cases[] = {
         {"  https://a/b.dmg \r", "", "https://a/b.dmg"},
         {"", "<html><BODY><A HREF=\"https://c/d.dmg\">here</A></BODY></html>", "https://c/d.dmg"},
-        {"/relative", "<body>see <a href=\"https://e/f\">f</a> or <a href=\"https://g/h\">h</a></body>", "https://e/f"},
+        {"/relative", "<body>see <a href=\"https://e/f\">f</a> or <a href=\"https://g/h\">h</a></body>",
+         "https://e/f"},
         {"", "<A HREF=\"https://outside/body\">x</A><BODY>nothing</BODY>", ""},
         {"", "<BODY>text</BODY><A HREF=\"https://after/body\">x</A>", ""},
         {"", "<BODY><A HREF=https://no/quotes>x</A></BODY>", ""},

@@ -34,7 +34,10 @@ const QByteArray kNews = R"(<html><body>
 // Opens the tools menu where the tools button is, and keeps it open.
 class OpenMenu : public updates::PopupMenu {
 public:
-    QAction* choose(QMenu& menu) override { return menu.exec(Dlg_About::openWindow()->mapToGlobal(QPoint(386, 30))); }
+    QAction* choose(QMenu& menu) override
+    {
+        return menu.exec(Dlg_About::openWindow()->mapToGlobal(QPoint(386, 30)));
+    }
 };
 } // namespace
 
@@ -50,9 +53,10 @@ int main(int argc, char** argv)
 
     testing::TestHttpsServer server;
     server.route("/store/getnews.php", testing::route::page(kNews));
-    server.route("/site/support/us/common/license_agreement.php",
-                 testing::route::page("<html><body><h2>License Agreement</h2><p>This software is licensed, not sold."
-                                      "</p></body></html>"));
+    server.route(
+        "/site/support/us/common/license_agreement.php",
+        testing::route::page("<html><body><h2>License Agreement</h2><p>This software is licensed, not sold."
+                             "</p></body></html>"));
     platform::ScopedServiceUrl serviceUrl(server.url(QString()));
     updates::FixedServiceTrust trust(testing::TestCertificates::authority());
     platform::ScopedSeam<updates::ServiceTrust> trustSeam(trust);
@@ -68,7 +72,8 @@ int main(int argc, char** argv)
     if (what == QLatin1String("whatsnew")) {
         main.ShowWhatsNew();
     } else if (what == QLatin1String("failed")) {
-        server.route("/store/getnews.php", testing::route::status(500, "<html><body>Internal trouble</body></html>"));
+        server.route("/store/getnews.php",
+                     testing::route::status(500, "<html><body>Internal trouble</body></html>"));
         main.ShowWhatsNew();
     } else if (what == QLatin1String("licence")) {
         (new Dlg_LicenseAgreement(QStringLiteral("License Agreement"), QStringLiteral("--")))->show();

@@ -63,9 +63,9 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
     const char* corrupt = "Could not retrieve version Data. Corrupt data.";
     const char* noServer =
         "The Talvenor update server could not be contacted. Please check your Internet connection or try again later.";
-    const char* newer
-        = "Version 2.0.0 is now available. You are using version 1.3.5. This is a free upgrade. Would you "
-          "like to automatically download this update?";
+    const char* newer =
+        "Version 2.0.0 is now available. You are using version 1.3.5. This is a free upgrade. Would you "
+        "like to automatically download this update?";
     const Case cases[] = {
         {"manual, up to date", true, "1.3.5", 200, 0, "Caution", AlertIcon::Note, upToDate, noUpdate, false},
         {"silent, up to date", false, "1.3.5", 200, 0, "", AlertIcon::None, "", "", false},
@@ -113,8 +113,8 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
             const RecordedRequest& r = standIn.server.requests()[0];
             EXPECT_EQ(r.target, "/pads/getversion.php?sku=12&os=mac");
             EXPECT_EQ(r.header("User-Agent"),
-                "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2; en-us) "
-                "AppleWebKit/531.21.8 (KHTML, like Gecko) Version/4.0.4 Safari/531.21.10");
+                      "Mozilla/5.0 (Macintosh; U; Intel Mac OS X 10_6_2; en-us) "
+                      "AppleWebKit/531.21.8 (KHTML, like Gecko) Version/4.0.4 Safari/531.21.10");
         }
     }
 }
@@ -136,8 +136,10 @@ TEST_F(VersionCheck, ABuildWithoutAServiceAddressSaysSoAndAsksNobody)
             continue;
         }
         ASSERT_EQ(alerts.shown.size(), 1u);
-        EXPECT_EQ(alerts.shown[0].message, QStringLiteral("This copy of Ferrovane cannot check for updates."));
-        EXPECT_TRUE(alerts.shown[0].explanation.startsWith(QStringLiteral("It was built without the address of an update service.")));
+        EXPECT_EQ(alerts.shown[0].message,
+                  QStringLiteral("This copy of Ferrovane cannot check for updates."));
+        EXPECT_TRUE(alerts.shown[0].explanation.startsWith(
+            QStringLiteral("It was built without the address of an update service.")));
         EXPECT_FALSE(alerts.shown[0].explanation.contains(QStringLiteral("Internet")));
     }
 }

@@ -68,14 +68,10 @@ TEST(HtmlLabelEffects, ResizeSizes)
         QSize result;
     };
     const Case cases[] = {
-        {QSize(100, 100), 29, 0, -1, QSize(28, 28)},
-        {QSize(33, 33), 50, 0, -1, QSize(16, 16)},
-        {QSize(10, 4), 250, 0, -1, QSize(25, 10)},
-        {QSize(300, 200), 150, 150, 2, QSize(150, 100)},
-        {QSize(200, 300), 150, 150, 2, QSize(100, 150)},
-        {QSize(100, 100), 200, 200, 2, QSize(100, 100)},
-        {QSize(120, 80), 50, 200, 1, QSize(60, 160)},
-        {QSize(120, 80), 7, 9, 0, QSize(7, 9)},
+        {QSize(100, 100), 29, 0, -1, QSize(28, 28)},     {QSize(33, 33), 50, 0, -1, QSize(16, 16)},
+        {QSize(10, 4), 250, 0, -1, QSize(25, 10)},       {QSize(300, 200), 150, 150, 2, QSize(150, 100)},
+        {QSize(200, 300), 150, 150, 2, QSize(100, 150)}, {QSize(100, 100), 200, 200, 2, QSize(100, 100)},
+        {QSize(120, 80), 50, 200, 1, QSize(60, 160)},    {QSize(120, 80), 7, 9, 0, QSize(7, 9)},
     };
     for (const Case& c : cases) {
         const PicturePtr source = picture(c.source.width(), c.source.height());
@@ -130,8 +126,10 @@ TEST(HtmlLabelEffects, BlurKeepsTheSizeAndSpreadsOnEveryRoute)
     EXPECT_NE(L::Blur(dot, 1, 0, 1, false)->image(), L::Blur(dot, 1, 0, 0, false)->image())
         << "axis and diagonal shifts differ";
     // Blending lays the sharp source back over the result.
-    EXPECT_LT(L::Blur(dot, 2, 0, 0, true)->pixel(9, 9).red(), L::Blur(dot, 2, 0, 0, false)->pixel(9, 9).red());
-    EXPECT_LT(L::Blur(dot, 2, 1, 0, true)->pixel(9, 9).red(), L::Blur(dot, 2, 1, 0, false)->pixel(9, 9).red());
+    EXPECT_LT(L::Blur(dot, 2, 0, 0, true)->pixel(9, 9).red(),
+              L::Blur(dot, 2, 0, 0, false)->pixel(9, 9).red());
+    EXPECT_LT(L::Blur(dot, 2, 1, 0, true)->pixel(9, 9).red(),
+              L::Blur(dot, 2, 1, 0, false)->pixel(9, 9).red());
 }
 
 TEST(HtmlLabelEffects, MasksMixAboutHalfAndMaskOfMaskUsesTheSourcesGreys)

@@ -49,7 +49,8 @@ public:
 
 class LabelProbe : public VedudizaHTMLLabel {
 public:
-    explicit LabelProbe(double scale = 1.0, bool fakeText = true) : scale(scale)
+    explicit LabelProbe(double scale = 1.0, bool fakeText = true)
+        : scale(scale)
     {
         if (fakeText) {
             auto f = std::make_unique<FakeTextFacility>();

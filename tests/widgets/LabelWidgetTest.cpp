@@ -107,7 +107,7 @@ TEST(HtmlLabelControl, HitTestHasInclusiveEdgesAndTheFirstRecordWins)
         const char* url;
     };
     const Case cases[] = {
-        {10, 0, "first"}, {40, 16, "first"}, {25, 8, "first"},  {9, 8, nullptr},   {41, 8, nullptr},
+        {10, 0, "first"},   {40, 16, "first"},  {25, 8, "first"},  {9, 8, nullptr},  {41, 8, nullptr},
         {25, 17, "second"}, {25, 32, "second"}, {25, 40, nullptr}, {45, 8, nullptr},
     };
     for (const Case& c : cases) {
@@ -166,14 +166,19 @@ TEST_F(ShownLabel, OpenedLinksGoToTheBrowserWhenTheyAreHttpOrHttps)
     ferrovane::platform::RecordingBrowser browser;
     ferrovane::platform::ScopedSeam<ferrovane::platform::Browser> seam(browser);
     ferrovane::widgets::openLinksInBrowser(*label);
-    const char* targets[] = {"https://example.org/a?b=c", "HTTP://example.org/", "javascript:alert(1)",
-                             "file:///etc/passwd", "page", "mailto:x@example.org"};
+    const char* targets[] = {"https://example.org/a?b=c",
+                             "HTTP://example.org/",
+                             "javascript:alert(1)",
+                             "file:///etc/passwd",
+                             "page",
+                             "mailto:x@example.org"};
     for (const char* target : targets) {
         label->setText(QStringLiteral("<a href=%1>abc</a>").arg(QString::fromUtf8(target)));
         label->repaint();
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
     }
-    EXPECT_EQ(browser.opened, QList<QUrl>({QUrl(QStringLiteral("https://example.org/a?b")), QUrl(QStringLiteral("http://example.org/"))}));
+    EXPECT_EQ(browser.opened, QList<QUrl>({QUrl(QStringLiteral("https://example.org/a?b")),
+                                           QUrl(QStringLiteral("http://example.org/"))}));
 }
 
 TEST(HtmlLabelControl, OpenIsRaisedOnceWhenFirstShown)

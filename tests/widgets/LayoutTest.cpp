@@ -47,16 +47,11 @@ TEST(HtmlLabelLayout, TextPreparation)
         const char* prepared;
     };
     const Case cases[] = {
-        {"a\r\nb", "ab"},
-        {"a\rb\nc", "abc"},
-        {"a<br>b", "a\nb"},
-        {"a</br>b", "a\nb"},
-        {"a<BR />b", "a\nb"},
-        {"a<Br/>b", "a\nb"},
-        {"a<br><br>b", "a\n \nb"},
-        {"a<br><br><br>b", "a\n \n \nb"},
-        {"<br>a<br>", "\na\n"},
-        {"a\n<br>b", "a\nb"},
+        {"a\r\nb", "ab"},          {"a\rb\nc", "abc"},
+        {"a<br>b", "a\nb"},        {"a</br>b", "a\nb"},
+        {"a<BR />b", "a\nb"},      {"a<Br/>b", "a\nb"},
+        {"a<br><br>b", "a\n \nb"}, {"a<br><br><br>b", "a\n \n \nb"},
+        {"<br>a<br>", "\na\n"},    {"a\n<br>b", "a\nb"},
         {"a<br >b", "a<br >b"},
     };
     LabelProbe label;
@@ -107,15 +102,9 @@ TEST(HtmlLabelLayout, HorizontalPlacementShiftsLinksByWholePoints)
         QStringList links;
     };
     const Case cases[] = {
-        {1, 0, {"0-99 0-247 u"}},
-        {1, 1, {"0-99 0-247 u"}},
-        {1, 2, {"99-198 0-247 u"}},
-        {1, 3, {"199-298 0-247 u"}},
-        {2, 0, {"0-49.5 0-123 u"}},
-        {2, 2, {"49-98 0-123 u"}},
-        {2, 3, {"99-148 0-123 u"}},
-        {1, 4, {"0-99 0-0 u"}},
-        {1, -1, {"0-99 0-0 u"}},
+        {1, 0, {"0-99 0-247 u"}},    {1, 1, {"0-99 0-247 u"}},   {1, 2, {"99-198 0-247 u"}},
+        {1, 3, {"199-298 0-247 u"}}, {2, 0, {"0-49.5 0-123 u"}}, {2, 2, {"49-98 0-123 u"}},
+        {2, 3, {"99-148 0-123 u"}},  {1, 4, {"0-99 0-0 u"}},     {1, -1, {"0-99 0-0 u"}},
     };
     for (const Case& c : cases) {
         const QString text = QStringLiteral("<a href=u><font size=%1>a</font></a>").arg(198 / c.scale);

@@ -19,7 +19,8 @@ QString describe(const FakeTextFacility::Drawn& d)
     flags += s.bold ? u'b' : u'-';
     flags += s.italic ? u'i' : u'-';
     flags += s.underline ? u'u' : u'-';
-    return d.text + u':' + flags + u' ' + s.face + u' ' + QString::number(double(s.size)) + u' ' + s.color.name();
+    return d.text + u':' + flags + u' ' + s.face + u' ' + QString::number(double(s.size)) + u' '
+           + s.color.name();
 }
 
 QStringList drawnStyles(LabelProbe& label, const QString& row)
@@ -72,9 +73,15 @@ TEST(HtmlLabelMarkup, HexToRGB)
         QColor color;
     };
     const Case cases[] = {
-        {"#FF8000", QColor(255, 128, 0)}, {"FF8000", QColor(255, 128, 0)}, {"#abc", QColor(171, 12, 0)},
-        {"", QColor(0, 0, 0)},            {"#12#3456", QColor(18, 52, 86)}, {"#717980", QColor(113, 121, 128)},
-        {"#ffffff99", QColor(255, 255, 255)}, {"red", QColor(0, 13, 0)},  {"#", QColor(0, 0, 0)},
+        {"#FF8000", QColor(255, 128, 0)},
+        {"FF8000", QColor(255, 128, 0)},
+        {"#abc", QColor(171, 12, 0)},
+        {"", QColor(0, 0, 0)},
+        {"#12#3456", QColor(18, 52, 86)},
+        {"#717980", QColor(113, 121, 128)},
+        {"#ffffff99", QColor(255, 255, 255)},
+        {"red", QColor(0, 13, 0)},
+        {"#", QColor(0, 0, 0)},
     };
     for (const Case& c : cases) {
         const QColor color = VedudizaHTMLLabel::HexToRGB(QString::fromUtf8(c.text));
@@ -97,8 +104,10 @@ TEST(HtmlLabelMarkup, EveryDrawnCharacterGetsTheStyleOfTheStack)
         {"<i><b>x</i>y</b>", {"x:bi-" + d, "y:b--" + d}},
         {"<b><b>x</b>y</b>z", {"x:b--" + d, "y:b--" + d, "z:---" + d}},
         {"<u>u</u>", {"u:--u" + d}},
-        {"<font color=#FF0000><font size=20>x</font>y</font>", {"x:--- System 20 #ff0000", "y:--- System 12 #ff0000"}},
-        {"<font color=\"#717980\" face=\"Arial, Helvetica, Verdana\" size=\"11\">n</font>", {"n:--- Arial, 11 #717980"}},
+        {"<font color=#FF0000><font size=20>x</font>y</font>",
+         {"x:--- System 20 #ff0000", "y:--- System 12 #ff0000"}},
+        {"<font color=\"#717980\" face=\"Arial, Helvetica, Verdana\" size=\"11\">n</font>",
+         {"n:--- Arial, 11 #717980"}},
         {"<font face='Times'>t</font>", {"t:--- Times 12 #000000"}},
         {"<fonts size=20>q", {"q:--- System 20 #000000"}},
         {"<font size=+1>q", {"q:--- System 1 #000000"}},
@@ -129,7 +138,8 @@ TEST(HtmlLabelMarkup, SizesAreScaledAndTagsDoNotReachTheNextRow)
     LabelProbe label(2.0);
     EXPECT_EQ(drawnStyles(label, QStringLiteral("<font size=10>q</font>r")),
               QStringList({"q:--- System 20 #000000", "r:--- System 24 #000000"}));
-    EXPECT_EQ(drawnStyles(label, QStringLiteral("<b>one")), QStringList({"o:b-- System 24 #000000", "n:b-- System 24 #000000", "e:b-- System 24 #000000"}));
+    EXPECT_EQ(drawnStyles(label, QStringLiteral("<b>one")),
+              QStringList({"o:b-- System 24 #000000", "n:b-- System 24 #000000", "e:b-- System 24 #000000"}));
     EXPECT_EQ(drawnStyles(label, QStringLiteral("t</b>")), QStringList({"t:--- System 24 #000000"}));
 }
 
@@ -148,7 +158,8 @@ TEST(HtmlLabelMarkup, MeasuringKeepsSingleQuotesAndIgnoresLinks)
 
     // The counter's tag measures in what it draws.
     label.fake->measured.clear();
-    label.GetHTMLTextWidth(QStringLiteral("<font color=\"#717980\" face=\"Arial, Helvetica, Verdana\" size=\"11\">n</font>"));
+    label.GetHTMLTextWidth(
+        QStringLiteral("<font color=\"#717980\" face=\"Arial, Helvetica, Verdana\" size=\"11\">n</font>"));
     ASSERT_EQ(label.fake->measured.size(), 1u);
     EXPECT_EQ(label.fake->measured[0].face, QStringLiteral("Arial,"));
     EXPECT_EQ(label.fake->measured[0].size, 11.0f);

@@ -55,12 +55,8 @@ TEST(HtmlLabelMeasure, SpacingFactorsScaleAdvancesAndLineHeights)
         double height;
     };
     const Case cases[] = {
-        {2, 1, 2 + 3 * 6 / 100.0 * 200, 15},
-        {0.5, 1, 2 + 9, 15},
-        {0, 1, 2, 15},
-        {-1, 1, 2 - 18, 15},
-        {1, 1.5, 20, 15 / 100.0 * 150},
-        {1, 0.5, 20, 15},
+        {2, 1, 2 + 3 * 6 / 100.0 * 200, 15}, {0.5, 1, 2 + 9, 15}, {0, 1, 2, 15}, {-1, 1, 2 - 18, 15},
+        {1, 1.5, 20, 15 / 100.0 * 150},      {1, 0.5, 20, 15},
     };
     for (const Case& c : cases) {
         LabelProbe label;
@@ -86,7 +82,9 @@ TEST(HtmlLabelMeasure, WidthHeldToALimit)
         {"abcd", 29, 25},
         {"abcd", 28.9, 28.9},
         {"ab\rabcdef", 1000, 37},
-        {"abcdef\x03" "ab", 1000, 37},
+        {"abcdef\x03"
+         "ab",
+         1000, 37},
         {"ab\ncdefgh", 1000, 13},
         {"<font face='x'>ab", 1000, 13},
     };
@@ -102,7 +100,8 @@ TEST(HtmlLabelMeasure, LargestIsTheTruncatedGreatestValueAboveZero)
         QList<double> values;
         qint64 largest;
     };
-    const Case cases[] = {{{}, 0}, {{-3.5}, 0}, {{0.5}, 0}, {{2.9, 2.1}, 2}, {{1, 7.9, 3}, 7}, {{2.1, 2.9}, 2}};
+    const Case cases[] = {{{}, 0},         {{-3.5}, 0},      {{0.5}, 0},
+                          {{2.9, 2.1}, 2}, {{1, 7.9, 3}, 7}, {{2.1, 2.9}, 2}};
     for (const Case& c : cases)
         EXPECT_EQ(LabelProbe::GetLargest(c.values), c.largest);
 }

@@ -13,7 +13,13 @@ QStringList records(const LabelProbe& label)
 {
     QStringList out;
     for (const auto& l : label.Links)
-        out << QStringLiteral("%1-%2 %3-%4 %5 %6").arg(l.X1).arg(l.X2).arg(l.Y1).arg(l.Y2).arg(l.URL).arg(l.Row);
+        out << QStringLiteral("%1-%2 %3-%4 %5 %6")
+                   .arg(l.X1)
+                   .arg(l.X2)
+                   .arg(l.Y1)
+                   .arg(l.Y2)
+                   .arg(l.URL)
+                   .arg(l.Row);
     return out;
 }
 
@@ -42,7 +48,10 @@ TEST(HtmlLabelRowDrawing, LinkRecordsOfARow)
         {"<a href=o><a href=n>k</a></a>", 1, {"0-6 0-0 n 4"}},
         {"<a href=1>a</a> <a href=2>b</a>", 1, {"0-6 0-0 1 4", "12-18 0-0 2 4"}},
         {"a\n<a href=x>b</a>", 1, {"0-6 12-12 x 4"}},
-        {"<a href=x>a\rb\x03" "c</a>", 1, {"0-18 0-0 x 4"}},
+        {"<a href=x>a\rb\x03"
+         "c</a>",
+         1,
+         {"0-18 0-0 x 4"}},
     };
     for (const Case& c : cases) {
         LabelProbe label(c.scale);
@@ -54,7 +63,8 @@ TEST(HtmlLabelRowDrawing, LinkRecordsOfARow)
 TEST(HtmlLabelRowDrawing, PictureSizeAndCharacterPlacement)
 {
     LabelProbe label;
-    const std::optional<QImage> picture = label.DrawHTMLTextRow(QStringLiteral("<font size=20>A</font>b"), 1000, 0, 0, 0);
+    const std::optional<QImage> picture = label.DrawHTMLTextRow(QStringLiteral("<font size=20>A</font>b"),
+                                                                1000, 0, 0, 0);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), QSize(18, 25));
     EXPECT_EQ(picture->pixelColor(0, 0).alpha(), 255) << "A's box starts at the top";
@@ -81,11 +91,12 @@ TEST(HtmlLabelRowDrawing, PictureSizeAndCharacterPlacement)
 TEST(HtmlLabelRowDrawing, ARowWiderThanTheGreatestWidthIsCutNotWrapped)
 {
     LabelProbe label;
-    const std::optional<QImage> picture =
-        label.DrawHTMLTextRow(QStringLiteral("abcdef<a href=x>gh</a>"), 20.5, 0, 0, 0);
+    const std::optional<QImage> picture = label.DrawHTMLTextRow(QStringLiteral("abcdef<a href=x>gh</a>"),
+                                                                20.5, 0, 0, 0);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), QSize(20, 15));
     EXPECT_EQ(picture->pixelColor(19, 5).alpha(), 255);
-    EXPECT_EQ(records(label), QStringList({"36-48 0-0 x 0"})) << "a link past the edge still gets coordinates";
+    EXPECT_EQ(records(label), QStringList({"36-48 0-0 x 0"}))
+        << "a link past the edge still gets coordinates";
     EXPECT_EQ(label.fake->drawn.size(), 8u) << "every character is still drawn";
 }

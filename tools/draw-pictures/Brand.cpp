@@ -100,7 +100,16 @@ void appIcon(QPainter& p)
     QTransform turn;
     turn.translate(64, 39);
     turn.rotate(-12);
-    QPainterPath arrow = polygon({{-40, -11}, {-28, -3}, {20, -3.2}, {18, -12}, {41, 0}, {18, 12}, {20, 3.2}, {-28, 3}, {-40, 11}, {-33, 0}});
+    QPainterPath arrow = polygon({{-40, -11},
+                                  {-28, -3},
+                                  {20, -3.2},
+                                  {18, -12},
+                                  {41, 0},
+                                  {18, 12},
+                                  {20, 3.2},
+                                  {-28, 3},
+                                  {-40, 11},
+                                  {-33, 0}});
     arrow = turn.map(rounded(arrow, 1.6));
     const QPainterPath hub = disc(QPointF(64, 39), 5.2);
 
@@ -111,7 +120,8 @@ void appIcon(QPainter& p)
     steel.setColorAt(1, QColor("#c5d4e8"));
     p.fillPath(pole, steel);
     p.fillPath(arms, QColor("#e6eef8"));
-    p.fillPath(stroked(line({44, 52}, {44, 60}), 2.4).united(stroked(line({84, 52}, {84, 60}), 2.4)), QColor("#e6eef8"));
+    p.fillPath(stroked(line({44, 52}, {44, 60}), 2.4).united(stroked(line({84, 52}, {84, 60}), 2.4)),
+               QColor("#e6eef8"));
     const Tone gold = tone("#ffd95c", "#f28a14", "#b86407");
     fillToned(p, arrow, gold, 1.0);
     // A lighter upper half on the arrow gives it a folded-metal look.
@@ -150,11 +160,15 @@ void appIconDefault(QPainter& p)
 void logo(QPainter& p, bool inverted)
 {
     // Two peaks, the maker's mark, then the name.
-    const Tone back = inverted ? tone("#a9e6ff", "#5cc4f0", "#5cc4f0") : tone("#7fd3f7", "#2fa6dc", "#2fa6dc");
-    const Tone front = inverted ? tone("#8cc4ff", "#4f94f0", "#4f94f0") : tone("#4f9df5", "#1a5cc4", "#1a5cc4");
+    const Tone back = inverted ? tone("#a9e6ff", "#5cc4f0", "#5cc4f0")
+                               : tone("#7fd3f7", "#2fa6dc", "#2fa6dc");
+    const Tone front = inverted ? tone("#8cc4ff", "#4f94f0", "#4f94f0")
+                                : tone("#4f9df5", "#1a5cc4", "#1a5cc4");
     fillToned(p, rounded(polygon({{7.5, 17.2}, {13.6, 6.0}, {19.6, 17.2}}), 1.0), back, 0);
     fillToned(p, rounded(polygon({{0.8, 17.2}, {7.6, 3.2}, {14.4, 17.2}}), 1.0), front, 0);
-    p.fillPath(rounded(polygon({{7.6, 3.2}, {9.8, 7.7}, {8.4, 7.0}, {7.6, 8.2}, {6.6, 7.0}, {5.4, 7.7}}), 0.6), Qt::white);
+    p.fillPath(
+        rounded(polygon({{7.6, 3.2}, {9.8, 7.7}, {8.4, 7.0}, {7.6, 8.2}, {6.6, 7.0}, {5.4, 7.7}}), 0.6),
+        Qt::white);
 
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);

@@ -15,14 +15,38 @@ Tone tone(const char* top, const char* bottom, const char* rim)
 }
 
 namespace palette {
-Tone blue() { return tone("#5eaaff", "#1f66d1", "#1a52a8"); }
-Tone lightBlue() { return tone("#8fe1fb", "#35aee0", "#2690bd"); }
-Tone orange() { return tone("#ffbb5c", "#ee7d12", "#c9650a"); }
-Tone red() { return tone("#ff7b70", "#d8372f", "#b32a23"); }
-Tone green() { return tone("#5ad98c", "#1f9a52", "#187d42"); }
-Tone grey() { return tone("#c9d0da", "#7d8796", "#5f6877"); }
-Tone gold() { return tone("#ffe07a", "#f5a81c", "#d18a08"); }
-Tone slate() { return tone("#8c9bb2", "#4b5a72", "#3c4960"); }
+Tone blue()
+{
+    return tone("#5eaaff", "#1f66d1", "#1a52a8");
+}
+Tone lightBlue()
+{
+    return tone("#8fe1fb", "#35aee0", "#2690bd");
+}
+Tone orange()
+{
+    return tone("#ffbb5c", "#ee7d12", "#c9650a");
+}
+Tone red()
+{
+    return tone("#ff7b70", "#d8372f", "#b32a23");
+}
+Tone green()
+{
+    return tone("#5ad98c", "#1f9a52", "#187d42");
+}
+Tone grey()
+{
+    return tone("#c9d0da", "#7d8796", "#5f6877");
+}
+Tone gold()
+{
+    return tone("#ffe07a", "#f5a81c", "#d18a08");
+}
+Tone slate()
+{
+    return tone("#8c9bb2", "#4b5a72", "#3c4960");
+}
 }
 
 QLinearGradient verticalGradient(const QRectF& r, const Tone& t)
@@ -70,7 +94,8 @@ void softShadow(QPainter& p, const QPainterPath& path, qreal dx, qreal dy, qreal
     const qreal scale = std::hypot(t.m11(), t.m12());
     const QPainterPath device = t.map(path).translated(dx * scale, dy * scale);
     const qreal blur = radius * scale;
-    const QRect area = device.boundingRect().adjusted(-2 * blur, -2 * blur, 2 * blur, 2 * blur).toAlignedRect();
+    const QRect area =
+        device.boundingRect().adjusted(-2 * blur, -2 * blur, 2 * blur, 2 * blur).toAlignedRect();
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {

@@ -50,7 +50,8 @@ void serverUnits(QPainter& p, QRectF r, int units)
         const qreal y = r.top() + i * (h + gap);
         fillToned(p, roundedRect(r.left(), y, r.width(), h, 1.1), t, 0.6);
         p.fillPath(disc(QPointF(r.left() + 2.2, y + h / 2), 0.8), QColor("#8af5b4"));
-        p.fillPath(stroked(line({r.left() + 4.6, y + h / 2}, {r.right() - 2.0, y + h / 2}), 0.9), QColor(255, 255, 255, 170));
+        p.fillPath(stroked(line({r.left() + 4.6, y + h / 2}, {r.right() - 2.0, y + h / 2}), 0.9),
+                   QColor(255, 255, 255, 170));
     }
 }
 
@@ -150,7 +151,8 @@ void unplugged(QPainter& p)
     p.fillPath(stroked(line({8.5, 3.9}, {10.6, 3.9}), 1.2, Qt::FlatCap), t.rim);
     p.fillPath(stroked(line({8.5, 7.1}, {10.6, 7.1}), 1.2, Qt::FlatCap), t.rim);
     fillToned(p, roundedRect(12.5, 0.8, 6.5, 9.4, 2.0), t, 0.6);
-    p.fillPath(roundedRect(13.4, 3.3, 1.4, 1.2, 0.4).united(roundedRect(13.4, 6.5, 1.4, 1.2, 0.4)), QColor("#3c4450"));
+    p.fillPath(roundedRect(13.4, 3.3, 1.4, 1.2, 0.4).united(roundedRect(13.4, 6.5, 1.4, 1.2, 0.4)),
+               QColor("#3c4450"));
 }
 
 void locked(QPainter& p)
@@ -162,7 +164,8 @@ void locked(QPainter& p)
     shackle.lineTo(11.0, 8.0);
     p.fillPath(stroked(shackle, 1.7, Qt::FlatCap), QColor("#6b7482"));
     fillToned(p, roundedRect(2.8, 7.2, 10.4, 7.6, 1.7), tone("#dfe3e8", "#8d97a5", "#5f6877"), 0.6);
-    p.fillPath(disc(QPointF(8, 10.3), 1.15).united(roundedRect(7.45, 10.3, 1.1, 2.5, 0.4)), QColor("#3c4450"));
+    p.fillPath(disc(QPointF(8, 10.3), 1.15).united(roundedRect(7.45, 10.3, 1.1, 2.5, 0.4)),
+               QColor("#3c4450"));
 }
 
 void doubleArrow(QPainter& p)
@@ -218,7 +221,9 @@ void okThick(QPainter& p)
 void koThick(QPainter& p)
 {
     fillToned(p, disc(QPointF(8, 8), 7.2), palette::red(), 0.6);
-    p.fillPath(stroked(line({5.4, 5.4}, {10.6, 10.6}), 2.0).united(stroked(line({10.6, 5.4}, {5.4, 10.6}), 2.0)), Qt::white);
+    p.fillPath(
+        stroked(line({5.4, 5.4}, {10.6, 10.6}), 2.0).united(stroked(line({10.6, 5.4}, {5.4, 10.6}), 2.0)),
+        Qt::white);
 }
 
 void cards(QPainter& p)
@@ -253,7 +258,8 @@ void recipientDuplicate(QPainter& p)
     p.fillPath(rounded(front, 1.6), Qt::white);
     fillToned(p, front, palette::slate(), 0.5);
     recipientBadge(p, palette::orange(),
-        stroked(line({10.3, 10.6}, {13.5, 10.6}), 1.1).united(stroked(line({10.3, 12.7}, {13.5, 12.7}), 1.1)));
+                   stroked(line({10.3, 10.6}, {13.5, 10.6}), 1.1)
+                       .united(stroked(line({10.3, 12.7}, {13.5, 12.7}), 1.1)));
 }
 
 void starOff(QPainter& p)

@@ -20,15 +20,21 @@ QPainterPath roundedRect(qreal x, qreal y, qreal w, qreal h, qreal r)
 
 QPainterPath plus(qreal arm, qreal thickness)
 {
-    QPainterPath path = roundedRect(kCentre.x() - arm, kCentre.y() - thickness / 2, 2 * arm, thickness, thickness / 2);
-    return path.united(roundedRect(kCentre.x() - thickness / 2, kCentre.y() - arm, thickness, 2 * arm, thickness / 2));
+    QPainterPath path = roundedRect(kCentre.x() - arm, kCentre.y() - thickness / 2, 2 * arm, thickness,
+                                    thickness / 2);
+    return path.united(
+        roundedRect(kCentre.x() - thickness / 2, kCentre.y() - arm, thickness, 2 * arm, thickness / 2));
 }
 
 // A sheet of paper with its upper right corner folded; lines adds list rows.
 void sheet(QPainter& p, QRectF r, qreal fold, const Tone& t, bool lines)
 {
-    const QPainterPath outline = rounded(
-        polygon({r.topLeft(), {r.right() - fold, r.top()}, {r.right(), r.top() + fold}, r.bottomRight(), r.bottomLeft()}), 1.4);
+    const QPainterPath outline = rounded(polygon({r.topLeft(),
+                                                  {r.right() - fold, r.top()},
+                                                  {r.right(), r.top() + fold},
+                                                  r.bottomRight(),
+                                                  r.bottomLeft()}),
+                                         1.4);
     softShadow(p, outline, 0, 0.8, 1.2, 90);
     QLinearGradient paper(r.topLeft(), r.bottomLeft());
     paper.setColorAt(0, QColor("#fbfeff"));
@@ -39,7 +45,10 @@ void sheet(QPainter& p, QRectF r, qreal fold, const Tone& t, bool lines)
     p.setPen(QPen(t.rim, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(outline);
     p.restore();
-    const QPainterPath corner = rounded(polygon({{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}}), 1.0);
+    const QPainterPath corner = rounded(
+        polygon(
+            {{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}}),
+        1.0);
     fillToned(p, corner, t, 0.6);
     if (!lines)
         return;
@@ -88,7 +97,8 @@ void documentLightBlue(QPainter& p)
 void resetBlue(QPainter& p)
 {
     badge(p, kCentre, kBadge, palette::blue());
-    const QPainterPath arrows = arcArrow(kCentre, 6.0, 110, 150, 2.3, 3.3).united(arcArrow(kCentre, 6.0, 290, 150, 2.3, 3.3));
+    const QPainterPath arrows = arcArrow(kCentre, 6.0, 110, 150, 2.3, 3.3)
+                                    .united(arcArrow(kCentre, 6.0, 290, 150, 2.3, 3.3));
     glyph(p, arrows);
 }
 

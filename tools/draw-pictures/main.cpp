@@ -52,15 +52,17 @@ QImage renderSquare(const draw::Artwork& art, int side)
 
 bool writeIcons(const QDir& folder)
 {
-    const auto it = std::find_if(draw::artworks().begin(), draw::artworks().end(),
-                                 [](const draw::Artwork& a) { return qstrcmp(a.name, "Icon_App_128x128") == 0; });
+    const auto it = std::find_if(
+        draw::artworks().begin(), draw::artworks().end(),
+        [](const draw::Artwork& a) { return qstrcmp(a.name, "Icon_App_128x128") == 0; });
     if (it == draw::artworks().end())
         return false;
     for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("hicolor/%1x%1/apps").arg(side);
         if (!folder.mkpath(dir))
             return false;
-        if (!renderSquare(*it, side).save(folder.filePath(dir + QStringLiteral("/com.talvenor.Ferrovane.png")), "PNG", 0))
+        if (!renderSquare(*it, side).save(
+                folder.filePath(dir + QStringLiteral("/com.talvenor.Ferrovane.png")), "PNG", 0))
             return false;
     }
     return true;
@@ -71,7 +73,8 @@ bool writeQrc(const QString& path, const QString& folderName)
     QString text = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n");
     for (const draw::Artwork& art : draw::artworks()) {
         for (const char* suffix : {"", "@2x"})
-            text += QStringLiteral("  <file>%1/%2%3.png</file>\n").arg(folderName, QLatin1String(art.name), QLatin1String(suffix));
+            text += QStringLiteral("  <file>%1/%2%3.png</file>\n")
+                        .arg(folderName, QLatin1String(art.name), QLatin1String(suffix));
     }
     text += QStringLiteral("</qresource>\n</RCC>\n");
     QSaveFile file(path);
@@ -99,8 +102,10 @@ QImage contactSheet()
         const int longest = std::max(art.size.width(), art.size.height());
         const int zoom = std::clamp(96 / longest, 1, 4);
         Cell c{&art, render(art, 1), render(art, 2), zoom, {}};
-        const int w = 2 * (art.size.width() + 2 * pad) + art.size.width() * zoom + art.size.width() * 2 + 4 * pad;
-        const int h = std::max({art.size.height() * zoom, art.size.height() * 2, art.size.height() + 2 * pad}) + 26;
+        const int w = 2 * (art.size.width() + 2 * pad) + art.size.width() * zoom + art.size.width() * 2
+                      + 4 * pad;
+        const int h = std::max({art.size.height() * zoom, art.size.height() * 2, art.size.height() + 2 * pad})
+                      + 26;
         c.size = QSize(std::max(w, 180), h);
         cells.push_back(c);
     }
@@ -131,7 +136,9 @@ QImage contactSheet()
         p.setBrush(Qt::white);
         p.drawRect(QRect(at[i], c.size));
         p.setPen(QColor("#333"));
-        p.drawText(cx + 4, cy + 14, QStringLiteral("%1  %2x%3").arg(QLatin1String(c.art->name)).arg(s.width()).arg(s.height()));
+        p.drawText(
+            cx + 4, cy + 14,
+            QStringLiteral("%1  %2x%3").arg(QLatin1String(c.art->name)).arg(s.width()).arg(s.height()));
         const int top = cy + 22;
         p.fillRect(QRect(cx + 2, top, s.width() + 2 * pad, s.height() + 2 * pad), QColor("#ececec"));
         p.drawImage(cx + 2 + pad, top + pad, c.one);
@@ -168,7 +175,9 @@ int main(int argc, char* argv[])
         }
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: draw-pictures <picture folder> [--qrc <file>] [--sheet <file>] [--icons <folder>]\n");
+        std::fprintf(
+            stderr,
+            "usage: draw-pictures <picture folder> [--qrc <file>] [--sheet <file>] [--icons <folder>]\n");
         return 2;
     }
     const QDir folder(args[0]);
@@ -178,7 +187,8 @@ int main(int argc, char* argv[])
     }
     for (const draw::Artwork& art : draw::artworks()) {
         for (int scale : {1, 2}) {
-            const QString name = QLatin1String(art.name) + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+            const QString name = QLatin1String(art.name)
+                                 + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
             // For PNG, quality 0 asks for the strongest compression.
             if (!render(art, scale).save(folder.filePath(name), "PNG", 0)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(name)));
@@ -186,7 +196,8 @@ int main(int argc, char* argv[])
             }
         }
     }
-    if (!qrc.isEmpty() && !writeQrc(qrc, QDir(QFileInfo(qrc).absolutePath()).relativeFilePath(folder.absolutePath()))) {
+    if (!qrc.isEmpty()
+        && !writeQrc(qrc, QDir(QFileInfo(qrc).absolutePath()).relativeFilePath(folder.absolutePath()))) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(qrc));
         return 1;
     }

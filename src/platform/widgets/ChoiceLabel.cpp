@@ -16,7 +16,11 @@ namespace {
 // button itself would.
 class ClickSelects : public QObject {
 public:
-    ClickSelects(QAbstractButton* button, QObject* parent) : QObject(parent), m_button(button) {}
+    ClickSelects(QAbstractButton* button, QObject* parent)
+        : QObject(parent)
+        , m_button(button)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -25,7 +29,8 @@ protected:
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if (mouse->button() != Qt::LeftButton || !widget || !widget->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() != Qt::LeftButton || !widget
+            || !widget->rect().contains(mouse->position().toPoint()))
             return false;
         m_button->setFocus(Qt::MouseFocusReason);
         m_button->click();

@@ -15,11 +15,21 @@ AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
 {
     QMessageBox box;
     switch (r.icon) {
-    case AlertIcon::Note: box.setIcon(QMessageBox::Information); break;
-    case AlertIcon::Caution: box.setIcon(QMessageBox::Warning); break;
-    case AlertIcon::Stop: box.setIcon(QMessageBox::Critical); break;
-    case AlertIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case AlertIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case AlertIcon::Note:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case AlertIcon::Caution:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case AlertIcon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case AlertIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case AlertIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     // Texts may come from pages, servers or settings: never interpret them as markup.
     box.setTextFormat(Qt::PlainText);
@@ -32,7 +42,9 @@ AlertAnswer MessageBoxPresenter::present(const AlertRequest& r)
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* action = box.addButton(r.actionCaption, QMessageBox::AcceptRole);
     QPushButton* cancel = r.cancelVisible ? box.addButton(r.cancelCaption, QMessageBox::RejectRole) : nullptr;
-    QPushButton* alternate = r.alternateVisible ? box.addButton(r.alternateCaption, QMessageBox::DestructiveRole) : nullptr;
+    QPushButton* alternate = r.alternateVisible
+                                 ? box.addButton(r.alternateCaption, QMessageBox::DestructiveRole)
+                                 : nullptr;
     box.setDefaultButton(action);
     if (cancel)
         box.setEscapeButton(cancel);

@@ -10,8 +10,9 @@ QAction* ScriptedPopupMenu::choose(QMenu& menu)
 {
     QStringList items;
     for (const QAction* action : menu.actions())
-        items << (action->isSeparator() ? QStringLiteral("-")
-                                        : action->text() + (action->icon().isNull() ? QString() : QStringLiteral("*")));
+        items << (action->isSeparator()
+                      ? QStringLiteral("-")
+                      : action->text() + (action->icon().isNull() ? QString() : QStringLiteral("*")));
     shown.append(items);
     const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
     if (answer.isEmpty())

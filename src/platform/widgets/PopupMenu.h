@@ -20,7 +20,10 @@ public:
     virtual QAction* choose(QMenu& menu) = 0;
 };
 
-inline PopupMenu& popupMenu() { return platform::Seam<PopupMenu>::get(); }
+inline PopupMenu& popupMenu()
+{
+    return platform::Seam<PopupMenu>::get();
+}
 
 // Records each menu's items ("-" for a separator; "*" after a caption with an icon) and chooses
 // the items whose captions the script names in turn ("" or a used-up script dismisses).

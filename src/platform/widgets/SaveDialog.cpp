@@ -5,8 +5,8 @@
 
 namespace ferrovane::updates {
 
-QString ScriptedSaveDialog::chooseFile(const QString& folder, const QString& suggestedName, const QString& title,
-                                       const QString& prompt)
+QString ScriptedSaveDialog::chooseFile(const QString& folder, const QString& suggestedName,
+                                       const QString& title, const QString& prompt)
 {
     asked.append({folder, suggestedName, title, prompt});
     if (answers.isEmpty())

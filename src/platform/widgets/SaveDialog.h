@@ -18,7 +18,10 @@ public:
                                const QString& prompt) = 0;
 };
 
-inline SaveDialog& saveDialog() { return platform::Seam<SaveDialog>::get(); }
+inline SaveDialog& saveDialog()
+{
+    return platform::Seam<SaveDialog>::get();
+}
 
 // Records each request and answers from a script: a path relative to the asked folder, an
 // absolute path, or "" for cancel (also once the script is used up).

@@ -16,7 +16,10 @@ void keepOnScreen(QWidget* window);
 // Applies keepOnScreen to every top-level window as the program shows it.
 class WindowsOnScreen : public QObject {
 public:
-    explicit WindowsOnScreen(QObject* parent = nullptr) : QObject(parent) {}
+    explicit WindowsOnScreen(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

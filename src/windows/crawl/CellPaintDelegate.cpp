@@ -28,7 +28,12 @@ QPixmap pictureOf(const QVariant& value)
 // Shows a label's whole text as its tooltip while the text is cut.
 class WholeTextTip : public QObject {
 public:
-    explicit WholeTextTip(QLabel* label) : QObject(label), m_label(label) { label->installEventFilter(this); }
+    explicit WholeTextTip(QLabel* label)
+        : QObject(label)
+        , m_label(label)
+    {
+        label->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::ToolTip || !m_label->toolTip().isEmpty())
@@ -91,7 +96,8 @@ void CellPaintDelegate::paintEmptyRow(QPainter* painter, const QRect& rect, int 
     painter->restore();
 }
 
-void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
 {
     const QSize size = option.rect.size();
     const qint64 row = index.row();
@@ -153,12 +159,13 @@ bool CellPaintDelegate::isTextCut(const QStyleOptionViewItem& option, const QMod
     return QFontMetrics(option.font).horizontalAdvance(text) > option.rect.width() - left - right;
 }
 
-bool CellPaintDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index)
+bool CellPaintDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event && view && event->type() == QEvent::ToolTip && index.isValid()
         && !index.data(Qt::ToolTipRole).isValid() && isTextCut(option, index)) {
-        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(), option.rect);
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(),
+                           option.rect);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

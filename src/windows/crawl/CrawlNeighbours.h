@@ -25,7 +25,10 @@ public:
     virtual void showAuthSettings(QWidget* parent, std::function<void()> finished) = 0;
 };
 
-inline Neighbours& neighbours() { return platform::Seam<Neighbours>::get(); }
+inline Neighbours& neighbours()
+{
+    return platform::Seam<Neighbours>::get();
+}
 
 // Records the calls; the sheet "closes" at once after setting Main's user name and password to
 // the next scripted pair (nothing stored when the script is used up, as with Cancel).

@@ -26,8 +26,8 @@
 #include "windows/results/AddressListModel.h"
 #include "app/AsEvent.h"
 
-using ferrovane::CrawlState;
 using ferrovane::asEvent;
+using ferrovane::CrawlState;
 
 namespace {
 const QString kTitleMarker = QStringLiteral("[*]");
@@ -37,7 +37,7 @@ const QString kEscapedTitleMarker = QStringLiteral("[*][*]");
 bool isMenuEditingKey(const QKeyEvent* key)
 {
     return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-        || key->matches(QKeySequence::SelectAll);
+           || key->matches(QKeySequence::SelectAll);
 }
 } // namespace
 
@@ -61,8 +61,10 @@ Dlg_Dumper::Dlg_Dumper()
     AddMenuHandlers(this);
     // An emptied list (Reset, a start that forgets the addresses) holds nothing exported.
     for (int list = 0; list < 2; ++list) {
-        connect(m_addressModels[list], &QAbstractItemModel::rowsRemoved, this, [this, list] { m_exportedRows[list] = 0; });
-        connect(m_addressModels[list], &QAbstractItemModel::modelReset, this, [this, list] { m_exportedRows[list] = 0; });
+        connect(m_addressModels[list], &QAbstractItemModel::rowsRemoved, this,
+                [this, list] { m_exportedRows[list] = 0; });
+        connect(m_addressModels[list], &QAbstractItemModel::modelReset, this,
+                [this, list] { m_exportedRows[list] = 0; });
     }
     m_built = true;
     // The members' Opening handlers, in creation order, then the window's.
@@ -329,7 +331,8 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
         // The keys that open a drop-down list open the crawl-mode menu, under the selector.
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool opens = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return
-            || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down || key->key() == Qt::Key_F4;
+                           || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down
+                           || key->key() == Qt::Key_F4;
         if (opens && !(key->modifiers() & Qt::ControlModifier)) {
             const QPoint below = m_Canvas2->mapToGlobal(QPoint(0, m_Canvas2->height()));
             asEvent([&] { chooseCrawlMode(below); });
@@ -352,7 +355,8 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseMove:
             return m_authPressed;
         case QEvent::MouseButtonRelease:
-            if (auto* mouse = static_cast<QMouseEvent*>(event); m_authPressed && mouse->button() == Qt::LeftButton) {
+            if (auto* mouse = static_cast<QMouseEvent*>(event);
+                m_authPressed && mouse->button() == Qt::LeftButton) {
                 m_authPressed = false;
                 const QPoint p = mouse->position().toPoint();
                 asEvent([&] { CK_Auth_MouseUp(p.x(), p.y()); });

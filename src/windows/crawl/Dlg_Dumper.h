@@ -157,7 +157,8 @@ public:
 
     // Control handlers. Paint handlers get a painter whose origin is the cell's top-left corner.
     void Push_Start_Pressed();
-    bool LB_Queue_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
+    bool LB_Queue_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x,
+                                qint64 y);
     bool LB_Queue_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
     // The Command key is Ctrl here; the modifiers are those of the double-click.
     void LB_Queue_DoublePressed(Qt::KeyboardModifiers modifiers);
@@ -191,15 +192,18 @@ public:
     void PagePanel1_PanelChanged();
     void Interface_EnableExportButton();
     bool LB_AddrList_Bad_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
-    bool LB_AddrList_Bad_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
+    bool LB_AddrList_Bad_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x,
+                                       qint64 y);
     void LB_AddrList_Bad_Opening();
     void LB_AddrList_Bad_SelectionChanged();
     bool LB_AddrList_Dup_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
-    bool LB_AddrList_Dup_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
+    bool LB_AddrList_Dup_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x,
+                                       qint64 y);
     void LB_AddrList_Dup_SelectionChanged();
     void LB_AddrList_Dup_Opening();
     bool LB_AddrList_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64 column);
-    bool LB_AddrList_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x, qint64 y);
+    bool LB_AddrList_PaintCellText(QPainter& g, const QSize& cell, qint64 row, qint64 column, qint64 x,
+                                   qint64 y);
     void LB_AddrList_Opening();
     void LB_AddrList_SelectionChanged();
 

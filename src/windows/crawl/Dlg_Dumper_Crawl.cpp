@@ -78,9 +78,8 @@ QPixmap namedPicture(const QString& name)
 void Dlg_Dumper::connectSession()
 {
     CrawlSession* s = m_session.get();
-    s->setIconSource([](const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2) {
-        return App().Map_SetIcon(mimeType, url, mode, size1, size2);
-    });
+    s->setIconSource([](const QString& mimeType, const QString& url, qint64 mode, qint64 size1,
+                        qint64 size2) { return App().Map_SetIcon(mimeType, url, mode, size1, size2); });
     s->setPictureSource(namedPicture);
     connect(s, &CrawlSession::stateChanged, this, &Dlg_Dumper::showCrawlState);
     connect(s, &CrawlSession::startAddressTaken, this, &Dlg_Dumper::URLHistory_Add);
@@ -193,23 +192,45 @@ void Dlg_Dumper::showText(CrawlText which, const QString& text)
 void Dlg_Dumper::applyText(CrawlText which, const QString& text)
 {
     switch (which) {
-    case CrawlText::ConnectionStatus: setTextIfChanged(m_ST_ConnectionStatus, text); break;
-    case CrawlText::GeneralStatus: setTextIfChanged(m_ST_GeneralStatus, text); break;
-    case CrawlText::Errors: setTextIfChanged(m_ED_Errors, text); break;
-    case CrawlText::DownloadCount: setTextIfChanged(m_ST_DownloadCount, text); break;
-    case CrawlText::BufferValue: setTextIfChanged(m_StaticCurrentRate, text); break;
-    case CrawlText::BufferUnit: setTextIfChanged(m_StaticText5, text); break;
-    case CrawlText::Elapsed: setTextIfChanged(m_StaticTiempo, text); break;
-    case CrawlText::Rate: setTextIfChanged(m_StaticRate, text); break;
+    case CrawlText::ConnectionStatus:
+        setTextIfChanged(m_ST_ConnectionStatus, text);
+        break;
+    case CrawlText::GeneralStatus:
+        setTextIfChanged(m_ST_GeneralStatus, text);
+        break;
+    case CrawlText::Errors:
+        setTextIfChanged(m_ED_Errors, text);
+        break;
+    case CrawlText::DownloadCount:
+        setTextIfChanged(m_ST_DownloadCount, text);
+        break;
+    case CrawlText::BufferValue:
+        setTextIfChanged(m_StaticCurrentRate, text);
+        break;
+    case CrawlText::BufferUnit:
+        setTextIfChanged(m_StaticText5, text);
+        break;
+    case CrawlText::Elapsed:
+        setTextIfChanged(m_StaticTiempo, text);
+        break;
+    case CrawlText::Rate:
+        setTextIfChanged(m_StaticRate, text);
+        break;
     }
 }
 
 void Dlg_Dumper::showPicture(CrawlPicture which, const QPixmap& picture)
 {
     switch (which) {
-    case CrawlPicture::Document: m_Canvas1->setBackdrop(picture); break;
-    case CrawlPicture::Secure: m_CV_Secure->setBackdrop(picture); break;
-    case CrawlPicture::Connection: m_CV_ConnectionStatus->setBackdrop(picture); break;
+    case CrawlPicture::Document:
+        m_Canvas1->setBackdrop(picture);
+        break;
+    case CrawlPicture::Secure:
+        m_CV_Secure->setBackdrop(picture);
+        break;
+    case CrawlPicture::Connection:
+        m_CV_ConnectionStatus->setBackdrop(picture);
+        break;
     }
 }
 
@@ -250,9 +271,15 @@ void Dlg_Dumper::showFiledAddresses(const QList<ferrovane::FiledAddress>& addres
     for (const ferrovane::FiledAddress& a : addresses) {
         int list = 0;
         switch (a.verdict) {
-        case ferrovane::AddressVerdict::Valid: list = 0; break;
-        case ferrovane::AddressVerdict::Bad: list = 1; break;
-        case ferrovane::AddressVerdict::Duplicate: list = 2; break;
+        case ferrovane::AddressVerdict::Valid:
+            list = 0;
+            break;
+        case ferrovane::AddressVerdict::Bad:
+            list = 1;
+            break;
+        case ferrovane::AddressVerdict::Duplicate:
+            list = 2;
+            break;
         }
         addListRow(list, {a.email, a.url, a.title});
     }
@@ -325,7 +352,8 @@ void Dlg_Dumper::applySelections()
 {
     m_selectionPosted = false;
     if (m_queueSelection >= 0 && m_queueSelection < m_queue->count())
-        static_cast<ferrovane::crawlwindow::QueueListView*>(m_LB_Queue)->followRow(m_queueList->index(m_queueSelection, 0));
+        static_cast<ferrovane::crawlwindow::QueueListView*>(m_LB_Queue)
+            ->followRow(m_queueList->index(m_queueSelection, 0));
     m_queueSelection = -1;
     for (int list = 0; list < 3; ++list) {
         const int row = m_listSelections[list];

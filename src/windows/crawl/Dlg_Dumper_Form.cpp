@@ -41,12 +41,12 @@
 #include "windows/results/ResultLists.h"
 #include "app/AsEvent.h"
 
+using ferrovane::asEvent;
+using ferrovane::labelChoice;
+using ferrovane::ResultList;
 using ferrovane::crawlwindow::Anchors;
 using ferrovane::crawlwindow::Canvas;
 using ferrovane::crawlwindow::CellPaintDelegate;
-using ferrovane::asEvent;
-using ferrovane::ResultList;
-using ferrovane::labelChoice;
 
 namespace {
 
@@ -66,8 +66,12 @@ QFont fontOf(Face face, bool bold = false)
 {
     QFont font = QApplication::font();
     switch (face) {
-    case Face::System: font.setPixelSize(13); break;
-    case Face::SmallSystem: font.setPixelSize(11); break;
+    case Face::System:
+        font.setPixelSize(13);
+        break;
+    case Face::SmallSystem:
+        font.setPixelSize(11);
+        break;
     case Face::Geneva10:
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(10);
@@ -127,8 +131,9 @@ void Dlg_Dumper::CreateControls()
 void Dlg_Dumper::_CreateControls0()
 {
     QWidget* content = centralWidget();
-    const auto label = [&](QLabel*& member, const char* name, const QString& text, QRect rect, Anchors::Edges edges,
-                           Face face, unsigned colour, bool right = false, bool bold = false) {
+    const auto label = [&](QLabel*& member, const char* name, const QString& text, QRect rect,
+                           Anchors::Edges edges, Face face, unsigned colour, bool right = false,
+                           bool bold = false) {
         member = new QLabel(content);
         member->setObjectName(QLatin1String(name));
         member->setText(text);
@@ -162,20 +167,22 @@ void Dlg_Dumper::_CreateControls0()
     m_ProgressBar1->setAccessibleName(GenericStrings::kProgress());
 
     // 3 to 11
-    label(m_StaticCurrentRate, "StaticCurrentRate", QStringLiteral("0"), QRect(354, 423, 45, 12), LB, Face::Geneva10,
+    label(m_StaticCurrentRate, "StaticCurrentRate", QStringLiteral("0"), QRect(354, 423, 45, 12), LB,
+          Face::Geneva10, 0x4C4C4C, true);
+    label(m_StaticTiempo, "StaticTiempo", QStringLiteral("0"), QRect(53, 423, 47, 12), LB, Face::Geneva10,
           0x4C4C4C, true);
-    label(m_StaticTiempo, "StaticTiempo", QStringLiteral("0"), QRect(53, 423, 47, 12), LB, Face::Geneva10, 0x4C4C4C,
-          true);
-    label(m_StaticRate, "StaticRate", QStringLiteral("0"), QRect(211, 423, 45, 12), LB, Face::Geneva10, 0x4C4C4C, true);
-    label(m_ST_ConnectionStatus, "ST_ConnectionStatus", GenericStatus::kStatus_Idle(), QRect(31, 2, 488, 16), LTR,
-          Face::SmallSystem, 0x4C4C4C);
-    label(m_StaticText6, "StaticText6", Multilingua::kKBytesSecond(), QRect(263, 423, 31, 12), LB, Face::Geneva10,
+    label(m_StaticRate, "StaticRate", QStringLiteral("0"), QRect(211, 423, 45, 12), LB, Face::Geneva10,
+          0x4C4C4C, true);
+    label(m_ST_ConnectionStatus, "ST_ConnectionStatus", GenericStatus::kStatus_Idle(), QRect(31, 2, 488, 16),
+          LTR, Face::SmallSystem, 0x4C4C4C);
+    label(m_StaticText6, "StaticText6", Multilingua::kKBytesSecond(), QRect(263, 423, 31, 12), LB,
+          Face::Geneva10, 0x4C4C4C);
+    label(m_StaticText8, "StaticText8", Multilingua::kTimeTitle(), QRect(0, 423, 50, 12), LB, Face::Geneva10,
+          0x4C4C4C, true);
+    label(m_StaticText4, "StaticText4", Multilingua::kRateTitle(), QRect(156, 423, 52, 12), LB,
+          Face::Geneva10, 0x4C4C4C, true);
+    label(m_StaticText9, "StaticText9", Dates::kDate_Seconds(), QRect(105, 423, 60, 12), LB, Face::Geneva10,
           0x4C4C4C);
-    label(m_StaticText8, "StaticText8", Multilingua::kTimeTitle(), QRect(0, 423, 50, 12), LB, Face::Geneva10, 0x4C4C4C,
-          true);
-    label(m_StaticText4, "StaticText4", Multilingua::kRateTitle(), QRect(156, 423, 52, 12), LB, Face::Geneva10,
-          0x4C4C4C, true);
-    label(m_StaticText9, "StaticText9", Dates::kDate_Seconds(), QRect(105, 423, 60, 12), LB, Face::Geneva10, 0x4C4C4C);
     label(m_StaticText5, "StaticText5", GenericStrings::kBytes(), QRect(405, 423, 36, 12), LB, Face::Geneva10,
           0x4C4C4C);
 
@@ -192,11 +199,12 @@ void Dlg_Dumper::_CreateControls0()
     // 13 to 16
     label(m_ST_GeneralStatus, "ST_GeneralStatus", QString(), QRect(47, 220, 546, 16), LTR, Face::SmallSystem,
           0x4C4C4C);
-    label(m_StaticText1, "StaticText1", Multilingua::kCurrentTitle(), QRect(302, 423, 47, 12), LB, Face::Geneva10,
-          0x4C4C4C, true);
+    label(m_StaticText1, "StaticText1", Multilingua::kCurrentTitle(), QRect(302, 423, 47, 12), LB,
+          Face::Geneva10, 0x4C4C4C, true);
     canvas(m_Canvas1, "Canvas1", QRect(27, 220, 20, 16), LT);
     m_Canvas1->setAccessibleName(QStringLiteral("Current document"));
-    label(m_ED_Errors, "ED_Errors", QStringLiteral("0"), QRect(506, 423, 20, 12), LB, Face::Geneva10, 0xC83400);
+    label(m_ED_Errors, "ED_Errors", QStringLiteral("0"), QRect(506, 423, 20, 12), LB, Face::Geneva10,
+          0xC83400);
 
     // 17: the work queue.
     auto* queue = new ferrovane::crawlwindow::QueueListView(content);
@@ -234,8 +242,8 @@ void Dlg_Dumper::_CreateControls0()
     };
 
     // 18
-    label(m_StaticText2, "StaticText2", Multilingua::kURLLabel(), QRect(3, 36, 47, 20), LT, Face::System, 0x000000,
-          true);
+    label(m_StaticText2, "StaticText2", Multilingua::kURLLabel(), QRect(3, 36, 47, 20), LT, Face::System,
+          0x000000, true);
 
     // 19: the disclosure triangle, open.
     m_DisclosureTriangle1 = new QToolButton(content);
@@ -255,8 +263,8 @@ void Dlg_Dumper::_CreateControls0()
     });
 
     // 20
-    label(m_StaticText3, "StaticText3", GenericStrings::kRetriesLabel(), QRect(444, 423, 60, 12), LB, Face::Geneva10,
-          0x4C4C4C, true);
+    label(m_StaticText3, "StaticText3", GenericStrings::kRetriesLabel(), QRect(444, 423, 60, 12), LB,
+          Face::Geneva10, 0x4C4C4C, true);
 
     // 21: the authentication box, under the start box at its right end, where a user who is
     // asked for a password finds it: right-aligned with the results panel, as wide as its caption.
@@ -278,7 +286,8 @@ void Dlg_Dumper::_CreateControls0()
     m_Timer_DoEvents = new QTimer(this);
     m_Timer_DoEvents->setObjectName(QStringLiteral("Timer_DoEvents"));
     m_Timer_DoEvents->setInterval(1000);
-    connect(m_Timer_DoEvents, &QTimer::timeout, this, [this] { asEvent([this] { Timer_DoEvents_Action(); }); });
+    connect(m_Timer_DoEvents, &QTimer::timeout, this,
+            [this] { asEvent([this] { Timer_DoEvents_Action(); }); });
 
     // 24
     label(m_ST_DownloadCount, "ST_DownloadCount", QStringLiteral("-/-"), QRect(534, 220, 100, 16), TR,
@@ -296,7 +305,8 @@ void Dlg_Dumper::_CreateControls0()
     m_anchors->add(m_CB_URL, QRect(53, 35, 452, 22), LTR);
     m_CB_URL->installEventFilter(this);
     m_CB_URL->lineEdit()->installEventFilter(this);
-    connect(m_CB_URL, &QComboBox::editTextChanged, this, [this] { asEvent([this] { CB_URL_TextChanged(); }); });
+    connect(m_CB_URL, &QComboBox::editTextChanged, this,
+            [this] { asEvent([this] { CB_URL_TextChanged(); }); });
     connect(m_CB_URL, &ferrovane::crawlwindow::StartURLBox::pickedFromList, this,
             [this] { asEvent([this] { CB_URL_SelectionChanged(); }); });
 
@@ -308,7 +318,9 @@ void Dlg_Dumper::_CreateControls0()
 
     // 27, 28: the crawl-mode selector and picture.
     canvas(m_Canvas2, "Canvas2", QRect(512, 40, 12, 14), TR);
-    m_Canvas2->onMouseDown = [this](QPoint p) { return asEvent([&] { return Canvas2_MouseDown(p.x(), p.y()); }); };
+    m_Canvas2->onMouseDown = [this](QPoint p) {
+        return asEvent([&] { return Canvas2_MouseDown(p.x(), p.y()); });
+    };
     // The selector is reached by Tab and opened by Space, Return or Down; it shows its focus.
     m_Canvas2->setFocusPolicy(Qt::TabFocus);
     m_Canvas2->installEventFilter(this);
@@ -361,26 +373,30 @@ void Dlg_Dumper::_CreateControls1()
     };
 
     // 29, 30
-    label(m_StaticText10, "StaticText10", QStringLiteral("-"), QRect(542, 36, 99, 20), Face::System, 0x000000, false,
-          TR);
+    label(m_StaticText10, "StaticText10", QStringLiteral("-"), QRect(542, 36, 99, 20), Face::System, 0x000000,
+          false, TR);
     canvas(m_CV_Secure, "CV_Secure", QRect(640, 3, 16, 16), TR);
     m_CV_Secure->setAccessibleName(QStringLiteral("Secure connection"));
 
     // 31 to 40: the results area's titles, pictures and counts.
-    label(m_StaticText11, "StaticText11", Multilingua::kDuplicates(), QRect(94, 166, 78, 20), Face::SmallSystem,
-          0x000000, true);
-    label(m_StaticText21, "StaticText21", Multilingua::kValidAddresses(), QRect(93, 90, 142, 20), Face::SmallSystem,
-          0x000000, true);
-    label(m_StaticText41, "StaticText41", Multilingua::kBadAddresses(), QRect(94, 128, 136, 19), Face::SmallSystem,
-          0x000000, true);
+    label(m_StaticText11, "StaticText11", Multilingua::kDuplicates(), QRect(94, 166, 78, 20),
+          Face::SmallSystem, 0x000000, true);
+    label(m_StaticText21, "StaticText21", Multilingua::kValidAddresses(), QRect(93, 90, 142, 20),
+          Face::SmallSystem, 0x000000, true);
+    label(m_StaticText41, "StaticText41", Multilingua::kBadAddresses(), QRect(94, 128, 136, 19),
+          Face::SmallSystem, 0x000000, true);
     canvas(m_Canvas8, "Canvas8", QRect(76, 130, 16, 16), LT);
     m_Canvas8->onPaint = [this](QPainter& g) { asEvent([&] { Canvas8_Paint(g); }); };
     canvas(m_Canvas9, "Canvas9", QRect(76, 168, 16, 16), LT);
     m_Canvas9->onPaint = [this](QPainter& g) { asEvent([&] { Canvas9_Paint(g); }); };
-    label(m_StaticText7, "StaticText7", Multilingua::kResults(), QRect(53, 67, 363, 20), Face::System, 0x000000, true);
-    label(m_ST_Duplicates, "ST_Duplicates", QStringLiteral("0"), QRect(94, 184, 87, 20), Face::SmallSystem, 0x3F3F3F);
-    label(m_ST_BadMails, "ST_BadMails", QStringLiteral("0"), QRect(94, 146, 86, 20), Face::SmallSystem, 0x3F3F3F);
-    label(m_ST_GoodMails, "ST_GoodMails", QStringLiteral("0"), QRect(94, 108, 86, 20), Face::SmallSystem, 0x3F3F3F);
+    label(m_StaticText7, "StaticText7", Multilingua::kResults(), QRect(53, 67, 363, 20), Face::System,
+          0x000000, true);
+    label(m_ST_Duplicates, "ST_Duplicates", QStringLiteral("0"), QRect(94, 184, 87, 20), Face::SmallSystem,
+          0x3F3F3F);
+    label(m_ST_BadMails, "ST_BadMails", QStringLiteral("0"), QRect(94, 146, 86, 20), Face::SmallSystem,
+          0x3F3F3F);
+    label(m_ST_GoodMails, "ST_GoodMails", QStringLiteral("0"), QRect(94, 108, 86, 20), Face::SmallSystem,
+          0x3F3F3F);
     ferrovane::describeFigure(m_ST_GoodMails, m_StaticText21->text());
     ferrovane::describeFigure(m_ST_BadMails, m_StaticText41->text());
     ferrovane::describeFigure(m_ST_Duplicates, m_StaticText11->text());
@@ -458,21 +474,27 @@ void Dlg_Dumper::_CreateControls1()
     };
     addressList(
         m_LB_AddrList_Bad, ResultList::Bad, "LB_AddrList_Bad", 16,
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Bad_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) {
+            return LB_AddrList_Bad_PaintCellBackground(g, c, r, col);
+        },
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_Bad_PaintCellText(g, c, r, col, x, y);
         });
     reportSelectionChanges(m_LB_AddrList_Bad, [this] { LB_AddrList_Bad_SelectionChanged(); });
     addressList(
         m_LB_AddrList_Dup, ResultList::Duplicate, "LB_AddrList_Dup", 16,
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_Dup_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) {
+            return LB_AddrList_Dup_PaintCellBackground(g, c, r, col);
+        },
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_Dup_PaintCellText(g, c, r, col, x, y);
         });
     reportSelectionChanges(m_LB_AddrList_Dup, [this] { LB_AddrList_Dup_SelectionChanged(); });
     addressList(
         m_LB_AddrList, ResultList::Valid, "LB_AddrList", 18,
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) { return LB_AddrList_PaintCellBackground(g, c, r, col); },
+        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) {
+            return LB_AddrList_PaintCellBackground(g, c, r, col);
+        },
         [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
             return LB_AddrList_PaintCellText(g, c, r, col, x, y);
         });

@@ -24,7 +24,6 @@ T* required(T* item)
     return item;
 }
 
-
 QAction* menuItem(const char* name)
 {
     const QString itemName = QLatin1String(name);
@@ -39,38 +38,134 @@ QKeySequence ctrlShortcut(Qt::Key key)
 
 } // namespace
 
-QAction* Dlg_Dumper::HelpMenu() const { return menuItem("HelpMenu"); }
-QAction* Dlg_Dumper::AppleCheckForUpdatesMenu() const { return menuItem("AppleCheckForUpdatesMenu"); }
-QAction* Dlg_Dumper::AppleAboutMenu() const { return menuItem("AppleAboutMenu"); }
-QAction* Dlg_Dumper::UntitledMenu0() const { return menuItem("UntitledMenu0"); }
-QAction* Dlg_Dumper::HelpSupportMenu() const { return menuItem("HelpSupportMenu"); }
-QAction* Dlg_Dumper::HelpHomePageMenu() const { return menuItem("HelpHomePageMenu"); }
-QAction* Dlg_Dumper::UntitledMenu1() const { return menuItem("UntitledMenu1"); }
-QAction* Dlg_Dumper::HelpWhatsNewMenu() const { return menuItem("HelpWhatsNewMenu"); }
-QAction* Dlg_Dumper::HelpAppMenu() const { return menuItem("HelpAppMenu"); }
-QAction* Dlg_Dumper::WindowMenu() const { return menuItem("WindowMenu"); }
-QAction* Dlg_Dumper::ConnectMenu() const { return menuItem("ConnectMenu"); }
-QAction* Dlg_Dumper::DumpStart() const { return menuItem("DumpStart"); }
-QAction* Dlg_Dumper::DumpPause() const { return menuItem("DumpPause"); }
-QAction* Dlg_Dumper::EditMenu() const { return menuItem("EditMenu"); }
-QAction* Dlg_Dumper::EditPreferences() const { return menuItem("EditPreferences"); }
-QAction* Dlg_Dumper::UntitledMenu3() const { return menuItem("UntitledMenu3"); }
-QAction* Dlg_Dumper::EditSelectAllMenu() const { return menuItem("EditSelectAllMenu"); }
-QAction* Dlg_Dumper::UntitledMenu4() const { return menuItem("UntitledMenu4"); }
-QAction* Dlg_Dumper::EditClear() const { return menuItem("EditClear"); }
-QAction* Dlg_Dumper::EditPaste() const { return menuItem("EditPaste"); }
-QAction* Dlg_Dumper::EditCopy() const { return menuItem("EditCopy"); }
-QAction* Dlg_Dumper::EditCut() const { return menuItem("EditCut"); }
-QAction* Dlg_Dumper::UntitledMenu5() const { return menuItem("UntitledMenu5"); }
-QAction* Dlg_Dumper::EditUndo() const { return menuItem("EditUndo"); }
-QAction* Dlg_Dumper::FileMenu() const { return menuItem("FileMenu"); }
-QAction* Dlg_Dumper::FileQuit() const { return menuItem("FileQuit"); }
-QAction* Dlg_Dumper::UntitledMenu6() const { return menuItem("UntitledMenu6"); }
-QAction* Dlg_Dumper::FileClose() const { return menuItem("FileClose"); }
-QAction* Dlg_Dumper::FileNew() const { return menuItem("FileNew"); }
-QAction* Dlg_Dumper::FileExport() const { return menuItem("FileExport"); }
-QAction* Dlg_Dumper::EditLists() const { return menuItem("EditLists"); }
-QAction* Dlg_Dumper::DumpReset() const { return menuItem("DumpReset"); }
+QAction* Dlg_Dumper::HelpMenu() const
+{
+    return menuItem("HelpMenu");
+}
+QAction* Dlg_Dumper::AppleCheckForUpdatesMenu() const
+{
+    return menuItem("AppleCheckForUpdatesMenu");
+}
+QAction* Dlg_Dumper::AppleAboutMenu() const
+{
+    return menuItem("AppleAboutMenu");
+}
+QAction* Dlg_Dumper::UntitledMenu0() const
+{
+    return menuItem("UntitledMenu0");
+}
+QAction* Dlg_Dumper::HelpSupportMenu() const
+{
+    return menuItem("HelpSupportMenu");
+}
+QAction* Dlg_Dumper::HelpHomePageMenu() const
+{
+    return menuItem("HelpHomePageMenu");
+}
+QAction* Dlg_Dumper::UntitledMenu1() const
+{
+    return menuItem("UntitledMenu1");
+}
+QAction* Dlg_Dumper::HelpWhatsNewMenu() const
+{
+    return menuItem("HelpWhatsNewMenu");
+}
+QAction* Dlg_Dumper::HelpAppMenu() const
+{
+    return menuItem("HelpAppMenu");
+}
+QAction* Dlg_Dumper::WindowMenu() const
+{
+    return menuItem("WindowMenu");
+}
+QAction* Dlg_Dumper::ConnectMenu() const
+{
+    return menuItem("ConnectMenu");
+}
+QAction* Dlg_Dumper::DumpStart() const
+{
+    return menuItem("DumpStart");
+}
+QAction* Dlg_Dumper::DumpPause() const
+{
+    return menuItem("DumpPause");
+}
+QAction* Dlg_Dumper::EditMenu() const
+{
+    return menuItem("EditMenu");
+}
+QAction* Dlg_Dumper::EditPreferences() const
+{
+    return menuItem("EditPreferences");
+}
+QAction* Dlg_Dumper::UntitledMenu3() const
+{
+    return menuItem("UntitledMenu3");
+}
+QAction* Dlg_Dumper::EditSelectAllMenu() const
+{
+    return menuItem("EditSelectAllMenu");
+}
+QAction* Dlg_Dumper::UntitledMenu4() const
+{
+    return menuItem("UntitledMenu4");
+}
+QAction* Dlg_Dumper::EditClear() const
+{
+    return menuItem("EditClear");
+}
+QAction* Dlg_Dumper::EditPaste() const
+{
+    return menuItem("EditPaste");
+}
+QAction* Dlg_Dumper::EditCopy() const
+{
+    return menuItem("EditCopy");
+}
+QAction* Dlg_Dumper::EditCut() const
+{
+    return menuItem("EditCut");
+}
+QAction* Dlg_Dumper::UntitledMenu5() const
+{
+    return menuItem("UntitledMenu5");
+}
+QAction* Dlg_Dumper::EditUndo() const
+{
+    return menuItem("EditUndo");
+}
+QAction* Dlg_Dumper::FileMenu() const
+{
+    return menuItem("FileMenu");
+}
+QAction* Dlg_Dumper::FileQuit() const
+{
+    return menuItem("FileQuit");
+}
+QAction* Dlg_Dumper::UntitledMenu6() const
+{
+    return menuItem("UntitledMenu6");
+}
+QAction* Dlg_Dumper::FileClose() const
+{
+    return menuItem("FileClose");
+}
+QAction* Dlg_Dumper::FileNew() const
+{
+    return menuItem("FileNew");
+}
+QAction* Dlg_Dumper::FileExport() const
+{
+    return menuItem("FileExport");
+}
+QAction* Dlg_Dumper::EditLists() const
+{
+    return menuItem("EditLists");
+}
+QAction* Dlg_Dumper::DumpReset() const
+{
+    return menuItem("DumpReset");
+}
 
 cWindowMenuItem* Dlg_Dumper::WindowMenuUntitled(qint64 index) const
 {
@@ -87,7 +182,8 @@ void Dlg_Dumper::AddMenuHandlers(Dlg_Dumper* object)
     m_menuHandlers.insert(QStringLiteral("EditSelectAllMenu"),
                           [object] { return object->_EditSelectAllMenu_Action(); });
     m_menuHandlers.insert(QStringLiteral("EditUndo"), [object] { return object->_EditUndo_Action(); });
-    m_menuHandlers.insert(QStringLiteral("EditPreferences"), [object] { return object->_EditPreferences_Action(); });
+    m_menuHandlers.insert(QStringLiteral("EditPreferences"),
+                          [object] { return object->_EditPreferences_Action(); });
     m_menuHandlers.insert(QStringLiteral("DumpPause"), [object] { return object->_DumpPause_Action(); });
     m_menuHandlers.insert(QStringLiteral("FileExport"), [object] { return object->_FileExport_Action(); });
     m_menuHandlers.insert(QStringLiteral("EditLists"), [object] { return object->_EditLists_Action(); });

@@ -35,7 +35,6 @@ T* required(T* item)
     return item;
 }
 
-
 // A caption's width in the bold font it is shown in, rounded up. Measured as plain text, as the
 // rule was first written, a bold caption such as "Valid Addresses" comes out clipped.
 // The fonts are sized in pixels, so the toolbox's measure in points would not match them.

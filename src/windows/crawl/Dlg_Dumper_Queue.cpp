@@ -31,7 +31,8 @@ bool isRowSelected(const QTreeView* list, qint64 row)
 // The selected row of a single-selection list, or -1.
 int selectedRow(const QTreeView* list)
 {
-    const QModelIndexList rows = list->selectionModel() ? list->selectionModel()->selectedRows() : QModelIndexList();
+    const QModelIndexList rows = list->selectionModel() ? list->selectionModel()->selectedRows()
+                                                        : QModelIndexList();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 } // namespace
@@ -84,10 +85,10 @@ void Dlg_Dumper::LB_Queue_DoublePressed(Qt::KeyboardModifiers modifiers)
     if (row < 0)
         return;
     if (modifiers & Qt::ControlModifier) {
-        const QString text = QStringLiteral("Retries=") + m_queue->cell(row, 14) + u'\n' + QStringLiteral("Status=")
-            + m_queue->cell(row, 15);
-        moToolbox::Interface_ShowAlert(-1, QString(), text, QString(), kStandardButtons::kOkBtn(), QString(), QString(),
-                                       false, false, this, false);
+        const QString text = QStringLiteral("Retries=") + m_queue->cell(row, 14) + u'\n'
+                             + QStringLiteral("Status=") + m_queue->cell(row, 15);
+        moToolbox::Interface_ShowAlert(-1, QString(), text, QString(), kStandardButtons::kOkBtn(), QString(),
+                                       QString(), false, false, this, false);
         return;
     }
     // Only web addresses are opened.

@@ -135,12 +135,14 @@ void Dlg_Dumper::LB_AddrList_Dup_Opening()
 
 bool Dlg_Dumper::LB_AddrList_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)
 {
-    return results::paintCellBackground(g, cell, ResultList::Valid, row, results::isRowSelected(m_LB_AddrList, row));
+    return results::paintCellBackground(g, cell, ResultList::Valid, row,
+                                        results::isRowSelected(m_LB_AddrList, row));
 }
 
 bool Dlg_Dumper::LB_AddrList_Bad_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)
 {
-    return results::paintCellBackground(g, cell, ResultList::Bad, row, results::isRowSelected(m_LB_AddrList_Bad, row));
+    return results::paintCellBackground(g, cell, ResultList::Bad, row,
+                                        results::isRowSelected(m_LB_AddrList_Bad, row));
 }
 
 bool Dlg_Dumper::LB_AddrList_Dup_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)

@@ -27,7 +27,8 @@ void QueueListModel::setSourceModel(QAbstractItemModel* source)
             m_lastChanged = -1;
             endResetModel();
         });
-        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &QueueListModel::sourceAboutToRemove);
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                &QueueListModel::sourceAboutToRemove);
         connect(source, &QAbstractItemModel::rowsRemoved, this, [this] {
             m_shown = m_source->rowCount();
             endRemoveRows();
@@ -154,7 +155,8 @@ QVariant QueueListModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags QueueListModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() && m_source ? m_source->flags(m_source->index(index.row(), index.column())) : Qt::NoItemFlags;
+    return index.isValid() && m_source ? m_source->flags(m_source->index(index.row(), index.column()))
+                                       : Qt::NoItemFlags;
 }
 
 } // namespace ferrovane::crawlwindow

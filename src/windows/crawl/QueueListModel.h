@@ -37,7 +37,8 @@ public:
 
 private:
     void sourceRowsInserted();
-    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles);
     void sourceAboutToReset();
     void sourceAboutToRemove(const QModelIndex& parent, int first, int last);
 

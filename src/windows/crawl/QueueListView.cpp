@@ -82,7 +82,8 @@ void QueueListView::mouseDoubleClickEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     // A Ctrl+click may have just cleared the selection of this row: the double-click acts on it.
     if (index.isValid())
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(index,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (onDoublePressed)
         onDoublePressed(event->modifiers());
     event->accept();

@@ -129,17 +129,21 @@ void Dlg_Export::_CreateControls0()
     label(this, "Label2", {290, 14, 238, 20}, Multilingua::kFields(), true);
     separator(this, "Separator2", {290, 38, 238, 5});
 
-    const auto check = [this](const char* name, Box box, const QString& text, bool on, void (Dlg_Export::*handler)()) {
+    const auto check = [this](const char* name, Box box, const QString& text, bool on,
+                              void (Dlg_Export::*handler)()) {
         auto* c = place<QCheckBox>(this, name, box);
         c->setText(text);
         c->setChecked(on);
         if (handler)
-            connect(c, &QCheckBox::toggled, this, [this, handler] { asEvent([this, handler] { (this->*handler)(); }); });
+            connect(c, &QCheckBox::toggled, this,
+                    [this, handler] { asEvent([this, handler] { (this->*handler)(); }); });
         return c;
     };
-    check("CK_Email", {290, 49, 238, 20}, GenericStrings::kEmailAddress(), true, &Dlg_Export::CK_Email_ValueChanged);
+    check("CK_Email", {290, 49, 238, 20}, GenericStrings::kEmailAddress(), true,
+          &Dlg_Export::CK_Email_ValueChanged);
     check("CK_URL", {290, 75, 238, 20}, Multilingua::kURL(), false, &Dlg_Export::CK_URL_ValueChanged);
-    check("CK_Title", {290, 101, 238, 20}, Multilingua::kPageTitle(), false, &Dlg_Export::CK_Title_ValueChanged);
+    check("CK_Title", {290, 101, 238, 20}, Multilingua::kPageTitle(), false,
+          &Dlg_Export::CK_Title_ValueChanged);
 
     auto* delimiters = place<QComboBox>(this, "Popup_FieldDelimiter", {119, 237, 115, 19});
     connect(delimiters, &QComboBox::activated, this,
@@ -148,12 +152,13 @@ void Dlg_Export::_CreateControls0()
     label(this, "Label3", {20, 148, 100, 20}, GenericStrings::kOptions(), true);
     check("CK_ColumnHeaders", {20, 183, 508, 20}, GenericStrings::kIncludeColumnHeaders(), true,
           &Dlg_Export::CK_ColumnHeaders_ValueChanged);
-    check("CK_EncloseEmailInAngleBrackets", {20, 207, 508, 20}, Multilingua::kEncloseEmailBetweenBrackets(), false,
-          nullptr);
+    check("CK_EncloseEmailInAngleBrackets", {20, 207, 508, 20}, Multilingua::kEncloseEmailBetweenBrackets(),
+          false, nullptr);
 
     auto* encodings = place<QComboBox>(this, "Popup_Encoding", {119, 271, 350, 20});
     encodings->installEventFilter(this);
-    connect(encodings, &QComboBox::activated, this, [this] { asEvent([this] { Popup_Encoding_SelectionChanged(); }); });
+    connect(encodings, &QComboBox::activated, this,
+            [this] { asEvent([this] { Popup_Encoding_SelectionChanged(); }); });
     label(this, "StaticText19", {20, 272, 100, 20}, GenericLabels::kTextEncodingLabel())->setBuddy(encodings);
     separator(this, "Separator3", {20, 171, 508, 5});
 }
@@ -171,35 +176,110 @@ T* Dlg_Export::control(const char* name) const
     return findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
-QLabel* Dlg_Export::StaticText11() const { return control<QLabel>("StaticText11"); }
-ferrovane::Canvas* Dlg_Export::Canvas1() const { return control<ferrovane::Canvas>("Canvas1"); }
-QRadioButton* Dlg_Export::RB_Dup() const { return control<QRadioButton>("RB_Dup"); }
-QLabel* Dlg_Export::StaticText41() const { return control<QLabel>("StaticText41"); }
-ferrovane::Canvas* Dlg_Export::Canvas2() const { return control<ferrovane::Canvas>("Canvas2"); }
-QRadioButton* Dlg_Export::RB_Bad() const { return control<QRadioButton>("RB_Bad"); }
-QLabel* Dlg_Export::StaticText21() const { return control<QLabel>("StaticText21"); }
-ferrovane::Canvas* Dlg_Export::Canvas3() const { return control<ferrovane::Canvas>("Canvas3"); }
-QRadioButton* Dlg_Export::RB_Valid() const { return control<QRadioButton>("RB_Valid"); }
-QPushButton* Dlg_Export::PB_Ok() const { return control<QPushButton>("PB_Ok"); }
-QPushButton* Dlg_Export::PB_Cancel() const { return control<QPushButton>("PB_Cancel"); }
-QLabel* Dlg_Export::Label1() const { return control<QLabel>("Label1"); }
-QFrame* Dlg_Export::Separator1() const { return control<QFrame>("Separator1"); }
-QLabel* Dlg_Export::Label2() const { return control<QLabel>("Label2"); }
-QFrame* Dlg_Export::Separator2() const { return control<QFrame>("Separator2"); }
-QCheckBox* Dlg_Export::CK_Email() const { return control<QCheckBox>("CK_Email"); }
-QCheckBox* Dlg_Export::CK_URL() const { return control<QCheckBox>("CK_URL"); }
-QCheckBox* Dlg_Export::CK_Title() const { return control<QCheckBox>("CK_Title"); }
-QComboBox* Dlg_Export::Popup_FieldDelimiter() const { return control<QComboBox>("Popup_FieldDelimiter"); }
-QLabel* Dlg_Export::StaticText1() const { return control<QLabel>("StaticText1"); }
-QLabel* Dlg_Export::Label3() const { return control<QLabel>("Label3"); }
-QCheckBox* Dlg_Export::CK_ColumnHeaders() const { return control<QCheckBox>("CK_ColumnHeaders"); }
+QLabel* Dlg_Export::StaticText11() const
+{
+    return control<QLabel>("StaticText11");
+}
+ferrovane::Canvas* Dlg_Export::Canvas1() const
+{
+    return control<ferrovane::Canvas>("Canvas1");
+}
+QRadioButton* Dlg_Export::RB_Dup() const
+{
+    return control<QRadioButton>("RB_Dup");
+}
+QLabel* Dlg_Export::StaticText41() const
+{
+    return control<QLabel>("StaticText41");
+}
+ferrovane::Canvas* Dlg_Export::Canvas2() const
+{
+    return control<ferrovane::Canvas>("Canvas2");
+}
+QRadioButton* Dlg_Export::RB_Bad() const
+{
+    return control<QRadioButton>("RB_Bad");
+}
+QLabel* Dlg_Export::StaticText21() const
+{
+    return control<QLabel>("StaticText21");
+}
+ferrovane::Canvas* Dlg_Export::Canvas3() const
+{
+    return control<ferrovane::Canvas>("Canvas3");
+}
+QRadioButton* Dlg_Export::RB_Valid() const
+{
+    return control<QRadioButton>("RB_Valid");
+}
+QPushButton* Dlg_Export::PB_Ok() const
+{
+    return control<QPushButton>("PB_Ok");
+}
+QPushButton* Dlg_Export::PB_Cancel() const
+{
+    return control<QPushButton>("PB_Cancel");
+}
+QLabel* Dlg_Export::Label1() const
+{
+    return control<QLabel>("Label1");
+}
+QFrame* Dlg_Export::Separator1() const
+{
+    return control<QFrame>("Separator1");
+}
+QLabel* Dlg_Export::Label2() const
+{
+    return control<QLabel>("Label2");
+}
+QFrame* Dlg_Export::Separator2() const
+{
+    return control<QFrame>("Separator2");
+}
+QCheckBox* Dlg_Export::CK_Email() const
+{
+    return control<QCheckBox>("CK_Email");
+}
+QCheckBox* Dlg_Export::CK_URL() const
+{
+    return control<QCheckBox>("CK_URL");
+}
+QCheckBox* Dlg_Export::CK_Title() const
+{
+    return control<QCheckBox>("CK_Title");
+}
+QComboBox* Dlg_Export::Popup_FieldDelimiter() const
+{
+    return control<QComboBox>("Popup_FieldDelimiter");
+}
+QLabel* Dlg_Export::StaticText1() const
+{
+    return control<QLabel>("StaticText1");
+}
+QLabel* Dlg_Export::Label3() const
+{
+    return control<QLabel>("Label3");
+}
+QCheckBox* Dlg_Export::CK_ColumnHeaders() const
+{
+    return control<QCheckBox>("CK_ColumnHeaders");
+}
 QCheckBox* Dlg_Export::CK_EncloseEmailInAngleBrackets() const
 {
     return control<QCheckBox>("CK_EncloseEmailInAngleBrackets");
 }
-QComboBox* Dlg_Export::Popup_Encoding() const { return control<QComboBox>("Popup_Encoding"); }
-QLabel* Dlg_Export::StaticText19() const { return control<QLabel>("StaticText19"); }
-QFrame* Dlg_Export::Separator3() const { return control<QFrame>("Separator3"); }
+QComboBox* Dlg_Export::Popup_Encoding() const
+{
+    return control<QComboBox>("Popup_Encoding");
+}
+QLabel* Dlg_Export::StaticText19() const
+{
+    return control<QLabel>("StaticText19");
+}
+QFrame* Dlg_Export::Separator3() const
+{
+    return control<QFrame>("Separator3");
+}
 
 void Dlg_Export::Canvas1_Paint(QPainter&) {}
 void Dlg_Export::Canvas2_Paint(QPainter&) {}

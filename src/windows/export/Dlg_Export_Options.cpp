@@ -38,7 +38,8 @@ void Dlg_Export::Interface_RestoreState()
 {
     Main& app = App();
     // The restored values raise no value-changed handlers; OK is evaluated once the dialog shows.
-    const QSignalBlocker b1(RB_Valid()), b2(RB_Bad()), b3(RB_Dup()), b4(CK_Email()), b5(CK_URL()), b6(CK_Title());
+    const QSignalBlocker b1(RB_Valid()), b2(RB_Bad()), b3(RB_Dup()), b4(CK_Email()), b5(CK_URL()),
+        b6(CK_Title());
 
     switch (app.Prefs_ExportResults) {
     case 1:
@@ -130,17 +131,20 @@ void Dlg_Export::PB_Ok_Pressed()
     else if (RB_Dup()->isChecked())
         app.Prefs_ExportResults = 3;
 
-    const auto flag = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    const auto flag = [](const QCheckBox* c) {
+        return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
     app.Prefs_ExportFields = flag(CK_Email()) + u';' + flag(CK_URL()) + u';' + flag(CK_Title());
 
-    app.Exportation_Encoding =
-        moToolbox::Internet_CharsetToEncoding(ferrovane::exporting::charsetNameOf(Popup_Encoding()->currentText()));
+    app.Exportation_Encoding = moToolbox::Internet_CharsetToEncoding(
+        ferrovane::exporting::charsetNameOf(Popup_Encoding()->currentText()));
     app.Exportation_Headers = CK_ColumnHeaders()->isChecked();
     app.Exportation_EncloseEmail = CK_EncloseEmailInAngleBrackets()->isChecked();
     if (app.Exportation_Encoding.isNil())
         app.Exportation_Encoding = ferrovane::TextEncoding(QStringLiteral("UTF-8"));
 
-    if (const QString d = ferrovane::exporting::delimiterAt(Popup_FieldDelimiter()->currentIndex()); !d.isNull())
+    if (const QString d = ferrovane::exporting::delimiterAt(Popup_FieldDelimiter()->currentIndex());
+        !d.isNull())
         app.Prefs_ExportDelimiter = d;
 
     Interface_SaveState();

@@ -46,10 +46,12 @@ void Dlg_Export::Popup_Encoding_SelectionChanged()
     QComboBox* popup = Popup_Encoding();
     if (popup->currentIndex() < 0)
         return;
-    const ferrovane::TextEncoding encoding = moToolbox::Internet_CharsetToEncoding(charsetNameOf(popup->currentText()));
+    const ferrovane::TextEncoding encoding = moToolbox::Internet_CharsetToEncoding(
+        charsetNameOf(popup->currentText()));
     if (encodingConverters().hasConverter(encoding))
         return;
-    moToolbox::Interface_ShowAlert(1, GenericStrings::kWarning(), GenericErrors::kError_EncodingNotAvailable(), QString(),
-                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
+    moToolbox::Interface_ShowAlert(
+        1, GenericStrings::kWarning(), GenericErrors::kError_EncodingNotAvailable(), QString(),
+        kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
     popup->setCurrentIndex(0);
 }

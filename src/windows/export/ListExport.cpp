@@ -37,10 +37,14 @@ public:
 QString baseNameOf(qint64 list)
 {
     switch (list) {
-    case 1: return Multilingua::kResults();
-    case 2: return Multilingua::kBadAddresses();
-    case 3: return Multilingua::kDuplicates();
-    default: throw OutOfBoundsException();
+    case 1:
+        return Multilingua::kResults();
+    case 2:
+        return Multilingua::kBadAddresses();
+    case 3:
+        return Multilingua::kDuplicates();
+    default:
+        throw OutOfBoundsException();
     }
 }
 
@@ -69,11 +73,12 @@ qint64 exportSteps(QWidget* window)
     if (crawlwindow::resultRowCount(window, list) == 0)
         return 0;
 
-    const QString path = saveFileChooser().choose(window, QStringLiteral("text/plain"), baseName + QStringLiteral(".txt"),
-                                                  exportStartFolder());
+    const QString path = saveFileChooser().choose(window, QStringLiteral("text/plain"),
+                                                  baseName + QStringLiteral(".txt"), exportStartFolder());
     if (path.isEmpty() || !guard)
         return 0;
-    if (!exportToFileOrAlert(path, crawlwindow::resultRows(window, list), ExportOptions::fromMain(app), kPlace))
+    if (!exportToFileOrAlert(path, crawlwindow::resultRows(window, list), ExportOptions::fromMain(app),
+                             kPlace))
         return 0;
     g_lastExportFolder = QFileInfo(path).absolutePath();
     return list;

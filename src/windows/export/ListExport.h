@@ -20,12 +20,16 @@ public:
                            const QString& folder) = 0;
 };
 
-inline SaveFileChooser& saveFileChooser() { return platform::Seam<SaveFileChooser>::get(); }
+inline SaveFileChooser& saveFileChooser()
+{
+    return platform::Seam<SaveFileChooser>::get();
+}
 
 // Answers with a fixed path, recording what it was asked; an empty path acts as Cancel.
 class ScriptedSaveFileChooser : public SaveFileChooser {
 public:
-    QString choose(QWidget*, const QString& mimeTypeFilter, const QString& defaultName, const QString& folder) override
+    QString choose(QWidget*, const QString& mimeTypeFilter, const QString& defaultName,
+                   const QString& folder) override
     {
         ++calls;
         askedFilter = mimeTypeFilter;

@@ -64,9 +64,15 @@ QString formatColumnWidths(const QList<ColumnWidth>& widths)
     QStringList parts;
     for (const ColumnWidth& w : widths) {
         switch (w.kind) {
-        case ColumnWidth::Kind::Pixels: parts << numberText(w.value); break;
-        case ColumnWidth::Kind::Percent: parts << numberText(w.value) + u'%'; break;
-        case ColumnWidth::Kind::Share: parts << (w.value == 1 ? QStringLiteral("*") : numberText(w.value) + u'*'); break;
+        case ColumnWidth::Kind::Pixels:
+            parts << numberText(w.value);
+            break;
+        case ColumnWidth::Kind::Percent:
+            parts << numberText(w.value) + u'%';
+            break;
+        case ColumnWidth::Kind::Share:
+            parts << (w.value == 1 ? QStringLiteral("*") : numberText(w.value) + u'*');
+            break;
         }
     }
     return parts.join(u',');
@@ -81,8 +87,12 @@ QList<int> columnPixels(const QList<ColumnWidth>& widths, int columns, int avail
     for (int c = 0; c < columns; ++c) {
         const ColumnWidth w = c < widths.size() ? widths[c] : ColumnWidth{};
         switch (w.kind) {
-        case ColumnWidth::Kind::Pixels: pixels[c] = int(w.value); break;
-        case ColumnWidth::Kind::Percent: pixels[c] = int(available * w.value / 100.0); break;
+        case ColumnWidth::Kind::Pixels:
+            pixels[c] = int(w.value);
+            break;
+        case ColumnWidth::Kind::Percent:
+            pixels[c] = int(available * w.value / 100.0);
+            break;
         case ColumnWidth::Kind::Share:
             shares[c] = w.value;
             totalShares += w.value;

@@ -115,7 +115,9 @@ void Dlg_Lists::_CreateControls0()
     cells->paintText = [this](QPainter& g, QStyleOptionViewItem& cell, const QModelIndex& index) {
         return LB_Addresses_PaintCellText(g, index.row(), index.column(), cell);
     };
-    list->onCellPressed = [this](int row, int column, int x, int y) { return LB_Addresses_CellPressed(row, column, x, y); };
+    list->onCellPressed = [this](int row, int column, int x, int y) {
+        return LB_Addresses_CellPressed(row, column, x, y);
+    };
     list->onDoublePressed = [this] { LB_Addresses_DoublePressed(); };
     list->onDrop = [this](const QMimeData* data) { LB_Addresses_DropObject(data); };
     // The keys remove the selected rows as the toolbar's Delete does, with its question.
@@ -146,7 +148,8 @@ ferrovane::UrlListView* Dlg_Lists::LB_Addresses() const
 
 void Dlg_Lists::AddMenuHandlers()
 {
-    m_menuHandlers.insert(QStringLiteral("EditSelectAllMenu"), [this] { return _EditSelectAllMenu_Action(); });
+    m_menuHandlers.insert(QStringLiteral("EditSelectAllMenu"),
+                          [this] { return _EditSelectAllMenu_Action(); });
     m_menuHandlers.insert(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
 }
 

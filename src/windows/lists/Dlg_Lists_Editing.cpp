@@ -59,7 +59,8 @@ bool Dlg_Lists::LB_Addresses_PaintCellText(QPainter& g, int, int column, QStyleO
     g.drawPixmap(r.left(), r.top() + 3, Icon_DoubleArrow());
     g.setFont(cell.font);
     g.setPen(text);
-    const QString name = QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, std::max(0, r.width() - 14));
+    const QString name = QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight,
+                                                            std::max(0, r.width() - 14));
     g.drawText(QPoint(r.left() + 14, r.top() + 14), name);
     return true;
 }
@@ -179,13 +180,14 @@ void Dlg_Lists::DeleteSelection()
     for (int r : selected)
         joined += m_rows->row(r).url.trimmed();
     const QString& firstUrl = m_rows->row(selected.first()).url;
-    const QString message = selected.size() == 1 ? ferrovane::text::replaceFirst(kAlerts::kAlert_Remove(), u"%1", firstUrl)
-                                                 : kAlerts::kAlertDeleteSelectedItems();
+    const QString message = selected.size() == 1
+                                ? ferrovane::text::replaceFirst(kAlerts::kAlert_Remove(), u"%1", firstUrl)
+                                : kAlerts::kAlertDeleteSelectedItems();
     if (!joined.trimmed().isEmpty()) {
         const QPointer<Dlg_Lists> alive(this);
-        const qint64 answer = moToolbox::Interface_ShowAlert(3, GenericStrings::kCaution(), message, QString(),
-                                                             kStandardButtons::kOkBtn(), kStandardButtons::kCancelBtn(),
-                                                             QString(), true, false, nullptr, false);
+        const qint64 answer = moToolbox::Interface_ShowAlert(
+            3, GenericStrings::kCaution(), message, QString(), kStandardButtons::kOkBtn(),
+            kStandardButtons::kCancelBtn(), QString(), true, false, nullptr, false);
         if (!alive || answer != 1)
             return;
     }

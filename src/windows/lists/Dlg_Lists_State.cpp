@@ -29,7 +29,9 @@ void Dlg_Lists::Interface_RestoreState()
     bounds.setWidth(int(std::max<qint64>(app.Prefs_ListWindow_Width, minimumWidth())));
     bounds.setHeight(int(std::max<qint64>(app.Prefs_ListWindow_Height, minimumHeight())));
     const QList<ferrovane::platform::ScreenArea> screens = ferrovane::platform::screens().screens();
-    const auto screenAt = [&](const QRect& r) { return screens.value(moToolbox::Screen_Which(r.left(), r.top())); };
+    const auto screenAt = [&](const QRect& r) {
+        return screens.value(moToolbox::Screen_Which(r.left(), r.top()));
+    };
     if (screenAt(bounds).available.height() < height())
         bounds.setHeight(minimumHeight());
     if (screenAt(bounds).available.width() < width())

@@ -17,7 +17,10 @@ public:
     virtual QAction* popUp(QMenu& menu) = 0;
 };
 
-inline PopupMenus& popupMenus() { return platform::Seam<PopupMenus>::get(); }
+inline PopupMenus& popupMenus()
+{
+    return platform::Seam<PopupMenus>::get();
+}
 
 // Chooses through a function of the menu, for tests.
 class ScriptedPopupMenus : public PopupMenus {

@@ -34,5 +34,6 @@ Toolbar_Lists::Toolbar_Lists(QWidget* parent)
     Separator1 = addSeparator();
     Separator1->setObjectName(QStringLiteral("Separator1"));
     Separator1->setText(QStringLiteral("Untitled"));
-    DuplicateButton = button(this, "DuplicateButton", kStandardButtons::kDuplicateBtn(), Btn_Duplicate_lightblue());
+    DuplicateButton = button(this, "DuplicateButton", kStandardButtons::kDuplicateBtn(),
+                             Btn_Duplicate_lightblue());
 }

@@ -87,7 +87,9 @@ void UrlListModel::sort(int column, Qt::SortOrder order)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> order_(m_rows.size());
     std::iota(order_.begin(), order_.end(), 0);
-    const auto key = [&](int i) -> const QString& { return column == 0 ? m_rows[size_t(i)].url : m_rows[size_t(i)].name; };
+    const auto key = [&](int i) -> const QString& {
+        return column == 0 ? m_rows[size_t(i)].url : m_rows[size_t(i)].name;
+    };
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
         const int c = key(a).compare(key(b), Qt::CaseInsensitive);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;

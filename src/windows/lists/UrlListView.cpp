@@ -23,7 +23,8 @@ UrlListDelegate::UrlListDelegate(QObject* parent)
 {
 }
 
-void UrlListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void UrlListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -112,7 +113,8 @@ void UrlListView::columnResizedByUser(int column)
     const double available = std::max(1, width);
     QList<ColumnWidth> widths;
     for (int c = 0; c < model()->columnCount(); ++c)
-        widths << ColumnWidth{ColumnWidth::Kind::Percent, std::round(columnWidth(c) * 1000.0 / available) / 10.0};
+        widths << ColumnWidth{ColumnWidth::Kind::Percent,
+                              std::round(columnWidth(c) * 1000.0 / available) / 10.0};
     m_widths = widths;
 }
 

@@ -21,15 +21,18 @@ namespace ferrovane {
 class UrlListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using Painter = std::function<bool(QPainter& g, const QStyleOptionViewItem& cell, const QModelIndex& index)>;
+    using Painter =
+        std::function<bool(QPainter& g, const QStyleOptionViewItem& cell, const QModelIndex& index)>;
     explicit UrlListDelegate(QObject* parent = nullptr);
 
     Painter paintBackground;
     // May change the option's text colours; returns true when it drew the whole content itself.
     std::function<bool(QPainter& g, QStyleOptionViewItem& cell, const QModelIndex& index)> paintText;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
     // Writes an open editor's text into the model and closes the editor.

@@ -38,7 +38,8 @@ Dlg_AuthSettings* Dlg_AuthSettings::showSheet(QWidget* parent, std::function<voi
 }
 
 Dlg_AuthSettings::Dlg_AuthSettings(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("Dlg_AuthSettings"));
     Layout();
@@ -63,8 +64,10 @@ void Dlg_AuthSettings::CreateControls()
     _CreateControls0();
     connect(m_ok, &QPushButton::clicked, this, [this] { asEvent([this] { Push_OK_Pressed(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { asEvent([this] { Push_Cancel_Pressed(); }); });
-    connect(m_userID, &QLineEdit::textChanged, this, [this] { asEvent([this] { ED_UserID_TextChanged(); }); });
-    connect(m_password, &QLineEdit::textChanged, this, [this] { asEvent([this] { ED_Password_TextChanged(); }); });
+    connect(m_userID, &QLineEdit::textChanged, this,
+            [this] { asEvent([this] { ED_UserID_TextChanged(); }); });
+    connect(m_password, &QLineEdit::textChanged, this,
+            [this] { asEvent([this] { ED_Password_TextChanged(); }); });
 }
 
 void Dlg_AuthSettings::_CreateControls0()

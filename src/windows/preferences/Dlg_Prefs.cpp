@@ -23,8 +23,8 @@
 #include "windows/preferences/FormControls.h"
 #include "windows/preferences/PrefsPlatform.h"
 
-using ferrovane::prefs::ListBox;
 using ferrovane::asEvent;
+using ferrovane::prefs::ListBox;
 
 namespace {
 constexpr int kContentWidth = 466;
@@ -45,7 +45,8 @@ Dlg_Prefs* Dlg_Prefs::openInstance()
 }
 
 Dlg_Prefs::Dlg_Prefs()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("Dlg_Prefs"));
     Layout();
@@ -149,8 +150,11 @@ T* Dlg_Prefs::typed(const char* name) const
 }
 
 // The accessors.
-#define FERROVANE_PREFS_CONTROL(Type, name) \
-    Type* Dlg_Prefs::name() const { return typed<Type>(#name); }
+#define FERROVANE_PREFS_CONTROL(Type, name)                                                                  \
+    Type* Dlg_Prefs::name() const                                                                            \
+    {                                                                                                        \
+        return typed<Type>(#name);                                                                           \
+    }
 FERROVANE_PREFS_CONTROL(QStackedWidget, TabPanel1)
 FERROVANE_PREFS_CONTROL(ListBox, LB_Map)
 FERROVANE_PREFS_CONTROL(QSlider, Slider_Depth)
@@ -279,8 +283,9 @@ void Dlg_Prefs::Toolbar_Prefs1_Opening() {}
 void Dlg_Prefs::Push_FactorSettings_Opening()
 {
     QPushButton* button = Push_FactorSettings();
-    const qint64 width =
-        ferrovane::prefs::prefsPlatform().textWidth(button->text(), QStringLiteral("System"), 0, false) + 40;
+    const qint64 width = ferrovane::prefs::prefsPlatform().textWidth(button->text(), QStringLiteral("System"),
+                                                                     0, false)
+                         + 40;
     button->resize(int(width), button->height());
 }
 

@@ -119,9 +119,9 @@ void Dlg_Prefs::StaticText11_Opening()
 void Dlg_Prefs::CK_UseProxy_Opening()
 {
     const bool on = CK_UseProxy()->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{ED_ProxyUrl(), ED_ProxyPort(), ED_ProxyUserID(),
-                                                            ED_ProxyPassword(), ST_ProxyPort(), ST_ProxyUserID(),
-                                                            ST_ProxyPassword()})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ED_ProxyUrl(), ED_ProxyPort(), ED_ProxyUserID(), ED_ProxyPassword(),
+                                         ST_ProxyPort(), ST_ProxyUserID(), ST_ProxyPassword()})
         control->setEnabled(on);
 }
 

@@ -22,7 +22,12 @@ const QColor kOddRow(0xFF, 0xFF, 0xFF);
 // While the program sets the list's check boxes, the clicks' handler keeps out.
 class FillingGuard {
 public:
-    explicit FillingGuard(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    explicit FillingGuard(bool& flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
     ~FillingGuard() { m_flag = m_was; }
     FillingGuard(const FillingGuard&) = delete;
     FillingGuard& operator=(const FillingGuard&) = delete;
@@ -60,7 +65,8 @@ void Dlg_Prefs::LoadMap()
         list->addTopLevelItem(row);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         row->setIcon(0, app.Map_SetIcon(QString(), QStringLiteral("tempfile") + extension, 0, 0, 16));
-        row->setCheckState(0, ferrovane::text::leadingNumber(etx_map.at(j, 7)) == 1.0 ? Qt::Checked : Qt::Unchecked);
+        row->setCheckState(0, ferrovane::text::leadingNumber(etx_map.at(j, 7)) == 1.0 ? Qt::Checked
+                                                                                      : Qt::Unchecked);
         row->setText(1, etx_map.at(j, 1));
         row->setText(kKeyColumn, QString::number(j));
     }
@@ -146,6 +152,7 @@ void Dlg_Prefs::RefreshMapChecks()
         QTreeWidgetItem* row = list->topLevelItem(r);
         if (!row->flags().testFlag(Qt::ItemIsUserCheckable))
             continue;
-        row->setCheckState(0, etx_map.at(mapRowOf(row), 7) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+        row->setCheckState(0,
+                           etx_map.at(mapRowOf(row), 7) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
     }
 }

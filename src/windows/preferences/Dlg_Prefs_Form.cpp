@@ -23,13 +23,13 @@
 #include "windows/preferences/FormControls.h"
 #include "windows/preferences/Toolbar_Prefs.h"
 
-using ferrovane::prefs::boldFont;
-using ferrovane::prefs::ListBox;
 using ferrovane::asEvent;
-using ferrovane::prefs::setFieldColours;
-using ferrovane::prefs::setTextColour;
 using ferrovane::smallSystemFont;
 using ferrovane::systemFont;
+using ferrovane::prefs::boldFont;
+using ferrovane::prefs::ListBox;
+using ferrovane::prefs::setFieldColours;
+using ferrovane::prefs::setTextColour;
 
 namespace {
 
@@ -40,14 +40,15 @@ enum class LabelStyle { Plain, Heading };
 
 QStringList conditionCaptions()
 {
-    return {kisnotequalto::kstartswith(), kisnotequalto::kendswith(),   kisnotequalto::kcontains(),
+    return {kisnotequalto::kstartswith(),     kisnotequalto::kendswith(),  kisnotequalto::kcontains(),
             kisnotequalto::kdoesnotcontain(), kisnotequalto::kisequalto(), kisnotequalto::kisnotequalto()};
 }
 
 QStringList comparisonCaptions()
 {
-    return {kisnotequalto::kislessthan(),        kisnotequalto::kislessorequalto(), kisnotequalto::kisgreaterthan(),
-            kisnotequalto::kisgreaterorequalto(), kisnotequalto::kisequalto(),      kisnotequalto::kisnotequalto()};
+    return {kisnotequalto::kislessthan(),    kisnotequalto::kislessorequalto(),
+            kisnotequalto::kisgreaterthan(), kisnotequalto::kisgreaterorequalto(),
+            kisnotequalto::kisequalto(),     kisnotequalto::kisnotequalto()};
 }
 
 QStringList unitCaptions()
@@ -57,8 +58,8 @@ QStringList unitCaptions()
 
 QStringList fileHandlingCaptions()
 {
-    return {Multilingua::kAlwaysOverwrite(), Multilingua::kOverwriteIfNewer(), Multilingua::kRetrieveAndRename(),
-            Multilingua::kJustSkipIt()};
+    return {Multilingua::kAlwaysOverwrite(), Multilingua::kOverwriteIfNewer(),
+            Multilingua::kRetrieveAndRename(), Multilingua::kJustSkipIt()};
 }
 
 // The caption a label or button shows.
@@ -81,25 +82,34 @@ void nameControls(QWidget* window)
         const char* control;
         const char* caption;
     } byCaption[] = {
-        {"Slider_Depth", "StaticText20"},     {"Slider_Bandwidth", "StaticText27"},
-        {"ED_ProxyUrl", "CK_UseProxy"},       {"ED_ProxyPort", "ST_ProxyPort"},
-        {"ED_ProxyUserID", "ST_ProxyUserID"}, {"ED_ProxyPassword", "ST_ProxyPassword"},
-        {"ED_SkipURL", "StaticText17"},       {"ED_Size1", "CK_Size1"},
-        {"ED_Size2", "CK_Size2"},             {"ED_DownloadFolderPath", "StaticText26"},
+        {"Slider_Depth", "StaticText20"},
+        {"Slider_Bandwidth", "StaticText27"},
+        {"ED_ProxyUrl", "CK_UseProxy"},
+        {"ED_ProxyPort", "ST_ProxyPort"},
+        {"ED_ProxyUserID", "ST_ProxyUserID"},
+        {"ED_ProxyPassword", "ST_ProxyPassword"},
+        {"ED_SkipURL", "StaticText17"},
+        {"ED_Size1", "CK_Size1"},
+        {"ED_Size2", "CK_Size2"},
+        {"ED_DownloadFolderPath", "StaticText26"},
     };
     for (const auto& c : byCaption)
-        ferrovane::nameControl(window->findChild<QWidget*>(QLatin1String(c.control)), captionOf(window, c.caption));
+        ferrovane::nameControl(window->findChild<QWidget*>(QLatin1String(c.control)),
+                               captionOf(window, c.caption));
     const struct {
         const char* label;
         const char* box;
     } buddies[] = {
-        {"StaticText11", "Popup_Connections"}, {"StaticText15", "PopupTimeOut"},
-        {"StaticText14", "ED_UserAgent"},      {"StaticText17", "Popup_SkipCondition"},
+        {"StaticText11", "Popup_Connections"},  {"StaticText15", "PopupTimeOut"},
+        {"StaticText14", "ED_UserAgent"},       {"StaticText17", "Popup_SkipCondition"},
         {"StaticText18", "Popup_FileHandling"},
     };
     for (const auto& b : buddies)
-        window->findChild<QLabel*>(QLatin1String(b.label))->setBuddy(window->findChild<QWidget*>(QLatin1String(b.box)));
-    const auto box = [window](const char* name) { return window->findChild<QComboBox*>(QLatin1String(name)); };
+        window->findChild<QLabel*>(QLatin1String(b.label))
+            ->setBuddy(window->findChild<QWidget*>(QLatin1String(b.box)));
+    const auto box = [window](const char* name) {
+        return window->findChild<QComboBox*>(QLatin1String(name));
+    };
     ferrovane::nameComboBox(box("Popup_Size1"), captionOf(window, "CK_Size1"));
     ferrovane::nameComboBox(box("Popup_Size2"), captionOf(window, "CK_Size2"));
     ferrovane::nameComboBox(box("Popup_SizeUnit1"), QStringLiteral("Size unit"));
@@ -109,7 +119,8 @@ void nameControls(QWidget* window)
     ferrovane::describeFigure(window->findChild<QLabel*>(QStringLiteral("ST_DephValue")),
                               captionOf(window, "StaticText20"));
     for (const char* tick : {"StaticText4", "StaticText5", "StaticText6", "StaticText8", "StaticText9"})
-        ferrovane::describeFigure(window->findChild<QLabel*>(QLatin1String(tick)), captionOf(window, "StaticText27"));
+        ferrovane::describeFigure(window->findChild<QLabel*>(QLatin1String(tick)),
+                                  captionOf(window, "StaticText27"));
 }
 
 } // namespace
@@ -202,8 +213,8 @@ void Dlg_Prefs::CreateControls()
         b->setEnabled(enabled);
         return b;
     };
-    const auto slider = [this](const char* name, QWidget* where, QRect r, int tab, int maximum, int line, int page,
-                               int value, bool tracking, bool enabled) {
+    const auto slider = [this](const char* name, QWidget* where, QRect r, int tab, int maximum, int line,
+                               int page, int value, bool tracking, bool enabled) {
         auto* s = make<QSlider>(name, where, r.x(), r.y(), r.width(), r.height(), tab);
         s->setOrientation(Qt::Horizontal);
         s->setRange(0, maximum);
@@ -291,8 +302,8 @@ void Dlg_Prefs::CreateControls()
           Qt::AlignRight)
         ->setEnabled(false);
     field("ED_ProxyUserID", network, {93, 237, 143, 22}, 57, false);
-    label("ST_ProxyPassword", network, {240, 237, 85, 20}, 58, GenericStrings::kPasswordLabel(), LabelStyle::Plain,
-          Qt::AlignRight)
+    label("ST_ProxyPassword", network, {240, 237, 85, 20}, 58, GenericStrings::kPasswordLabel(),
+          LabelStyle::Plain, Qt::AlignRight)
         ->setEnabled(false);
     field("ED_ProxyPassword", network, {328, 237, 109, 21}, 59, false)->setEchoMode(QLineEdit::Password);
 
@@ -316,7 +327,8 @@ void Dlg_Prefs::CreateControls()
     // 41 to 53: section titles of the General and Network pages; the user-agent box.
     label("StaticText20", general, {22, 16, 418, 20}, 71, Multilingua::kDepthLevel(), LabelStyle::Heading);
     separator("Separator6", general, {22, 37, 418, 4}, 72);
-    label("StaticText21", general, {22, 103, 418, 20}, 73, Multilingua::kExternalLinks(), LabelStyle::Heading);
+    label("StaticText21", general, {22, 103, 418, 20}, 73, Multilingua::kExternalLinks(),
+          LabelStyle::Heading);
     separator("Separator7", general, {22, 124, 418, 4}, 74);
     label("StaticText27", network, {22, 14, 388, 20}, 85, Multilingua::kBandwidth(), LabelStyle::Heading);
     separator("Separator13", network, {22, 35, 415, 4}, 86);
@@ -337,16 +349,19 @@ void Dlg_Prefs::CreateControls()
     // 54 to 64: the log boxes and the update box (General page).
     checkBox("CK_LogDebugInfo", general, {238, 285, 201, 20}, 14, QStringLiteral("Debug Log"), false);
     checkBox("CK_LogAllContents", general, {238, 263, 202, 20}, 12, Multilingua::kLog_AllContents(), false);
-    checkBox("CK_LogEmails", general, {238, 241, 202, 20}, 10, Multilingua::kLog_EmailAddresses(), true, false);
+    checkBox("CK_LogEmails", general, {238, 241, 202, 20}, 10, Multilingua::kLog_EmailAddresses(), true,
+             false);
     checkBox("CK_LogCookies", general, {36, 285, 190, 20}, 13, Multilingua::kLog_IncomingCookies(), false);
     checkBox("CK_LogURLs", general, {36, 263, 190, 20}, 11, Multilingua::kLog_HTMLPagesURLs(), false);
-    checkBox("CK_LogTransactions", general, {35, 241, 190, 20}, 9, Multilingua::kLog_HTTPTransactions(), true);
+    checkBox("CK_LogTransactions", general, {35, 241, 190, 20}, 9, Multilingua::kLog_HTTPTransactions(),
+             true);
     separator("Separator11", general, {22, 228, 419, 4}, 81);
     label("StaticText25", general, {22, 206, 388, 20}, 82, Multilingua::kLogFiles(), LabelStyle::Heading);
     checkBox("CK_CheckUpdatesAtLaunch", general, {36, 347, 379, 20}, 15,
              kCheckForUpdates::kCheckforUpdatesatLaunch(), false);
     separator("Separator17", general, {21, 335, 418, 4}, 84);
-    label("StaticText31", general, {21, 314, 388, 20}, 85, kCheckForUpdates::kSoftwareUpdate(), LabelStyle::Heading);
+    label("StaticText31", general, {21, 314, 388, 20}, 85, kCheckForUpdates::kSoftwareUpdate(),
+          LabelStyle::Heading);
 
     // 65 to 67: the buttons under the pages.
     button("Push_Cancel", m_content, {251, 386, 90, 20}, 1, kStandardButtons::kCancelBtn());
@@ -378,7 +393,8 @@ void Dlg_Prefs::CreateControls()
     setTextColour(help, QColor(0x3F, 0x3F, 0x3F));
     checkBox("CK_Relink", outside, {1068, -1, 404, 20}, 9, Multilingua::kRelinkdocumentsOffLine(), false);
     separator("Separator8", outside, {1054, -13, 418, 4}, 10);
-    label("StaticText22", outside, {1054, -35, 388, 20}, 11, Multilingua::kRelinkdocuments(), LabelStyle::Heading);
+    label("StaticText22", outside, {1054, -35, 388, 20}, 11, Multilingua::kRelinkdocuments(),
+          LabelStyle::Heading);
     popup("Popup_SizeUnit2", outside, {1389, 236, 83, 22}, 12, unitCaptions(), false);
     popup("Popup_SizeUnit1", outside, {1389, 206, 83, 22}, 13, unitCaptions(), false);
     button("PB_DownloadFolder", outside, {1353, 501, 119, 20}, 14, kStandardButtons::kSelectAsBtn());
@@ -392,15 +408,18 @@ void Dlg_Prefs::CreateControls()
     QLineEdit* path = field("ED_DownloadFolderPath", outside, {1060, 501, 287, 22}, 22, true);
     path->setReadOnly(true);
     setFieldColours(path, kWhite, QColor(0x7F, 0x7F, 0x7F));
-    label("StaticText26", outside, {1054, 466, 388, 20}, 23, Multilingua::kDownloadFolder(), LabelStyle::Heading);
+    label("StaticText26", outside, {1054, 466, 388, 20}, 23, Multilingua::kDownloadFolder(),
+          LabelStyle::Heading);
     separator("Separator12", outside, {1054, 487, 419, 4}, 24);
-    checkBox("CK_RebuildHierarchy", outside, {1061, 299, 411, 20}, 25, Multilingua::kRebuildDirectoryStructure(),
-             true);
-    label("StaticText24", outside, {1054, 267, 388, 20}, 26, Multilingua::kFileHandling(), LabelStyle::Heading);
+    checkBox("CK_RebuildHierarchy", outside, {1061, 299, 411, 20}, 25,
+             Multilingua::kRebuildDirectoryStructure(), true);
+    label("StaticText24", outside, {1054, 267, 388, 20}, 26, Multilingua::kFileHandling(),
+          LabelStyle::Heading);
     separator("Separator10", outside, {1054, 285, 419, 4}, 27);
     checkBox("CK_Size1", outside, {1060, 206, 80, 20}, 28, Multilingua::kIfSize(), false);
     separator("Separator9", outside, {1054, 196, 419, 4}, 29);
-    label("StaticText23", outside, {1054, 174, 388, 20}, 30, Multilingua::kOnlydownloadfiles(), LabelStyle::Heading);
+    label("StaticText23", outside, {1054, 174, 388, 20}, 30, Multilingua::kOnlydownloadfiles(),
+          LabelStyle::Heading);
     nameControls(this);
 }
 
@@ -461,11 +480,12 @@ void Dlg_Prefs::AttachHandlers()
         auto* shortcut = new QShortcut(this);
         shortcut->setKeys(keys);
         shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, this, [this, step] { asEvent([&] { showNeighbourPage(step); }); });
+        QObject::connect(shortcut, &QShortcut::activated, this,
+                         [this, step] { asEvent([&] { showNeighbourPage(step); }); });
     };
     pageKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
-    pageKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-              QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+    pageKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
              -1);
     // Return in the pattern field adds the rule rather than pressing OK.
     ED_SkipURL()->installEventFilter(this);

@@ -88,14 +88,22 @@ void Dlg_Prefs::LoadSettings()
         slider->setValue(int(std::clamp<qint64>(app.Prefs_DephLevel, slider->minimum(), slider->maximum())));
     }
     switch (app.Prefs_External_Links) {
-    case 0: Radio_NoExternal()->setChecked(true); break;
-    case 1: Radio_ExternalNoProcess()->setChecked(true); break;
-    case 2: Radio_ExternalProcess()->setChecked(true); break;
-    default: break;
+    case 0:
+        Radio_NoExternal()->setChecked(true);
+        break;
+    case 1:
+        Radio_ExternalNoProcess()->setChecked(true);
+        break;
+    case 2:
+        Radio_ExternalProcess()->setChecked(true);
+        break;
+    default:
+        break;
     }
     CK_Relink()->setChecked(app.Prefs_Relink != 0);
     CK_DeeperOnly()->setChecked(app.Prefs_OnlyDeeperURLs != 0);
-    if (const int step = indexOf(kBandwidthPeriods, int(std::size(kBandwidthPeriods)), app.Prefs_Bandwidth); step >= 0)
+    if (const int step = indexOf(kBandwidthPeriods, int(std::size(kBandwidthPeriods)), app.Prefs_Bandwidth);
+        step >= 0)
         Slider_Bandwidth()->setValue(step * 10);
     if (const int row = Popup_Connections()->findText(QString::number(app.Prefs_Connections)); row >= 0)
         Popup_Connections()->setCurrentIndex(row);
@@ -148,7 +156,8 @@ bool Dlg_Prefs::CheckProxyFields()
     const qint64 port = numberOf(ED_ProxyPort()->text());
     QLineEdit* refused = nullptr;
     QString message;
-    if (std::any_of(ED_ProxyUrl()->text().cbegin(), ED_ProxyUrl()->text().cend(), [](QChar c) { return c.isSpace(); })) {
+    if (std::any_of(ED_ProxyUrl()->text().cbegin(), ED_ProxyUrl()->text().cend(),
+                    [](QChar c) { return c.isSpace(); })) {
         refused = ED_ProxyUrl();
         message = GenericErrors::kError_ProxyServerBlanks();
     } else if (port < 1 || port > 65535) {
@@ -157,8 +166,9 @@ bool Dlg_Prefs::CheckProxyFields()
     } else {
         return true;
     }
-    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), message, QString(), kStandardButtons::kOkBtn(), QString(),
-                                   QString(), false, false, this, true);
+    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(), message, QString(),
+                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false, this,
+                                   true);
     Toolbar_Prefs1()->NetworkButton->trigger();
     refused->setFocus();
     refused->selectAll();
@@ -178,7 +188,8 @@ void Dlg_Prefs::StoreSettings()
         app.Prefs_External_Links = 2;
     app.Prefs_Relink = onOff(CK_Relink());
     app.Prefs_OnlyDeeperURLs = onOff(CK_DeeperOnly());
-    if (const int position = Slider_Bandwidth()->value(); position % 10 == 0 && position >= 0 && position <= 100)
+    if (const int position = Slider_Bandwidth()->value();
+        position % 10 == 0 && position >= 0 && position <= 100)
         app.Prefs_Bandwidth = kBandwidthPeriods[position / 10];
     app.Prefs_Connections = numberOf(Popup_Connections()->currentText());
     if (const int row = PopupTimeOut()->currentIndex(); row >= 0 && row < int(std::size(kTimeOuts)))

@@ -26,13 +26,20 @@ QString conditionCaption(const QString& code)
 {
     static const QStringList codes = {"0", "1", "2", "3", "4", "5"};
     switch (codes.indexOf(code)) {
-    case 0: return kisnotequalto::kstartswith();
-    case 1: return kisnotequalto::kendswith();
-    case 2: return kisnotequalto::kcontains();
-    case 3: return kisnotequalto::kdoesnotcontain();
-    case 4: return kisnotequalto::kisequalto();
-    case 5: return kisnotequalto::kisnotequalto();
-    default: return {};
+    case 0:
+        return kisnotequalto::kstartswith();
+    case 1:
+        return kisnotequalto::kendswith();
+    case 2:
+        return kisnotequalto::kcontains();
+    case 3:
+        return kisnotequalto::kdoesnotcontain();
+    case 4:
+        return kisnotequalto::kisequalto();
+    case 5:
+        return kisnotequalto::kisnotequalto();
+    default:
+        return {};
     }
 }
 
@@ -85,7 +92,8 @@ void Dlg_Prefs::LB_SkipList_SelectionChanged()
     Push_SkipEdit()->setEnabled(true);
     // A code no condition stands for (a hand-edited file) shows the first condition.
     const qint64 code = ferrovane::text::leadingInteger(rule->text(kCodeColumn));
-    Popup_SkipCondition()->setCurrentIndex(code >= 0 && code < Popup_SkipCondition()->count() ? int(code) : 0);
+    Popup_SkipCondition()->setCurrentIndex(code >= 0 && code < Popup_SkipCondition()->count() ? int(code)
+                                                                                              : 0);
     setSkipPattern(rule->text(1));
     pattern->setFocus(Qt::OtherFocusReason);
     pattern->setSelection(0, int(pattern->text().size()));
@@ -177,7 +185,8 @@ void Dlg_Prefs::LoadSkipRules()
         const QString code = rules.at(j, 1);
         row->setText(0, conditionCaption(code));
         fillSkipRow(row, code, rules.at(j, 2));
-        row->setCheckState(0, ferrovane::text::leadingNumber(rules.at(j, 3)) == 1.0 ? Qt::Checked : Qt::Unchecked);
+        row->setCheckState(0, ferrovane::text::leadingNumber(rules.at(j, 3)) == 1.0 ? Qt::Checked
+                                                                                    : Qt::Unchecked);
     }
 }
 

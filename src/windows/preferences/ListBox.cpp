@@ -14,7 +14,11 @@ namespace {
 
 class CellDelegate : public QStyledItemDelegate {
 public:
-    explicit CellDelegate(ListBox* list) : QStyledItemDelegate(list), m_list(list) {}
+    explicit CellDelegate(ListBox* list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -31,7 +35,8 @@ public:
                 painter->save();
                 painter->translate(option.rect.topLeft());
                 backgroundDrawn = m_list->paintCellBackground(
-                    *painter, QRect(0, 0, option.rect.width(), option.rect.height()), index.row(), index.column());
+                    *painter, QRect(0, 0, option.rect.width(), option.rect.height()), index.row(),
+                    index.column());
                 painter->restore();
             }
         });

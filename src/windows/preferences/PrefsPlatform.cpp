@@ -17,7 +17,8 @@ public:
     QAction* popUpMenu(QMenu& menu) override { return menu.exec(QCursor::pos()); }
     QString chooseFolder(QWidget* parent) override
     {
-        const QString folder = QFileDialog::getExistingDirectory(parent, QString(), QString(), QFileDialog::ShowDirsOnly);
+        const QString folder = QFileDialog::getExistingDirectory(parent, QString(), QString(),
+                                                                 QFileDialog::ShowDirsOnly);
         return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
     }
     bool commandKeyDown() override

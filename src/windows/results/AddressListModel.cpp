@@ -35,14 +35,18 @@ QVariant AddressListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == 0 ? m_rows->address(m_kind, index.row()) : m_rows->pageUrl(m_kind, index.row());
+        return index.column() == 0 ? m_rows->address(m_kind, index.row())
+                                   : m_rows->pageUrl(m_kind, index.row());
     case Qt::DecorationRole:
         if (index.column() != 0)
             return {};
         switch (m_kind) {
-        case ResultList::Valid: return Icon_Recipient_Verified();
-        case ResultList::Bad: return Icon_Recipient_Unsubscribed();
-        case ResultList::Duplicate: return Icon_Recipient_Duplicate();
+        case ResultList::Valid:
+            return Icon_Recipient_Verified();
+        case ResultList::Bad:
+            return Icon_Recipient_Unsubscribed();
+        case ResultList::Duplicate:
+            return Icon_Recipient_Duplicate();
         }
         return {};
     case PageTitleRole:
@@ -59,7 +63,8 @@ QVariant AddressListModel::headerData(int section, Qt::Orientation orientation, 
     return m_headers[section];
 }
 
-bool AddressListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+bool AddressListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                     int role)
 {
     if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
         || section > 1)

@@ -76,11 +76,13 @@ void AddressListView::paintEvent(QPaintEvent* event)
     QStyleOptionFocusRect frame;
     frame.QStyleOption::operator=(view);
     frame.state |= QStyle::State_KeyboardFocusChange;
-    const QPalette::ColorGroup group = (view.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    const QPalette::ColorGroup group = (view.state & QStyle::State_Enabled) ? QPalette::Normal
+                                                                            : QPalette::Disabled;
     frame.backgroundColor = view.palette.color(
         group, selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
-    frame.rect = style()->visualRect(layoutDirection(), viewport()->rect(),
-                                     QRect(-horizontalHeader()->offset(), row.y(), horizontalHeader()->length(), row.height()));
+    frame.rect = style()->visualRect(
+        layoutDirection(), viewport()->rect(),
+        QRect(-horizontalHeader()->offset(), row.y(), horizontalHeader()->length(), row.height()));
     QPainter painter(viewport());
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter);
 }

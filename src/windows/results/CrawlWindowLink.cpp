@@ -18,10 +18,14 @@ QWidget* parentWindow()
 QString resultListName(qint64 list)
 {
     switch (list) {
-    case 1: return QStringLiteral("LB_AddrList");
-    case 2: return QStringLiteral("LB_AddrList_Bad");
-    case 3: return QStringLiteral("LB_AddrList_Dup");
-    default: throw OutOfBoundsException();
+    case 1:
+        return QStringLiteral("LB_AddrList");
+    case 2:
+        return QStringLiteral("LB_AddrList_Bad");
+    case 3:
+        return QStringLiteral("LB_AddrList_Dup");
+    default:
+        throw OutOfBoundsException();
     }
 }
 

@@ -11,7 +11,8 @@ namespace ferrovane {
 int FiledRows::append(ResultList list, const AddressRow& row)
 {
     // Row numbers and character positions are 32 bits wide.
-    if (m_pages.size() >= qsizetype(std::numeric_limits<quint32>::max()) || count(list) == std::numeric_limits<int>::max())
+    if (m_pages.size() >= qsizetype(std::numeric_limits<quint32>::max())
+        || count(list) == std::numeric_limits<int>::max())
         throw OutOfBoundsException();
     const quint32 at = storeAddress(row.address);
     // The addresses of one page are filed one after another.

@@ -20,7 +20,8 @@ AddressListDelegate::AddressListDelegate(ResultList kind, QObject* parent)
 {
 }
 
-void AddressListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void AddressListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const
 {
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(option.rect, results::backgroundColour(m_kind, index.row(), selected));
@@ -150,8 +151,8 @@ bool List_Reset(QWidget* window)
 bool confirmReset(QWidget* window)
 {
     return moToolbox::Interface_ShowAlert(3, GenericStrings::kWarning(), kAlerts::kAlertReset(), QString(),
-                                          kStandardButtons::kOkBtn(), kStandardButtons::kCancelBtn(), QString(), true,
-                                          false, window, false)
+                                          kStandardButtons::kOkBtn(), kStandardButtons::kCancelBtn(),
+                                          QString(), true, false, window, false)
            == 1;
 }
 

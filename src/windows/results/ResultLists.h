@@ -23,7 +23,8 @@ class AddressListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit AddressListDelegate(ResultList kind, QObject* parent = nullptr);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 private:
     ResultList m_kind;
@@ -32,7 +33,10 @@ private:
 namespace results {
 
 // The page of the page panel that shows a list: 0, 1 or 2.
-inline int pageOf(ResultList list) { return int(list) - 1; }
+inline int pageOf(ResultList list)
+{
+    return int(list) - 1;
+}
 
 // A cell's colours: the selected row, the even rows and the odd rows of each list; the text white
 // on a selected row and black on the others.

@@ -43,8 +43,8 @@ void URLHistory_Load(QComboBox* box)
     guarded(kLoadPlace, [&] {
         QComboBox& b = notNilBox(box);
         const Main& app = App();
-        const QStringList rows =
-            history::startBoxRows(app.Url_History, app.Prefs_URL_List, GenericMenus::kClearRecentMenu());
+        const QStringList rows = history::startBoxRows(app.Url_History, app.Prefs_URL_List,
+                                                       GenericMenus::kClearRecentMenu());
         // Refilling an editable box replaces its text; what the user is typing stays.
         const QString text = b.currentText();
         const QSignalBlocker blocker(&b);

@@ -66,16 +66,19 @@ QStringList serveSite(TestHttpServer& server, int pages = 8)
 
 class CrawlSessionTest : public AppFixture {
 protected:
-    CrawlSessionTest() : beepSeam(beeper), keyboardSeam(keyboard), activitySeam(activities)
+    CrawlSessionTest()
+        : beepSeam(beeper)
+        , keyboardSeam(keyboard)
+        , activitySeam(activities)
     {
         useLogFoldersUnderRoot();
         app->Prefs_SetDefaults();
         app->Map_Init();
 
-        QObject::connect(&session, &CrawlSession::stateChanged, [this](CrawlState s) { states.push_back(s); });
-        QObject::connect(&session, &CrawlSession::textChanged, [this](CrawlText which, const QString& text) {
-            texts[which] = text;
-        });
+        QObject::connect(&session, &CrawlSession::stateChanged,
+                         [this](CrawlState s) { states.push_back(s); });
+        QObject::connect(&session, &CrawlSession::textChanged,
+                         [this](CrawlText which, const QString& text) { texts[which] = text; });
         QObject::connect(&session, &CrawlSession::addressesFiled, [this](const QList<FiledAddress>& filed) {
             for (const FiledAddress& a : filed)
                 this->filed[a.verdict] << a.email;
@@ -248,7 +251,8 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
 
 enum class WhileAnalysed { Paused, PausedAndResumed, Cancelled };
 
-class PageAnalysedAtThePause : public CrawlSessionTest, public ::testing::WithParamInterface<WhileAnalysed> {};
+class PageAnalysedAtThePause : public CrawlSessionTest,
+                               public ::testing::WithParamInterface<WhileAnalysed> {};
 
 // The start page's reply is in and its findings are not applied yet when the user acts: the
 // action is posted as the reply is handled, so it runs before the findings are applied.
@@ -335,7 +339,9 @@ INSTANTIATE_TEST_SUITE_P(Acts, PageAnalysedAtThePause,
 TEST_F(CrawlSessionTest, ASkipRuleGivenWhileThePageIsOnItsWayAppliesToItsLinks)
 {
     const QStringList paths = serveSite(server);
-    server.route("/", route::slow(300, reply::page(html("Home", "<a href=\"p1.html\">1</a><a href=\"p3.html\">3</a>"))));
+    server.route(
+        "/",
+        route::slow(300, reply::page(html("Home", "<a href=\"p1.html\">1</a><a href=\"p3.html\">3</a>"))));
     start(server.url(), 1);
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/").isEmpty(); }));
     StringTable rules(1, 3);
@@ -402,7 +408,8 @@ std::shared_ptr<OpenRequests> serveFailingAmongPlain(TestHttpServer& server, int
     for (int i = 1; i <= plainPages; ++i) {
         const QByteArray n = QByteArray::number(i);
         index += "<a href=\"plain" + n + ".html\">plain</a>\n";
-        server.route("/plain" + n + ".html", route::page(html("Plain " + n, "<p>plain" + n + "@example.com</p>")));
+        server.route("/plain" + n + ".html",
+                     route::page(html("Plain " + n, "<p>plain" + n + "@example.com</p>")));
     }
     server.route("/", route::page(html("Home", index)));
     server.route("/reset.html", [&server, requests](const RecordedRequest&, Responder& r) {
@@ -483,7 +490,8 @@ TEST_P(FailingRowCrawl, AFailingRowHasOneConnectionAtATimeAndTheOthersGoOnMeanwh
     }
     EXPECT_TRUE(donePaths().contains(QStringLiteral("/reset.html")));
     EXPECT_GE(session.queue().failedCount(), 1);
-    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(plainPages + 3));
+    EXPECT_EQ(status(),
+              QStringLiteral("Web site process complete. %1 file(s) processed!").arg(plainPages + 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainPages, FailingRowCrawl, ::testing::Values(20, 4));
@@ -510,7 +518,8 @@ TEST_F(CrawlSessionTest, TheRowBehindA103IsFiledAfterOneRequestAndAResetRowIsAsk
 // one that says why, and the crawl goes on to its end.
 TEST_F(CrawlSessionTest, AnEndlessRedirectChainEndsAfterTwentyRedirectsWithAFailedRow)
 {
-    server.route("/", route::page(html("Home", "<a href=\"redir/0\">chain</a><a href=\"after.html\">after</a>")));
+    server.route("/",
+                 route::page(html("Home", "<a href=\"redir/0\">chain</a><a href=\"after.html\">after</a>")));
     server.route("/after.html", route::page(html("After", "<p>after@example.com</p>")));
     server.setFallback([](const RecordedRequest& request, Responder& r) {
         if (!request.path().startsWith("/redir/")) {
@@ -534,7 +543,8 @@ TEST_F(CrawlSessionTest, AnEndlessRedirectChainEndsAfterTwentyRedirectsWithAFail
         if (QUrl(session.queue().cell(r, QueueRow::URL)).path() == QStringLiteral("/redir/20"))
             last = r;
     ASSERT_GE(last, 0);
-    EXPECT_EQ(session.queue().cell(last, QueueRow::StatusText), QStringLiteral("[Error 302: too many redirects]"));
+    EXPECT_EQ(session.queue().cell(last, QueueRow::StatusText),
+              QStringLiteral("[Error 302: too many redirects]"));
     EXPECT_EQ(session.queue().lockState(last), QueueRow::Lock::Done);
     EXPECT_EQ(session.queue().failedCount(), 1);
     EXPECT_EQ(server.requestsFor("/after.html").size(), 1);
@@ -549,7 +559,8 @@ TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)
         states.clear();
         start(text);
         EXPECT_EQ(session.crawlState(), CrawlState::Idle) << text.toStdString();
-        EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Cancelling, CrawlState::Idle})) << text.toStdString();
+        EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Cancelling, CrawlState::Idle}))
+            << text.toStdString();
         EXPECT_TRUE(session.Status_InvalidURL) << text.toStdString();
         EXPECT_EQ(status(), QStringLiteral("Your URL address is not valid!")) << text.toStdString();
         EXPECT_EQ(session.queue().count(), 0) << text.toStdString();
@@ -581,7 +592,9 @@ TEST_F(CrawlSessionTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnc
         EXPECT_EQ(counts[QStringLiteral("GET %1 200").arg(page)], 1) << page.toStdString();
     for (const auto& [line, n] : counts)
         EXPECT_EQ(n, 1) << line.toStdString();
-    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(session.queue().count()));
+    EXPECT_EQ(
+        status(),
+        QStringLiteral("Web site process complete. %1 file(s) processed!").arg(session.queue().count()));
     QSet<QString> valid;
     for (const QString& a : filed.value(AddressVerdict::Valid))
         valid.insert(a.toLower());
@@ -604,23 +617,32 @@ void writePage(const QString& root, const QString& path, const QByteArray& body)
 // and blanks linked raw and escaped, query-only pagination, dot segments, a base, a page
 // without an extension, and a url( and a link to a page on another port of the same host.
 // Returns each page's path as requested, with the address it holds ("" for a repeat).
-std::map<QString, QString> writeLinkSite(const QString& r, const QString& otherRoot, const QByteArray& otherSite)
+std::map<QString, QString> writeLinkSite(const QString& r, const QString& otherRoot,
+                                         const QByteArray& otherSite)
 {
-    writePage(otherRoot, QStringLiteral("/bg.html"), "<a href=\"more.html\">more</a> <p>other@example.org</p>");
+    writePage(otherRoot, QStringLiteral("/bg.html"),
+              "<a href=\"more.html\">more</a> <p>other@example.org</p>");
     writePage(otherRoot, QStringLiteral("/more.html"), "<p>more@example.org</p>");
     writePage(r, QStringLiteral("/index.html"),
-              "<a href=\"caf%C3%A9.html\">escaped</a> <a href='Stra\xc3\x9f" "e/'>raw</a>\n"
+              "<a href=\"caf%C3%A9.html\">escaped</a> <a href='Stra\xc3\x9f"
+              "e/'>raw</a>\n"
               "<a href=\"%E4%B8%AD%E6%96%87.html\">cjk</a> <a href=\"my page.html\">blank</a>\n"
               "<a href=\"list.html\">list</a> <a href=\"blog/post\">post</a>\n"
               "<a href=\"./sub/../sub/deep/./page.html\">deep</a>\n"
-              "<div style=\"background:url(" + otherSite + "/bg.html)\">x</div>\n"
-              "<a href=\"" + otherSite + "/bg.html\">other port</a>\n"
-              "<p>index@example.com</p>");
+              "<div style=\"background:url("
+                  + otherSite
+                  + "/bg.html)\">x</div>\n"
+                    "<a href=\""
+                  + otherSite
+                  + "/bg.html\">other port</a>\n"
+                    "<p>index@example.com</p>");
     writePage(r, QStringLiteral("/caf\u00e9.html"), "<a href=\"a/../b.html\">b</a> <p>cafe@example.com</p>");
-    writePage(r, QStringLiteral("/Stra\u00dfe/index.html"),
-              "<a href=\"../caf\xc3\xa9.html\">raw</a> <a href=\"./../\">home</a> <p>strasse@example.com</p>");
+    writePage(
+        r, QStringLiteral("/Stra\u00dfe/index.html"),
+        "<a href=\"../caf\xc3\xa9.html\">raw</a> <a href=\"./../\">home</a> <p>strasse@example.com</p>");
     writePage(r, QStringLiteral("/\u4e2d\u6587.html"), "<p>cjk@example.com</p>");
-    writePage(r, QStringLiteral("/my page.html"), "<a href=\"my%20page.html\">again</a> <p>blank@example.com</p>");
+    writePage(r, QStringLiteral("/my page.html"),
+              "<a href=\"my%20page.html\">again</a> <p>blank@example.com</p>");
     writePage(r, QStringLiteral("/list.html"),
               "<a href=\"?page=2\">2</a> <a href=\"?page=3#top\">3</a> <a href=\"list.html?page=2\">2</a>"
               " <p>list@example.com</p>");
@@ -680,8 +702,8 @@ protected:
         CrawlSettings s = settingsFor(3);
         s.Prefs_AllowExternalURL = allowExternal;
         session.setSettings(s);
-        session.setStartInput(QStringLiteral("http://%1").arg(nginx.host()) + startPath, QStringLiteral("Untitled"),
-                              StringTable(0, 5));
+        session.setStartInput(QStringLiteral("http://%1").arg(nginx.host()) + startPath,
+                              QStringLiteral("Untitled"), StringTable(0, 5));
         session.Dump_Start();
         ASSERT_TRUE(waitIdle(60000));
         nginx.stop();
@@ -710,7 +732,9 @@ TEST_F(LinkSiteCrawl, LinksOnNginxAreRequestedAsABrowserRequestsThem)
     EXPECT_EQ(requested, sortedRequests(pages));
     EXPECT_EQ(other.requests(), QStringList());
     EXPECT_EQ(filedAt, expectedFiled);
-    EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(session.queue().count()));
+    EXPECT_EQ(
+        status(),
+        QStringLiteral("Web site process complete. %1 file(s) processed!").arg(session.queue().count()));
 }
 
 // With external links queued but not searched, the page on the other port is fetched once and
@@ -722,7 +746,8 @@ TEST_F(LinkSiteCrawl, APageOnAnotherPortIsAnotherSite)
         return;
     EXPECT_EQ(requested, sortedRequests(pages));
     EXPECT_EQ(other.requests(), QStringList({QStringLiteral("GET /bg.html 200")}));
-    expectedFiled[QStringLiteral("other@example.org")] = QStringLiteral("http://%1/bg.html").arg(other.host());
+    expectedFiled[QStringLiteral("other@example.org")] = QStringLiteral("http://%1/bg.html")
+                                                             .arg(other.host());
     EXPECT_EQ(filedAt, expectedFiled);
 }
 
@@ -733,7 +758,8 @@ TEST_F(LinkSiteCrawl, AStartAddressTypedRawIsQueuedAsItIsRequested)
     crawl(0, QStringLiteral("/Stra\u00dfe/"));
     if (IsSkipped())
         return;
-    EXPECT_EQ(session.queue().cell(0, QueueRow::URL), QStringLiteral("http://%1/Stra%C3%9Fe/").arg(nginx.host()));
+    EXPECT_EQ(session.queue().cell(0, QueueRow::URL),
+              QStringLiteral("http://%1/Stra%C3%9Fe/").arg(nginx.host()));
     EXPECT_EQ(requested, sortedRequests(pages));
     EXPECT_EQ(filedAt, expectedFiled);
 }

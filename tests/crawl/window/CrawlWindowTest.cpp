@@ -32,7 +32,8 @@ FixtureSite serveFixtureSite(TestHttpServer& server)
     FixtureSite site;
     QByteArray index;
     for (int i = 1; i <= site.pages; ++i)
-        index += "<a href=\"pages/p" + QByteArray::number(i) + ".html\">page " + QByteArray::number(i) + "</a>\n";
+        index += "<a href=\"pages/p" + QByteArray::number(i) + ".html\">page " + QByteArray::number(i)
+                 + "</a>\n";
     index += "<a href=\"/old.html\">old</a>\n<a href=\"missing.html\">missing</a>\n";
     index += "<p>Sales@Example.com</p>\n<p>bad@example</p>\n";
     server.route("/", route::page(html("Home", index)));
@@ -53,7 +54,8 @@ FixtureSite serveFixtureSite(TestHttpServer& server)
     server.route("/old.html", route::redirect(301, "/new.html"));
     server.route("/new.html", route::page(html("New", "<a href=\"pages/p4.html\">known</a>\n")));
     server.route("/missing.html", route::status(404));
-    site.paths << QStringLiteral("/old.html") << QStringLiteral("/missing.html") << QStringLiteral("/new.html");
+    site.paths << QStringLiteral("/old.html") << QStringLiteral("/missing.html")
+               << QStringLiteral("/new.html");
     return site;
 }
 
@@ -120,11 +122,11 @@ TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRo
 {
     app->Prefs_Connections = 2;
     server.route("/", route::page(html("Home", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"
-                                              "<a href=\"slow.html\">slow</a>")));
+                                               "<a href=\"slow.html\">slow</a>")));
     server.route("/a.html", route::page(html("A", "a")));
     server.route("/b.html", route::page(html("B", "b")));
     server.route("/slow.html", route::slow(600, reply::page(html("Slow", "<a href=\"late1.html\">1</a>"
-                                                                          "<a href=\"late2.html\">2</a>"))));
+                                                                         "<a href=\"late2.html\">2</a>"))));
     server.route("/late1.html", route::page(html("Late 1", "1")));
     server.route("/late2.html", route::page(html("Late 2", "2")));
     Dlg_Dumper* w = open();
@@ -195,8 +197,10 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     EXPECT_EQ(w->crawlState(), CrawlState::Running);
     EXPECT_EQ(w->ToolbarMain()->DumpButton->text(), QStringLiteral("Start"));
     ASSERT_TRUE(waitIdle(w));
-    EXPECT_EQ(status(w), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(site.paths.size()));
-    expectFetchedOnceMore(requestCounts(), site.paths, doneAtPause, heldAtPause, completeAtPause, countsAtPause);
+    EXPECT_EQ(status(w),
+              QStringLiteral("Web site process complete. %1 file(s) processed!").arg(site.paths.size()));
+    expectFetchedOnceMore(requestCounts(), site.paths, doneAtPause, heldAtPause, completeAtPause,
+                          countsAtPause);
     EXPECT_EQ(server.requestsFor("/").size(), 1) << "the start page is not fetched again";
 }
 
@@ -282,7 +286,8 @@ TEST_F(CrawlWindowTest, AStartRangeWhosePathHoldsAUrlRequestsEachRowAsShown)
     const QString prefix = QStringLiteral("/auth/") + server.url(QStringLiteral("/page"));
     QStringList shown;
     for (const char* n : {"1", "2", "3"}) {
-        server.route((prefix + QLatin1String(n) + QStringLiteral(".html")).toLatin1(), route::page(html("P", "p")));
+        server.route((prefix + QLatin1String(n) + QStringLiteral(".html")).toLatin1(),
+                     route::page(html("P", "p")));
         shown << server.url(prefix + QLatin1String(n) + QStringLiteral(".html"));
     }
     Dlg_Dumper* w = open();
@@ -292,8 +297,9 @@ TEST_F(CrawlWindowTest, AStartRangeWhosePathHoldsAUrlRequestsEachRowAsShown)
     std::map<QString, int> targets;
     for (const RecordedRequest& r : server.requests())
         targets[QString::fromLatin1(r.target)] += 1;
-    const std::map<QString, int> expected = {
-        {prefix + QStringLiteral("1.html"), 1}, {prefix + QStringLiteral("2.html"), 1}, {prefix + QStringLiteral("3.html"), 1}};
+    const std::map<QString, int> expected = {{prefix + QStringLiteral("1.html"), 1},
+                                             {prefix + QStringLiteral("2.html"), 1},
+                                             {prefix + QStringLiteral("3.html"), 1}};
     EXPECT_EQ(targets, expected);
     EXPECT_EQ(status(w), QStringLiteral("Web site process complete. 3 file(s) processed!"));
 }
@@ -406,13 +412,18 @@ TEST_F(CrawlWindowTest, ProgressLinesSetTheStatusLabelsAndTheCountersTakeTheirCo
         EXPECT_EQ(w->ST_GeneralStatus()->text(), QString::fromUtf8(l.general)) << l.line;
         EXPECT_EQ(w->ST_DownloadCount()->text(), QStringLiteral("1/1"));
     }
-    const auto colour = [](QLabel* label) { return label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; };
+    const auto colour = [](QLabel* label) {
+        return label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+    };
     EXPECT_EQ(colour(w->ST_GoodMails()), 0x000000u);
     EXPECT_EQ(colour(w->ST_BadMails()), 0x000000u);
     EXPECT_FALSE(h.Send_isEmailValid(QStringLiteral("no-address"), server.url(), QStringLiteral("Home"), 0));
-    EXPECT_TRUE(h.Send_isEmailValid(QStringLiteral("a@example.com"), server.url(), QStringLiteral("Home"), 0));
-    EXPECT_FALSE(h.Send_isEmailDuplicate(QStringLiteral("a@example.com"), server.url(), QStringLiteral("Home")));
-    EXPECT_TRUE(h.Send_isEmailDuplicate(QStringLiteral("A@Example.com"), server.url(), QStringLiteral("Home")));
+    EXPECT_TRUE(
+        h.Send_isEmailValid(QStringLiteral("a@example.com"), server.url(), QStringLiteral("Home"), 0));
+    EXPECT_FALSE(
+        h.Send_isEmailDuplicate(QStringLiteral("a@example.com"), server.url(), QStringLiteral("Home")));
+    EXPECT_TRUE(
+        h.Send_isEmailDuplicate(QStringLiteral("A@Example.com"), server.url(), QStringLiteral("Home")));
     EXPECT_EQ(w->queue().cell(0, QueueRow::StatusText), QStringLiteral("1"));
     h.Send_UpdateProgress(QStringLiteral("Timeout"));
     EXPECT_EQ(colour(w->ST_GoodMails()), 0x0000FFu);

@@ -16,8 +16,8 @@ using namespace ferrovane::testing;
 
 namespace {
 
-const QString kEveryAddressFailed =
-    QStringLiteral("Nothing could be fetched: every address failed. Check the address and the connection.");
+const QString kEveryAddressFailed = QStringLiteral(
+    "Nothing could be fetched: every address failed. Check the address and the connection.");
 
 class FailedCrawl : public CrawlWindowTest {
 protected:
@@ -37,7 +37,10 @@ protected:
         ASSERT_TRUE(waitIdle(w, 30000));
     }
 
-    static bool showsStop(Dlg_Dumper* w) { return w->Canvas1()->backdrop().toImage() == IconStop().toImage(); }
+    static bool showsStop(Dlg_Dumper* w)
+    {
+        return w->Canvas1()->backdrop().toImage() == IconStop().toImage();
+    }
     static bool rowShowsAlert(Dlg_Dumper* w, int row)
     {
         return w->queue().picture(row).value<QPixmap>().toImage() == IconAlert().toImage();
@@ -48,7 +51,8 @@ protected:
 
 TEST_F(FailedCrawl, AServerThatDropsEveryConnectionEndsWithAFailedRowAfterGrowingPauses)
 {
-    for (const auto fault : {TestHttpServer::ConnectionFault::CloseAtOnce, TestHttpServer::ConnectionFault::ResetAtOnce}) {
+    for (const auto fault :
+         {TestHttpServer::ConnectionFault::CloseAtOnce, TestHttpServer::ConnectionFault::ResetAtOnce}) {
         TestHttpServer dropping;
         dropping.setConnectionFault(fault);
         Dlg_Dumper* w = open();
@@ -58,7 +62,8 @@ TEST_F(FailedCrawl, AServerThatDropsEveryConnectionEndsWithAFailedRowAfterGrowin
         EXPECT_EQ(w->queue().lockState(0), QueueRow::Lock::Done) << attempt;
         // A reset may also leave Qt waiting until the time-out gives the row up.
         const QString failure = w->queue().cell(0, QueueRow::StatusText);
-        EXPECT_TRUE(failure == u"[Error 103: connection closed by the server]" || failure == u"[Error 22: timed out]")
+        EXPECT_TRUE(failure == u"[Error 103: connection closed by the server]"
+                    || failure == u"[Error 22: timed out]")
             << attempt << failure.toStdString();
         EXPECT_TRUE(rowShowsAlert(w, 0)) << attempt;
         EXPECT_EQ(w->ST_DownloadCount()->text(), QStringLiteral("1/1")) << attempt;
@@ -149,8 +154,7 @@ TEST_F(FailedCrawl, ACrawlRefusedWith401SaysWhereToGiveTheUserNameAndPassword)
             ASSERT_TRUE(w->CK_Auth()->isChecked()) << c.name;
         }
         crawl(w, server.url() + QStringLiteral("private/"));
-        EXPECT_EQ(w->queue().cell(0, QueueRow::StatusText).startsWith(u"[Error 401"), c.refused)
-            << c.name;
+        EXPECT_EQ(w->queue().cell(0, QueueRow::StatusText).startsWith(u"[Error 401"), c.refused) << c.name;
         EXPECT_EQ(status(w), c.status) << c.name;
         w->close();
     }

@@ -43,7 +43,8 @@ TEST_F(FirstRunCrawl, TheFirstWindowOfTheFirstLaunchCrawlsTheWholeSiteAndFilesIt
     ASSERT_EQ(alerts.shown.size(), 1u) << "the first launch asks about update checks";
     ASSERT_FALSE(w->isActiveWindow()) << "typed at once, before the window system reports the window active";
     EXPECT_EQ(app->Prefs_CheckForUpdatesAtLaunch, 0);
-    ASSERT_TRUE(app->Folder_Prefs.child(QStringLiteral("Preferences")).exists()) << "the first-run file is written";
+    ASSERT_TRUE(app->Folder_Prefs.child(QStringLiteral("Preferences")).exists())
+        << "the first-run file is written";
 
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitIdle(w));
@@ -55,7 +56,8 @@ TEST_F(FirstRunCrawl, TheFirstWindowOfTheFirstLaunchCrawlsTheWholeSiteAndFilesIt
     EXPECT_EQ(w->session().Prefs_DepthLevel, 500);
     EXPECT_EQ(w->session().Prefs_LogEmails, 1);
     EXPECT_EQ(w->session().Prefs_Connections, 5);
-    EXPECT_EQ(w->session().Prefs_etx_map.lastRow(), 21) << "the file-type map that decides which pages are parsed";
+    EXPECT_EQ(w->session().Prefs_etx_map.lastRow(), 21)
+        << "the file-type map that decides which pages are parsed";
 }
 
 // A settings file that cannot be read as settings, or that is cut short before its file-type
@@ -75,7 +77,8 @@ TEST_P(DamagedSettingsCrawl, TheCrawlFetchesEveryPageAndTheSaveKeepsTheMap)
                                   "<a href=\"c/\">c</a> <a href=\"second.html\">second</a>\n"
                                   "<p>first@example.com</p></body></html>\n"));
     server.route("/a.html", route::page("<html><body><p>a@example.com</p></body></html>\n"));
-    server.route("/b.php", route::page("<html><body><a href=\"a.html\">a</a><p>b@example.com</p></body></html>\n"));
+    server.route("/b.php",
+                 route::page("<html><body><a href=\"a.html\">a</a><p>b@example.com</p></body></html>\n"));
     server.route("/c/", route::page("<html><body><p>c@example.com</p></body></html>\n"));
     app->Prefs_CreateFolders();
     const QString prefs = app->Folder_Prefs.child(QStringLiteral("Preferences")).path();

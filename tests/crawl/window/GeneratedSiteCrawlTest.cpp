@@ -32,7 +32,8 @@ TEST_F(CrawlWindowTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnce
         EXPECT_EQ(counts[QStringLiteral("GET %1 200").arg(page)], 1) << page.toStdString();
     for (const auto& [line, n] : counts)
         EXPECT_EQ(n, 1) << line.toStdString();
-    EXPECT_EQ(status(w), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(w->queue().count()));
+    EXPECT_EQ(status(w),
+              QStringLiteral("Web site process complete. %1 file(s) processed!").arg(w->queue().count()));
     EXPECT_EQ(w->queue().doneCount(), w->queue().count());
 
     QSet<QString> valid;

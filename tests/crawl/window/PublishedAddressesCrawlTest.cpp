@@ -54,11 +54,13 @@ TEST_F(CrawlWindowTest, ACrawlFilesAddressesAsPeoplePublishThem)
             continue;
         const QString tail = s.address.mid(s.address.indexOf(u'@'));
         for (const QString& a : filed)
-            EXPECT_FALSE(a.endsWith(tail, Qt::CaseInsensitive)) << a.toStdString() << " from " << s.snippet.toStdString();
+            EXPECT_FALSE(a.endsWith(tail, Qt::CaseInsensitive))
+                << a.toStdString() << " from " << s.snippet.toStdString();
     }
     for (const QString& a : validFiled) {
         const QString last = a.section(u'.', -1).toLower();
-        for (const char* extension : {"png", "jpg", "jpeg", "gif", "webp", "svg", "bmp", "ico", "pdf", "css", "js"})
+        for (const char* extension :
+             {"png", "jpg", "jpeg", "gif", "webp", "svg", "bmp", "ico", "pdf", "css", "js"})
             EXPECT_NE(last, QLatin1String(extension)) << a.toStdString();
     }
 }
@@ -150,16 +152,19 @@ TEST_F(CrawlWindowTest, ADocumentationTreeFilesItsRealAddressesAndOnlyMalformedO
     nginx.stop();
     for (const auto& [path, text] : kDocumentationTree)
         if (QByteArrayView(path).endsWith(".html"))
-            EXPECT_TRUE(nginx.requests().contains(QStringLiteral("GET /%1 200").arg(QLatin1String(path)))) << path;
+            EXPECT_TRUE(nginx.requests().contains(QStringLiteral("GET /%1 200").arg(QLatin1String(path))))
+                << path;
 
     const QStringList valid = listTexts(w->LB_AddrList());
-    EXPECT_EQ(QSet<QString>(valid.begin(), valid.end()),
-              (QSet<QString>{"docs@widgets.example.org", "guido@widgets.example.org", "users@widgets.example.org",
-                             "jane.doe@example.com", QString::fromUtf8("ren\u00E9@m\u00FCller.example"),
-                             "security@widgets.example.org"}));
+    EXPECT_EQ(
+        QSet<QString>(valid.begin(), valid.end()),
+        (QSet<QString>{"docs@widgets.example.org", "guido@widgets.example.org", "users@widgets.example.org",
+                       "jane.doe@example.com", QString::fromUtf8("ren\u00E9@m\u00FCller.example"),
+                       "security@widgets.example.org"}));
     EXPECT_EQ(valid.size(), 6) << valid.join(u' ').toStdString();
     const QStringList bad = listTexts(w->LB_AddrList_Bad());
-    EXPECT_EQ(QSet<QString>(bad.begin(), bad.end()), (QSet<QString>{"user@buildhost", "ana..broken@example.org"}))
+    EXPECT_EQ(QSet<QString>(bad.begin(), bad.end()),
+              (QSet<QString>{"user@buildhost", "ana..broken@example.org"}))
         << bad.join(u' ').toStdString();
     EXPECT_EQ(bad.size(), 2);
     // The security address stands twice on its line: once in the link, once as its text.

@@ -28,8 +28,9 @@ protected:
         : chooserSeam(chooser)
     {
         server.route("/", route::page(html("Home", "<a href=\"more.html\">more</a>\n<p>ann@example.com</p>\n"
-                                                    "<p>bad@example</p>\n")));
-        server.route("/more.html", route::page(html("More", "<p>bob@example.com</p>\n<p>ann@example.com</p>\n")));
+                                                   "<p>bad@example</p>\n")));
+        server.route("/more.html",
+                     route::page(html("More", "<p>bob@example.com</p>\n<p>ann@example.com</p>\n")));
         chooser.answer = exportPath;
     }
     ~ResultsCrawl() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -132,8 +133,10 @@ TEST_F(ResultsCrawl, RowsArePaintedInTheListsColours)
         selectRow(c.list, 0);
         const QImage selected = c.list->viewport()->grab().toImage();
         const QPoint inRow0(c.list->columnWidth(0) + 40, 2);
-        EXPECT_EQ(unselected.pixelColor(inRow0).rgb() & 0xFFFFFF, c.unselected) << c.list->objectName().toStdString();
-        EXPECT_EQ(selected.pixelColor(inRow0).rgb() & 0xFFFFFF, c.selected) << c.list->objectName().toStdString();
+        EXPECT_EQ(unselected.pixelColor(inRow0).rgb() & 0xFFFFFF, c.unselected)
+            << c.list->objectName().toStdString();
+        EXPECT_EQ(selected.pixelColor(inRow0).rgb() & 0xFFFFFF, c.selected)
+            << c.list->objectName().toStdString();
     }
 }
 
@@ -156,7 +159,8 @@ TEST_F(ResultsCrawl, ExportWritesTheFoundAddressesToTheChosenFile)
 // exported URL field are the page's whole URL, usable as a link.
 TEST_F(ResultsCrawl, AnAddressIsFiledAndExportedWithThePagesWholeUrl)
 {
-    server.route("/a/b.html", route::page(html("Bee", "<p>carl@example.com</p>\n<a href=\"c.html\">c</a>\n")));
+    server.route("/a/b.html",
+                 route::page(html("Bee", "<p>carl@example.com</p>\n<a href=\"c.html\">c</a>\n")));
     server.route("/a/c.html", route::page(html("Sea", "<p>dora@example.com</p>\n")));
     const QString page = server.url(QStringLiteral("/a/b.html"));
     ASSERT_TRUE(page.startsWith(u"http://127.0.0.1:"));
@@ -185,21 +189,25 @@ TEST_F(ResultsCrawl, TheRowsOfAPageShareItsUrlAndTitle)
     typeAndReturn(w, server.url(QStringLiteral("/one.html")));
     ASSERT_TRUE(waitIdle(w));
     const AddressListModel& valid = rowsOf(w->LB_AddrList());
-    ASSERT_EQ(listTexts(w->LB_AddrList()), QStringList({QStringLiteral("cleo@example.com"), QStringLiteral("dan@example.com")}));
+    ASSERT_EQ(listTexts(w->LB_AddrList()),
+              QStringList({QStringLiteral("cleo@example.com"), QStringLiteral("dan@example.com")}));
     ASSERT_EQ(rowsOf(w->LB_AddrList_Dup()).rowCount(), 1);
     ASSERT_EQ(rowsOf(w->LB_AddrList_Bad()).rowCount(), 1);
     EXPECT_EQ(valid.row(0).pageUrl, server.url(QStringLiteral("/one.html")));
     EXPECT_EQ(valid.row(0).pageTitle, QStringLiteral("One"));
-    for (const AddressRow& other : {valid.row(1), rowsOf(w->LB_AddrList_Dup()).row(0), rowsOf(w->LB_AddrList_Bad()).row(0)}) {
+    for (const AddressRow& other :
+         {valid.row(1), rowsOf(w->LB_AddrList_Dup()).row(0), rowsOf(w->LB_AddrList_Bad()).row(0)}) {
         EXPECT_EQ(other.pageUrl.constData(), valid.row(0).pageUrl.constData()) << other.address.toStdString();
-        EXPECT_EQ(other.pageTitle.constData(), valid.row(0).pageTitle.constData()) << other.address.toStdString();
+        EXPECT_EQ(other.pageTitle.constData(), valid.row(0).pageTitle.constData())
+            << other.address.toStdString();
     }
 }
 
 TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
 {
     Dlg_Dumper* w = crawled();
-    ASSERT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup), std::tuple(2, 1, 1));
+    ASSERT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup),
+              std::tuple(2, 1, 1));
 
     alerts.answers = {platform::AlertAnswer::Cancel};
     w->ToolbarMain()->ResetButton->trigger();
@@ -218,7 +226,8 @@ TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
     EXPECT_EQ(w->LB_AddrList()->model()->rowCount(), 0);
     EXPECT_EQ(w->LB_AddrList_Bad()->model()->rowCount(), 0);
     EXPECT_EQ(w->LB_AddrList_Dup()->model()->rowCount(), 0);
-    EXPECT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup), std::tuple(0, 0, 0));
+    EXPECT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup),
+              std::tuple(0, 0, 0));
     for (QLabel* label : {w->ST_GoodMails(), w->ST_BadMails(), w->ST_Duplicates()}) {
         EXPECT_EQ(label->text(), QStringLiteral("0"));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(QRgb(0x3F3F3F)));

@@ -18,7 +18,8 @@ class AddressListPacing : public ferrovane::testing::CrawlWindowFixture {
 protected:
     static void file(Dlg_Dumper* w, AddressVerdict verdict, const QString& address)
     {
-        emit w->session().addressesFiled({{verdict, address, QStringLiteral("http://e/p.html"), QStringLiteral("P")}});
+        emit w->session().addressesFiled(
+            {{verdict, address, QStringLiteral("http://e/p.html"), QStringLiteral("P")}});
     }
     static int rows(const QTableView* list) { return list->model()->rowCount(); }
     static int selectedRow(const QTableView* list)

@@ -39,7 +39,10 @@ protected:
             addresses.append({AddressVerdict::Valid, QStringLiteral("v%1@example.com").arg(filed++),
                               QStringLiteral("http://e/"), QStringLiteral("E")});
         for (int i = 0; i < bad; ++i)
-            addresses.append({AddressVerdict::Bad, QStringLiteral("b%1@@example").arg(filed++), QStringLiteral("http://e/"), {}});
+            addresses.append({AddressVerdict::Bad,
+                              QStringLiteral("b%1@@example").arg(filed++),
+                              QStringLiteral("http://e/"),
+                              {}});
         emit w->session().addressesFiled(addresses);
     }
 
@@ -122,17 +125,23 @@ TEST_F(CloseQuestion, AWindowWithAddressesNeverExportedAsksAndDoesWhatTheAnswerS
         file(w, 2, 1);
         EXPECT_EQ(w->unexportedAddresses(), 3) << c.name;
         alerts.answers = {c.answer};
-        const std::optional<bool> exportDialog = c.answer == Answer::Action ? std::optional(c.exportDialogOk) : std::nullopt;
+        const std::optional<bool> exportDialog = c.answer == Answer::Action ? std::optional(c.exportDialogOk)
+                                                                            : std::nullopt;
         EXPECT_EQ(pressCtrlW(w, exportDialog), c.closes) << c.name;
         ASSERT_EQ(alerts.shown.size(), 1u) << c.name;
         const platform::AlertRequest& asked = alerts.shown[0];
-        EXPECT_EQ(asked.message, QStringLiteral("Do you want to export the addresses of \"site.example\" before closing it?"))
+        EXPECT_EQ(
+            asked.message,
+            QStringLiteral("Do you want to export the addresses of \"site.example\" before closing it?"))
             << c.name;
         EXPECT_TRUE(asked.explanation.startsWith(QStringLiteral("Addresses never exported: 3."))) << c.name;
         EXPECT_EQ(QStringList({asked.actionCaption, asked.alternateCaption, asked.cancelCaption}),
-                  QStringList({QStringLiteral("Export..."), QStringLiteral("Close Without Exporting"), QStringLiteral("Cancel")}));
+                  QStringList({QStringLiteral("Export..."), QStringLiteral("Close Without Exporting"),
+                               QStringLiteral("Cancel")}));
         EXPECT_TRUE(asked.cancelVisible && asked.alternateVisible);
-        EXPECT_EQ(written().contains("v0@example.com\n") && written().contains("v1@example.com\n"), c.exported) << c.name;
+        EXPECT_EQ(written().contains("v0@example.com\n") && written().contains("v1@example.com\n"),
+                  c.exported)
+            << c.name;
         if (!c.closes) {
             // Still there, still holding its addresses: the next close asks again.
             alerts.answers = {Answer::Alternate};

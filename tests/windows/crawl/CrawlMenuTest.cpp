@@ -26,7 +26,7 @@ protected:
             return a->text() + u'|' + a->shortcut().toString() + u'|' + (a->isEnabled() ? u'+' : u'-');
         };
         return describe(item("DumpStart")) + u' ' + describe(item("DumpPause")) + u' '
-            + (item("EditPreferences")->isEnabled() ? u'+' : u'-');
+               + (item("EditPreferences")->isEnabled() ? u'+' : u'-');
     }
     static void focusBox(Dlg_Dumper* w, const QString& text)
     {

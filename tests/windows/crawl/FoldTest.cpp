@@ -17,9 +17,9 @@ protected:
     // The queue and the ten labels of the bottom bar with the error count.
     static QList<QWidget*> foldingSet(const Dlg_Dumper* w)
     {
-        return {w->LB_Queue(),          w->StaticText8(), w->StaticTiempo(), w->StaticText9(),
-                w->StaticText1(),       w->StaticCurrentRate(), w->StaticText6(), w->StaticText4(),
-                w->StaticRate(),        w->StaticText5(), w->StaticText3(), w->ED_Errors()};
+        return {w->LB_Queue(),    w->StaticText8(),       w->StaticTiempo(), w->StaticText9(),
+                w->StaticText1(), w->StaticCurrentRate(), w->StaticText6(),  w->StaticText4(),
+                w->StaticRate(),  w->StaticText5(),       w->StaticText3(),  w->ED_Errors()};
     }
     static bool shown(const Dlg_Dumper* w)
     {

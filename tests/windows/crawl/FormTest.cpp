@@ -71,8 +71,8 @@ TEST_F(Form, ControlsKeepTheirPlacesAndAnchorsAtTwoWidths)
         for (const Place& p : kPlaces) {
             const auto* c = control<QWidget>(w, p.name);
             ASSERT_NE(c, nullptr) << p.name;
-            EXPECT_EQ(contentRect(w, c), content.width() == 640 ? p.at640 : p.at600) << p.name << " at "
-                                                                                     << content.width();
+            EXPECT_EQ(contentRect(w, c), content.width() == 640 ? p.at640 : p.at600)
+                << p.name << " at " << content.width();
         }
         // The panel keeps its 20-point right margin; its lists stay inset 6, 14 and 6.
         const QRect panel = contentRect(w, w->PagePanel1());
@@ -89,7 +89,8 @@ TEST_F(Form, ControlsKeepTheirPlacesAndAnchorsAtTwoWidths)
         EXPECT_EQ(auth.top(), 59);
         EXPECT_GE(auth.width(), w->CK_Auth()->sizeHint().width());
         EXPECT_GT(auth.top(), contentRect(w, w->CB_URL()).bottom());
-        EXPECT_GT(auth.left(), contentRect(w, w->StaticText7()).left() + w->StaticText7()->sizeHint().width());
+        EXPECT_GT(auth.left(),
+                  contentRect(w, w->StaticText7()).left() + w->StaticText7()->sizeHint().width());
         EXPECT_TRUE(w->CK_Auth()->isVisible());
     }
 }
@@ -192,12 +193,13 @@ TEST_F(Form, TheToolbarsItemsInOrder)
     QStringList items;
     for (QAction* a : w->ToolbarMain()->actions())
         items << a->objectName() + u'|' + a->text() + u'|' + (a->isEnabled() ? u'+' : u'-')
-                + (a->icon().isNull() ? u' ' : u'I');
+                     + (a->icon().isNull() ? u' ' : u'I');
     // Pause, Stop and Export start disabled in a new window.
-    EXPECT_EQ(items, QStringList({"DumpButton|Start|+I", "PauseButton|Pause|-I", "StopButton|Stop|-I",
-                                  "Separator1|Untitled|+ ", "ListsButton|Lists|+I", "Separator2|Untitled|+ ",
-                                  "ResetButton|Reset|+I", "ExportButton|Export|-I", "FlexibleSpace|Untitled|+ ",
-                                  "HelpButton|Help|+I", "PreferencesButton|Preferences|+I"}));
+    EXPECT_EQ(items,
+              QStringList({"DumpButton|Start|+I", "PauseButton|Pause|-I", "StopButton|Stop|-I",
+                           "Separator1|Untitled|+ ", "ListsButton|Lists|+I", "Separator2|Untitled|+ ",
+                           "ResetButton|Reset|+I", "ExportButton|Export|-I", "FlexibleSpace|Untitled|+ ",
+                           "HelpButton|Help|+I", "PreferencesButton|Preferences|+I"}));
     EXPECT_TRUE(w->ToolbarMain()->Separator1->isSeparator());
 }
 
@@ -208,7 +210,8 @@ TEST_F(Form, TheResultCaptionsTakeTheWidestBoldWidthPlusTen)
     qint64 widest = 0;
     for (const QLabel* caption : {w->StaticText21(), w->StaticText41(), w->StaticText11()}) {
         EXPECT_TRUE(caption->font().bold());
-        widest = std::max(widest, qint64(std::ceil(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()))));
+        widest = std::max(
+            widest, qint64(std::ceil(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()))));
     }
     for (const QLabel* caption : {w->StaticText21(), w->StaticText41(), w->StaticText11()})
         EXPECT_EQ(caption->width(), widest + 10) << caption->objectName().toStdString();
@@ -223,10 +226,11 @@ TEST_F(Form, TheResultChoicesAreTakenByTheirCaptionsAndNamed)
     Dlg_Dumper* w = open();
     w->show();
     using ferrovane::testing::Choice;
-    EXPECT_EQ(ferrovane::testing::choicesNotTakenByTheirLabels(
-                  w, {Choice{"RB_Valid", "StaticText21", "Canvas7"}, Choice{"RB_Bad", "StaticText41", "Canvas8"},
-                      Choice{"RB_Dup", "StaticText11", "Canvas9"}}),
-              QStringList());
+    EXPECT_EQ(
+        ferrovane::testing::choicesNotTakenByTheirLabels(w, {Choice{"RB_Valid", "StaticText21", "Canvas7"},
+                                                             Choice{"RB_Bad", "StaticText41", "Canvas8"},
+                                                             Choice{"RB_Dup", "StaticText11", "Canvas9"}}),
+        QStringList());
     QTest::mouseClick(w->StaticText41(), Qt::LeftButton, {}, QPoint(2, 5));
     EXPECT_EQ(w->PagePanel1()->currentIndex(), 1);
     EXPECT_EQ(ferrovane::testing::unnamedChoices(w), QStringList());

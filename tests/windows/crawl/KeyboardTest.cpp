@@ -119,13 +119,15 @@ TEST_F(Keyboard, TheCrawlModeSelectorOpensByKeyAndTheArrowsChoose)
         onPopup([&opened](QMenu* menu) {
             opened = true;
             // The current mode is the item under the focus: one step down or up reaches the other.
-            QTest::keyClick(menu, menu->activeAction() == menu->actions().first() ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(menu,
+                            menu->activeAction() == menu->actions().first() ? Qt::Key_Down : Qt::Key_Up);
             QTest::keyClick(menu, Qt::Key_Return);
         });
         QTest::keyClick(w->Canvas2(), key);
         EXPECT_TRUE(opened) << key;
         EXPECT_EQ(w->session().Prefs_ExtractLinks, 1 - before) << key;
-        EXPECT_EQ(w->StaticText10()->text(), w->session().Prefs_ExtractLinks == 1 ? u"Web Site" : u"This Page");
+        EXPECT_EQ(w->StaticText10()->text(),
+                  w->session().Prefs_ExtractLinks == 1 ? u"Web Site" : u"This Page");
         EXPECT_EQ(w->Canvas2()->accessibleDescription(), w->StaticText10()->text());
     }
 }
@@ -152,7 +154,8 @@ TEST_F(Keyboard, TheToolbarsCommandsAreMenuItemsEnabledAsTheirButtons)
     const struct {
         const char* item;
         QAction* button;
-    } commands[] = {{"FileExport", bar->ExportButton}, {"EditLists", bar->ListsButton}, {"DumpReset", bar->ResetButton}};
+    } commands[] = {
+        {"FileExport", bar->ExportButton}, {"EditLists", bar->ListsButton}, {"DumpReset", bar->ResetButton}};
     for (const auto& c : commands) {
         for (const bool on : {false, true}) {
             c.button->setEnabled(on);
@@ -177,8 +180,9 @@ TEST_F(Keyboard, AltAndTheMnemonicOpenAMenuAndF10TheFirst)
         QKeyCombination keys;
         const char* menu;
     } cases[] = {
-        {Qt::ALT | Qt::Key_F, "FileMenu"},    {Qt::ALT | Qt::Key_E, "EditMenu"}, {Qt::ALT | Qt::Key_C, "ConnectMenu"},
-        {Qt::ALT | Qt::Key_W, "WindowMenu"}, {Qt::ALT | Qt::Key_H, "HelpMenu"}, {QKeyCombination(Qt::Key_F10), "FileMenu"},
+        {Qt::ALT | Qt::Key_F, "FileMenu"},    {Qt::ALT | Qt::Key_E, "EditMenu"},
+        {Qt::ALT | Qt::Key_C, "ConnectMenu"}, {Qt::ALT | Qt::Key_W, "WindowMenu"},
+        {Qt::ALT | Qt::Key_H, "HelpMenu"},    {QKeyCombination(Qt::Key_F10), "FileMenu"},
     };
     for (const auto& c : cases) {
         Dlg_Dumper* w = open();
@@ -187,7 +191,8 @@ TEST_F(Keyboard, AltAndTheMnemonicOpenAMenuAndF10TheFirst)
         // The menu bar's menus open without a loop of their own.
         QMenu* menu = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
-            [&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 2000))
+            [&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
+            2000))
             << c.menu;
         EXPECT_EQ(menu ? menu->objectName() : QString(), QLatin1String(c.menu));
         // Escape leaves the menu for the bar, a second one leaves the bar, as a user does.

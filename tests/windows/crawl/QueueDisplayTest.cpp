@@ -141,7 +141,8 @@ TEST_F(QueueDisplay, ADoubleClickOpensTheRowsWebAddressOnly)
     settle();
     QTreeView* list = w->LB_Queue();
     const auto doubleClick = [&](int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPoint at = row < 3 ? list->visualRect(list->model()->index(row, 2)).center() : QPoint(100, 150);
+        const QPoint at = row < 3 ? list->visualRect(list->model()->index(row, 2)).center()
+                                  : QPoint(100, 150);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, modifiers, at);
     };
     doubleClick(0);
@@ -187,7 +188,8 @@ TEST_F(QueueDisplay, ADoubleClickWithNoBrowserToStartSaysSo)
     addRow(w, QStringLiteral("http://a.example/page"));
     settle();
     QTreeView* list = w->LB_Queue();
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(0, 2)).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       list->visualRect(list->model()->index(0, 2)).center());
     EXPECT_EQ(missing.tries, 1);
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, QStringLiteral("No web browser could be started."));
@@ -222,7 +224,8 @@ TEST_F(QueueDisplay, ACutCellShowsItsWholeTextAsItsTooltip)
     }
     // The tooltip event as the list passes it on.
     const QRect resultsCell = list->visualRect(list->model()->index(0, 4));
-    QHelpEvent help(QEvent::ToolTip, resultsCell.center(), list->viewport()->mapToGlobal(resultsCell.center()));
+    QHelpEvent help(QEvent::ToolTip, resultsCell.center(),
+                    list->viewport()->mapToGlobal(resultsCell.center()));
     QCoreApplication::sendEvent(list->viewport(), &help);
     EXPECT_EQ(QToolTip::text(), failure);
     QToolTip::hideText();
@@ -245,7 +248,9 @@ TEST_F(QueueDisplay, TheListFollowsTheCrawlUntilTheUserScrollsAwayAndAgainAtTheE
         w->Interface_ShowFrame();
         settle();
     };
-    const auto shown = [&](int row) { return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 2))); };
+    const auto shown = [&](int row) {
+        return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 2)));
+    };
 
     finish(190);
     EXPECT_EQ(list->currentIndex().row(), 190);

@@ -13,10 +13,7 @@ using ferrovane::crawlwindow::QueueListModel;
 namespace {
 
 struct Lists {
-    Lists()
-    {
-        list.setSourceModel(&queue);
-    }
+    Lists() { list.setSourceModel(&queue); }
     int addRow(const QString& url)
     {
         const int row = queue.appendRow();
@@ -57,7 +54,8 @@ TEST(QueueListPacing, PacedRowsAndCellsWaitForTheSyncAndComeInOneStepEach)
     EXPECT_EQ(l.list.rowCount(), 2) << "new rows wait";
     EXPECT_TRUE(inserted.isEmpty());
     EXPECT_TRUE(changed.isEmpty());
-    EXPECT_EQ(l.list.index(1, 4).data().toString(), QStringLiteral("Done")) << "a shown row reads the queue as it is";
+    EXPECT_EQ(l.list.index(1, 4).data().toString(), QStringLiteral("Done"))
+        << "a shown row reads the queue as it is";
 
     l.list.sync();
     ASSERT_EQ(inserted.size(), 1);

@@ -80,7 +80,8 @@ TEST_F(StartBox, ReturnOnATextEqualToARowIsNoChoiceFromTheList)
     QTest::keyClicks(w->CB_URL(), QStringLiteral("Clear Menu"));
     QTest::keyClick(w->CB_URL(), Qt::Key_Return);
     // The text was crawled, so it joined the history.
-    EXPECT_EQ(app->Url_History.at(1), QStringLiteral("Clear Menu")) << "the history is cleared only from the list";
+    EXPECT_EQ(app->Url_History.at(1), QStringLiteral("Clear Menu"))
+        << "the history is cleared only from the list";
     EXPECT_EQ(app->Url_History.at(2), QStringLiteral("http://a.example/"));
     // Return started a crawl of that text; stopped, the box takes choices again.
     w->ToolbarMain()->StopButton->trigger();
@@ -223,7 +224,8 @@ TEST_F(StartBox, AClickOnlyTicksTheAuthenticationBoxAndTheSheetDecides)
         EXPECT_EQ(w->CK_Auth()->isChecked(), c.ticked) << c.name;
         EXPECT_EQ(w->session().Prefs_Auth, c.ticked) << c.name;
         if (c.ticked) {
-            EXPECT_EQ(w->session().Prefs_UserID, QStringLiteral("ann")) << "the idle window takes the credentials at once";
+            EXPECT_EQ(w->session().Prefs_UserID, QStringLiteral("ann"))
+                << "the idle window takes the credentials at once";
             // A second click on a ticked box neither clears it nor opens the sheet.
             QTest::mouseClick(w->CK_Auth(), Qt::LeftButton);
             EXPECT_TRUE(w->CK_Auth()->isChecked());

@@ -29,7 +29,10 @@ protected:
         dialog->ParentWindow = &window;
         return dialog;
     }
-    void addRow(ResultList l) { window.list(l).append({QStringLiteral("a@b.c"), QStringLiteral("http://b.c/"), {}}); }
+    void addRow(ResultList l)
+    {
+        window.list(l).append({QStringLiteral("a@b.c"), QStringLiteral("http://b.c/"), {}});
+    }
     // A user's click on a choice.
     static void choose(QAbstractButton* b) { b->click(); }
     static void choose(QComboBox* popup, int row)
@@ -58,8 +61,11 @@ TEST_F(ExportDialog, FormAsDesigned)
         QRect geometry;
         const char* text;
     };
-    const int delimiterLabel = int(moToolbox::Graph_GetTextSizeinPixels("Field Delimiter:", "System", 0, false)) + 5;
-    const int encodingLabel = int(moToolbox::Graph_GetTextSizeinPixels("Text Encoding:", "System", 0, false)) + 5;
+    const int delimiterLabel = int(moToolbox::Graph_GetTextSizeinPixels("Field Delimiter:", "System", 0,
+                                                                        false))
+                               + 5;
+    const int encodingLabel = int(moToolbox::Graph_GetTextSizeinPixels("Text Encoding:", "System", 0, false))
+                              + 5;
     const Row rows[] = {
         {"StaticText11", "QLabel", {61, 103, 197, 20}, "Duplicates"},
         {"Canvas1", "ferrovane::Canvas", {43, 105, 16, 16}, nullptr},
@@ -83,7 +89,9 @@ TEST_F(ExportDialog, FormAsDesigned)
         {"StaticText1", "QLabel", {20, 238, delimiterLabel, 20}, "Field Delimiter:"},
         {"Label3", "QLabel", {20, 148, 100, 20}, "Options"},
         {"CK_ColumnHeaders", "QCheckBox", {20, 183, 508, 20}, "Include column headers"},
-        {"CK_EncloseEmailInAngleBrackets", "QCheckBox", {20, 207, 508, 20},
+        {"CK_EncloseEmailInAngleBrackets",
+         "QCheckBox",
+         {20, 207, 508, 20},
          "Enclose the email address in angle brackets (eg. <user@example.com>)"},
         {"Popup_Encoding", "QComboBox", {20 + encodingLabel, 271, 350, 20}, nullptr},
         {"StaticText19", "QLabel", {20, 272, encodingLabel, 20}, "Text Encoding:"},
@@ -172,10 +180,11 @@ TEST_F(ExportDialog, ListChoicesAreTakenByTheirLabelsAndNamed)
     auto* d = open();
     d->show();
     using ferrovane::testing::Choice;
-    EXPECT_EQ(ferrovane::testing::choicesNotTakenByTheirLabels(
-                  d, {Choice{"RB_Valid", "StaticText21", "Canvas3"}, Choice{"RB_Bad", "StaticText41", "Canvas2"},
-                      Choice{"RB_Dup", "StaticText11", "Canvas1"}}),
-              QStringList());
+    EXPECT_EQ(
+        ferrovane::testing::choicesNotTakenByTheirLabels(d, {Choice{"RB_Valid", "StaticText21", "Canvas3"},
+                                                             Choice{"RB_Bad", "StaticText41", "Canvas2"},
+                                                             Choice{"RB_Dup", "StaticText11", "Canvas1"}}),
+        QStringList());
     QTest::mouseClick(d->StaticText41(), Qt::LeftButton, {}, QPoint(2, 5));
     EXPECT_TRUE(d->PB_Ok()->isEnabled()) << "the bad list has rows";
     QTest::mouseClick(d->Canvas1(), Qt::LeftButton, {}, QPoint(2, 5));
@@ -203,8 +212,8 @@ TEST_F(ExportDialog, OkRightAfterOpeningOnDefaultsStoresAndSavesTheDefaults)
     EXPECT_EQ(app->Exportation_SelectedEncoding, -1);
     EXPECT_EQ(app->Exportation_SelectedDelimiter, 0);
     const QStringList expected = {
-        "Export_ResultType=\t1",      "Export_SelectedFields=\t1;0;0", "Export_SelectedEncoding=\t-1",
-        "Export_IncludeColumnHeaders=\t1", "Export_EncloseEmail=\t0",  "Export_Delimiter=\t0",
+        "Export_ResultType=\t1",           "Export_SelectedFields=\t1;0;0", "Export_SelectedEncoding=\t-1",
+        "Export_IncludeColumnHeaders=\t1", "Export_EncloseEmail=\t0",       "Export_Delimiter=\t0",
     };
     EXPECT_EQ(savedLines({"Export_ResultType=", "Export_SelectedFields=", "Export_SelectedEncoding=",
                           "Export_IncludeColumnHeaders=", "Export_EncloseEmail=", "Export_Delimiter="}),
@@ -262,8 +271,8 @@ TEST_F(ExportDialog, OpeningEvaluatesOk)
         const char* fields;
         bool ok;
     };
-    for (const Case& c : {Case{2, "0;0;0", false}, Case{2, "", false}, Case{1, "1;0;0", false}, Case{2, "1;0;0", true},
-                          Case{2, "0;0;1", true}}) {
+    for (const Case& c : {Case{2, "0;0;0", false}, Case{2, "", false}, Case{1, "1;0;0", false},
+                          Case{2, "1;0;0", true}, Case{2, "0;0;1", true}}) {
         app->Prefs_ExportResults = c.results;
         app->Prefs_ExportFields = QString::fromLatin1(c.fields);
         auto* d = open();

@@ -44,8 +44,9 @@ TEST_F(ExportFormats, FortyEightEncodingRowsWithTheStoredTags)
     EXPECT_EQ(separators, 7);
     for (int position : {1, 18, 26, 29, 31, 33, 37})
         EXPECT_TRUE(rows[position].isSeparator()) << position;
-    const QList<qint64> expected = {-1, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 50, 12, 13, 14, 90, 100, 16, 17,
-                                    18, 19, 110, 21, 60, 70, 80, 23, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+    const QList<qint64> expected = {-1, 0,  1,  2,  3,   4,  5,  6,  7,  8,   9,  10, 11, 50,
+                                    12, 13, 14, 90, 100, 16, 17, 18, 19, 110, 21, 60, 70, 80,
+                                    23, 24, 25, 27, 28,  29, 30, 31, 32, 33,  34, 35, 36};
     EXPECT_EQ(tags, expected);
     EXPECT_EQ(rows[14].text, QStringLiteral("ISO-8859-15 Europe (\u20ac)"));
     EXPECT_EQ(rows[23].text, QStringLiteral("X-EUC-TW Chinese Taiwan"));
@@ -76,7 +77,8 @@ TEST_F(ExportFormats, EveryCharsetRowHasItsOwnConverter)
         const QString name = charsetNameOf(r.text);
         const TextEncoding e = moToolbox::Internet_CharsetToEncoding(name);
         ASSERT_FALSE(e.isNil()) << r.text.toStdString();
-        EXPECT_TRUE(encodingConverters().hasConverter(e)) << r.text.toStdString() << " -> " << e.name().toStdString();
+        EXPECT_TRUE(encodingConverters().hasConverter(e))
+            << r.text.toStdString() << " -> " << e.name().toStdString();
         if (name != QLatin1String("UTF-8")) {
             EXPECT_NE(e.name(), QStringLiteral("UTF-8")) << r.text.toStdString() << " fell to the default";
         }
@@ -90,7 +92,8 @@ TEST_F(ExportFormats, EveryCharsetRowHasItsOwnConverter)
     };
     for (const Case& c : {Case{"EUC-CN", "ibm-1383_P110-1999"}, Case{"X-EUC-TW", "euc-tw-2014"},
                           Case{"Windows-874", "windows-874-2000"}, Case{"Shift-JIS", "ibm-943_P15A-2003"}})
-        EXPECT_EQ(moToolbox::Internet_CharsetToEncoding(QLatin1String(c.charset)).name(), QLatin1String(c.converter))
+        EXPECT_EQ(moToolbox::Internet_CharsetToEncoding(QLatin1String(c.charset)).name(),
+                  QLatin1String(c.converter))
             << c.charset;
     EXPECT_FALSE(encodingConverters().hasConverter(TextEncoding()));
     EXPECT_FALSE(encodingConverters().hasConverter(TextEncoding(QStringLiteral("no-such-charset"))));

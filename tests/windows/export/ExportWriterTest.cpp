@@ -57,7 +57,8 @@ ExportOptions optionsOf(const BytesCase& c)
     return o;
 }
 
-const AddressRow kAnn{QStringLiteral("ann@example.com"), QStringLiteral("http://example.com/a"), QStringLiteral("Home")};
+const AddressRow kAnn{QStringLiteral("ann@example.com"), QStringLiteral("http://example.com/a"),
+                      QStringLiteral("Home")};
 const AddressRow kBob{QStringLiteral("bob@example.com"), QStringLiteral("http://example.com/b"), QString()};
 
 class ExportBytes : public ferrovane::testing::AppFixture, public ::testing::WithParamInterface<BytesCase> {};
@@ -77,47 +78,155 @@ const QByteArray kTwoAddresses = "ann@example.com\nbob@example.com\n";
 INSTANTIATE_TEST_SUITE_P(
     Table, ExportBytes,
     ::testing::Values(
-        BytesCase{"tab_header_address_only", "a", "\t", "", true, false, {kAnn, kBob}, "E-mail Address\n" + kTwoAddresses},
+        BytesCase{"tab_header_address_only",
+                  "a",
+                  "\t",
+                  "",
+                  true,
+                  false,
+                  {kAnn, kBob},
+                  "E-mail Address\n" + kTwoAddresses},
         BytesCase{"no_header_first_line_is_row_0", "a", "\t", "", false, false, {kAnn, kBob}, kTwoAddresses},
-        BytesCase{"tab_all_fields", "aut", "\t", "", true, false, {kAnn},
+        BytesCase{"tab_all_fields",
+                  "aut",
+                  "\t",
+                  "",
+                  true,
+                  false,
+                  {kAnn},
                   "E-mail Address\tURL\tPage Title\nann@example.com\thttp://example.com/a\tHome\n"},
-        BytesCase{"comma_empty_title_keeps_delimiter", "ut", ",", "", false, false, {kBob}, "http://example.com/b,\n"},
-        BytesCase{"colon_quotes_a_url", "au", ":", "", false, false, {kAnn}, "ann@example.com:\"http://example.com/a\"\n"},
-        BytesCase{"semicolon_header_and_brackets", "au", ";", "", true, true, {kAnn},
+        BytesCase{"comma_empty_title_keeps_delimiter",
+                  "ut",
+                  ",",
+                  "",
+                  false,
+                  false,
+                  {kBob},
+                  "http://example.com/b,\n"},
+        BytesCase{"colon_quotes_a_url",
+                  "au",
+                  ":",
+                  "",
+                  false,
+                  false,
+                  {kAnn},
+                  "ann@example.com:\"http://example.com/a\"\n"},
+        BytesCase{"semicolon_header_and_brackets",
+                  "au",
+                  ";",
+                  "",
+                  true,
+                  true,
+                  {kAnn},
                   "E-mail Address;URL\n<ann@example.com>;http://example.com/a\n"},
         BytesCase{"space", "at", " ", "", false, false, {kAnn}, "ann@example.com Home\n"},
-        BytesCase{"empty_url_gets_no_delimiter_in_front_of_title", "ut", ",", "", false, false,
-                  {{QStringLiteral("x@y.z"), QString(), QStringLiteral("T")}}, "T\n"},
-        BytesCase{"brackets_around_an_empty_address", "au", ",", "", false, true,
-                  {{QString(), QStringLiteral("u"), QString()}}, "<>,u\n"},
-        BytesCase{"a_field_with_the_delimiter_or_a_quote_is_quoted", "aut", ",", "", false, false,
-                  {{QStringLiteral("a@b.c"), QStringLiteral("http://x/?a=1;b"), QStringLiteral("M\u00fcller, S\u00f6hne & Co \"Z\u00fcrich\"")}},
+        BytesCase{"empty_url_gets_no_delimiter_in_front_of_title",
+                  "ut",
+                  ",",
+                  "",
+                  false,
+                  false,
+                  {{QStringLiteral("x@y.z"), QString(), QStringLiteral("T")}},
+                  "T\n"},
+        BytesCase{"brackets_around_an_empty_address",
+                  "au",
+                  ",",
+                  "",
+                  false,
+                  true,
+                  {{QString(), QStringLiteral("u"), QString()}},
+                  "<>,u\n"},
+        BytesCase{"a_field_with_the_delimiter_or_a_quote_is_quoted",
+                  "aut",
+                  ",",
+                  "",
+                  false,
+                  false,
+                  {{QStringLiteral("a@b.c"), QStringLiteral("http://x/?a=1;b"),
+                    QStringLiteral("M\u00fcller, S\u00f6hne & Co \"Z\u00fcrich\"")}},
                   "a@b.c,http://x/?a=1;b,\"M\xc3\xbcller, S\xc3\xb6hne & Co \"\"Z\xc3\xbcrich\"\"\"\n"},
-        BytesCase{"space_quotes_the_header_texts_with_a_blank", "at", " ", "", true, true,
+        BytesCase{"space_quotes_the_header_texts_with_a_blank",
+                  "at",
+                  " ",
+                  "",
+                  true,
+                  true,
                   {{QStringLiteral("a@b.c"), QString(), QStringLiteral("Home")}},
                   "\"E-mail Address\" \"Page Title\"\n<a@b.c> Home\n"},
-        BytesCase{"a_quoted_field_after_line_breaks_became_blanks", "t", ";", "", false, false,
-                  {{QString(), QString(), QStringLiteral("Say \"hi\"\r\nnow")}}, "\"Say \"\"hi\"\" now\"\n"},
+        BytesCase{"a_quoted_field_after_line_breaks_became_blanks",
+                  "t",
+                  ";",
+                  "",
+                  false,
+                  false,
+                  {{QString(), QString(), QStringLiteral("Say \"hi\"\r\nnow")}},
+                  "\"Say \"\"hi\"\" now\"\n"},
         BytesCase{"no_field_gives_empty_lines", "", "\t", "", true, false, {kAnn, kBob}, "\n\n\n"},
-        BytesCase{"line_breaks_in_a_field_become_one_blank_each", "at", "\t", "", false, false,
+        BytesCase{"line_breaks_in_a_field_become_one_blank_each",
+                  "at",
+                  "\t",
+                  "",
+                  false,
+                  false,
                   {{QStringLiteral("a@b.c"), QString(), QStringLiteral("One\r\nTwo\rThree\nFour\n\n")}},
                   "a@b.c\tOne Two Three Four  \n"},
-        BytesCase{"none_row_is_utf8", "t", "\t", "None", false, false,
-                  {{QString(), QString(), QStringLiteral("J\u00f6rg \u20ac")}}, "J\xc3\xb6rg \xe2\x82\xac\n"},
-        BytesCase{"utf8_row", "t", "\t", "UTF-8 Universal Alphabet (Unicode UTF8)", false, false,
-                  {{QString(), QString(), QStringLiteral("\u00e9")}}, "\xc3\xa9\n"},
-        BytesCase{"latin1_with_unmappable_euro", "at", ";", "ISO-8859-1 Europe/America/Africa", true, false,
+        BytesCase{"none_row_is_utf8",
+                  "t",
+                  "\t",
+                  "None",
+                  false,
+                  false,
+                  {{QString(), QString(), QStringLiteral("J\u00f6rg \u20ac")}},
+                  "J\xc3\xb6rg \xe2\x82\xac\n"},
+        BytesCase{"utf8_row",
+                  "t",
+                  "\t",
+                  "UTF-8 Universal Alphabet (Unicode UTF8)",
+                  false,
+                  false,
+                  {{QString(), QString(), QStringLiteral("\u00e9")}},
+                  "\xc3\xa9\n"},
+        BytesCase{"latin1_with_unmappable_euro",
+                  "at",
+                  ";",
+                  "ISO-8859-1 Europe/America/Africa",
+                  true,
+                  false,
                   {{QStringLiteral("j\u00f6rg@example.de"), QString(), QStringLiteral("5 \u20ac")}},
                   QByteArray("E-mail Address;Page Title\nj\xf6rg@example.de;5 ?\n")},
-        BytesCase{"windows_1252_has_the_euro", "t", "\t", "Windows-1252 Windows Latin1", false, false,
-                  {{QString(), QString(), QStringLiteral("5 \u20ac")}}, "5 \x80\n"},
-        BytesCase{"utf16_big_endian_without_bom_and_a_two_byte_line_end", "au", ",",
-                  "UTF-16 Universal Alphabet (Unicode UTF16)", true, false, {{QStringLiteral("a"), QStringLiteral("\u00e9"), QString()}},
-                  QByteArray("\0E\0-\0m\0a\0i\0l\0 \0A\0d\0d\0r\0e\0s\0s\0,\0U\0R\0L\0\n\0a\0,\0\xe9\0\n", 46)},
-        BytesCase{"shift_jis", "at", "\t", "Shift-JIS Japanese", false, false,
-                  {{QStringLiteral("a@b.jp"), QString(), QStringLiteral("\u65e5\u672c")}}, "a@b.jp\t\x93\xfa\x96\x7b\n"},
-        BytesCase{"iso_2022_jp_returns_to_ascii_before_the_line_end", "t", "\t", "ISO-2022-JP Japanese", false,
-                  false, {{QString(), QString(), QStringLiteral("\u65e5\u672c")}, {QString(), QString(), QStringLiteral("\u65e5")}},
+        BytesCase{"windows_1252_has_the_euro",
+                  "t",
+                  "\t",
+                  "Windows-1252 Windows Latin1",
+                  false,
+                  false,
+                  {{QString(), QString(), QStringLiteral("5 \u20ac")}},
+                  "5 \x80\n"},
+        BytesCase{
+            "utf16_big_endian_without_bom_and_a_two_byte_line_end",
+            "au",
+            ",",
+            "UTF-16 Universal Alphabet (Unicode UTF16)",
+            true,
+            false,
+            {{QStringLiteral("a"), QStringLiteral("\u00e9"), QString()}},
+            QByteArray("\0E\0-\0m\0a\0i\0l\0 \0A\0d\0d\0r\0e\0s\0s\0,\0U\0R\0L\0\n\0a\0,\0\xe9\0\n", 46)},
+        BytesCase{"shift_jis",
+                  "at",
+                  "\t",
+                  "Shift-JIS Japanese",
+                  false,
+                  false,
+                  {{QStringLiteral("a@b.jp"), QString(), QStringLiteral("\u65e5\u672c")}},
+                  "a@b.jp\t\x93\xfa\x96\x7b\n"},
+        BytesCase{"iso_2022_jp_returns_to_ascii_before_the_line_end",
+                  "t",
+                  "\t",
+                  "ISO-2022-JP Japanese",
+                  false,
+                  false,
+                  {{QString(), QString(), QStringLiteral("\u65e5\u672c")},
+                   {QString(), QString(), QStringLiteral("\u65e5")}},
                   "\x1b$BF|K\\\x1b(B\n\x1b$BF|\x1b(B\n"}),
     [](const ::testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
 
@@ -185,7 +294,8 @@ TEST_F(ExportFields, AwkwardFieldsReadBackFieldForFieldWithEveryDelimiter)
         {QStringLiteral("o'neil@example.ie"), QStringLiteral("http://example.com/a;b?c=d:e&f=g,h"),
          QStringLiteral("M\u00fcller, S\u00f6hne & Co \"Z\u00fcrich\"")},
         {QStringLiteral("ann@example.com"), QString(), QStringLiteral("Tab\there; colon: here")},
-        {QStringLiteral("bob@example.com"), QStringLiteral("http://example.com/"), QStringLiteral("Two\r\nlines \"\"")},
+        {QStringLiteral("bob@example.com"), QStringLiteral("http://example.com/"),
+         QStringLiteral("Two\r\nlines \"\"")},
         {QStringLiteral("eve@example.com"), QStringLiteral("http://example.com/\"q\""), QString()},
     };
     for (const DelimiterRow& d : delimiterRows()) {
@@ -206,7 +316,8 @@ TEST_F(ExportFields, AwkwardFieldsReadBackFieldForFieldWithEveryDelimiter)
             QString title = rows[r].pageTitle;
             title.replace(QLatin1String("\r\n"), QLatin1String(" "));
             // An empty URL keeps its delimiter: it follows a non-empty address.
-            EXPECT_EQ(read->at(qsizetype(r) + 1), (QStringList{u'<' + rows[r].address + u'>', rows[r].pageUrl, title}))
+            EXPECT_EQ(read->at(qsizetype(r) + 1),
+                      (QStringList{u'<' + rows[r].address + u'>', rows[r].pageUrl, title}))
                 << d.text.toStdString() << " row " << r;
         }
     }
@@ -263,7 +374,8 @@ TEST_F(ExportFile, FailuresToCreateOrWriteAreShownWithTheFileAndTheReasonAndLogg
         const platform::AlertRequest& a = alerts.shown.front();
         EXPECT_EQ(a.icon, platform::AlertIcon::Stop);
         EXPECT_TRUE(a.message.contains(c.path)) << a.message.toStdString();
-        EXPECT_TRUE(a.explanation.contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << a.explanation.toStdString();
+        EXPECT_TRUE(a.explanation.contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << a.explanation.toStdString();
         EXPECT_EQ(a.actionCaption, QStringLiteral("OK"));
         EXPECT_FALSE(a.cancelVisible);
         EXPECT_TRUE(errorLog().contains(place + QStringLiteral(" - Export to \"") + c.path))
@@ -290,12 +402,36 @@ TEST_F(ExportFile, CharactersTheEncodingCannotHoldAreCounted)
     const AddressRow japanese{QStringLiteral("\u65e5\u672c@b.jp"), {}, {}};
     const AddressRow emoji{QStringLiteral("a\U0001F600@b.de"), {}, {}};
     const Case cases[] = {
-        {"ISO-8859-1 Europe/America/Africa", false, {ascii, umlauts, euro}, 1, 2, "ann@example.com\nj\xf6hn@ex\xe4mple.de\n5?@b.de\n"},
-        {"ISO-8859-1 Europe/America/Africa", false, {ascii, emoji, japanese}, 3, 1, "ann@example.com\na?@b.de\n??@b.jp\n"},
-        {"Shift-JIS Japanese", false, {japanese, umlauts, ascii}, 2, 1, "\x93\xfa\x96\x7b@b.jp\nj?hn@ex?mple.de\nann@example.com\n"},
-        {"ISO-2022-JP Japanese", true, {ascii, umlauts, euro}, 3, 1, "E-mail Address\nann@example.com\nj?hn@ex?mple.de\n5?@b.de\n"},
+        {"ISO-8859-1 Europe/America/Africa",
+         false,
+         {ascii, umlauts, euro},
+         1,
+         2,
+         "ann@example.com\nj\xf6hn@ex\xe4mple.de\n5?@b.de\n"},
+        {"ISO-8859-1 Europe/America/Africa",
+         false,
+         {ascii, emoji, japanese},
+         3,
+         1,
+         "ann@example.com\na?@b.de\n??@b.jp\n"},
+        {"Shift-JIS Japanese",
+         false,
+         {japanese, umlauts, ascii},
+         2,
+         1,
+         "\x93\xfa\x96\x7b@b.jp\nj?hn@ex?mple.de\nann@example.com\n"},
+        {"ISO-2022-JP Japanese",
+         true,
+         {ascii, umlauts, euro},
+         3,
+         1,
+         "E-mail Address\nann@example.com\nj?hn@ex?mple.de\n5?@b.de\n"},
         {"ISO-2022-JP Japanese", false, {japanese}, 0, std::nullopt, "\x1b$BF|K\\\x1b(B@b.jp\n"},
-        {"UTF-8 Universal Alphabet (Unicode UTF8)", false, {umlauts, japanese, emoji}, 0, std::nullopt,
+        {"UTF-8 Universal Alphabet (Unicode UTF8)",
+         false,
+         {umlauts, japanese, emoji},
+         0,
+         std::nullopt,
          "j\xc3\xb6hn@ex\xc3\xa4mple.de\n\xe6\x97\xa5\xe6\x9c\xac@b.jp\na\xf0\x9f\x98\x80@b.de\n"},
     };
     for (const Case& c : cases) {
@@ -309,7 +445,6 @@ TEST_F(ExportFile, CharactersTheEncodingCannotHoldAreCounted)
         EXPECT_EQ(r.firstLossyRow, c.firstRow) << c.encodingRow;
         EXPECT_EQ(hex(buffer.data()), hex(c.expected)) << c.encodingRow;
     }
-
 }
 
 // After the file is written, one caution names the encoding as the user chose it, the count and
@@ -322,13 +457,16 @@ TEST_F(ExportFile, ALossyExportEndsWithOneCaution)
     app->Prefs_ExportFields = QStringLiteral("1;0;0");
     app->Prefs_ExportDelimiter = QStringLiteral("\t");
     app->Exportation_Headers = false;
-    const std::vector<AddressRow> lossy{kAnn, {QStringLiteral("j\u00f6hn@ex\u00e4mple.de"), {}, {}}, {QStringLiteral("\u00e9@b.c"), {}, {}}};
+    const std::vector<AddressRow> lossy{
+        kAnn, {QStringLiteral("j\u00f6hn@ex\u00e4mple.de"), {}, {}}, {QStringLiteral("\u00e9@b.c"), {}, {}}};
     ASSERT_TRUE(exportToFileOrAlert(path, lossy, ExportOptions::fromMain(*app), place));
     EXPECT_EQ(readText(path), QStringLiteral("ann@example.com\nj?hn@ex?mple.de\n?@b.c\n"));
     ASSERT_EQ(alerts.shown.size(), 1u);
     const platform::AlertRequest& a = alerts.shown.front();
     EXPECT_EQ(a.icon, platform::AlertIcon::Caution);
-    EXPECT_EQ(a.message, QStringLiteral("ISO-2022-JP cannot hold 3 of the exported characters: they were written as \"?\"."));
+    EXPECT_EQ(
+        a.message,
+        QStringLiteral("ISO-2022-JP cannot hold 3 of the exported characters: they were written as \"?\"."));
     EXPECT_EQ(a.explanation, QStringLiteral("The first is in row 2: j\u00f6hn@ex\u00e4mple.de"));
     EXPECT_EQ(a.actionCaption, QStringLiteral("OK"));
     EXPECT_FALSE(a.cancelVisible);
@@ -341,7 +479,11 @@ TEST_F(ExportFile, ALossyExportEndsWithOneCaution)
 // A save file that takes limit bytes and then fails, as a full disk does.
 class FailingAfter : public QSaveFile {
 public:
-    FailingAfter(const QString& path, qint64 limit) : QSaveFile(path), m_left(limit) {}
+    FailingAfter(const QString& path, qint64 limit)
+        : QSaveFile(path)
+        , m_left(limit)
+    {
+    }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override
@@ -362,8 +504,14 @@ private:
 
 class FailingAfterSaveFiles : public settings::SaveFileFactory {
 public:
-    explicit FailingAfterSaveFiles(qint64 limit) : m_limit(limit) {}
-    std::unique_ptr<QSaveFile> create(const QString& path) override { return std::make_unique<FailingAfter>(path, m_limit); }
+    explicit FailingAfterSaveFiles(qint64 limit)
+        : m_limit(limit)
+    {
+    }
+    std::unique_ptr<QSaveFile> create(const QString& path) override
+    {
+        return std::make_unique<FailingAfter>(path, m_limit);
+    }
 
 private:
     qint64 m_limit;
@@ -396,7 +544,9 @@ TEST_F(ExportFile, AFailedWriteLeavesTheOldFileByteForByteAndNoOtherFile)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), old) << limit;
         f.close();
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Results.txt")}) << limit;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Results.txt")})
+            << limit;
     }
 
     // Without an old file, a failure leaves none.
@@ -440,8 +590,9 @@ TEST_F(ExportFile, AFailureAtTheFlushOrTheCommitKeepsTheOldFileAndSaysWhy)
         platform::ScopedSeam<settings::SaveFileFactory> seam(*c.files);
         EXPECT_FALSE(exportToFileOrAlert(path, rows, options, place));
         ASSERT_EQ(alerts.shown.size(), 1u);
-        EXPECT_EQ(alerts.shown.front().message,
-                  QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(
+            alerts.shown.front().message,
+            QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(path)));
         const QString reason = alerts.shown.front().explanation;
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << reason.toStdString();
@@ -450,7 +601,8 @@ TEST_F(ExportFile, AFailureAtTheFlushOrTheCommitKeepsTheOldFileAndSaysWhy)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), old);
         f.close();
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Results.txt")});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Results.txt")});
     }
 }
 
@@ -460,8 +612,9 @@ TEST_F(ExportFile, OptionsFromTheApplicationObject)
         const char* fields;
         bool a, u, t;
     };
-    for (const Case& c : {Case{"1;0;0", true, false, false}, Case{"0;1;1", false, true, true}, Case{"1", true, false, false},
-                          Case{"1;1 ;1", true, false, true}, Case{"", false, false, false}}) {
+    for (const Case& c :
+         {Case{"1;0;0", true, false, false}, Case{"0;1;1", false, true, true}, Case{"1", true, false, false},
+          Case{"1;1 ;1", true, false, true}, Case{"", false, false, false}}) {
         app->Prefs_ExportFields = QString::fromLatin1(c.fields);
         const ExportOptions o = ExportOptions::fromMain(*app);
         EXPECT_EQ(o.address, c.a) << c.fields;

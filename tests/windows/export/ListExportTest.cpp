@@ -19,9 +19,12 @@ protected:
     ListExport()
         : chooserSeam(chooser)
     {
-        window.list(ResultList::Valid).append({QStringLiteral("ann@example.com"), QStringLiteral("http://e/1"), QStringLiteral("One")});
-        window.list(ResultList::Valid).append({QStringLiteral("bob@example.com"), QStringLiteral("http://e/2"), {}});
-        window.list(ResultList::Bad).append({QStringLiteral("bad@@example"), QStringLiteral("http://e/3"), {}});
+        window.list(ResultList::Valid)
+            .append({QStringLiteral("ann@example.com"), QStringLiteral("http://e/1"), QStringLiteral("One")});
+        window.list(ResultList::Valid)
+            .append({QStringLiteral("bob@example.com"), QStringLiteral("http://e/2"), {}});
+        window.list(ResultList::Bad)
+            .append({QStringLiteral("bad@@example"), QStringLiteral("http://e/3"), {}});
         chooser.answer = path;
     }
     ~ListExport() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -57,7 +60,8 @@ TEST_F(ListExport, OkWritesTheChosenListToTheChosenFile)
     EXPECT_EQ(chooser.calls, 1);
     EXPECT_EQ(chooser.askedFilter, QStringLiteral("text/plain"));
     EXPECT_EQ(chooser.askedName, QStringLiteral("Results.txt"));
-    EXPECT_EQ(written(), QByteArray("E-mail Address\tURL\nann@example.com\thttp://e/1\nbob@example.com\thttp://e/2\n"));
+    EXPECT_EQ(written(),
+              QByteArray("E-mail Address\tURL\nann@example.com\thttp://e/1\nbob@example.com\thttp://e/2\n"));
     EXPECT_TRUE(alerts.shown.empty());
 }
 
@@ -187,8 +191,10 @@ TEST_F(ListExport, ANameTypedWithoutExtensionGetsTxt)
 // The page title, kept in each row and never shown, is exported on request.
 TEST_F(ListExport, TheDuplicatesWithTheirPageTitles)
 {
-    window.list(ResultList::Duplicate).append({QStringLiteral("a@b.c"), QStringLiteral("http://b.c/"), QStringLiteral("Home, sweet")});
-    window.list(ResultList::Duplicate).append({QStringLiteral("d@e.f"), QStringLiteral("http://e.f/"), QString()});
+    window.list(ResultList::Duplicate)
+        .append({QStringLiteral("a@b.c"), QStringLiteral("http://b.c/"), QStringLiteral("Home, sweet")});
+    window.list(ResultList::Duplicate)
+        .append({QStringLiteral("d@e.f"), QStringLiteral("http://e.f/"), QString()});
     exportWith([](class Dlg_Export* d) {
         d->RB_Dup()->click();
         d->CK_Title()->click();

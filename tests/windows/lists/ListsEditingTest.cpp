@@ -96,14 +96,26 @@ TEST_F(ListsEditing, DeleteAsksUnlessEverySelectedUrlIsBlank)
         QStringList left;
     };
     const Case cases[] = {
-        {"blank_only_goes_without_asking", {1}, platform::AlertAnswer::Cancel, nullptr,
+        {"blank_only_goes_without_asking",
+         {1},
+         platform::AlertAnswer::Cancel,
+         nullptr,
          {"http://a/|A|1", " http://c/ |C|1"}},
-        {"one_row_asks_with_its_url_untrimmed", {2}, platform::AlertAnswer::Action,
-         "Do you really want to remove \" http://c/ \"?", {"http://a/|A|1", "   |B|1"}},
-        {"several_rows_ask_the_other_question", {0, 1}, platform::AlertAnswer::Action,
-         "Are you sure you want to remove selected items?", {" http://c/ |C|1"}},
-        {"cancel_keeps_every_row", {0, 2}, platform::AlertAnswer::Cancel,
-         "Are you sure you want to remove selected items?", {"http://a/|A|1", "   |B|1", " http://c/ |C|1"}},
+        {"one_row_asks_with_its_url_untrimmed",
+         {2},
+         platform::AlertAnswer::Action,
+         "Do you really want to remove \" http://c/ \"?",
+         {"http://a/|A|1", "   |B|1"}},
+        {"several_rows_ask_the_other_question",
+         {0, 1},
+         platform::AlertAnswer::Action,
+         "Are you sure you want to remove selected items?",
+         {" http://c/ |C|1"}},
+        {"cancel_keeps_every_row",
+         {0, 2},
+         platform::AlertAnswer::Cancel,
+         "Are you sure you want to remove selected items?",
+         {"http://a/|A|1", "   |B|1", " http://c/ |C|1"}},
     };
     for (const Case& c : cases) {
         app->Prefs_URL_List.redim(0, 5);
@@ -279,9 +291,13 @@ TEST_F(ListsEditing, DroppedFilesAndText)
     auto* text = new QMimeData;
     text->setText(QStringLiteral("http://a/\r\nhttp://b\t/\n"));
     const Case cases[] = {
-        {"an_lf_file_with_an_empty_line_and_a_last_line_end", filesDrop({lf}), -1,
+        {"an_lf_file_with_an_empty_line_and_a_last_line_end",
+         filesDrop({lf}),
+         -1,
          {"http://one/", "", "http://two/", ""}},
-        {"crlf_and_cr_files_in_the_order_of_the_drag", filesDrop({crlf, cr}), -1,
+        {"crlf_and_cr_files_in_the_order_of_the_drag",
+         filesDrop({crlf, cr}),
+         -1,
          {"http://three/", "http://four/", "http://five/", "http://six/"}},
         {"a_folder_is_skipped", filesDrop({root.path(), lf}), -1, {"http://one/", "", "http://two/", ""}},
         {"an_empty_file_adds_nothing", filesDrop({empty}), 0, {}},

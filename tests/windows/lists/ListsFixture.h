@@ -58,15 +58,16 @@ protected:
     {
         QStringList out;
         for (int r = 1; r <= m.Prefs_URL_List.lastRow(); ++r)
-            out << m.Prefs_URL_List.at(r, 1) + u'|' + m.Prefs_URL_List.at(r, 2) + u'|' + m.Prefs_URL_List.at(r, 3);
+            out << m.Prefs_URL_List.at(r, 1) + u'|' + m.Prefs_URL_List.at(r, 2) + u'|'
+                       + m.Prefs_URL_List.at(r, 3);
         return out;
     }
     void select(std::initializer_list<int> rows)
     {
         window->LB_Addresses()->clearSelection();
         for (int r : rows)
-            window->LB_Addresses()->selectionModel()->select(window->rows()->index(r, 0),
-                                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            window->LB_Addresses()->selectionModel()->select(
+                window->rows()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     platform::FixedScreens screens{{QRect(0, 0, 1280, 800), QRect(0, 25, 1280, 775)}};

@@ -30,7 +30,8 @@ TEST(ListsRows, DroppedLines)
 TEST(ListsRows, MenuNamesOnceIgnoringCase)
 {
     const std::vector<UrlListRow> rows = {
-        {"u", "Work", true}, {"u", "work", true}, {"u", "Home", false}, {"u", "", true}, {"u", "WORK", true}, {"u", "", true},
+        {"u", "Work", true}, {"u", "work", true}, {"u", "Home", false},
+        {"u", "", true},     {"u", "WORK", true}, {"u", "", true},
     };
     EXPECT_EQ(menuNames(rows), (QStringList{"Work", "Home", ""}));
 }

@@ -20,7 +20,8 @@ TEST_F(ListsState, FirstOpeningGoesToTheMainScreensFreeCornerAtTheMinimumSize)
     EXPECT_EQ(w->sortColumn(), 0);
     EXPECT_EQ(w->sortDirection(), 0);
     EXPECT_FALSE(w->LB_Addresses()->horizontalHeader()->isSortIndicatorShown());
-    EXPECT_EQ(w->LB_Addresses()->columnWidthsText(), QStringLiteral("80%,20%")) << "an empty text keeps the design";
+    EXPECT_EQ(w->LB_Addresses()->columnWidthsText(), QStringLiteral("80%,20%"))
+        << "an empty text keeps the design";
 }
 
 TEST_F(ListsState, StoredBoundsAreClampedToTheMinimumAndTheScreens)
@@ -81,8 +82,8 @@ TEST_F(ListsState, SortAndWidthsComeBackAndBadOnesFallBackToTheDefaults)
     const Case cases[] = {
         {1, -1, "300,*", 1, -1, "300,*"},
         {0, 1, "70%, 30%", 0, 1, "70%,30%"},
-        {1, 2, "*,2*", 1, 0, "*,2*"},        // no direction, the column still sorts
-        {7, 1, "80%,20%", 0, 0, "80%,20%"},  // no such column
+        {1, 2, "*,2*", 1, 0, "*,2*"},       // no direction, the column still sorts
+        {7, 1, "80%,20%", 0, 0, "80%,20%"}, // no such column
         {-1, -1, "wide,narrow", 0, 0, "80%,20%"},
     };
     for (const Case& c : cases) {

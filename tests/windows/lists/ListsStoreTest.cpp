@@ -17,11 +17,12 @@ TEST_F(ListsStore, SavingKeepsWhatIsOnViewExceptBlankUrls)
     addStored("http://a/", "a", "yes");
     addStored("", "Empty", "1");
     auto* w = open();
-    EXPECT_EQ(shown(), (QStringList{"http://a/|A|1", "  |Blank|1", " http://padded/ | Name |0", "http://odd/||0",
-                                    "http://a/|a|0", "|Empty|1"}))
+    EXPECT_EQ(shown(), (QStringList{"http://a/|A|1", "  |Blank|1", " http://padded/ | Name |0",
+                                    "http://odd/||0", "http://a/|a|0", "|Empty|1"}))
         << "every stored row is shown, flags other than 1 unchecked";
     w->SaveList();
-    EXPECT_EQ(stored(), (QStringList{"http://a/|A|1", " http://padded/ | Name |0", "http://odd/||0", "http://a/|a|0"}));
+    EXPECT_EQ(stored(),
+              (QStringList{"http://a/|A|1", " http://padded/ | Name |0", "http://odd/||0", "http://a/|a|0"}));
     EXPECT_EQ(app->Prefs_URL_List.lastColumn(), 5);
     for (int c : {0, 4, 5})
         EXPECT_TRUE(app->Prefs_URL_List.at(1, c).isEmpty());
@@ -40,8 +41,9 @@ TEST_F(ListsStore, TheListsSurviveARestart)
     Main restarted;
     restarted.Folder_Prefs = app->Folder_Prefs;
     restarted.Prefs_Load();
-    EXPECT_EQ(storedIn(restarted), (QStringList{"http://shop.example/a|Shops|1", "http://work.example/|Work|0",
-                                                "http://shop.example/b?x=1&y=2|shops|1"}));
+    EXPECT_EQ(storedIn(restarted),
+              (QStringList{"http://shop.example/a|Shops|1", "http://work.example/|Work|0",
+                           "http://shop.example/b?x=1&y=2|shops|1"}));
     open();
     EXPECT_EQ(shown(), (QStringList{"http://shop.example/a|Shops|1", "http://work.example/|Work|0",
                                     "http://shop.example/b?x=1&y=2|shops|1"}));
@@ -66,7 +68,8 @@ TEST_F(ListsStore, AWindowWhoseLoadFailedNeverSaves)
     app->Prefs_URL_List.redim(1, 1);
     app->Prefs_URL_List.at(1, 1) = QStringLiteral("http://kept/");
     auto* w = open();
-    EXPECT_TRUE(errorLog().contains(QStringLiteral("[Main] UnhandledException (event) - Out of Bounds Exception")));
+    EXPECT_TRUE(
+        errorLog().contains(QStringLiteral("[Main] UnhandledException (event) - Out of Bounds Exception")));
     w->Event_Deactivated();
     w->close();
     EXPECT_EQ(app->Prefs_URL_List.lastRow(), 1);

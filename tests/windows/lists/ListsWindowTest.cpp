@@ -26,8 +26,8 @@ TEST_F(ListsWindow, OpensAsDesignedWithNewAloneEnabled)
     for (QAction* a : bar->actions())
         items << a->objectName() + u'|' + (a->isSeparator() ? QStringLiteral("-") : a->text()) + u'|'
                      + (a->isEnabled() ? u'1' : u'0');
-    EXPECT_EQ(items, (QStringList{"NewButton|New|1", "EditButton|Edit|0", "DeleteButton|Delete|0", "Separator1|-|1",
-                                  "DuplicateButton|Duplicate|0"}));
+    EXPECT_EQ(items, (QStringList{"NewButton|New|1", "EditButton|Edit|0", "DeleteButton|Delete|0",
+                                  "Separator1|-|1", "DuplicateButton|Duplicate|0"}));
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_FALSE(w->ToolbarSeparator()->isVisibleTo(w));
 
@@ -102,8 +102,9 @@ TEST_F(ListsWindow, TabReachesTheEnabledToolbarButtonsAndSpacePressesThem)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached << QApplication::focusWidget();
     }
-    EXPECT_EQ(reached, (QList<QWidget*>{button(bar->NewButton), button(bar->EditButton), button(bar->DeleteButton),
-                                        button(bar->DuplicateButton), w->LB_Addresses()}));
+    EXPECT_EQ(reached,
+              (QList<QWidget*>{button(bar->NewButton), button(bar->EditButton), button(bar->DeleteButton),
+                               button(bar->DuplicateButton), w->LB_Addresses()}));
     // Duplicate from the keyboard adds a copy of the selected row.
     button(bar->DuplicateButton)->setFocus();
     QTest::keyClick(button(bar->DuplicateButton), Qt::Key_Space);

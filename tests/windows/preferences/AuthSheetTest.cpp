@@ -111,7 +111,9 @@ TEST_F(AuthSheet, TheSheetIsLaidOutFromItsWiderLabel)
         qint64 name;
         qint64 password;
         int labels, fields, sheet, ok, cancel;
-    } cases[] = {{100, 80, 105, 130, 350, 240, 140}, {60, 60, 65, 90, 310, 200, 100}, {70, 130, 135, 160, 380, 270, 170}};
+    } cases[] = {{100, 80, 105, 130, 350, 240, 140},
+                 {60, 60, 65, 90, 310, 200, 100},
+                 {70, 130, 135, 160, 380, 270, 170}};
     for (const auto& c : cases) {
         desktop.widths = {{"User account ID:", c.name}, {"Password:", c.password}};
         Dlg_AuthSettings* sheet = show();

@@ -61,7 +61,10 @@ TEST_F(Controls, TheBandwidthSliderRestsOnMultiplesOfTen)
 
 TEST_F(Controls, RowsAreFittedToTheirCaptions)
 {
-    desktop.widths = {{"Infinite", 50}, {"Simultaneous Connections:", 140}, {"If size", 30}, {"but", 20},
+    desktop.widths = {{"Infinite", 50},
+                      {"Simultaneous Connections:", 140},
+                      {"If size", 30},
+                      {"but", 20},
                       {"If a file already exists", 120}};
     Dlg_Prefs* w = open();
     QWidget* c = w->content();
@@ -84,7 +87,7 @@ TEST_F(Controls, TheProxyBoxEnablesItsSevenControlsAndKeepsTheirTexts)
     app->Prefs_ProxyServer = QStringLiteral("proxy.example");
     app->Prefs_ProxyUserID = QStringLiteral("jane");
     Dlg_Prefs* w = open();
-    const QList<QWidget*> dependent = {w->ED_ProxyUrl(),  w->ED_ProxyPort(),   w->ED_ProxyUserID(),
+    const QList<QWidget*> dependent = {w->ED_ProxyUrl(),      w->ED_ProxyPort(), w->ED_ProxyUserID(),
                                        w->ED_ProxyPassword(), w->ST_ProxyPort(), w->ST_ProxyUserID(),
                                        w->ST_ProxyPassword()};
     for (bool on : {false, true, false}) {
@@ -107,8 +110,10 @@ TEST_F(Controls, PickingAnEmptyUserAgentRowGivesTheFirstPreset)
     const struct {
         int row;
         const char* text;
-    } cases[] = {{4, "Mozilla/3.0 (Macintosh; I; PPC)"}, {9, "Mozilla/3.0 (Macintosh; I; PPC)"},
-                 {15, "Mozilla/3.0 (Macintosh; I; PPC)"}, {10, "Wget/1.7"}};
+    } cases[] = {{4, "Mozilla/3.0 (Macintosh; I; PPC)"},
+                 {9, "Mozilla/3.0 (Macintosh; I; PPC)"},
+                 {15, "Mozilla/3.0 (Macintosh; I; PPC)"},
+                 {10, "Wget/1.7"}};
     for (const auto& c : cases) {
         agent->setCurrentIndex(c.row);
         emit agent->activated(c.row);
@@ -128,7 +133,8 @@ TEST_F(Controls, ATypedUserAgentStaysAsTypedAndAddsNoRow)
     QComboBox* agent = w->ED_UserAgent();
     w->Push_Ok()->setFocus();
     QTest::mouseClick(agent->lineEdit(), Qt::LeftButton);
-    EXPECT_TRUE(w->focusWidget() == agent || w->focusWidget() == agent->lineEdit()) << "a press gives it the focus";
+    EXPECT_TRUE(w->focusWidget() == agent || w->focusWidget() == agent->lineEdit())
+        << "a press gives it the focus";
     agent->lineEdit()->selectAll();
     QTest::keyClicks(agent->lineEdit(), "Mozilla/4");
     EXPECT_EQ(agent->currentText(), "Mozilla/4") << "no completion from the presets";
@@ -145,7 +151,10 @@ TEST_F(Controls, TheSizeRulesEnableEachOtherAsStored)
         bool second;
         // CK_Size1 enabled, first rule's controls, CK_Size2 enabled, second rule's controls.
         const char* expected;
-    } cases[] = {{false, false, "1 0 0 0"}, {true, false, "1 1 1 0"}, {true, true, "1 1 1 1"}, {false, true, "1 0 0 1"}};
+    } cases[] = {{false, false, "1 0 0 0"},
+                 {true, false, "1 1 1 0"},
+                 {true, true, "1 1 1 1"},
+                 {false, true, "1 0 0 1"}};
     const auto state = [](Dlg_Prefs* w) {
         const bool first = w->Popup_Size1()->isEnabled();
         EXPECT_EQ(w->ED_Size1()->isEnabled(), first);

@@ -132,8 +132,9 @@ TEST_F(FileTypeList, CancelAfterClicksLeavesTheMapAsAtOpening)
 
 TEST_F(FileTypeList, TheSelectorSetsWholeClasses)
 {
-    const auto map = {std::pair{"image/gif", "0"}, {"Image/PNG", "0"}, {"video/mpeg", "0"}, {"audio/mpeg", "1"},
-                      {"text/html", "1"},          {"text", "0"},      {"application/pdf", "1"}};
+    const auto map = {std::pair{"image/gif", "0"}, {"Image/PNG", "0"}, {"video/mpeg", "0"},
+                      {"audio/mpeg", "1"},         {"text/html", "1"}, {"text", "0"},
+                      {"application/pdf", "1"}};
     const struct {
         int tag;
         bool command;
@@ -157,7 +158,8 @@ TEST_F(FileTypeList, TheSelectorSetsWholeClasses)
     }
     EXPECT_EQ(desktop.menus.first(),
               (QStringList{"All", "None", "-", "Pictures (GIF,JPG,...)", "Movies (MOV, MPG,...)",
-                           "Sounds (MP3, MID, WAV...)", "-", "HTML (HTML,HTM,TXT...)", "Documents (PDF,DOC,SIT,ZIP...)"}));
+                           "Sounds (MP3, MID, WAV...)", "-", "HTML (HTML,HTM,TXT...)",
+                           "Documents (PDF,DOC,SIT,ZIP...)"}));
 }
 
 TEST_F(FileTypeList, OnTheFactoryRowsPicturesTurnsEverythingOffAndHtmlEverythingOn)

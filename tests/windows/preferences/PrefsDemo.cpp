@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     main.Prefs_ProxyUserID = QStringLiteral("crawler");
     main.Prefs_ProxyPassword = QStringLiteral("secret");
     main.Prefs_URL_Skip.redim(3, 3);
-    const char* rules[3][3] = {{"0", "http://ads.example.com/", "1"}, {"2", "logout", "1"}, {"1", ".pdf", "0"}};
+    const char* rules[3][3] = {
+        {"0", "http://ads.example.com/", "1"}, {"2", "logout", "1"}, {"1", ".pdf", "0"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             main.Prefs_URL_Skip.at(r + 1, c + 1) = QLatin1String(rules[r][c]);

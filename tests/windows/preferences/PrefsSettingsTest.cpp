@@ -42,24 +42,21 @@ TEST_F(PrefsSettings, OpeningShowsEveryStoredValue)
         std::function<void(Dlg_Prefs*)> check;
     };
     const Case cases[] = {
-        {"depth 500 is unlimited",
-         [](Main& m) { m.Prefs_DephLevel = 500; },
+        {"depth 500 is unlimited", [](Main& m) { m.Prefs_DephLevel = 500; },
          [](Dlg_Prefs* w) {
              EXPECT_TRUE(w->CK_DephLevel()->isChecked());
              EXPECT_FALSE(w->Slider_Depth()->isEnabled());
              EXPECT_EQ(w->Slider_Depth()->value(), 1);
              EXPECT_EQ(w->ST_DephValue()->text(), "\u221E");
          }},
-        {"depth 7",
-         [](Main& m) { m.Prefs_DephLevel = 7; },
+        {"depth 7", [](Main& m) { m.Prefs_DephLevel = 7; },
          [](Dlg_Prefs* w) {
              EXPECT_FALSE(w->CK_DephLevel()->isChecked());
              EXPECT_TRUE(w->Slider_Depth()->isEnabled());
              EXPECT_EQ(w->Slider_Depth()->value(), 7);
              EXPECT_EQ(w->ST_DephValue()->text(), "7");
          }},
-        {"depth 0 is no limit of its own",
-         [](Main& m) { m.Prefs_DephLevel = 0; },
+        {"depth 0 is no limit of its own", [](Main& m) { m.Prefs_DephLevel = 0; },
          [](Dlg_Prefs* w) { EXPECT_EQ(w->ST_DephValue()->text(), "0"); }},
         {"bandwidth 250", [](Main& m) { m.Prefs_Bandwidth = 250; },
          [](Dlg_Prefs* w) { EXPECT_EQ(w->Slider_Bandwidth()->value(), 100); }},
@@ -440,10 +437,12 @@ TEST_F(PrefsSettings, OkRefusesAProxyPortOrServerThatCannotWork)
     const char* port = "Proxy port: enter a whole number from 1 to 65535.";
     const char* blanks = "Proxy server: the name must not contain blanks.";
     const Case cases[] = {
-        {"proxy.example", "99999", port},  {"proxy.example", "0", port},      {"proxy.example", "", port},
-        {"proxy.example", "letters", port}, {"proxy.example", "-8080", port}, {"proxy example", "8080", blanks},
+        {"proxy.example", "99999", port},   {"proxy.example", "0", port},
+        {"proxy.example", "", port},        {"proxy.example", "letters", port},
+        {"proxy.example", "-8080", port},   {"proxy example", "8080", blanks},
         {" proxy.example", "8080", blanks}, {"proxy.example\t", "8080", blanks},
-        {"proxy.example", "1", ""},       {"proxy.example", "65535", ""},   {"proxy.example", "80.9", ""},
+        {"proxy.example", "1", ""},         {"proxy.example", "65535", ""},
+        {"proxy.example", "80.9", ""},
     };
     app->Prefs_Save();
     for (const Case& c : cases) {
@@ -493,5 +492,6 @@ TEST_F(PrefsSettings, TheWindowOpensOverTheCrawlWindowAndGivesItTheFocusBack)
     EXPECT_EQ(w->windowHandle()->transientParent(), crawl.windowHandle());
     w->Push_Cancel()->click();
     flushDeletes();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&crawl)) << "the crawl window, and its menus, have the focus again";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&crawl))
+        << "the crawl window, and its menus, have the focus again";
 }

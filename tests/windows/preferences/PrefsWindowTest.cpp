@@ -24,22 +24,99 @@ using PrefsWindow = ferrovane::testing::PrefsFixture;
 
 // Every control, in the order the window creates them.
 const QStringList kInventory = {
-    "TabPanel1", "LB_Map", "Slider_Depth", "CK_DephLevel", "ST_DephValue", "Radio_NoExternal",
-    "Radio_ExternalNoProcess", "Radio_ExternalProcess", "Slider_Bandwidth", "StaticText4", "StaticText5",
-    "StaticText6", "StaticText8", "StaticText9", "Separator1", "Separator2", "Separator3", "Separator4",
-    "Separator5", "CK_DeeperOnly", "StaticText11", "Popup_Connections", "StaticText14", "StaticText15",
-    "PopupTimeOut", "CK_UseProxy", "ED_ProxyUrl", "ST_ProxyPort", "ED_ProxyPort", "ST_ProxyUserID",
-    "ED_ProxyUserID", "ST_ProxyPassword", "ED_ProxyPassword", "LB_SkipList", "ED_SkipURL", "StaticText17",
-    "Popup_SkipCondition", "Push_SkipAdd", "Push_SkipEdit", "Push_SkipRemove", "StaticText20", "Separator6",
-    "StaticText21", "Separator7", "StaticText27", "Separator13", "StaticText28", "Separator14", "StaticText29",
-    "Separator15", "StaticText30", "Separator16", "ED_UserAgent", "CK_LogDebugInfo", "CK_LogAllContents",
-    "CK_LogEmails", "CK_LogCookies", "CK_LogURLs", "CK_LogTransactions", "Separator11", "StaticText25",
-    "CK_CheckUpdatesAtLaunch", "Separator17", "StaticText31", "Push_Cancel", "Push_Ok", "Push_FactorSettings",
-    "Toolbar_Prefs1", "ToolbarSeparator", "BevelButton1", "StaticText13", "CK_Relink", "Separator8",
-    "StaticText22", "Popup_SizeUnit2", "Popup_SizeUnit1", "PB_DownloadFolder", "ED_Size2", "ED_Size1",
-    "Popup_FileHandling", "Popup_Size2", "Popup_Size1", "CK_Size2", "StaticText18", "ED_DownloadFolderPath",
-    "StaticText26", "Separator12", "CK_RebuildHierarchy", "StaticText24", "Separator10", "CK_Size1",
-    "Separator9", "StaticText23",
+    "TabPanel1",
+    "LB_Map",
+    "Slider_Depth",
+    "CK_DephLevel",
+    "ST_DephValue",
+    "Radio_NoExternal",
+    "Radio_ExternalNoProcess",
+    "Radio_ExternalProcess",
+    "Slider_Bandwidth",
+    "StaticText4",
+    "StaticText5",
+    "StaticText6",
+    "StaticText8",
+    "StaticText9",
+    "Separator1",
+    "Separator2",
+    "Separator3",
+    "Separator4",
+    "Separator5",
+    "CK_DeeperOnly",
+    "StaticText11",
+    "Popup_Connections",
+    "StaticText14",
+    "StaticText15",
+    "PopupTimeOut",
+    "CK_UseProxy",
+    "ED_ProxyUrl",
+    "ST_ProxyPort",
+    "ED_ProxyPort",
+    "ST_ProxyUserID",
+    "ED_ProxyUserID",
+    "ST_ProxyPassword",
+    "ED_ProxyPassword",
+    "LB_SkipList",
+    "ED_SkipURL",
+    "StaticText17",
+    "Popup_SkipCondition",
+    "Push_SkipAdd",
+    "Push_SkipEdit",
+    "Push_SkipRemove",
+    "StaticText20",
+    "Separator6",
+    "StaticText21",
+    "Separator7",
+    "StaticText27",
+    "Separator13",
+    "StaticText28",
+    "Separator14",
+    "StaticText29",
+    "Separator15",
+    "StaticText30",
+    "Separator16",
+    "ED_UserAgent",
+    "CK_LogDebugInfo",
+    "CK_LogAllContents",
+    "CK_LogEmails",
+    "CK_LogCookies",
+    "CK_LogURLs",
+    "CK_LogTransactions",
+    "Separator11",
+    "StaticText25",
+    "CK_CheckUpdatesAtLaunch",
+    "Separator17",
+    "StaticText31",
+    "Push_Cancel",
+    "Push_Ok",
+    "Push_FactorSettings",
+    "Toolbar_Prefs1",
+    "ToolbarSeparator",
+    "BevelButton1",
+    "StaticText13",
+    "CK_Relink",
+    "Separator8",
+    "StaticText22",
+    "Popup_SizeUnit2",
+    "Popup_SizeUnit1",
+    "PB_DownloadFolder",
+    "ED_Size2",
+    "ED_Size1",
+    "Popup_FileHandling",
+    "Popup_Size2",
+    "Popup_Size1",
+    "CK_Size2",
+    "StaticText18",
+    "ED_DownloadFolderPath",
+    "StaticText26",
+    "Separator12",
+    "CK_RebuildHierarchy",
+    "StaticText24",
+    "Separator10",
+    "CK_Size1",
+    "Separator9",
+    "StaticText23",
 };
 
 // The download controls: inventory 70 to 93.
@@ -112,7 +189,10 @@ TEST_F(PrefsWindow, ToolbarItemsShowTheirPagesAndNeverPageTwo)
     const struct {
         QAction* item;
         int page;
-    } cases[] = {{bar->FilesButton, 1}, {bar->SkipButton, 3}, {bar->NetworkButton, 4}, {bar->NetworkButton, 4},
+    } cases[] = {{bar->FilesButton, 1},
+                 {bar->SkipButton, 3},
+                 {bar->NetworkButton, 4},
+                 {bar->NetworkButton, 4},
                  {bar->GeneralButton, 0}};
     for (const auto& c : cases) {
         c.item->trigger();
@@ -175,10 +255,24 @@ TEST_F(PrefsWindow, TabOrderOfTheGeneralPageFollowsTheTabNumbers)
         order << w->focusWidget()->objectName();
     }
     // The page buttons lead; CK_LogEmails is disabled.
-    const QStringList expected = {"GeneralButton", "FilesButton", "SkipButton", "NetworkButton", "Slider_Depth", "CK_DephLevel", "Radio_NoExternal", "Radio_ExternalNoProcess",
-                                  "Radio_ExternalProcess", "CK_LogTransactions",
-                                  "CK_LogURLs",        "CK_LogAllContents", "CK_LogCookies", "CK_LogDebugInfo",
-                                  "CK_CheckUpdatesAtLaunch", "CK_DeeperOnly", "Push_Cancel", "Push_Ok",
+    const QStringList expected = {"GeneralButton",
+                                  "FilesButton",
+                                  "SkipButton",
+                                  "NetworkButton",
+                                  "Slider_Depth",
+                                  "CK_DephLevel",
+                                  "Radio_NoExternal",
+                                  "Radio_ExternalNoProcess",
+                                  "Radio_ExternalProcess",
+                                  "CK_LogTransactions",
+                                  "CK_LogURLs",
+                                  "CK_LogAllContents",
+                                  "CK_LogCookies",
+                                  "CK_LogDebugInfo",
+                                  "CK_CheckUpdatesAtLaunch",
+                                  "CK_DeeperOnly",
+                                  "Push_Cancel",
+                                  "Push_Ok",
                                   "Push_FactorSettings"};
     EXPECT_EQ(order, expected);
 }
@@ -207,7 +301,8 @@ TEST_F(PrefsWindow, CtrlTabAndCtrlPageKeysGoRoundThePagesInToolbarOrder)
             QTest::keyClick(target, c.key, c.modifiers);
             pages << w->TabPanel1()->currentIndex();
             const QList<QAction*> items = bar->items();
-            const auto pressed = std::find_if(items.cbegin(), items.cend(), [](QAction* a) { return a->isChecked(); });
+            const auto pressed = std::find_if(items.cbegin(), items.cend(),
+                                              [](QAction* a) { return a->isChecked(); });
             ASSERT_NE(pressed, items.cend());
             EXPECT_EQ(*pressed, items.value(QList<int>({0, 1, 3, 4}).indexOf(pages.last())))
                 << "the shown page's item is pressed";
@@ -235,7 +330,8 @@ TEST_F(PrefsWindow, ReturnPressesOkAndEscapePressesCancelOnEveryPage)
             const char* pattern;
             Qt::Key key;
             Qt::KeyboardModifiers modifiers;
-        } keys[] = {{"ads", Qt::Key_Return, Qt::NoModifier}, {"http://h/private/", Qt::Key_Enter, Qt::KeypadModifier}};
+        } keys[] = {{"ads", Qt::Key_Return, Qt::NoModifier},
+                    {"http://h/private/", Qt::Key_Enter, Qt::KeypadModifier}};
         for (const auto& k : keys) {
             QTest::keyClicks(w->ED_SkipURL(), k.pattern);
             QTest::keyClick(w->ED_SkipURL(), k.key, k.modifiers);
@@ -298,7 +394,8 @@ TEST_F(PrefsWindow, FactorySettingsButtonIsAsWideAsItsCaptionAndForty)
     EXPECT_EQ(w->Push_Cancel()->x(), 251);
     EXPECT_EQ(w->Push_Ok()->x(), 350);
     EXPECT_TRUE(w->Push_Ok()->isDefault());
-    for (QPushButton* other : {w->Push_Cancel(), w->Push_FactorSettings(), w->Push_SkipAdd(), w->PB_DownloadFolder()})
+    for (QPushButton* other :
+         {w->Push_Cancel(), w->Push_FactorSettings(), w->Push_SkipAdd(), w->PB_DownloadFolder()})
         EXPECT_FALSE(other->isDefault() || other->autoDefault()) << qPrintable(other->objectName());
 }
 

@@ -48,7 +48,8 @@ protected:
     static QString buttons(Dlg_Prefs* w)
     {
         return QStringLiteral("%1 %2 %3")
-            .arg(w->Push_SkipAdd()->isEnabled() ? "Add" : "-", w->Push_SkipEdit()->isEnabled() ? "Replace" : "-",
+            .arg(w->Push_SkipAdd()->isEnabled() ? "Add" : "-",
+                 w->Push_SkipEdit()->isEnabled() ? "Replace" : "-",
                  w->Push_SkipRemove()->isEnabled() ? "Delete" : "-");
     }
 
@@ -81,8 +82,8 @@ TEST_F(SkipEditor, StoredRulesLoadInOrderWithTheirCaptionsCodesAndFlags)
 
     w->Push_Ok()->click();
     EXPECT_EQ(savedLines("/URLSkip="),
-              (QStringList{"/URLSkip=\t0\thttp://ads.example/\t1", "/URLSkip=\t3\tshop\t0", "/URLSkip=\t7\todd\t1",
-                           "/URLSkip=\t5\tx\t0", "/URLSkip=\t1\t.pdf\t0"}));
+              (QStringList{"/URLSkip=\t0\thttp://ads.example/\t1", "/URLSkip=\t3\tshop\t0",
+                           "/URLSkip=\t7\todd\t1", "/URLSkip=\t5\tx\t0", "/URLSkip=\t1\t.pdf\t0"}));
 }
 
 TEST_F(SkipEditor, TheButtonsFollowTheSelectionAndWhetherThePatternIsBlank)
@@ -92,8 +93,8 @@ TEST_F(SkipEditor, TheButtonsFollowTheSelectionAndWhetherThePatternIsBlank)
         int selected;
         const char* pattern;
         const char* expected;
-    } cases[] = {{-1, "", "- - -"},          {-1, "   ", "- - -"},         {-1, "ads", "Add - -"},
-                 {0, "", "- - Delete"},      {0, " \t ", "- - Delete"},     {0, "ads", "Add Replace Delete"},
+    } cases[] = {{-1, "", "- - -"},     {-1, "   ", "- - -"},      {-1, "ads", "Add - -"},
+                 {0, "", "- - Delete"}, {0, " \t ", "- - Delete"}, {0, "ads", "Add Replace Delete"},
                  {-1, "ads", "Add - -"}};
     for (const auto& c : cases) {
         w->LB_SkipList()->setSelectedRow(c.selected);
@@ -115,7 +116,8 @@ TEST_F(SkipEditor, SelectingARuleLoadsItIntoTheEditorAndClearingEmptiesIt)
     EXPECT_EQ(buttons(w), "Add Replace Delete");
 
     w->LB_SkipList()->setSelectedRow(2);
-    EXPECT_EQ(w->Popup_SkipCondition()->currentIndex(), 0) << "a code no condition stands for shows the first";
+    EXPECT_EQ(w->Popup_SkipCondition()->currentIndex(), 0)
+        << "a code no condition stands for shows the first";
     EXPECT_EQ(w->ED_SkipURL()->text(), "nine");
 
     w->LB_SkipList()->setSelectedRow(-1);
@@ -135,8 +137,8 @@ TEST_F(SkipEditor, AddAppendsAnEnabledTrimmedRuleAndSelectsIt)
     w->Popup_SkipCondition()->setCurrentIndex(1);
     w->Push_SkipAdd()->click();
 
-    EXPECT_EQ(rows(w), (QStringList{"on|containsB|one|2", "off|starts withB|two|0", "on|ends withB|two words|1",
-                                    "on|ends withB|two words|1"}))
+    EXPECT_EQ(rows(w), (QStringList{"on|containsB|one|2", "off|starts withB|two|0",
+                                    "on|ends withB|two words|1", "on|ends withB|two words|1"}))
         << "the selected rule is unchanged and a duplicate is added all the same";
     EXPECT_EQ(w->LB_SkipList()->selectedRow(), 3);
     EXPECT_EQ(w->Popup_SkipCondition()->currentText(), "starts with");
@@ -152,7 +154,8 @@ TEST_F(SkipEditor, ReplaceChangesTheSelectedRuleButNotItsBoxOrSelection)
     w->Popup_SkipCondition()->setCurrentIndex(3);
     w->ED_SkipURL()->setText(QStringLiteral(" second "));
     w->Push_SkipEdit()->click();
-    EXPECT_EQ(rows(w), (QStringList{"on|containsB|one|2", "off|doesn't containB|second|3", "on|ends withB|three|1"}));
+    EXPECT_EQ(rows(w),
+              (QStringList{"on|containsB|one|2", "off|doesn't containB|second|3", "on|ends withB|three|1"}));
     EXPECT_EQ(w->LB_SkipList()->selectedRow(), 1);
     EXPECT_EQ(w->ED_SkipURL()->text(), "");
     EXPECT_EQ(buttons(w), "- - Delete");
@@ -200,7 +203,8 @@ TEST_F(SkipEditor, TheUsersBoxClicksAreStoredOnOkOnly)
     QTreeWidgetItem* first = w->LB_SkipList()->topLevelItem(0);
     const QRect cell = w->LB_SkipList()->visualItemRect(first);
     // A click on the box at the left of the first cell.
-    QTest::mouseClick(w->LB_SkipList()->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    QTest::mouseClick(w->LB_SkipList()->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + 10, cell.center().y()));
     EXPECT_EQ(first->checkState(0), Qt::Unchecked);
     w->LB_SkipList()->topLevelItem(1)->setCheckState(0, Qt::Checked);
     EXPECT_EQ(app->Prefs_URL_Skip.at(1, 3), "1") << "nothing stored before OK";
@@ -255,7 +259,8 @@ TEST_F(SkipEditor, TheStripesRunOnBelowTheLastRule)
     const QRect first = list->visualItemRect(list->topLevelItem(0));
     const int x = first.left() + 60;
     EXPECT_EQ(image.pixelColor(x, first.top() + 2), QColor(0x2E, 0x8A, 0xF7));
-    EXPECT_EQ(image.pixelColor(x, first.bottom() + 1 + 2), QColor(0xFF, 0xFF, 0xFF)) << "row 1, past the rules";
+    EXPECT_EQ(image.pixelColor(x, first.bottom() + 1 + 2), QColor(0xFF, 0xFF, 0xFF))
+        << "row 1, past the rules";
     EXPECT_EQ(image.pixelColor(x, first.bottom() + 21 + 2), QColor(0xF5, 0xF5, 0xF5)) << "row 2";
     EXPECT_EQ(first.height(), 20);
 }

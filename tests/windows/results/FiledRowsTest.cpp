@@ -24,18 +24,19 @@ TEST(FiledRows, RowsComeBackAsFiledInTheirLists)
         {ResultList::Duplicate, QStringLiteral("ann@example.com")}, // the text just stored
         {ResultList::Duplicate, QStringLiteral("ANN@example.com")}, // another spelling
         {ResultList::Bad, QString()},
-        {ResultList::Bad, QStringLiteral("jos\u00E9@caf\u00E9.fr")},       // one byte a character
-        {ResultList::Valid, QStringLiteral("\u4F8B@\u4F8B\u3048.jp")},     // two
-        {ResultList::Bad, QStringLiteral("\U0001F600@smile.example")},       // a pair of two
-        {ResultList::Valid, QString(63, u'a') + QStringLiteral("@e")},       // a length in two bytes
-        {ResultList::Bad, QString(70000, u'b')},                             // in three
+        {ResultList::Bad, QStringLiteral("jos\u00E9@caf\u00E9.fr")},   // one byte a character
+        {ResultList::Valid, QStringLiteral("\u4F8B@\u4F8B\u3048.jp")}, // two
+        {ResultList::Bad, QStringLiteral("\U0001F600@smile.example")}, // a pair of two
+        {ResultList::Valid, QString(63, u'a') + QStringLiteral("@e")}, // a length in two bytes
+        {ResultList::Bad, QString(70000, u'b')},                       // in three
         {ResultList::Valid, QString(9000, u'\u4F8B')},
         {ResultList::Duplicate, QStringLiteral("ann@example.com")}, // no longer among the latest
     };
     FiledRows rows;
     int expected[3] = {};
     for (const auto& c : cases)
-        EXPECT_EQ(rows.append(c.list, {c.address, page, title}), expected[int(c.list) - 1]++) << c.address.left(20).toStdString();
+        EXPECT_EQ(rows.append(c.list, {c.address, page, title}), expected[int(c.list) - 1]++)
+            << c.address.left(20).toStdString();
     int next[3] = {};
     for (const auto& c : cases) {
         const int index = next[int(c.list) - 1]++;
@@ -54,9 +55,12 @@ TEST(FiledRows, RowsOfOnePageShareItsTexts)
     const QString one = QStringLiteral("http://e/one");
     rows.append(ResultList::Valid, {QStringLiteral("a@e"), one, QStringLiteral("One")});
     rows.append(ResultList::Bad, {QStringLiteral("b@"), QString(one), QStringLiteral("One")});
-    rows.append(ResultList::Duplicate, {QStringLiteral("a@e"), QStringLiteral("http://e/one"), QStringLiteral("One")});
-    rows.append(ResultList::Valid, {QStringLiteral("c@e"), QStringLiteral("http://e/two"), QStringLiteral("One")});
-    rows.append(ResultList::Valid, {QStringLiteral("d@e"), QStringLiteral("http://e/two"), QStringLiteral("Two")});
+    rows.append(ResultList::Duplicate,
+                {QStringLiteral("a@e"), QStringLiteral("http://e/one"), QStringLiteral("One")});
+    rows.append(ResultList::Valid,
+                {QStringLiteral("c@e"), QStringLiteral("http://e/two"), QStringLiteral("One")});
+    rows.append(ResultList::Valid,
+                {QStringLiteral("d@e"), QStringLiteral("http://e/two"), QStringLiteral("Two")});
     for (ResultList list : {ResultList::Bad, ResultList::Duplicate}) {
         EXPECT_EQ(rows.pageUrl(list, 0).constData(), rows.pageUrl(ResultList::Valid, 0).constData());
         EXPECT_EQ(rows.pageTitle(list, 0).constData(), rows.pageTitle(ResultList::Valid, 0).constData());
@@ -70,14 +74,18 @@ TEST(FiledRows, RowsOfOnePageShareItsTexts)
 TEST(FiledRows, ClearingAListKeepsTheOthers)
 {
     FiledRows rows;
-    rows.append(ResultList::Valid, {QStringLiteral("a@e"), QStringLiteral("http://e/1"), QStringLiteral("T")});
+    rows.append(ResultList::Valid,
+                {QStringLiteral("a@e"), QStringLiteral("http://e/1"), QStringLiteral("T")});
     rows.append(ResultList::Bad, {QStringLiteral("b@"), QStringLiteral("http://e/1"), QStringLiteral("T")});
     rows.clear(ResultList::Valid);
     EXPECT_EQ(rows.count(ResultList::Valid), 0);
-    EXPECT_EQ(rows.row(ResultList::Bad, 0), (AddressRow{QStringLiteral("b@"), QStringLiteral("http://e/1"), QStringLiteral("T")}));
+    EXPECT_EQ(rows.row(ResultList::Bad, 0),
+              (AddressRow{QStringLiteral("b@"), QStringLiteral("http://e/1"), QStringLiteral("T")}));
     rows.clear(ResultList::Bad);
-    EXPECT_EQ(rows.append(ResultList::Bad, {QStringLiteral("b@"), QStringLiteral("http://e/2"), QString()}), 0);
-    EXPECT_EQ(rows.row(ResultList::Bad, 0), (AddressRow{QStringLiteral("b@"), QStringLiteral("http://e/2"), QString()}));
+    EXPECT_EQ(rows.append(ResultList::Bad, {QStringLiteral("b@"), QStringLiteral("http://e/2"), QString()}),
+              0);
+    EXPECT_EQ(rows.row(ResultList::Bad, 0),
+              (AddressRow{QStringLiteral("b@"), QStringLiteral("http://e/2"), QString()}));
 }
 
 // The window's three lists over one store: a row filed unshown is no row of its list until the

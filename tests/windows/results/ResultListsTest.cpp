@@ -23,7 +23,8 @@ using ResultLists = ferrovane::testing::ExportFixture;
 
 AddressRow row(int i)
 {
-    return {QStringLiteral("a%1@example.com").arg(i), QStringLiteral("http://e/%1").arg(i), QStringLiteral("Title %1").arg(i)};
+    return {QStringLiteral("a%1@example.com").arg(i), QStringLiteral("http://e/%1").arg(i),
+            QStringLiteral("Title %1").arg(i)};
 }
 
 TEST_F(ResultLists, ModelShowsTwoColumnsWithTheListsPictureAndKeepsTheTitle)
@@ -37,13 +38,15 @@ TEST_F(ResultLists, ModelShowsTwoColumnsWithTheListsPictureAndKeepsTheTitle)
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("URL"));
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("a1@example.com"));
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("http://e/1"));
-    EXPECT_EQ(model.data(model.index(1, 1), AddressListModel::PageTitleRole).toString(), QStringLiteral("Title 1"));
+    EXPECT_EQ(model.data(model.index(1, 1), AddressListModel::PageTitleRole).toString(),
+              QStringLiteral("Title 1"));
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DecorationRole).value<QPixmap>().cacheKey(),
               Icon_Recipient_Unsubscribed().cacheKey());
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::DecorationRole).isValid());
     EXPECT_EQ(model.rows()[1], row(1));
     EXPECT_THROW(model.row(2), OutOfBoundsException);
-    EXPECT_EQ(model.flags(model.index(0, 1)) & (Qt::ItemIsSelectable | Qt::ItemIsEditable), Qt::ItemIsSelectable);
+    EXPECT_EQ(model.flags(model.index(0, 1)) & (Qt::ItemIsSelectable | Qt::ItemIsEditable),
+              Qt::ItemIsSelectable);
 
     setColumnHeaders(model);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("E-mail Address"));
@@ -60,7 +63,8 @@ TEST_F(ResultLists, RowsAreAppendedInOneInsertion)
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     const QString page = QStringLiteral("http://e/page");
     const QString title = QStringLiteral("The page");
-    std::vector<AddressRow> batch{{QStringLiteral("b@e"), page, title}, {QStringLiteral("c@e"), page, title},
+    std::vector<AddressRow> batch{{QStringLiteral("b@e"), page, title},
+                                  {QStringLiteral("c@e"), page, title},
                                   {QStringLiteral("d@e"), page, title}};
     model.append(std::move(batch));
     ASSERT_EQ(inserted.count(), 1);
@@ -70,7 +74,8 @@ TEST_F(ResultLists, RowsAreAppendedInOneInsertion)
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(model.row(3), (AddressRow{QStringLiteral("d@e"), page, title}));
     EXPECT_EQ(model.row(1).pageUrl.constData(), model.row(3).pageUrl.constData()) << "one URL for the page";
-    EXPECT_EQ(model.row(1).pageTitle.constData(), model.row(2).pageTitle.constData()) << "one title for the page";
+    EXPECT_EQ(model.row(1).pageTitle.constData(), model.row(2).pageTitle.constData())
+        << "one title for the page";
 
     model.append(std::vector<AddressRow>{});
     EXPECT_EQ(inserted.count(), 1) << "no rows, no insertion";
@@ -153,9 +158,12 @@ TEST_F(ResultLists, CellsArePaintedInTheListsColours)
         QRgb text;
     };
     const Case cases[] = {
-        {ResultList::Valid, 0, false, 0xF5F5F5, 0x000000}, {ResultList::Valid, 1, false, 0xFFFFFF, 0x000000},
-        {ResultList::Valid, 2, true, 0x2E8AF7, 0xFFFFFF},  {ResultList::Bad, 0, false, 0xEDF3FE, 0x000000},
-        {ResultList::Bad, 3, false, 0xFFFFFF, 0x000000},   {ResultList::Duplicate, 2, false, 0xEDF3FE, 0x000000},
+        {ResultList::Valid, 0, false, 0xF5F5F5, 0x000000},
+        {ResultList::Valid, 1, false, 0xFFFFFF, 0x000000},
+        {ResultList::Valid, 2, true, 0x2E8AF7, 0xFFFFFF},
+        {ResultList::Bad, 0, false, 0xEDF3FE, 0x000000},
+        {ResultList::Bad, 3, false, 0xFFFFFF, 0x000000},
+        {ResultList::Duplicate, 2, false, 0xEDF3FE, 0x000000},
         {ResultList::Duplicate, 1, true, 0x3D80DF, 0xFFFFFF},
     };
     for (const Case& c : cases) {
@@ -177,7 +185,8 @@ TEST_F(ResultLists, CellsArePaintedInTheListsColours)
         EXPECT_EQ(picture.pixel(199, 0) & 0xFFFFFF, c.background) << int(c.list) << "/" << c.row;
         // The text's darkest (or lightest) pixel is the text colour.
         const auto distance = [](QRgb a, QRgb b) {
-            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                   + std::abs(qBlue(a) - qBlue(b));
         };
         int best = 1000;
         for (int y = 0; y < picture.height(); ++y)
@@ -267,7 +276,6 @@ TEST_F(ResultLists, ExportButtonRules)
     EXPECT_EQ(exportEnabledForRows(2, 0), std::optional<bool>(false));
     EXPECT_EQ(exportEnabledForRows(3, 5), std::nullopt);
     EXPECT_EQ(exportEnabledForRows(-1, 5), std::nullopt);
-
 }
 
 // Emptying a list reports its selection as changed, so the Export rule runs after a Reset.

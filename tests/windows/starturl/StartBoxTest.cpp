@@ -59,7 +59,8 @@ TEST_F(StartBox, AddingPutsTheUrlFirstSavesAndSelectsTheWholeText)
     startbox::URLHistory_Add(box, QStringLiteral("http://b.example/"), QStringLiteral("http://b.example/"));
     EXPECT_EQ(history(), (QStringList{"http://b.example/", "http://a.example/"}));
     EXPECT_EQ(rows(), (QStringList{"http://b.example/", "http://a.example/", "", clear}));
-    EXPECT_EQ(savedLines({"/URLHistory="}), (QStringList{"/URLHistory=\thttp://b.example/", "/URLHistory=\thttp://a.example/"}));
+    EXPECT_EQ(savedLines({"/URLHistory="}),
+              (QStringList{"/URLHistory=\thttp://b.example/", "/URLHistory=\thttp://a.example/"}));
     EXPECT_EQ(box->currentText(), QStringLiteral("http://b.example/"));
     EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("http://b.example/"));
     EXPECT_TRUE(box->hasFocus());
@@ -69,7 +70,8 @@ TEST_F(StartBox, AKnownUrlChangesNeitherHistoryNorFileNorRowsButStillFillsTheBox
 {
     app->Url_History.append(QStringLiteral("http://Known.example/"));
     startbox::URLHistory_Load(box);
-    startbox::URLHistory_Add(box, QStringLiteral("HTTP://known.EXAMPLE/"), QStringLiteral("HTTP://known.EXAMPLE/"));
+    startbox::URLHistory_Add(box, QStringLiteral("HTTP://known.EXAMPLE/"),
+                             QStringLiteral("HTTP://known.EXAMPLE/"));
     EXPECT_EQ(history(), QStringList{"http://Known.example/"});
     EXPECT_FALSE(QFile::exists(prefsFile()));
     EXPECT_EQ(rows(), (QStringList{"http://Known.example/", "", clear}));
@@ -98,10 +100,12 @@ TEST_F(StartBox, AtTheCapTheOldestGoesAndTheHistoryComesBackAfterARestart)
 
 TEST_F(StartBox, APasswordTypedInTheUrlStaysOutOfTheHistory)
 {
-    startbox::URLHistory_Add(box, QStringLiteral("http://ann:secret@example.com/"), QStringLiteral("http://ann:secret@example.com/"));
+    startbox::URLHistory_Add(box, QStringLiteral("http://ann:secret@example.com/"),
+                             QStringLiteral("http://ann:secret@example.com/"));
     EXPECT_EQ(history(), QStringList{"http://ann@example.com/"});
     EXPECT_FALSE(readText(prefsFile()).contains(QStringLiteral("secret")));
-    EXPECT_EQ(box->currentText(), QStringLiteral("http://ann:secret@example.com/")) << "the box keeps what was typed";
+    EXPECT_EQ(box->currentText(), QStringLiteral("http://ann:secret@example.com/"))
+        << "the box keeps what was typed";
 }
 
 TEST_F(StartBox, PickingClearMenuEmptiesTheHistoryAndKeepsTheListNames)
@@ -167,9 +171,11 @@ TEST_F(StartBox, AFailureWhileLoadingIsLoggedUnderTheMethod)
 {
     app->Prefs_URL_List.redim(1, 1); // a table too narrow for its readers
     startbox::URLHistory_Load(box);
-    EXPECT_TRUE(errorLog().contains(QStringLiteral("[Dlg_Dumper] URLHistory_Load (method) - Out of Bounds Exception")));
+    EXPECT_TRUE(errorLog().contains(
+        QStringLiteral("[Dlg_Dumper] URLHistory_Load (method) - Out of Bounds Exception")));
     startbox::URLHistory_Load(nullptr);
-    EXPECT_TRUE(errorLog().contains(QStringLiteral("[Dlg_Dumper] URLHistory_Load (method) - Nil Object Exception")));
+    EXPECT_TRUE(
+        errorLog().contains(QStringLiteral("[Dlg_Dumper] URLHistory_Load (method) - Nil Object Exception")));
 }
 
 } // namespace

@@ -60,12 +60,14 @@ TEST(UrlHistory, NewestFirstAndCappedAtTheMaximum)
     StringArray h25 = historyOf(numbered(1, 25));
     EXPECT_TRUE(add(h25, QStringLiteral("http://new.example/"), 25));
     EXPECT_EQ(h25.upperBound(), 25);
-    EXPECT_EQ(entriesOf(h25), QStringList{QStringLiteral("http://new.example/")} + numbered(1, 24)) << "the oldest goes";
+    EXPECT_EQ(entriesOf(h25), QStringList{QStringLiteral("http://new.example/")} + numbered(1, 24))
+        << "the oldest goes";
 }
 
 TEST(UrlHistory, AKnownUrlInAnotherLetterCaseChangesNothing)
 {
-    StringArray h = historyOf({QStringLiteral("http://a.example/"), QStringLiteral("http://Known.example/Path")});
+    StringArray h = historyOf(
+        {QStringLiteral("http://a.example/"), QStringLiteral("http://Known.example/Path")});
     const StringArray before = h;
     EXPECT_FALSE(add(h, QStringLiteral("HTTP://KNOWN.EXAMPLE/path"), 25));
     EXPECT_EQ(h, before);
@@ -103,18 +105,33 @@ TEST(UrlHistory, StartBoxRows)
     };
     const Case cases[] = {
         {"nothing_gives_no_rows", {}, listsOf({}), {}},
-        {"history_only", {QStringLiteral("http://b/"), QStringLiteral("  http://a/ "), QStringLiteral("   ")}, listsOf({}),
+        {"history_only",
+         {QStringLiteral("http://b/"), QStringLiteral("  http://a/ "), QStringLiteral("   ")},
+         listsOf({}),
          {QStringLiteral("http://b/"), QStringLiteral("http://a/"), QString(), kClear}},
-        {"list_only_has_no_empty_row_above_the_name", {}, listsOf({{"http://x/", "Shops", "1"}}),
+        {"list_only_has_no_empty_row_above_the_name",
+         {},
+         listsOf({{"http://x/", "Shops", "1"}}),
          {QStringLiteral("Shops"), QString(), kClear}},
         {"history_and_lists",
          {QStringLiteral("http://b/")},
-         listsOf({{"u1", "Shops", "0"}, {"u2", "Work", "1"}, {"u3", "shops", "1"}, {"u4", "WORK", "1"}, {"u5", "Shops", "1"}}),
-         {QStringLiteral("http://b/"), QString(), QStringLiteral("Work"), QStringLiteral("shops"), QString(), kClear}},
-        {"disabled_only_and_blank_names_give_no_row", {},
-         listsOf({{"u1", "Off", "0"}, {"u2", "   ", "1"}, {"u3", "", "1"}, {"u4", "Odd", "1 "}}), {}},
-        {"names_are_shown_untrimmed", {}, listsOf({{"u1", " Padded ", "1"}}), {QStringLiteral(" Padded "), QString(), kClear}},
-        {"names_holding_angle_brackets", {},
+         listsOf({{"u1", "Shops", "0"},
+                  {"u2", "Work", "1"},
+                  {"u3", "shops", "1"},
+                  {"u4", "WORK", "1"},
+                  {"u5", "Shops", "1"}}),
+         {QStringLiteral("http://b/"), QString(), QStringLiteral("Work"), QStringLiteral("shops"), QString(),
+          kClear}},
+        {"disabled_only_and_blank_names_give_no_row",
+         {},
+         listsOf({{"u1", "Off", "0"}, {"u2", "   ", "1"}, {"u3", "", "1"}, {"u4", "Odd", "1 "}}),
+         {}},
+        {"names_are_shown_untrimmed",
+         {},
+         listsOf({{"u1", " Padded ", "1"}}),
+         {QStringLiteral(" Padded "), QString(), kClear}},
+        {"names_holding_angle_brackets",
+         {},
          listsOf({{"u", "a", "1"}, {"u", "b", "1"}, {"u", "a><b", "1"}, {"u", "<c>", "1"}, {"u", "c", "1"}}),
          {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("<c>"), QString(), kClear}},
     };

@@ -47,12 +47,18 @@ public:
     virtual bool hasConverter(const TextEncoding& encoding) = 0;
 };
 
-inline EncodingConverters& encodingConverters() { return platform::Seam<EncodingConverters>::get(); }
+inline EncodingConverters& encodingConverters()
+{
+    return platform::Seam<EncodingConverters>::get();
+}
 
 // A system that lacks some converters, for tests.
 class LimitedConverters : public EncodingConverters {
 public:
-    explicit LimitedConverters(QStringList missing) : missing(std::move(missing)) {}
+    explicit LimitedConverters(QStringList missing)
+        : missing(std::move(missing))
+    {
+    }
     bool hasConverter(const TextEncoding& encoding) override
     {
         return !encoding.isNil() && !missing.contains(encoding.name(), Qt::CaseInsensitive);

@@ -283,13 +283,14 @@ void showLosses(const ExportResult& result, const ExportOptions& options, const 
         where = GenericErrors::kError_ExportFirstLossRow().arg(
             formatNumber(*result.firstLossyRow + 1, QStringLiteral("###,###,###")),
             rows.at(*result.firstLossyRow).address);
-    moToolbox::Interface_ShowAlert(1, GenericStrings::kWarning(), message, where, kStandardButtons::kOkBtn(), QString(),
-                                   QString(), false, false, nullptr, false);
+    moToolbox::Interface_ShowAlert(1, GenericStrings::kWarning(), message, where, kStandardButtons::kOkBtn(),
+                                   QString(), QString(), false, false, nullptr, false);
 }
 
 } // namespace
 
-bool exportToFileOrAlert(const QString& path, const RowSource& rows, const ExportOptions& options, const QString& place)
+bool exportToFileOrAlert(const QString& path, const RowSource& rows, const ExportOptions& options,
+                         const QString& place)
 {
     const ExportResult result = exportToFile(path, rows, options);
     if (result.ok) {
@@ -299,9 +300,9 @@ bool exportToFileOrAlert(const QString& path, const RowSource& rows, const Expor
     }
     const QString name = QDir::toNativeSeparators(path);
     App().Log_Exception(place, QStringLiteral("Export to \"%1\" failed: %2").arg(name, result.reason));
-    moToolbox::Interface_ShowAlert(2, GenericStrings::kError(),
-                                   QStringLiteral("The file \"%1\" could not be written.").arg(name), result.reason,
-                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, false);
+    moToolbox::Interface_ShowAlert(
+        2, GenericStrings::kError(), QStringLiteral("The file \"%1\" could not be written.").arg(name),
+        result.reason, kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, false);
     return false;
 }
 

@@ -87,7 +87,8 @@ struct ExportResult {
 
 // Writes the lines to out, stopping at the first failed write; the lines written stay.
 ExportResult writeExport(QIODevice& out, const RowSource& rows, const ExportOptions& options);
-inline ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows, const ExportOptions& options)
+inline ExportResult writeExport(QIODevice& out, std::span<const AddressRow> rows,
+                                const ExportOptions& options)
 {
     return writeExport(out, RowSource::of(rows), options);
 }
@@ -100,9 +101,10 @@ ExportResult exportToFile(const QString& path, const RowSource& rows, const Expo
 // The same, and a failure is shown in an alert that names the file and the system's reason, and
 // logged under place; characters the encoding could not hold are shown in a caution that names
 // their count and the first row holding one. Returns whether the whole file was written.
-bool exportToFileOrAlert(const QString& path, const RowSource& rows, const ExportOptions& options, const QString& place);
-inline bool exportToFileOrAlert(const QString& path, std::span<const AddressRow> rows, const ExportOptions& options,
-                                const QString& place)
+bool exportToFileOrAlert(const QString& path, const RowSource& rows, const ExportOptions& options,
+                         const QString& place);
+inline bool exportToFileOrAlert(const QString& path, std::span<const AddressRow> rows,
+                                const ExportOptions& options, const QString& place)
 {
     return exportToFileOrAlert(path, RowSource::of(rows), options, place);
 }
