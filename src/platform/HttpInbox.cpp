@@ -15,7 +15,7 @@ namespace ferrovane::platform {
 namespace {
 
 struct Registry {
-    QMutex mutex;
+    std::mutex mutex;
     std::unordered_map<QThread*, std::shared_ptr<HttpInbox>> inboxes;
 };
 
@@ -28,7 +28,7 @@ Registry& registry()
 std::shared_ptr<HttpInbox> takeOut(QThread* thread)
 {
     Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
+    std::lock_guard lock(r.mutex);
     const auto it = r.inboxes.find(thread);
     if (it == r.inboxes.end())
         return nullptr;
@@ -44,7 +44,7 @@ void closeApplicationInbox();
 std::shared_ptr<HttpInbox> HttpInbox::forThread(QThread* thread)
 {
     Registry& r = registry();
-    QMutexLocker lock(&r.mutex);
+    std::lock_guard lock(r.mutex);
     std::shared_ptr<HttpInbox>& inbox = r.inboxes[thread];
     if (inbox)
         return inbox;
@@ -80,7 +80,7 @@ void HttpInbox::close()
 {
     QObject* anchor = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         anchor = std::exchange(m_anchor, nullptr);
         m_due.clear();
     }
@@ -89,7 +89,7 @@ void HttpInbox::close()
 
 void HttpInbox::add(std::shared_ptr<HttpLink> link)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_anchor)
         return;
     m_due.push_back(std::move(link));
@@ -103,13 +103,13 @@ void HttpInbox::add(std::shared_ptr<HttpLink> link)
 void HttpInbox::drain()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_posted = false;
     }
     for (;;) {
         std::shared_ptr<HttpLink> link;
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard lock(m_mutex);
             if (m_due.empty())
                 return;
             link = std::move(m_due.front());

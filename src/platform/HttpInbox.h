@@ -5,8 +5,8 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 
-#include <QMutex>
 
 class QObject;
 class QThread;
@@ -36,7 +36,7 @@ private:
     // event loop (a dialog) leaves the others to the inbox's next call.
     void drain();
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::deque<std::shared_ptr<HttpLink>> m_due;
     bool m_posted = false;
     // Lives on the inbox's thread; the calls are posted to it. Null once closed.

@@ -1,8 +1,7 @@
 #include "platform/HttpLink.h"
 
+#include <chrono>
 #include <utility>
-
-#include <QDeadlineTimer>
 
 #include "platform/HttpClient.h"
 #include "platform/HttpInbox.h"
@@ -11,7 +10,7 @@ namespace ferrovane::platform {
 
 void HttpLink::cut()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_client = nullptr;
     m_inbox.reset();
     m_outcome.reset();
@@ -21,7 +20,7 @@ void HttpLink::cut()
 
 void HttpLink::expect(quint64 id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_expected = id;
     m_outcome.reset();
     m_question.reset();
@@ -31,14 +30,14 @@ void HttpLink::expect(quint64 id)
 
 void HttpLink::setInbox(std::shared_ptr<HttpInbox> inbox)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_inbox = std::move(inbox);
 }
 
 void HttpLink::hand(HttpProgress progress, std::optional<HttpOutcome> outcome,
                     std::optional<HttpQuestion> question)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const quint64 id = outcome ? outcome->id : question ? question->id : progress.id;
     if (!m_client || !m_inbox || id == 0 || id != m_expected)
         return;
@@ -53,12 +52,12 @@ void HttpLink::hand(HttpProgress progress, std::optional<HttpOutcome> outcome,
         m_inbox->add(shared_from_this());
     }
     if (m_outcome || m_question)
-        m_ended.wakeAll();
+        m_ended.notify_all();
 }
 
 HttpLink::Taken HttpLink::take()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_queued = false;
     Taken taken;
     taken.progress = m_progress;
@@ -80,12 +79,9 @@ void HttpLink::dispatch()
 
 bool HttpLink::waitForEnd(int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    QMutexLocker lock(&m_mutex);
-    while (!m_outcome && !m_question)
-        if (!m_ended.wait(&m_mutex, deadline))
-            return m_outcome || m_question;
-    return true;
+    std::unique_lock lock(m_mutex);
+    return m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [this] { return m_outcome || m_question; });
 }
 
 } // namespace ferrovane::platform

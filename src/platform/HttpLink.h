@@ -4,11 +4,11 @@
 // any thread and queues the link in the client thread's inbox, once until the client takes it.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
-#include <QMutex>
-#include <QWaitCondition>
 
 #include "platform/HttpHandOver.h"
 
@@ -49,8 +49,8 @@ public:
               std::optional<HttpQuestion> question = {});
 
 private:
-    QMutex m_mutex;
-    QWaitCondition m_ended;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
     HttpClient* m_client;
     std::shared_ptr<HttpInbox> m_inbox;
     quint64 m_expected = 0;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QMutex>
 #include <QThreadPool>
 
 #include <curl/curl.h>
@@ -43,7 +42,7 @@ public:
 
     void submit(Command command)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (!m_running) {
             // A client gone after the thread ended has nothing left to drop.
             if (command.kind != Command::Kind::Start)
@@ -79,14 +78,14 @@ private:
     void shutDown()
     {
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard lock(m_mutex);
             if (!m_running)
                 return;
             m_quit = true;
             curl_multi_wakeup(m_multi);
         }
         m_thread.join();
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_commands.clear();
         curl_multi_cleanup(std::exchange(m_multi, nullptr));
         m_running = false;
@@ -97,7 +96,7 @@ private:
         std::vector<Command> batch;
         for (;;) {
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard lock(m_mutex);
                 if (m_quit)
                     break;
                 batch.swap(m_commands);
@@ -250,7 +249,7 @@ private:
         return int(wait);
     }
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::vector<Command> m_commands;
     bool m_wakeupDue = false;
     bool m_running = false;
