@@ -286,6 +286,13 @@ QString pageBase(const QString& baseHrefValue, const QString& pageUrl)
     return resolveLink(decodeCharacterReferences(baseHrefValue), pageUrl).value_or(QString());
 }
 
+QString pageBaseOf(cURLExtractor& extractor, const QString& html, const QString& htmlTemplate,
+                   const QString& pageUrl)
+{
+    return extractor.PageBase(html, htmlTemplate,
+                              [&](const LinkMatch& m) { return pageBase(matchedLink(html, m), pageUrl); });
+}
+
 void walkPage(cURLExtractor& extractor, const QString& html, const QString& tag, const QString& attribute,
               const QString& templ, const std::function<bool(const QString&)>& onLink)
 {

@@ -91,6 +91,10 @@ QString tooLongLogLine(const QString& url);
 // The base of a page: the value of its BASE HREF (HTML text) resolved against the page's URL;
 // "" when it names no http or https URL.
 QString pageBase(const QString& baseHrefValue, const QString& pageUrl);
+// The base of the page html at pageUrl, from its first BASE HREF as htmlTemplate finds it; looked
+// up once per page text, since every search of a page shares it.
+QString pageBaseOf(cURLExtractor& extractor, const QString& html, const QString& htmlTemplate,
+                   const QString& pageUrl);
 
 // Walks html with one filled template: every match's group 2 goes to onLink in the order of the
 // page, and the search goes on just after that group; onLink returns false to end the walk.

@@ -76,10 +76,7 @@ PageFindings analysePage(const PageJob& job)
     static const StringTable noSkipRules(0, 3);
     context.fileTypes = job.fileTypes ? job.fileTypes.get() : &noFileTypes;
     context.skipRules = job.skipRules ? job.skipRules.get() : &noSkipRules;
-    // The base is the same for every search of a page: it is looked up once.
-    context.base = extractor.PageBase(page, job.templates[0], [&](const LinkMatch& m) {
-        return pageBase(matchedLink(page, m), context.referer);
-    });
+    context.base = pageBaseOf(extractor, page, job.templates[0], context.referer);
 
     RecordingSink sink(found.steps);
     const auto run = [&](const SearchSpec& search, const char* method) {

@@ -464,25 +464,6 @@ QString siteOf(const QString& url)
     return host.toString().toLower() + portText;
 }
 
-QString baseHref(const QString& url)
-{
-    QString scheme;
-    QString rest = url;
-    if (url.contains(QLatin1String("://"), CI)) {
-        scheme = text::nthField(url, u"://", 1);
-        rest = text::nthField(url, u"://", 2);
-    }
-    const QStringList fields = rest.split(QLatin1Char('/'));
-    if (fields.size() <= 1 || !fields.last().contains(QLatin1Char('.')))
-        return url;
-    QString result;
-    if (!scheme.isEmpty())
-        result = scheme + QStringLiteral("://");
-    for (qsizetype k = 0; k < fields.size() - 1; ++k)
-        result += fields[k] + QLatin1Char('/');
-    return result;
-}
-
 QString decodeLink(const QString& s)
 {
     // The program's default encoding is UTF-8, which represents every character: the text is

@@ -49,10 +49,6 @@ QString requestForm(const QString& url);
 // scheme's default one (80 for http, 443 for https, so http://h/ and https://h/ are one site).
 QString siteOf(const QString& url);
 
-// The base that relative links are appended to, from the decoded value of a BASE HREF: a base
-// ending in a file name loses it; any other base comes back unchanged.
-QString baseHref(const QString& url);
-
 // Decodes the percent escapes of s from the last "%" to the first, each in the text as changed
 // by the ones before it; every escape becomes the one character whose code is its value.
 QString decodeLink(const QString& s);

@@ -163,8 +163,6 @@ private:
     QString Link_RemoveStartingChars(const QString& text, const QString& prefix);
     QString Link_Relinker(const QString& url, const QString& html, const QString& attribute,
                           const QString& quote);
-    QString Link_GetBaseHref(const QString& url);
-    QString Link_Decode(const QString& text);
     QString Link_Encode(const QString& text);
     QString Link_Wash(const QString& text);
     QString HTTP_CleanHTML(const QString& html);

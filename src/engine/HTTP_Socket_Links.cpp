@@ -78,10 +78,7 @@ struct HTTP_Socket::AnalysisState {
     static analysis::PageContext page(HTTP_Socket& s, const QString& html)
     {
         analysis::PageContext p = context(s);
-        // The base is the same for every search of a page: it is looked up once.
-        p.base = notNil(s.URLExtractor)->PageBase(html, s.Regex_HTML, [&](const LinkMatch& m) {
-            return analysis::pageBase(analysis::matchedLink(html, m), p.referer);
-        });
+        p.base = analysis::pageBaseOf(*notNil(s.URLExtractor), html, s.Regex_HTML, p.referer);
         return p;
     }
 

@@ -244,8 +244,8 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
                 h.Send_GetListData(QueueIndex, Col::Redirects));
             if (at >= 0 && redirects >= kRedirectLimit) {
                 HTTP_Buffer.clear();
-                MarkRowFailed(u'[' + GenericStrings::kError() + u' ' + QString::number(code)
-                              + QStringLiteral(": too many redirects]"));
+                MarkRowFailed(
+                    ferrovane::engine::failedStatusText(code, QStringLiteral("too many redirects")));
                 return false;
             }
             AddResultToQueue();
@@ -261,7 +261,8 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
             const QString value = header.mid(start, end < 0 ? -1 : end - start);
             // Resolved against the URL that was asked for; a target of any other scheme than
             // http or https is not followed.
-            const std::optional<QString> resolved = ferrovane::analysis::resolveLocation(value, PageURL());
+            const QString pageUrl = PageURL();
+            const std::optional<QString> resolved = ferrovane::analysis::resolveLocation(value, pageUrl);
             if (!resolved) {
                 Trace("HTTP_HandleHTTPStatusCode", QStringLiteral("Location refused"));
                 return false;
@@ -269,8 +270,7 @@ bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
             const QString target = *resolved;
             const qint64 secure = target.startsWith(u"https://", Qt::CaseInsensitive) ? 1 : 0;
             // With external links off, a target on another site (host and port) is not followed.
-            const bool external = ferrovane::analysis::siteOf(target)
-                                  != ferrovane::analysis::siteOf(PageURL());
+            const bool external = ferrovane::analysis::siteOf(target) != ferrovane::analysis::siteOf(pageUrl);
             Link_Resolve(target);
             // Registered like any other link, so a redirect loop ends and a linked target is
             // fetched once.

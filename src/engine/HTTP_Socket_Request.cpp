@@ -43,9 +43,10 @@ void HTTP_Socket::HTTP_Get(const QString& method)
                 Page_PrepareOnWorker();
             // The connection is made with the request: the log names the request, and a failure
             // has a line of its own.
+            const QString url = PageURL();
             if (Prefs_LogTransactions == 1)
-                HTTP_Log(method + u' ' + PageURL());
-            Send(method, PageURL(), 60);
+                HTTP_Log(method + u' ' + url);
+            Send(method, url, 60);
             Trace("HTTP_Get", QStringLiteral("OUT"));
         },
         ferrovane::CatchUnsupported::Yes);

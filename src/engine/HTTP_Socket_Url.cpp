@@ -35,24 +35,6 @@ QString HTTP_Socket::PageURL() const
     return CurrentProtocol % CurrentHost % port % CurrentURL % CurrentPath;
 }
 
-QString HTTP_Socket::Link_GetBaseHref(const QString& url)
-{
-    return guarded(QStringLiteral("[HTTP_Socket] Link_GetBaseHref (Method)"), [&] {
-        Trace("Link_GetBaseHref", QStringLiteral("IN"));
-        const QString base = analysis::baseHref(url);
-        Trace("Link_GetBaseHref", QStringLiteral("OUT"));
-        return base;
-    });
-}
-
-QString HTTP_Socket::Link_Decode(const QString& text)
-{
-    Trace("Link_Decode", QStringLiteral("IN"));
-    const QString decoded = analysis::decodeLink(text);
-    Trace("Link_Decode", QStringLiteral("OUT"));
-    return decoded;
-}
-
 QString HTTP_Socket::Link_Encode(const QString& text)
 {
     Trace("Link_Encode", QStringLiteral("IN"));

@@ -134,7 +134,11 @@ bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QStri
 
 QString failedStatusText(qint64 errorNumber)
 {
-    const QString words = platform::HttpClient::errorWords(errorNumber);
+    return failedStatusText(errorNumber, platform::HttpClient::errorWords(errorNumber));
+}
+
+QString failedStatusText(qint64 errorNumber, const QString& words)
+{
     return u'[' + GenericStrings::kError() + u' ' + QString::number(errorNumber)
            + (words.isEmpty() ? QString() : QStringLiteral(": ") + words) + u']';
 }

@@ -37,6 +37,8 @@ bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QStri
 // The status text of a row failed by a transport error: the error number and, where the client
 // names the failure, its words: "[Error 1: connection refused]".
 QString failedStatusText(qint64 errorNumber);
+// The same with the failure in words of the caller's: "[Error 302: too many redirects]".
+QString failedStatusText(qint64 errorNumber, const QString& words);
 
 // The connection number in progress lines and logs: at least two digits.
 QString paddedId(qint64 id);

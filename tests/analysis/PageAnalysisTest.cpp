@@ -53,9 +53,7 @@ void searchDirectly(const PageJob& job, RecordingSink& sink)
     PageContext context = job.context;
     context.fileTypes = job.fileTypes.get();
     context.skipRules = job.skipRules.get();
-    context.base = extractor.PageBase(page, job.templates[0], [&](const LinkMatch& m) {
-        return pageBase(matchedLink(page, m), context.referer);
-    });
+    context.base = pageBaseOf(extractor, page, job.templates[0], context.referer);
     for (const SearchSpec& s : kResourceSearches)
         searchPage(extractor, s.kind, page, QLatin1String(s.tag), QLatin1String(s.attribute),
                    job.templates[s.templ], context, sink);

@@ -56,27 +56,6 @@ TEST(UrlParsing, ResolveSplitsTheUrlIntoItsParts)
     }
 }
 
-TEST(UrlParsing, BaseHrefDropsOnlyAFileName)
-{
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"http://host/docs/index.html", "http://host/docs/"},
-        {"http://host/docs/", "http://host/docs/"},
-        {"http://host/docs", "http://host/docs"},
-        {"http://host", "http://host"},
-        {"http://www.example.com", "http://www.example.com"},
-        {"/docs/page.htm", "/docs/"},
-        {"HTTP://Host/x/y.htm", "HTTP://Host/x/"},
-        {"page.htm", "page.htm"},
-        {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(baseHref(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
-}
-
 TEST(UrlParsing, DecodeWorksFromTheLastEscapeToTheFirst)
 {
     struct Case {
