@@ -201,7 +201,7 @@ void HttpClient::ClearProxy()
 void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& value)
 {
     for (HttpHeader& h : m_requestHeaders)
-        if (h.name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (h.isNamed(name)) {
             h.value = value;
             return;
         }

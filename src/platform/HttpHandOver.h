@@ -57,6 +57,15 @@ struct HttpProgress {
     bool any() const { return sent || arrived || hasPieces; }
     // Adds later progress of the same request; progress of another request replaces this.
     void add(HttpProgress later);
+    // What has piled up, handed over: the pieces move out and the flags start again; the
+    // request and its counts stay.
+    HttpProgress take()
+    {
+        HttpProgress taken = std::move(*this);
+        pieces = {};
+        sent = arrived = hasPieces = false;
+        return taken;
+    }
 };
 
 // The server asked for credentials; the request waits for the client's answer.

@@ -60,11 +60,7 @@ HttpLink::Taken HttpLink::take()
     std::lock_guard lock(m_mutex);
     m_queued = false;
     Taken taken;
-    taken.progress = m_progress;
-    taken.progress.pieces = std::exchange(m_progress.pieces, {});
-    m_progress.sent = false;
-    m_progress.arrived = false;
-    m_progress.hasPieces = false;
+    taken.progress = m_progress.take();
     taken.outcome = std::exchange(m_outcome, std::nullopt);
     taken.question = std::exchange(m_question, std::nullopt);
     return taken;

@@ -209,7 +209,9 @@ private:
             link->hand(std::move(progress), std::move(outcome));
             return;
         }
-        QThreadPool::globalInstance()->start([link, progress, outcome, prepare]() mutable {
+        QThreadPool::globalInstance()->start([link = std::move(link), progress = std::move(progress),
+                                              outcome = std::move(outcome),
+                                              prepare = std::move(prepare)]() mutable {
             try {
                 outcome.prepared = prepare(outcome.status, outcome.headers, outcome.content);
             } catch (...) {

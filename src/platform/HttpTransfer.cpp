@@ -12,18 +12,13 @@ namespace ferrovane::platform {
 
 namespace {
 
-bool isNamed(const HttpHeader& header, QByteArrayView name)
-{
-    return header.name.compare(name, Qt::CaseInsensitive) == 0;
-}
-
 // A body decoded from its content coding no longer has that coding, nor its coded length.
 void markDecoded(QList<HttpHeader>& headers, qsizetype length)
 {
     for (qsizetype i = headers.size() - 1; i >= 0; --i) {
-        if (isNamed(headers[i], "Content-Encoding"))
+        if (headers[i].isNamed("Content-Encoding"))
             headers.removeAt(i);
-        else if (isNamed(headers[i], "Content-Length"))
+        else if (headers[i].isNamed("Content-Length"))
             headers[i].value = QByteArray::number(length);
     }
 }
@@ -218,21 +213,17 @@ void HttpTransfer::touch()
     m_lastActivityMs = nowMs();
 }
 
+// Called right after touch(), whose time it takes.
 void HttpTransfer::progressDue()
 {
     if (m_progressDueSince < 0)
-        m_progressDueSince = nowMs();
+        m_progressDueSince = m_lastActivityMs;
 }
 
 HttpProgress HttpTransfer::takeProgress()
 {
-    HttpProgress taken = m_progress;
-    taken.pieces = std::exchange(m_progress.pieces, {});
-    m_progress.sent = false;
-    m_progress.arrived = false;
-    m_progress.hasPieces = false;
     m_progressDueSince = -1;
-    return taken;
+    return m_progress.take();
 }
 
 size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self)
@@ -422,7 +413,7 @@ std::optional<HttpOutcome> HttpTransfer::finish(CURLcode code)
     if (m_status == 401 && !m_asked) {
         // Asked once per request, and only for a challenge libcurl can answer.
         for (const HttpHeader& header : std::as_const(m_headers)) {
-            if (!isNamed(header, "WWW-Authenticate"))
+            if (!header.isNamed("WWW-Authenticate"))
                 continue;
             const QByteArray lowered = header.value.toLower();
             if (const qsizetype at = challengeAt(lowered, "digest"); at >= 0) {
@@ -473,7 +464,7 @@ HttpOutcome HttpTransfer::reply()
     outcome.lengthKnown = !headerValue(m_headers, "Content-Length").isEmpty()
                           || headerValue(m_headers, "Transfer-Encoding").toLower().contains("chunked");
     // The body comes whole and de-chunked, so its Transfer-Encoding no longer applies.
-    m_headers.removeIf([](const HttpHeader& h) { return isNamed(h, "Transfer-Encoding"); });
+    m_headers.removeIf([](const HttpHeader& h) { return h.isNamed("Transfer-Encoding"); });
     if (!m_streaming && !m_body.isEmpty() && !headerValue(m_headers, "Content-Encoding").isEmpty())
         markDecoded(m_headers, m_body.size());
     outcome.headers = std::move(m_headers);

@@ -14,13 +14,15 @@ struct HttpHeader {
     QByteArray name;
     QByteArray value;
     bool operator==(const HttpHeader&) const = default;
+    // Header names are compared with case ignored.
+    bool isNamed(QByteArrayView other) const { return name.compare(other, Qt::CaseInsensitive) == 0; }
 };
 
 // The first header of that name (case ignored); empty when none.
 inline QByteArray headerValue(const QList<HttpHeader>& headers, QByteArrayView name)
 {
     for (const HttpHeader& h : headers)
-        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (h.isNamed(name))
             return h.value;
     return {};
 }
