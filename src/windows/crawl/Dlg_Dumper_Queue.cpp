@@ -37,6 +37,11 @@ int selectedRow(const QTreeView* list)
 }
 } // namespace
 
+namespace {
+// Where the URL's text starts, after its icon: the painter and the cut-text tooltip share it.
+constexpr int kUrlTextLeft = 20;
+} // namespace
+
 void Dlg_Dumper::LB_Queue_Opening()
 {
     m_queueList->setColumnAlignment(4, Qt::AlignRight);
@@ -47,7 +52,7 @@ void Dlg_Dumper::LB_Queue_Opening()
     m_queueList->setHeader(5, QString());
     // The URL is drawn after its icon (LB_Queue_PaintCellText).
     if (auto* cells = qobject_cast<ferrovane::crawlwindow::CellPaintDelegate*>(m_LB_Queue->itemDelegate()))
-        cells->setTextLeft(2, 20);
+        cells->setTextLeft(2, kUrlTextLeft);
 }
 
 bool Dlg_Dumper::LB_Queue_PaintCellBackground(QPainter& g, const QSize& cell, qint64 row, qint64)
@@ -75,7 +80,7 @@ bool Dlg_Dumper::LB_Queue_PaintCellText(QPainter& g, const QSize&, qint64 row, q
     const QIcon icon = App().Map_SetIcon(QString(), link, 1, 16, 32);
     if (!icon.isNull())
         g.drawPixmap(0, 2, icon.pixmap(16, 16));
-    g.drawText(20, 14, m_queue->cell(int(row), 2));
+    g.drawText(kUrlTextLeft, 14, m_queue->cell(int(row), 2));
     return true;
 }
 

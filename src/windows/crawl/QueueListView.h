@@ -24,7 +24,6 @@ public:
     // Makes the row the current one and scrolls to it, while the list follows; a user looking
     // at other rows keeps their place and their selection.
     void followRow(const QModelIndex& index);
-    bool isFollowing() const { return m_following; }
 
     // An emptied list (a fresh crawl) follows again.
     void reset() override;
