@@ -52,6 +52,9 @@ void Dlg_Dumper::List_Export()
     // Every address filed so far is exported, also those waiting for the next frame.
     m_session->flushFiledAddresses();
     flushListRows();
+    // Counted before the export: its dialogs turn the event loop, and rows shown meanwhile may
+    // not be in the file.
+    const int shown[2] = {m_addressModels[0]->rowCount(), m_addressModels[1]->rowCount()};
     App().ParentWindow = this;
     const qint64 written = ferrovane::exporting::exportResultList(this);
     if (written == 0)
@@ -59,7 +62,7 @@ void Dlg_Dumper::List_Export()
     ++m_exportsWritten;
     const int page = results::pageOf(ResultList(written));
     if (page < 2)
-        m_exportedRows[page] = m_addressModels[page]->rowCount();
+        m_exportedRows[page] = shown[page];
 }
 
 qint64 Dlg_Dumper::unexportedAddresses() const
