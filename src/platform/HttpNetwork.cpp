@@ -19,7 +19,7 @@ namespace ferrovane::platform {
 
 namespace {
 
-// Idle connections kept open for reuse, across all clients.
+// Idle connections kept open for reuse, in each client's own cache.
 constexpr long kIdleConnections = 256;
 
 struct Command {

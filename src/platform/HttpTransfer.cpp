@@ -72,15 +72,25 @@ HttpTransfer::~HttpTransfer()
 
 CURL* HttpTransfer::handle()
 {
+    if (!m_connections) {
+        m_connections = curl_share_init();
+        if (m_connections && curl_share_setopt(m_connections, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK)
+            curl_share_cleanup(std::exchange(m_connections, nullptr));
+        if (!m_connections)
+            return nullptr;
+    }
     if (!m_handle)
         m_handle = curl_easy_init();
     return m_handle;
 }
 
+// The connections close with the cache, which the handle has to have left first.
 void HttpTransfer::releaseHandle()
 {
     if (m_handle)
         curl_easy_cleanup(std::exchange(m_handle, nullptr));
+    if (m_connections)
+        curl_share_cleanup(std::exchange(m_connections, nullptr));
     curl_slist_free_all(std::exchange(m_requestHeaders, nullptr));
 }
 
@@ -105,6 +115,7 @@ void HttpTransfer::setUp()
     CURL* h = m_handle;
     // Nothing of an earlier request is kept but the connections: no credentials, no options.
     curl_easy_reset(h);
+    curl_easy_setopt(h, CURLOPT_SHARE, m_connections);
     curl_easy_setopt(h, CURLOPT_PRIVATE, this);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     // A request dropped while its host name is looked up does not wait for the look-up.

@@ -1,5 +1,6 @@
-// The network side of one HTTP client: its libcurl easy handle, kept from request to request so
-// that its connections stay open for the next, and the intake of the reply in flight (status
+// The network side of one HTTP client: its libcurl easy handle and the client's own cache of
+// open connections, both kept from request to request so that its connections stay open for the
+// next, and the intake of the reply in flight (status
 // lines, headers, body, limit, progress). Everything but construction runs on the network
 // thread (HttpNetwork), which drives the handle.
 #pragma once
@@ -80,6 +81,10 @@ private:
 
     std::shared_ptr<HttpLink> m_link;
     CURL* m_handle = nullptr;
+    // The client's connections, kept apart from the other clients': in one cache for all, libcurl
+    // hands every request the first idle connection, so one connection carries most of a crawl
+    // until the server's limit of requests per connection closes it and another is opened.
+    CURLSH* m_connections = nullptr;
     curl_slist* m_requestHeaders = nullptr;
     HttpRequestOrder m_order;
     QByteArray m_url;

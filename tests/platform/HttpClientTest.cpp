@@ -1,6 +1,8 @@
 // The HTTP client against the local test servers: what goes over the wire and what the client's
 // events make of it.
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include <QTcpServer>
 #include <QTimer>
@@ -580,31 +582,51 @@ TEST_F(HttpClientTest, ContentIsPostedOnceAndTheReplyOfAnyStatusComes)
     EXPECT_EQ(server.requests()[1].body(), "");
 }
 
-// Keep-alive: a client's requests to one server share a connection, and clients that take turns
-// reuse the connections the others opened, also after a while in which only one of them asked.
-TEST_F(HttpClientTest, ConnectionsAreKeptOpenAndReused)
+// Keep-alive: a client's requests to one server share a connection, kept open between them,
+// and each client keeps its connection to itself: clients that ask one after another do not all
+// land on the connection opened first, which would carry most of a crawl until the server's limit
+// of requests per connection closed it.
+TEST_F(HttpClientTest, EachClientKeepsItsOwnConnectionOpen)
 {
     server.route("/kept", route::keptOpen("<html>kept</html>"));
+    client.SetRequestHeader("X-Client", "fixture");
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(fetch(QStringLiteral("/kept")).content, "<html>kept</html>") << i;
     EXPECT_EQ(server.connectionCount(), 1);
 
     RecordingClient clients[6];
+    for (int i = 0; i < 6; ++i)
+        clients[i].SetRequestHeader("X-Client", QByteArray::number(i));
+    auto ask = [&](RecordingClient& c) {
+        c.events.clear();
+        c.Send(QStringLiteral("GET"), server.url(QStringLiteral("/kept")), 5);
+    };
+    auto answered = [](RecordingClient& c) { return c.ended() && c.last().content == "<html>kept</html>"; };
     for (int round = 0; round < 3; ++round) {
-        for (RecordingClient& c : clients) {
-            c.events.clear();
-            c.Send(QStringLiteral("GET"), server.url(QStringLiteral("/kept")), 5);
-        }
-        ASSERT_TRUE(waitUntil([&] {
-            return std::all_of(std::begin(clients), std::end(clients), [](auto& c) { return c.ended(); });
-        }));
+        // All at once, then one after another.
         for (RecordingClient& c : clients)
-            EXPECT_EQ(c.last().content, "<html>kept</html>") << round;
+            ask(c);
+        ASSERT_TRUE(waitUntil([&] { return std::all_of(std::begin(clients), std::end(clients), answered); }))
+            << round;
+        for (RecordingClient& c : clients) {
+            ask(c);
+            ASSERT_TRUE(waitUntil([&] { return answered(c); })) << round;
+        }
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(fetch(QStringLiteral("/kept")).content, "<html>kept</html>") << round;
     }
-    EXPECT_EQ(server.requestsFor("/kept").size(), 5 + 3 * (6 + 3));
-    EXPECT_LE(server.connectionCount(), 6);
+    EXPECT_EQ(server.requestsFor("/kept").size(), 5 + 3 * (2 * 6 + 3));
+    EXPECT_EQ(server.connectionCount(), 7);
+    std::map<QByteArray, std::set<quint16>> portsOf;
+    std::set<quint16> ports;
+    for (const RecordedRequest& r : server.requests()) {
+        portsOf[r.header("X-Client")].insert(r.peerPort);
+        ports.insert(r.peerPort);
+    }
+    EXPECT_EQ(portsOf.size(), 7u);
+    for (const auto& [name, used] : portsOf)
+        EXPECT_EQ(used.size(), 1u) << name.constData();
+    EXPECT_EQ(ports.size(), 7u);
 }
 
 TEST_F(HttpClientTest, AProxyThatRefusesIsAFailure)
