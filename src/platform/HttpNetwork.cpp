@@ -164,14 +164,17 @@ private:
     }
 
     // Takes the transfer off the multi handle: a transfer under way ends, its connection closed.
-    void leave(HttpTransfer& t)
+    // The transfer, held; null when it was not on it.
+    std::shared_ptr<HttpTransfer> leave(const HttpTransfer& t)
     {
         const auto it = std::find_if(m_active.begin(), m_active.end(),
                                      [&](const auto& a) { return a.get() == &t; });
         if (it == m_active.end())
-            return;
-        curl_multi_remove_handle(m_multi, t.handle());
+            return nullptr;
+        std::shared_ptr<HttpTransfer> held = std::move(*it);
         m_active.erase(it);
+        curl_multi_remove_handle(m_multi, held->handle());
+        return held;
     }
 
     void readEnds()
@@ -183,13 +186,9 @@ private:
             const CURLcode code = message->data.result;
             char* data = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
-            auto* t = reinterpret_cast<HttpTransfer*>(data);
-            const auto it = std::find_if(m_active.begin(), m_active.end(),
-                                         [&](const auto& a) { return a.get() == t; });
-            if (it == m_active.end())
+            const std::shared_ptr<HttpTransfer> held = leave(*reinterpret_cast<HttpTransfer*>(data));
+            if (!held)
                 continue;
-            const std::shared_ptr<HttpTransfer> held = *it;
-            leave(*held);
             if (std::optional<HttpOutcome> outcome = held->finish(code))
                 end(*held, std::move(*outcome));
             else

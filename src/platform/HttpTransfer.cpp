@@ -24,9 +24,10 @@ void markDecoded(QList<HttpHeader>& headers, qsizetype length)
 }
 
 // The realm of the challenge that starts at from: the quoted (or bare) value of its realm.
-QString realmAfter(const QByteArray& value, qsizetype from)
+// lowered is value in lower case, where the parameter's name is looked for.
+QString realmAfter(const QByteArray& value, const QByteArray& lowered, qsizetype from)
 {
-    const qsizetype at = value.toLower().indexOf("realm=", from);
+    const qsizetype at = lowered.indexOf("realm=", from);
     if (at < 0)
         return {};
     qsizetype i = at + 6;
@@ -429,12 +430,12 @@ std::optional<HttpOutcome> HttpTransfer::finish(CURLcode code)
             const QByteArray lowered = header.value.toLower();
             if (const qsizetype at = challengeAt(lowered, "digest"); at >= 0) {
                 m_challenge = CURLAUTH_DIGEST;
-                m_question = HttpQuestion{m_order.id, realmAfter(header.value, at)};
+                m_question = HttpQuestion{m_order.id, realmAfter(header.value, lowered, at)};
                 break;
             }
             if (const qsizetype at = challengeAt(lowered, "basic"); at >= 0 && m_challenge == 0) {
                 m_challenge = CURLAUTH_BASIC;
-                m_question = HttpQuestion{m_order.id, realmAfter(header.value, at)};
+                m_question = HttpQuestion{m_order.id, realmAfter(header.value, lowered, at)};
             }
         }
         if (m_question) {
