@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include <cerrno>
 #include <utility>
 
 #include <QPointer>
@@ -28,9 +29,17 @@ HttpClient::~HttpClient()
     HttpNetwork::drop(std::move(m_transfer));
 }
 
-qint64 HttpClient::errorNumberFor(int curlCode)
+qint64 HttpClient::errorNumberFor(int curlCode, int osError)
 {
     namespace N = HttpErrorNumber;
+    if (curlCode == CURLE_COULDNT_CONNECT) {
+        // A server that accepts the connection and resets it at once is not a refusal.
+        if (osError == ECONNRESET || osError == EPIPE)
+            return N::RemoteClosed;
+        // This machine's network is down or has no way out: worth asking again later.
+        if (osError == ENETDOWN || osError == ENETUNREACH)
+            return N::TemporaryFailure;
+    }
     switch (curlCode) {
     case CURLE_OK:
         return 0;

@@ -86,8 +86,9 @@ public:
     // verification always stays on.
     void setExtraCaCertificates(const QList<QSslCertificate>& certificates);
 
-    // Our error number for a libcurl result (CURLcode); 0 for none.
-    static qint64 errorNumberFor(int curlCode);
+    // Our error number for a libcurl result (CURLcode), with the system's error number libcurl
+    // saw on the connection (errno; 0 for none); 0 for no failure.
+    static qint64 errorNumberFor(int curlCode, int osError = 0);
     // The failure an error number stands for, in a few plain words ("connection refused");
     // empty for a number the client does not give.
     static QString errorWords(qint64 errorNumber);

@@ -1,7 +1,6 @@
 #include "platform/HttpTransfer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 
 #include <QUrl>
@@ -388,12 +387,10 @@ qint64 HttpTransfer::errorNumberOf(CURLcode code)
         if (tunnel >= 300 || code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_PROXY)
             return HttpErrorNumber::ProxyFailure;
     }
-    // A server that accepts the connection and resets it at once is not a refusal.
     long osError = 0;
-    if (code == CURLE_COULDNT_CONNECT && curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &osError) == CURLE_OK
-        && (osError == ECONNRESET || osError == EPIPE))
-        return HttpErrorNumber::RemoteClosed;
-    return HttpClient::errorNumberFor(int(code));
+    if (curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &osError) != CURLE_OK)
+        osError = 0;
+    return HttpClient::errorNumberFor(int(code), int(osError));
 }
 
 std::optional<HttpOutcome> HttpTransfer::finish(CURLcode code)

@@ -1,5 +1,6 @@
 // The HTTP client against the local test servers: what goes over the wire and what the client's
 // events make of it.
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -420,17 +421,25 @@ TEST_F(HttpClientTest, ErrorNumbersForRefusedUnknownHostTimeOutAndCutOffBody)
     }
 }
 
-// libcurl's results fall in the engine's classes: counted retries (22, 103), failed rows, and
-// failures of the network layer itself (above 1000).
+// libcurl's results fall in the engine's classes: counted retries (22, 103, 104), failed rows,
+// and failures of the network layer itself (above 1000).
 TEST(HttpClientErrorTable, LibcurlResultsMapToTheEngineClasses)
 {
     struct Case {
         int curl;
         qint64 ours;
+        int os = 0; // the system's error number with it
     };
     const Case cases[] = {
         {0, 0},     // OK
         {7, 1},     // could not connect
+        {7, 1, ECONNREFUSED},
+        {7, 1, EHOSTUNREACH},
+        {7, 103, ECONNRESET}, // accepted, then reset at once
+        {7, 103, EPIPE},
+        {7, 104, ENETUNREACH}, // this machine's network has no way out
+        {7, 104, ENETDOWN},
+        {56, 103, ENETDOWN}, // lost during the reply: closed like any other cut
         {6, 3},     // could not resolve host
         {28, 22},   // timed out
         {52, 103},  // got nothing
@@ -451,10 +460,11 @@ TEST(HttpClientErrorTable, LibcurlResultsMapToTheEngineClasses)
         {26, 526},  // read error: a row failure of its own number
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HttpClient::errorNumberFor(c.curl), c.ours) << c.curl;
+        EXPECT_EQ(HttpClient::errorNumberFor(c.curl, c.os), c.ours) << c.curl << " " << c.os;
     EXPECT_EQ(HttpClient::errorWords(1027), u"network session failed");
     EXPECT_FALSE(HttpClient::errorWords(526).isEmpty());
     EXPECT_EQ(HttpClient::errorWords(902), u"content could not be decoded");
+    EXPECT_EQ(HttpClient::errorWords(104), u"network failure");
 }
 
 TEST_F(HttpClientTest, CredentialsAreAskedOnceAndSentOnlyWhenAnswered)
