@@ -645,38 +645,72 @@ TEST_F(HttpClientTest, AProxyThatRefusesIsAFailure)
     proxy.setFallback(route::proxyAuth("pat", "pw", [](const RecordedRequest&, Responder& r) {
         r.send(reply::page("<html>via proxy</html>"));
     }));
+    // An https address goes through a tunnel, which the proxy refuses just the same.
     const struct {
         const char* user;
         const char* password;
-    } cases[] = {{"", ""}, {"pat", "wrong"}};
+        const char* url;
+    } cases[] = {{"", "", "http://site.example/a.html"},
+                 {"pat", "wrong", "http://site.example/a.html"},
+                 {"", "", "https://site.example/a.html"},
+                 {"pat", "wrong", "https://site.example/a.html"}};
     for (const auto& c : cases) {
         proxy.clearRequests();
         client.SetHttpProxy(QStringLiteral("127.0.0.1"), proxy.port(), QString::fromLatin1(c.user),
                             QString::fromLatin1(c.password));
         client.events.clear();
-        client.Send(QStringLiteral("GET"), QStringLiteral("http://site.example/a.html"), 5);
+        client.Send(QStringLiteral("GET"), QString::fromLatin1(c.url), 5);
         ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
-        EXPECT_EQ(client.last().kind, u"error") << c.user;
-        EXPECT_EQ(client.last().number, platform::HttpErrorNumber::ProxyFailure) << c.user;
-        EXPECT_LE(proxy.requests().size(), 2) << c.user;
+        EXPECT_EQ(client.last().kind, u"error") << c.user << c.url;
+        EXPECT_EQ(client.last().number, platform::HttpErrorNumber::ProxyFailure) << c.user << c.url;
+        ASSERT_FALSE(proxy.requests().isEmpty()) << c.user << c.url;
+        EXPECT_LE(proxy.requests().size(), 2) << c.user << c.url;
+        EXPECT_EQ(proxy.requests().last().method, QByteArray(c.url).startsWith("https") ? "CONNECT" : "GET")
+            << c.url;
     }
 }
 
-// The proxy is the one the settings name: the environment's proxy variables are never read.
+// The proxy is the one the settings name: the environment's proxy variables are never read,
+// neither to choose a proxy nor to go around the one set.
 TEST_F(HttpClientTest, TheEnvironmentsProxyIsIgnored)
 {
     TestHttpServer proxy;
     proxy.setFallback(route::page("<html>via proxy</html>"));
     server.route("/direct", route::page("<html>direct</html>"));
+    TestHttpsServer secure;
+    secure.route("/direct", route::page("<html>secure direct</html>"));
     const QByteArray address = "http://127.0.0.1:" + QByteArray::number(proxy.port());
-    const char* names[] = {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"};
-    for (const char* name : names)
+    const char* proxies[] = {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"};
+    const char* exceptions[] = {"NO_PROXY", "no_proxy"};
+    for (const char* name : proxies)
         ::setenv(name, address.constData(), 1);
     const Event direct = fetch(QStringLiteral("/direct"));
-    for (const char* name : names)
-        ::unsetenv(name);
-    EXPECT_EQ(direct.content, "<html>direct</html>");
+    client.setExtraCaCertificates(TestCertificates::authority());
+    client.events.clear();
+    client.Send(QStringLiteral("GET"), secure.url(QStringLiteral("/direct")), 5);
+    const bool secureEnded = waitUntil([&] { return client.ended(); });
+    const Event secureDirect = client.events.isEmpty() ? Event{} : client.last();
     EXPECT_TRUE(proxy.requests().isEmpty());
+    for (const char* name : exceptions)
+        ::setenv(name, "*", 1);
+    client.SetHttpProxy(QStringLiteral("127.0.0.1"), proxy.port(), {}, {});
+    client.events.clear();
+    client.Send(QStringLiteral("GET"), QStringLiteral("http://site.example/a.html"), 5);
+    const bool viaEnded = waitUntil([&] { return client.ended(); });
+    const Event via = client.events.isEmpty() ? Event{} : client.last();
+    for (const char* name : proxies)
+        ::unsetenv(name);
+    for (const char* name : exceptions)
+        ::unsetenv(name);
+
+    EXPECT_EQ(direct.content, "<html>direct</html>");
+    ASSERT_TRUE(secureEnded);
+    EXPECT_EQ(secureDirect.content, "<html>secure direct</html>");
+    ASSERT_TRUE(viaEnded);
+    EXPECT_EQ(via.content, "<html>via proxy</html>");
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_EQ(proxy.requests()[0].target, "http://site.example/a.html");
+    flushDeferredDeletes();
 }
 
 TEST(ServiceUrl, TheBuildsBaseUrlIsReplacedForAScope)
