@@ -70,15 +70,15 @@ TEST_F(FailedCrawl, AServerThatDropsEveryConnectionEndsWithAFailedRowAfterGrowin
         EXPECT_EQ(status(w), kEveryAddressFailed) << attempt;
         EXPECT_TRUE(showsStop(w)) << attempt;
 
-        // The first request and thirty retries, each after a pause that grows to its limit (Qt
-        // itself connects again at once after some drops, so there are more connections).
+        // The first request and thirty retries, each after a pause that grows to its limit, each
+        // on a connection of its own.
         const QList<qint64> times = dropping.connectionTimes();
+        EXPECT_LE(times.size(), 31) << attempt;
         qsizetype paused = 0;
         for (qsizetype i = 1; i < times.size(); ++i)
             paused += times[i] - times[i - 1] >= 15 ? 1 : 0;
         if (fault == TestHttpServer::ConnectionFault::CloseAtOnce) {
             EXPECT_GE(times.size(), 31);
-            EXPECT_LE(times.size(), 34);
             EXPECT_GE(paused, 26);
             EXPECT_GE(times.last() - times.first(), 2 + 4 + 8 + 16 * 27);
         } else {
