@@ -74,7 +74,8 @@ CURL* HttpTransfer::handle()
 {
     if (!m_connections) {
         m_connections = curl_share_init();
-        if (m_connections && curl_share_setopt(m_connections, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK)
+        if (m_connections
+            && curl_share_setopt(m_connections, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK)
             curl_share_cleanup(std::exchange(m_connections, nullptr));
         if (!m_connections)
             return nullptr;

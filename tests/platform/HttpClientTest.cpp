@@ -428,18 +428,10 @@ TEST(HttpClientErrorTable, LibcurlResultsMapToTheEngineClasses)
     struct Case {
         int curl;
         qint64 ours;
-        int os = 0; // the system's error number with it
     };
     const Case cases[] = {
         {0, 0},     // OK
         {7, 1},     // could not connect
-        {7, 1, ECONNREFUSED},
-        {7, 1, EHOSTUNREACH},
-        {7, 103, ECONNRESET}, // accepted, then reset at once
-        {7, 103, EPIPE},
-        {7, 104, ENETUNREACH}, // this machine's network has no way out
-        {7, 104, ENETDOWN},
-        {56, 103, ENETDOWN}, // lost during the reply: closed like any other cut
         {6, 3},     // could not resolve host
         {28, 22},   // timed out
         {52, 103},  // got nothing
@@ -460,7 +452,20 @@ TEST(HttpClientErrorTable, LibcurlResultsMapToTheEngineClasses)
         {26, 526},  // read error: a row failure of its own number
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HttpClient::errorNumberFor(c.curl, c.os), c.ours) << c.curl << " " << c.os;
+        EXPECT_EQ(HttpClient::errorNumberFor(c.curl), c.ours) << c.curl;
+    // A failed connect is told apart by the system's error number that came with it.
+    const struct {
+        int os;
+        qint64 ours;
+    } connects[] = {
+        {ECONNREFUSED, 1},  {EHOSTUNREACH, 1},
+        {ECONNRESET, 103},  {EPIPE, 103},    // accepted, then reset at once
+        {ENETUNREACH, 104}, {ENETDOWN, 104}, // this machine's network has no way out
+    };
+    for (const auto& c : connects)
+        EXPECT_EQ(HttpClient::errorNumberFor(7, c.os), c.ours) << c.os;
+    // Lost during the reply, it is a cut like any other.
+    EXPECT_EQ(HttpClient::errorNumberFor(56, ENETDOWN), 103);
     EXPECT_EQ(HttpClient::errorWords(1027), u"network session failed");
     EXPECT_FALSE(HttpClient::errorWords(526).isEmpty());
     EXPECT_EQ(HttpClient::errorWords(902), u"content could not be decoded");
