@@ -63,9 +63,9 @@ private:
         static std::once_flag global;
         std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         m_multi = curl_multi_init();
-        // Left to itself, libcurl keeps four idle connections per handle added at the moment,
-        // and handles are taken off between requests: a crawl's connections would be closed
-        // and opened again.
+        // The idle connections each client's cache may keep. Left to itself, libcurl allows four
+        // per handle added at the moment, a figure that changes as handles are taken off
+        // between requests.
         curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
         m_quit = false;
         m_running = true;
