@@ -103,7 +103,6 @@ public:
     QString Status_StartURL;
     QString Status_UserURL;
     QString Status_List;
-    qint64 Status_CurrentIndex = 0;
     bool Status_InvalidURL = false;
     bool Status_FinishSound = true;
 
@@ -189,7 +188,6 @@ public:
     void InterfaceHandler_Finish(HTTP_InterfaceHandler& handler, const QString& message,
                                  const ferrovane::Picture& icon);
     void InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler& handler, qint64 connection, qint64 row);
-    void InterfaceHandler_SelectionLock(HTTP_InterfaceHandler& handler, qint64 row, qint64 connection);
     void InterfaceHandler_NewURL(HTTP_InterfaceHandler& handler, const QString& link, const QString& url,
                                  const QString& host, const QString& referer, qint64 secure);
     void InterfaceHandler_UpdateProgress(HTTP_InterfaceHandler& handler, const QString& text);
@@ -197,7 +195,6 @@ public:
                                            const QString& file, qint64 bytes);
     void InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler& handler, qint64 row, qint64 code,
                                             const QString& text, qint64 kind);
-    qint64 InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler& handler);
     bool InterfaceHandler_isPaused(HTTP_InterfaceHandler& handler);
     bool InterfaceHandler_isCancelled(HTTP_InterfaceHandler& handler);
     void InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler& handler, bool secure);
