@@ -29,7 +29,7 @@ void Dlg_Dumper::URLHistory_Load()
 
 void Dlg_Dumper::URLHistory_Add(const QString& url)
 {
-    ferrovane::startbox::URLHistory_Add(CB_URL(), url, m_session->Status_UserURL);
+    ferrovane::startbox::URLHistory_Add(CB_URL(), url, url);
 }
 
 void Dlg_Dumper::CB_URL_SelectionChanged()

@@ -22,7 +22,9 @@
 #include "TestHttpServer.h"
 #include "base/FileIO.h"
 #include "crawl/CrawlSession.h"
+#include "crawl/CrawlSettingsSnapshot.h"
 #include "crawl/QueueModel.h"
+#include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
 #include "platform/Activity.h"
 #include "platform/Beep.h"
@@ -88,20 +90,16 @@ protected:
 
     ~CrawlSessionTest() override { flushDeferredDeletes(); }
 
-    // The settings a window would take from these application settings, for n connections.
+    // The settings a window takes from the application's, for n connections and a quick pace,
+    // crawling the whole site.
     CrawlSettings settingsFor(int connections) const
     {
-        CrawlSettings s;
-        s.Prefs_Connections = connections - 1;
-        s.Prefs_Bandwidth = 20;
-        s.Prefs_TimeOut = 5;
-        s.Prefs_LogTransactions = 0;
-        s.Prefs_LogEmails = app->Prefs_LogEmails;
-        s.Prefs_SaveFile = false;
-        s.Prefs_Download_Path = root.path() + QStringLiteral("/Downloads");
-        s.Prefs_etx_map = app->etx_map;
-        s.Prefs_URL_Skip = app->Prefs_URL_Skip;
-        return s;
+        app->Prefs_Connections = connections;
+        app->Prefs_Bandwidth = 20;
+        app->Prefs_TimeOut = 5;
+        app->Prefs_LogTransactions = 0;
+        app->Prefs_Download_Path = root.path() + QStringLiteral("/Downloads");
+        return crawlSettingsSnapshot(*app, false, 1);
     }
 
     void start(const QString& text, int connections = 3)
@@ -142,16 +140,16 @@ protected:
     QSet<QString> pathsBeingAnalysed() const
     {
         QSet<QString> paths;
-        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i)
-            if (const std::shared_ptr<HTTP_Socket>& s = session.HTTPSocket.at(i); s && s->isAnalysing)
+        for (int i = 0; i <= session.pool().upperBound(); ++i)
+            if (const std::shared_ptr<HTTP_Socket>& s = session.pool().at(i); s && s->isAnalysing)
                 paths.insert(QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
         return paths;
     }
 
     bool poolEmpty() const
     {
-        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i)
-            if (session.HTTPSocket.at(i))
+        for (int i = 0; i <= session.pool().upperBound(); ++i)
+            if (session.pool().at(i))
                 return false;
         return true;
     }
@@ -195,11 +193,11 @@ TEST_P(WholeSessionCrawl, ASiteIsCrawledToTheCompletionMessageWithEveryPathReque
 
     EXPECT_EQ(texts.value(CrawlText::DownloadCount), QStringLiteral("%1/%1").arg(rows));
     EXPECT_EQ(texts.value(CrawlText::ConnectionStatus), QStringLiteral("Idle..."));
-    EXPECT_EQ(session.TotalFilesDumped, rows);
-    EXPECT_GT(session.TotalDownloaded, 0);
-    EXPECT_EQ(session.Progress_Good, 9);
-    EXPECT_EQ(session.Progress_Dup, 8);
-    EXPECT_EQ(session.Progress_Bad, 1);
+    EXPECT_EQ(session.finishedRows(), rows);
+    EXPECT_GT(session.bytesReceived(), 0);
+    EXPECT_EQ(session.validCount(), 9);
+    EXPECT_EQ(session.duplicateCount(), 8);
+    EXPECT_EQ(session.badCount(), 1);
     // Every filed address was published before the end, in filing order.
     EXPECT_EQ(filed.value(AddressVerdict::Valid).size(), 9);
     EXPECT_EQ(filed.value(AddressVerdict::Valid).first(), QStringLiteral("Sales@Example.com"));
@@ -348,7 +346,7 @@ TEST_F(CrawlSessionTest, ASkipRuleGivenWhileThePageIsOnItsWayAppliesToItsLinks)
     rules.at(1, 1) = QStringLiteral("2"); // the address contains
     rules.at(1, 2) = QStringLiteral("p3.html");
     rules.at(1, 3) = QStringLiteral("1");
-    session.HTTPSocket.at(0)->Prefs_URL_Skip = rules;
+    session.pool().at(0)->Prefs_URL_Skip = rules;
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(server.requestsFor("/p1.html").size() == 1);
     EXPECT_TRUE(server.requestsFor("/p3.html").isEmpty());
@@ -370,7 +368,7 @@ TEST_F(CrawlSessionTest, CancelMarksTheUnfinishedRowsCancelledAndEndsIdle)
     session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
     EXPECT_EQ(session.crawlState(), CrawlState::Idle);
     EXPECT_EQ(status(), QStringLiteral("Process canceled by user."));
-    EXPECT_TRUE(session.Status_isCancelled);
+    EXPECT_TRUE(session.isCancelled());
     EXPECT_EQ(donePaths(), doneAtCancel);
     for (int r = 0; r < session.queue().count(); ++r) {
         if (session.queue().lockState(r) == QueueRow::Lock::Done)
@@ -446,8 +444,8 @@ TEST_P(FailingRowCrawl, AFailingRowHasOneConnectionAtATimeAndTheOthersGoOnMeanwh
     std::map<QByteArray, int> mostFetching;
     const auto fetching = [this](const QByteArray& path) {
         int n = 0;
-        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
-            const std::shared_ptr<HTTP_Socket>& s = session.HTTPSocket.at(i);
+        for (int i = 0; i <= session.pool().upperBound(); ++i) {
+            const std::shared_ptr<HTTP_Socket>& s = session.pool().at(i);
             if (s && s->isConnected && !s->isIdle
                 && QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path().toLatin1() == path)
                 ++n;
@@ -459,9 +457,9 @@ TEST_P(FailingRowCrawl, AFailingRowHasOneConnectionAtATimeAndTheOthersGoOnMeanwh
             mostFetching[path] = std::max(mostFetching[path], fetching(path));
     });
     start(server.url(), 6);
-    for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
-        session.HTTPSocket.at(i)->RetryPauseMs = 20;
-        session.HTTPSocket.at(i)->RetryPauseLimitMs = 100;
+    for (int i = 0; i <= session.pool().upperBound(); ++i) {
+        session.pool().at(i)->RetryPauseMs = 20;
+        session.pool().at(i)->RetryPauseLimitMs = 100;
     }
     ASSERT_TRUE(waitIdle(60000));
 
@@ -502,9 +500,9 @@ TEST_F(CrawlSessionTest, TheRowBehindA103IsFiledAfterOneRequestAndAResetRowIsAsk
 {
     const std::shared_ptr<OpenRequests> requests = serveFailingAmongPlain(server, 20);
     start(server.url(), 6);
-    for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
-        session.HTTPSocket.at(i)->RetryPauseMs = 20;
-        session.HTTPSocket.at(i)->RetryPauseLimitMs = 100;
+    for (int i = 0; i <= session.pool().upperBound(); ++i) {
+        session.pool().at(i)->RetryPauseMs = 20;
+        session.pool().at(i)->RetryPauseLimitMs = 100;
     }
     ASSERT_TRUE(waitIdle(60000));
     EXPECT_EQ(server.requestsFor("/early.html").size(), 1);
@@ -551,6 +549,27 @@ TEST_F(CrawlSessionTest, AnEndlessRedirectChainEndsAfterTwentyRedirectsWithAFail
     EXPECT_EQ(status(), QStringLiteral("Web site process complete. 23 file(s) processed!"));
 }
 
+// What the engine's connections are told when they ask whether the crawl is paused or cancelled.
+TEST_F(CrawlSessionTest, TheConnectionsAreToldPausedFromThePauseToTheResumeAndCancelledAfterACancel)
+{
+    server.route("/", route::silent());
+    start(server.url(), 1);
+    HTTP_InterfaceHandler& h = session.InterfaceHandler();
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
+    EXPECT_FALSE(h.Send_isPaused());
+    session.Dump_Pause();
+    EXPECT_TRUE(h.Send_isPaused());
+    session.Dump_Start();
+    EXPECT_EQ(session.crawlState(), CrawlState::Running);
+    EXPECT_FALSE(h.Send_isPaused());
+    EXPECT_FALSE(h.Send_isCancelled());
+    session.Dump_Cancel();
+    EXPECT_FALSE(h.Send_isPaused());
+    EXPECT_TRUE(h.Send_isCancelled());
+    session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
+    EXPECT_EQ(session.crawlState(), CrawlState::Idle);
+}
+
 TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)
 {
     const QStringList refused{QString(), QStringLiteral("   "), QStringLiteral("ftp://127.0.0.1/"),
@@ -561,7 +580,7 @@ TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)
         EXPECT_EQ(session.crawlState(), CrawlState::Idle) << text.toStdString();
         EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Cancelling, CrawlState::Idle}))
             << text.toStdString();
-        EXPECT_TRUE(session.Status_InvalidURL) << text.toStdString();
+        EXPECT_TRUE(session.startRefused()) << text.toStdString();
         EXPECT_EQ(status(), QStringLiteral("Your URL address is not valid!")) << text.toStdString();
         EXPECT_EQ(session.queue().count(), 0) << text.toStdString();
     }
@@ -599,7 +618,7 @@ TEST_F(CrawlSessionTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnc
     for (const QString& a : filed.value(AddressVerdict::Valid))
         valid.insert(a.toLower());
     EXPECT_EQ(valid, site.validAddresses);
-    EXPECT_EQ(session.Progress_Good, site.validAddresses.size());
+    EXPECT_EQ(session.validCount(), site.validAddresses.size());
 }
 
 namespace {
@@ -699,9 +718,8 @@ protected:
                 if (a.verdict == AddressVerdict::Valid)
                     filedAt[a.email] = a.url;
         });
-        CrawlSettings s = settingsFor(3);
-        s.Prefs_AllowExternalURL = allowExternal;
-        session.setSettings(s);
+        app->Prefs_External_Links = allowExternal;
+        session.setSettings(settingsFor(3));
         session.setStartInput(QStringLiteral("http://%1").arg(nginx.host()) + startPath,
                               QStringLiteral("Untitled"), StringTable(0, 5));
         session.Dump_Start();

@@ -92,12 +92,12 @@ TEST_P(WholeCrawl, ReturnCrawlsTheSiteToItsEndWithEveryPathRequestedOnce)
         EXPECT_EQ(claimers, std::set<int>{0}) << "a setting below 1 counts as one connection";
 
     EXPECT_EQ(w->ST_DownloadCount()->text(), QStringLiteral("%1/%1").arg(rows));
-    EXPECT_EQ(w->session().TotalFilesDumped, rows);
-    EXPECT_GT(w->session().TotalDownloaded, 0);
+    EXPECT_EQ(w->session().finishedRows(), rows);
+    EXPECT_GT(w->session().bytesReceived(), 0);
     EXPECT_TRUE(column(w, QueueRow::StatusText).contains(QStringLiteral("[Error 404]")));
-    EXPECT_EQ(w->session().Progress_Good, site.pages + 1);
-    EXPECT_EQ(w->session().Progress_Dup, site.pages);
-    EXPECT_EQ(w->session().Progress_Bad, 1);
+    EXPECT_EQ(w->session().validCount(), site.pages + 1);
+    EXPECT_EQ(w->session().duplicateCount(), site.pages);
+    EXPECT_EQ(w->session().badCount(), 1);
     EXPECT_EQ(listTexts(w->LB_AddrList()).first(), QStringLiteral("Sales@Example.com"));
     EXPECT_EQ(listTexts(w->LB_AddrList_Bad()), QStringList{QStringLiteral("bad@example")});
     EXPECT_EQ(w->ST_GoodMails()->text(), QString::number(site.pages + 1));
@@ -112,8 +112,8 @@ TEST_P(WholeCrawl, ReturnCrawlsTheSiteToItsEndWithEveryPathRequestedOnce)
     EXPECT_EQ(beeper.count, 1);
     EXPECT_EQ(activities.alive(), 0);
     EXPECT_EQ(activities.reasons.size(), 1);
-    for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-        EXPECT_FALSE(w->session().HTTPSocket.at(i)) << i;
+    for (int i = 0; i <= w->session().pool().upperBound(); ++i)
+        EXPECT_FALSE(w->session().pool().at(i)) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, WholeCrawl, ::testing::Values(0, 2, 6));
@@ -134,8 +134,8 @@ TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRo
     typeAndReturn(w, server.url());
     // While the slow page is out, a connection with nothing left goes idle: that is no end.
     const auto anyIdle = [w] {
-        for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-            if (w->session().HTTPSocket.at(i) && w->session().HTTPSocket.at(i)->isIdle)
+        for (int i = 0; i <= w->session().pool().upperBound(); ++i)
+            if (w->session().pool().at(i) && w->session().pool().at(i)->isIdle)
                 return true;
         return false;
     };
@@ -162,8 +162,8 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     // those whose reply is complete and being analysed: their findings are applied while paused.
     const QSet<QString> heldAtPause = pathsIn(w, QueueRow::Lock::Claimed);
     QSet<QString> completeAtPause;
-    for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-        if (const std::shared_ptr<HTTP_Socket>& s = w->session().HTTPSocket.at(i); s && s->isAnalysing)
+    for (int i = 0; i <= w->session().pool().upperBound(); ++i)
+        if (const std::shared_ptr<HTTP_Socket>& s = w->session().pool().at(i); s && s->isAnalysing)
             completeAtPause.insert(QUrl(w->queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
 
     w->ToolbarMain()->PauseButton->trigger();
@@ -227,8 +227,8 @@ TEST_F(CrawlWindowTest, StopMarksTheUnfinishedRowsCancelledWithoutTheEndBeep)
     EXPECT_EQ(activities.alive(), 0);
     EXPECT_TRUE(w->ToolbarMain()->DumpButton->isEnabled());
     EXPECT_FALSE(w->ToolbarMain()->StopButton->isEnabled());
-    for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-        EXPECT_FALSE(w->session().HTTPSocket.at(i)) << i;
+    for (int i = 0; i <= w->session().pool().upperBound(); ++i)
+        EXPECT_FALSE(w->session().pool().at(i)) << i;
     const QStringList marks = column(w, QueueRow::LockMark);
     spinFor(200);
     EXPECT_EQ(column(w, QueueRow::LockMark), marks) << "no connection works on after the stop";
@@ -266,7 +266,7 @@ TEST_F(CrawlWindowTest, ARangeQueuesItsAddressesAndAHugeOneStopsAtTheBound)
     EXPECT_EQ(column(w, QueueRow::URL),
               QStringList({server.url(QStringLiteral("/r1.html")), server.url(QStringLiteral("/r2.html")),
                            server.url(QStringLiteral("/r3.html"))}));
-    EXPECT_EQ(w->session().Status_StartURL, server.url(QStringLiteral("/r1.html")));
+    EXPECT_EQ(w->session().startURL(), server.url(QStringLiteral("/r1.html")));
     ASSERT_TRUE(waitIdle(w));
     for (const char* path : {"/r1.html", "/r2.html", "/r3.html"})
         EXPECT_EQ(server.requestsFor(path).size(), 1) << path;
@@ -350,7 +350,7 @@ TEST_F(CrawlWindowTest, AddressesOfEarlierCrawlsAreDuplicatesUntilACtrlClickOnSt
 {
     server.route("/", route::page(html("Home", "<p>a@example.com</p>\n<p>b@example.com</p>\n")));
     Dlg_Dumper* w = open();
-    const auto counts = [w] { return std::tuple(w->session().Progress_Good, w->session().Progress_Dup); };
+    const auto counts = [w] { return std::tuple(w->session().validCount(), w->session().duplicateCount()); };
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(counts(), std::tuple(2, 0));

@@ -40,13 +40,13 @@ TEST_F(CrawlWindowTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnce
     for (const QString& a : listTexts(w->LB_AddrList()))
         valid.insert(a.toLower());
     EXPECT_EQ(valid, site.validAddresses);
-    EXPECT_EQ(w->session().Progress_Good, site.validAddresses.size());
+    EXPECT_EQ(w->session().validCount(), site.validAddresses.size());
     // Every invalid address lands in the bad list (in the pieces the address search cuts it into).
     const QString bad = listTexts(w->LB_AddrList_Bad()).join(u' ');
     for (const QString& a : site.invalidAddresses)
         EXPECT_TRUE(bad.contains(a.left(a.indexOf(u'@') + 1))) << a.toStdString();
-    EXPECT_EQ(w->session().Progress_Bad, w->LB_AddrList_Bad()->model()->rowCount());
-    EXPECT_GE(w->session().Progress_Dup, site.repeatedAddresses);
+    EXPECT_EQ(w->session().badCount(), w->LB_AddrList_Bad()->model()->rowCount());
+    EXPECT_GE(w->session().duplicateCount(), site.repeatedAddresses);
 }
 
 namespace {
@@ -123,6 +123,6 @@ TEST_F(CrawlWindowTest, ARangeStartWhosePagesLinkToEachOtherFetchesEachOnce)
 
     expectEachRequestedOnce(nginxRequestCounts(nginx), site.rangePages);
     EXPECT_EQ(w->queue().count(), 20);
-    EXPECT_EQ(w->session().Progress_Good, 20);
-    EXPECT_EQ(w->session().Progress_Dup, 0);
+    EXPECT_EQ(w->session().validCount(), 20);
+    EXPECT_EQ(w->session().duplicateCount(), 0);
 }
