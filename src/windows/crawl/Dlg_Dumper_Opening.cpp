@@ -118,9 +118,7 @@ bool Dlg_Dumper::mayClose()
     if (answer != 1)
         return false;
     // Closed once the export has written its file; a cancelled or failed export keeps the window.
-    const qint64 written = m_exportsWritten;
-    List_Export();
-    return m_exportsWritten > written;
+    return List_Export();
 }
 
 void Dlg_Dumper::Event_Closing()

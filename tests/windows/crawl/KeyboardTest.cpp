@@ -167,9 +167,10 @@ TEST_F(Keyboard, TheToolbarsCommandsAreMenuItemsEnabledAsTheirButtons)
     item("EditLists")->trigger();
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("Lists")});
 
-    // A disabled button's command does nothing from the menu either.
+    // A disabled button's command does nothing from the menu or its key either.
     bar->ListsButton->setEnabled(false);
-    Menu::instance().dispatch(item("EditLists"));
+    Menu::instance().evaluate();
+    item("EditLists")->trigger();
     EXPECT_EQ(neighbours.calls.size(), 1);
     EXPECT_EQ(item("FileExport")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
 }
