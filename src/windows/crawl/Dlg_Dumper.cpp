@@ -286,7 +286,8 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::ShortcutOverride: {
             // Undo and Select All belong to the Edit menu, which knows the window's undo text;
-            // the Connect menu's keys win over the line edit's own (Ctrl+K deletes to the end).
+            // the Start, Pause and Export keys win over the line edit's own (Ctrl+K deletes to the
+            // end).
             auto* key = static_cast<QKeyEvent*>(event);
             if (isMenuEditingKey(key) || isEnabledCommandShortcut(key)) {
                 event->ignore();
