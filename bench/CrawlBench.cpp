@@ -38,6 +38,7 @@
 #include "app/Main.h"
 #include "app/Menu.h"
 #include "crawl/CrawlSession.h"
+#include "crawl/CrawlSettingsSnapshot.h"
 #include "crawl/QueueModel.h"
 #include "platform/Activity.h"
 #include "platform/AlertPresenter.h"
@@ -306,11 +307,14 @@ int crawlOneSite(const Options& options)
                 app->Prefs_LogTransactions == 1 ? "on" : "off");
 
     // The crawl window, started as a user does: the start URL typed and Return pressed. Headless,
-    // a session of its own crawls with the window's settings snapshot, and no window follows it.
-    app->Document_Create();
-    Dlg_Dumper* window = app->WindowPtr.at(int(app->Window_Number));
-    window->Event_Activated();
-    window->CB_URL()->setEditText(startURL);
+    // a session crawls alone with the settings snapshot a new window takes, and no window exists.
+    Dlg_Dumper* window = nullptr;
+    if (!options.headless) {
+        app->Document_Create();
+        window = app->WindowPtr.at(int(app->Window_Number));
+        window->Event_Activated();
+        window->CB_URL()->setEditText(startURL);
+    }
     CrawlSession alone;
     CrawlSession& session = options.headless ? alone : window->session();
     QString status;
@@ -326,8 +330,8 @@ int crawlOneSite(const Options& options)
     probe.start();
     clock.start();
     if (options.headless) {
-        alone.setSettings(window->session().settings());
-        alone.setStartInput(startURL, window->title(), app->Prefs_URL_List);
+        alone.setSettings(crawlSettingsSnapshot(*app, false, app->Prefs_ExtractLinks));
+        alone.setStartInput(startURL, QString(), app->Prefs_URL_List);
         alone.Dump_Start();
     } else {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -361,9 +365,9 @@ int crawlOneSite(const Options& options)
     std::printf("  requests to nginx: %lld (site pages missed: %d, requested again: %d)\n",
                 qlonglong(ourRequests.size()), missing, repeated);
     std::printf("  addresses:         %lld valid, %lld bad, %lld duplicate\n",
-                qlonglong(session.Progress_Good), qlonglong(session.Progress_Bad),
-                qlonglong(session.Progress_Dup));
-    std::printf("  bytes received:    %lld\n", qlonglong(session.TotalDownloaded));
+                qlonglong(session.validCount()), qlonglong(session.badCount()),
+                qlonglong(session.duplicateCount()));
+    std::printf("  bytes received:    %lld\n", qlonglong(session.bytesReceived()));
     std::printf("  wall time:         %.3f s (%.1f us per page)\n", ours, ours * 1e6 / rows);
     std::printf("  pages per second:  %.1f\n", double(queue.doneCount()) / ours);
     std::printf("  CPU time:          %.3f s (%.3f ms per page, all threads)\n", ourCpu.seconds,

@@ -77,16 +77,19 @@ using IconSource = std::function<QIcon(const QString& mimeType, const QString& u
 
 } // namespace ferrovane
 
-class CrawlSession : public QObject, public ferrovane::CrawlSettings, private HTTP_Timer::Target {
+class CrawlSession : public QObject, private ferrovane::CrawlSettings, private HTTP_Timer::Target {
     Q_OBJECT
 public:
     explicit CrawlSession(QObject* parent = nullptr);
     ~CrawlSession() override;
 
     // The settings snapshot, copied whole.
-    ferrovane::CrawlSettings& settings() { return *this; }
     const ferrovane::CrawlSettings& settings() const { return *this; }
-    void setSettings(const ferrovane::CrawlSettings& snapshot) { settings() = snapshot; }
+    void setSettings(const ferrovane::CrawlSettings& snapshot) { settingsToChange() = snapshot; }
+    // The window's own choices within the snapshot: the credentials box, and whole site (1) or
+    // this page only (0).
+    void setAuth(bool on) { Prefs_Auth = on; }
+    void setExtractLinks(qint64 mode) { Prefs_ExtractLinks = mode; }
 
     // What the next fresh start reads: the start text, the window's title (a start text equal to
     // it is no start) and the stored URL lists a list name may name.
@@ -96,6 +99,68 @@ public:
     // The named pictures of the queue rows, the status pictures and the ends; none without one.
     void setPictureSource(ferrovane::PictureSource source) { m_pictureSource = std::move(source); }
 
+    // What the crawl counted: the filed addresses, which run on across crawls, the finished rows
+    // and the bytes received of this crawl.
+    qint64 validCount() const { return Progress_Good; }
+    qint64 badCount() const { return Progress_Bad; }
+    qint64 duplicateCount() const { return Progress_Dup; }
+    qint64 finishedRows() const { return TotalFilesDumped; }
+    qint64 bytesReceived() const { return TotalDownloaded; }
+    // The address a fresh start queued first.
+    const QString& startURL() const { return Status_StartURL; }
+    // The crawl was cancelled, or its start text refused (flagged until the next fresh start).
+    bool isCancelled() const { return Status_isCancelled; }
+    bool startRefused() const { return Status_InvalidURL; }
+    // The end sound is due once per fresh start, and not for a cancelled crawl: true the first
+    // time it is asked after such an end.
+    bool takeEndSound();
+    // The pool of the running crawl, indexed by connection number; an empty slot is a closed or
+    // never-started connection.
+    const ferrovane::Array1D<std::shared_ptr<HTTP_Socket>>& pool() const { return HTTPSocket; }
+
+    // The work queue.
+    ferrovane::QueueModel& queue() const { return *m_queue; }
+    // The engine's event interface the connections report through.
+    HTTP_InterfaceHandler& InterfaceHandler() const { return *m_InterfaceHandler; }
+    std::shared_ptr<HTTP_InterfaceHandler> interfaceHandlerPointer() const { return m_InterfaceHandler; }
+
+    // The crawl state; every transition goes through setCrawlState. Running keeps Status_isPaused
+    // as it is (the pool start clears it), paused sets it, idle and cancelling clear it.
+    ferrovane::CrawlState crawlState() const { return m_state; }
+    void setCrawlState(ferrovane::CrawlState state);
+
+    // Commands. resetAddresses also forgets the addresses earlier crawls of this session filed.
+    // The icon of Dump_Finish is shown as it is.
+    void Dump_Start(bool resetAddresses = false);
+    void Dump_Pause();
+    void Dump_Cancel();
+    void Dump_Finish(const QString& message, const QPixmap& icon);
+    // Publishes the addresses filed and not yet published.
+    void flushFiledAddresses();
+    // Forgets the filed addresses and sets the three address counters to 0 (the lists' Reset).
+    void resetAddresses();
+    // Ends a crawl still on without a message or a sound, as when its window closes.
+    void stopForClosing();
+
+signals:
+    // The crawl state after a transition.
+    void stateChanged(ferrovane::CrawlState state);
+    // A fresh start took its start text: the address the user gave, for the start box's history.
+    void startAddressTaken(const QString& userURL);
+    void textChanged(ferrovane::CrawlText which, const QString& text);
+    void pictureChanged(ferrovane::CrawlPicture which, const QPixmap& picture);
+    // The progress bar; a maximum of 0 shows it indeterminate.
+    void progressBarChanged(bool visible, const ferrovane::ProgressBarState& bar);
+    // The address counters (validCount, badCount, duplicateCount) are to be shown.
+    void addressCountsChanged();
+    // Addresses filed since the last such signal, in the order they were filed.
+    void addressesFiled(const QList<ferrovane::FiledAddress>& addresses);
+    // A queue row finished; the row the lists should show next.
+    void queueRowFinished(int rowToShow);
+    // The crawl came to its end (idle again, not by closing).
+    void crawlEnded();
+
+private:
     // Crawl status. Status_isPaused has a second meaning during a fresh start: the start-address
     // expansion has queued the start rows itself.
     bool Status_isPaused = false;
@@ -103,7 +168,6 @@ public:
     QString Status_StartURL;
     QString Status_UserURL;
     QString Status_List;
-    qint64 Status_CurrentIndex = 0;
     bool Status_InvalidURL = false;
     bool Status_FinishSound = true;
 
@@ -135,41 +199,6 @@ public:
     std::shared_ptr<ferrovane::platform::Activity> gProcess_Activity;
     ferrovane::platform::ProcessInfo gProcess_Info;
 
-    // The work queue.
-    ferrovane::QueueModel& queue() const { return *m_queue; }
-    // The engine's event interface the connections report through.
-    HTTP_InterfaceHandler& InterfaceHandler() const { return *m_InterfaceHandler; }
-    std::shared_ptr<HTTP_InterfaceHandler> interfaceHandlerPointer() const { return m_InterfaceHandler; }
-
-    // The crawl state; every transition goes through setCrawlState. Running keeps Status_isPaused
-    // as it is (the pool start clears it), paused sets it, idle and cancelling clear it.
-    ferrovane::CrawlState crawlState() const { return m_state; }
-    void setCrawlState(ferrovane::CrawlState state);
-
-    // Commands. resetAddresses also forgets the addresses earlier crawls of this session filed.
-    // The icon of Dump_Finish is shown as it is.
-    void Dump_Start(bool resetAddresses = false);
-    void Dump_Pause();
-    void Dump_Cancel();
-    void Dump_Finish(const QString& message, const QPixmap& icon);
-    void ConnectToHost();
-    bool CheckStartURL();
-    void ProcessURL(const QString& url);
-    bool List_IsValid(const QString& name);
-    QString List_GetFirstURL(const QString& name);
-    void List_AddAll(const QString& name);
-    bool URL_isSecure(const QString& url);
-    void Mail_Init();
-    bool Mail_Duplicate(const QString& email);
-    void Interface_UpdateProgressBar();
-    void Interface_UpdateRateData();
-    // Publishes the addresses filed and not yet published.
-    void flushFiledAddresses();
-    // Forgets the filed addresses and sets the three address counters to 0 (the lists' Reset).
-    void resetAddresses();
-    // Ends a crawl still on without a message or a sound, as when its window closes.
-    void stopForClosing();
-
     // Handlers of the engine's events, each receiving the raising interface first.
     bool InterfaceHandler_isURLDuplicate(HTTP_InterfaceHandler& handler, const QString& url);
     bool InterfaceHandler_isEmailDuplicate(HTTP_InterfaceHandler& handler, const QString& email,
@@ -189,7 +218,6 @@ public:
     void InterfaceHandler_Finish(HTTP_InterfaceHandler& handler, const QString& message,
                                  const ferrovane::Picture& icon);
     void InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler& handler, qint64 connection, qint64 row);
-    void InterfaceHandler_SelectionLock(HTTP_InterfaceHandler& handler, qint64 row, qint64 connection);
     void InterfaceHandler_NewURL(HTTP_InterfaceHandler& handler, const QString& link, const QString& url,
                                  const QString& host, const QString& referer, qint64 secure);
     void InterfaceHandler_UpdateProgress(HTTP_InterfaceHandler& handler, const QString& text);
@@ -197,7 +225,6 @@ public:
                                            const QString& file, qint64 bytes);
     void InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler& handler, qint64 row, qint64 code,
                                             const QString& text, qint64 kind);
-    qint64 InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler& handler);
     bool InterfaceHandler_isPaused(HTTP_InterfaceHandler& handler);
     bool InterfaceHandler_isCancelled(HTTP_InterfaceHandler& handler);
     void InterfaceHandler_UpdateSecure(HTTP_InterfaceHandler& handler, bool secure);
@@ -209,25 +236,21 @@ public:
     void InterfaceHandler_RowFailed(HTTP_InterfaceHandler& handler, qint64 row);
     qint64 InterfaceHandler_ClaimNext(HTTP_InterfaceHandler& handler, qint64 connection);
 
-signals:
-    // The crawl state after a transition.
-    void stateChanged(ferrovane::CrawlState state);
-    // A fresh start took its start text: the address the user gave, for the start box's history.
-    void startAddressTaken(const QString& userURL);
-    void textChanged(ferrovane::CrawlText which, const QString& text);
-    void pictureChanged(ferrovane::CrawlPicture which, const QPixmap& picture);
-    // The progress bar; a maximum of 0 shows it indeterminate.
-    void progressBarChanged(bool visible, const ferrovane::ProgressBarState& bar);
-    // The address counters (Progress_Good, Progress_Bad, Progress_Dup) are to be shown.
-    void addressCountsChanged();
-    // Addresses filed since the last such signal, in the order they were filed.
-    void addressesFiled(const QList<ferrovane::FiledAddress>& addresses);
-    // A queue row finished; the row the lists should show next.
-    void queueRowFinished(int rowToShow);
-    // The crawl came to its end (idle again, not by closing).
-    void crawlEnded();
+    ferrovane::CrawlSettings& settingsToChange() { return *this; }
 
-private:
+    // The steps of a start and of the figures.
+    void ConnectToHost();
+    bool CheckStartURL();
+    void ProcessURL(const QString& url);
+    bool List_IsValid(const QString& name);
+    QString List_GetFirstURL(const QString& name);
+    void List_AddAll(const QString& name);
+    bool URL_isSecure(const QString& url);
+    void Mail_Init();
+    bool Mail_Duplicate(const QString& email);
+    void Interface_UpdateProgressBar();
+    void Interface_UpdateRateData();
+
     // HTTP_Timer::Target: the starter's view of the pool.
     qint64 starterHighestConnection() const override;
     qint64 starterQueueRows() const override;

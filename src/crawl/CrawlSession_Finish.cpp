@@ -43,6 +43,14 @@ bool CrawlSession::InterfaceHandler_isCancelled(HTTP_InterfaceHandler&)
     return Status_isCancelled;
 }
 
+bool CrawlSession::takeEndSound()
+{
+    if (Status_isCancelled || !Status_FinishSound)
+        return false;
+    Status_FinishSound = false;
+    return true;
+}
+
 void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
 {
     ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Dump_Finish"), [&] {

@@ -31,7 +31,6 @@ void CrawlSession::bindInterfaceHandler()
     h.NewURL = [this](Self& s, const QString& link, const QString& url, const QString& host,
                       const QString& referer,
                       qint64 secure) { InterfaceHandler_NewURL(s, link, url, host, referer, secure); };
-    h.SelectionLock = [this](Self& s, qint64 row, qint64 id) { InterfaceHandler_SelectionLock(s, row, id); };
     h.SelectionRelease = [this](Self& s, qint64 id, qint64 row) {
         InterfaceHandler_SelectionRelease(s, id, row);
     };
@@ -66,7 +65,6 @@ void CrawlSession::bindInterfaceHandler()
     h.FileDownloadError = [this](Self& s, qint64 row, qint64 code, const QString& text, qint64 retries) {
         InterfaceHandler_FileDownloadError(s, row, code, text, retries);
     };
-    h.GetLastIndex = [this](Self& s) { return InterfaceHandler_GetLastIndex(s); };
     h.isPaused = [this](Self& s) { return InterfaceHandler_isPaused(s); };
     h.isCancelled = [this](Self& s) { return InterfaceHandler_isCancelled(s); };
     h.UpdateSecure = [this](Self& s, bool secure) { InterfaceHandler_UpdateSecure(s, secure); };
@@ -102,11 +100,6 @@ void CrawlSession::InterfaceHandler_UpdateListRow(HTTP_InterfaceHandler&, qint64
                                                   const QString& text)
 {
     m_queue->setCell(rowIndex(row), columnIndex(column), text);
-}
-
-void CrawlSession::InterfaceHandler_SelectionLock(HTTP_InterfaceHandler&, qint64 row, qint64 connection)
-{
-    m_queue->selectionLock(rowIndex(row), rowIndex(connection));
 }
 
 void CrawlSession::InterfaceHandler_SelectionRelease(HTTP_InterfaceHandler&, qint64 connection, qint64 row)
@@ -152,17 +145,9 @@ void CrawlSession::InterfaceHandler_FileDownloadError(HTTP_InterfaceHandler&, qi
     });
 }
 
-qint64 CrawlSession::InterfaceHandler_GetLastIndex(HTTP_InterfaceHandler&)
-{
-    Status_CurrentIndex = m_queue->getLastIndex();
-    return Status_CurrentIndex;
-}
-
 qint64 CrawlSession::InterfaceHandler_ClaimNext(HTTP_InterfaceHandler&, qint64 connection)
 {
-    const int row = m_queue->claimNext(rowIndex(connection));
-    Status_CurrentIndex = m_queue->currentIndex();
-    return row;
+    return m_queue->claimNext(rowIndex(connection));
 }
 
 qint64 CrawlSession::InterfaceHandler_CountRetry(HTTP_InterfaceHandler&, qint64 row)

@@ -161,7 +161,6 @@ void CrawlSession::Dump_Start(bool resetAddresses)
             publishBar(true);
             StartChrono = ferrovane::crawlcontrol::ticksNow();
             TotalFilesDumped = 0;
-            Status_CurrentIndex = 0;
             if (resetAddresses) {
                 Prefs_LogEmails = 1;
                 Mail_Init();

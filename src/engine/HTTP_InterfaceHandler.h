@@ -20,7 +20,6 @@ public:
     std::function<void(Self&, const QString& link, const QString& url, const QString& host,
                        const QString& referer, qint64 secure)>
         NewURL;
-    std::function<void(Self&, qint64 row, qint64 id)> SelectionLock;
     std::function<void(Self&, qint64 id, qint64 row)> SelectionRelease;
     std::function<void(Self&, const QString& message, const ferrovane::Picture& icon)> Finish;
     std::function<void(Self&, qint64 row, qint64 column, const QString& text)> UpdateListRow;
@@ -37,7 +36,6 @@ public:
     std::function<bool(Self&, const QString& url)> isURLDuplicate;
     std::function<void(Self&, qint64 row, qint64 code, const QString& text, qint64 retries)>
         FileDownloadError;
-    std::function<qint64(Self&)> GetLastIndex;
     std::function<bool(Self&)> isPaused;
     std::function<bool(Self&)> isCancelled;
     std::function<void(Self&, bool secure)> UpdateSecure;
@@ -70,11 +68,6 @@ public:
     {
         if (NewURL)
             NewURL(*this, link, url, host, referer, secure);
-    }
-    void Send_SelectionLock(qint64 row, qint64 id)
-    {
-        if (SelectionLock)
-            SelectionLock(*this, row, id);
     }
     void Send_SelectionRelease(qint64 id, qint64 row)
     {
@@ -135,7 +128,6 @@ public:
         if (FileDownloadError)
             FileDownloadError(*this, row, code, text, retries);
     }
-    qint64 Send_GetLastIndex() { return GetLastIndex ? GetLastIndex(*this) : 0; }
     bool Send_isPaused() { return isPaused ? isPaused(*this) : false; }
     bool Send_isCancelled() { return isCancelled ? isCancelled(*this) : false; }
     void Send_UpdateSecure(bool secure)

@@ -177,7 +177,6 @@ TEST(EventInterface, UnboundEventsAnswerEmptyValues)
     HTTP_InterfaceHandler h;
     EXPECT_EQ(h.Send_GetListCount(), 0);
     EXPECT_EQ(h.Send_GetListData(3, 4), QString());
-    EXPECT_EQ(h.Send_GetLastIndex(), 0);
     EXPECT_EQ(h.Send_AddRowToList(), 0);
     EXPECT_FALSE(h.Send_isPaused());
     EXPECT_FALSE(h.Send_isCancelled());

@@ -42,16 +42,6 @@ FakeCrawlWindow::FakeCrawlWindow()
         rows[size_t(r)].cells[9] = QString::number(secure);
         rows[size_t(r)].cells[4] = Multilingua::kQueued();
     };
-    h.SelectionLock = [this](auto&, qint64 r, qint64 id) {
-        events << QStringLiteral("lock %1 by %2").arg(r).arg(id);
-        FakeRow& row = at(r, 0);
-        if (!row.cells[15].isEmpty())
-            return;
-        locks << QStringLiteral("%1 by %2").arg(r).arg(id);
-        row.cells[15] = QString::number(id);
-        row.cells[3].clear();
-        row.cells[4] = u'[' + QString::number(id) + QStringLiteral("] ") + GenericLabels::kActivated();
-    };
     h.SelectionRelease = [this](auto&, qint64 id, qint64 r) {
         events << QStringLiteral("release %1 %2").arg(id).arg(r);
         for (qint64 i = std::max<qint64>(currentIndex - 25, 0); i <= r + 25 && i < qint64(rows.size()); ++i) {
@@ -114,14 +104,6 @@ FakeCrawlWindow::FakeCrawlWindow()
         row.cells[14] = QString::number(kind);
         ++filesDone;
     };
-    h.GetLastIndex = [this](auto&) {
-        qint64 i = currentIndex;
-        while (i < qint64(rows.size()) && isDone(rows[size_t(i)].cells[15]))
-            ++i;
-        if (i < qint64(rows.size()))
-            currentIndex = std::max<qint64>(i - 1, 0);
-        return currentIndex;
-    };
     h.isPaused = [this](auto&) { return paused; };
     h.RowFailed = [this](auto&, qint64 r) {
         events << QStringLiteral("failed %1").arg(r);
@@ -132,7 +114,27 @@ FakeCrawlWindow::FakeCrawlWindow()
         events << QStringLiteral("count retry %1").arg(r);
         return ++at(r, 0).transportRetries;
     };
-    h.ClaimNext = [](HTTP_InterfaceHandler& s, qint64 id) { return claimByWalk(s, id); };
+    h.ClaimNext = [this](HTTP_InterfaceHandler& s, qint64 id) { return claimByWalk(s, id); };
+    lastIndex = [this] {
+        qint64 i = currentIndex;
+        while (i < qint64(rows.size()) && isDone(rows[size_t(i)].cells[15]))
+            ++i;
+        if (i < qint64(rows.size()))
+            currentIndex = std::max<qint64>(i - 1, 0);
+        return currentIndex;
+    };
+}
+
+void FakeCrawlWindow::lockRow(qint64 r, qint64 id)
+{
+    events << QStringLiteral("lock %1 by %2").arg(r).arg(id);
+    FakeRow& row = at(r, 0);
+    if (!row.cells[15].isEmpty())
+        return;
+    locks << QStringLiteral("%1 by %2").arg(r).arg(id);
+    row.cells[15] = QString::number(id);
+    row.cells[3].clear();
+    row.cells[4] = u'[' + QString::number(id) + QStringLiteral("] ") + GenericLabels::kActivated();
 }
 
 // The claim the window's queue makes with its index, made here by walking the rows through the
@@ -142,7 +144,7 @@ FakeCrawlWindow::FakeCrawlWindow()
 qint64 FakeCrawlWindow::claimByWalk(HTTP_InterfaceHandler& h, qint64 id)
 {
     const QString own = QString::number(id);
-    const qint64 start = std::max<qint64>(h.Send_GetLastIndex() - 25, 0);
+    const qint64 start = std::max<qint64>(lastIndex() - 25, 0);
     const qint64 count = h.Send_GetListCount();
     const auto mark = [&](qint64 row) { return h.Send_GetListData(row, 15); };
     qint64 chosen = -1;
@@ -163,7 +165,7 @@ qint64 FakeCrawlWindow::claimByWalk(HTTP_InterfaceHandler& h, qint64 id)
         }
     }
     if (chosen >= 0)
-        h.Send_SelectionLock(chosen, id);
+        lockRow(chosen, id);
     return chosen;
 }
 

@@ -62,9 +62,13 @@ public:
     int finishes = 0;
     QStringList locks; // "row by id", every lock the window made
     std::function<void()> onFinish;
+    // The search index the claim walks back from; moves past the finished rows.
+    std::function<qint64()> lastIndex;
+    // Marks a free row as connection id's, as the queue's claim does.
+    void lockRow(qint64 r, qint64 id);
 
 private:
-    static qint64 claimByWalk(HTTP_InterfaceHandler& h, qint64 id);
+    qint64 claimByWalk(HTTP_InterfaceHandler& h, qint64 id);
     FakeRow& at(qint64 r, qint64 c);
     void setLock(qint64 r, const QString& mark);
     void finished();

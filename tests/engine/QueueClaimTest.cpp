@@ -24,7 +24,7 @@ protected:
     }
     void lastIndexIs(qint64 index)
     {
-        window.handler->GetLastIndex = [this, index](auto&) {
+        window.lastIndex = [this, index] {
             ++lastIndexCalls;
             return index;
         };
@@ -77,9 +77,9 @@ TEST_F(QueueClaim, TheClaimIsTheQueuesAndWalksNoRows)
         return cells(h, r, column);
     };
     QList<qint64> claims;
-    window.handler->ClaimNext = [&claims](auto& h, qint64 id) {
+    window.handler->ClaimNext = [this, &claims](auto&, qint64 id) {
         claims << id;
-        h.Send_SelectionLock(2, id);
+        window.lockRow(2, id);
         return qint64(2);
     };
     auto c = connection(server.url(), 3);

@@ -1,5 +1,4 @@
-// What a whole crawl that was paused and resumed must have asked of the server, shared by the
-// crawl session's and the crawl window's pause tests.
+// What a whole crawl that was paused and resumed must have asked of the server.
 #pragma once
 
 #include <map>

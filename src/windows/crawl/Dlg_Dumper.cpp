@@ -41,7 +41,7 @@ bool isMenuEditingKey(const QKeyEvent* key)
 }
 } // namespace
 
-bool Dlg_Dumper::isConnectMenuKey(const QKeyEvent* key) const
+bool Dlg_Dumper::isEnabledCommandShortcut(const QKeyEvent* key) const
 {
     const QKeySequence pressed(key->keyCombination());
     for (const QAction* item : {DumpStart(), DumpPause(), FileExport()})
@@ -286,9 +286,10 @@ bool Dlg_Dumper::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::ShortcutOverride: {
             // Undo and Select All belong to the Edit menu, which knows the window's undo text;
-            // the Connect menu's keys win over the line edit's own (Ctrl+K deletes to the end).
+            // the Start, Pause and Export keys win over the line edit's own (Ctrl+K deletes to the
+            // end).
             auto* key = static_cast<QKeyEvent*>(event);
-            if (isMenuEditingKey(key) || isConnectMenuKey(key)) {
+            if (isMenuEditingKey(key) || isEnabledCommandShortcut(key)) {
                 event->ignore();
                 return true;
             }

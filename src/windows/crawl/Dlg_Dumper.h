@@ -279,7 +279,8 @@ public:
     void Dump_Cancel();
     void Dump_Pause();
     void List_Reset();
-    void List_Export();
+    // True when the export wrote its file.
+    bool List_Export();
     // The valid and bad addresses the window holds that no export has written (rows waiting
     // for the next frame included); duplicates repeat addresses of those lists.
     qint64 unexportedAddresses() const;
@@ -311,9 +312,9 @@ private:
     void Interface_SelectDumpType();
     // The crawl-mode menu, opened at a point on the screen by the mouse or the keyboard.
     void chooseCrawlMode(const QPoint& at);
-    // A key that is the shortcut of an enabled Connect-menu item or of Export, which win over the
+    // A key that is the shortcut of an enabled Start, Pause or Export item, which win over the
     // start box's own keys.
-    bool isConnectMenuKey(const QKeyEvent* key) const;
+    bool isEnabledCommandShortcut(const QKeyEvent* key) const;
     // Stops a crawl that is still on when the window closes (see Event_Closing).
     void stopCrawlForClosing();
     // A window that holds addresses never exported asks before it closes, as a document with
@@ -364,9 +365,8 @@ private:
     int m_listSelections[3] = {-1, -1, -1};
     int m_queueSelection = -1;
     bool m_selectionPosted = false;
-    // Per list (valid, bad): the rows its last export wrote, and the exports written so far.
+    // Per list (valid, bad): the rows its last export wrote.
     qint64 m_exportedRows[2] = {0, 0};
-    qint64 m_exportsWritten = 0;
     std::unique_ptr<CrawlSession> m_session;
 
     // Members of the form.

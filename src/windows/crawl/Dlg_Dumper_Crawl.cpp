@@ -255,12 +255,12 @@ void Dlg_Dumper::showAddressCounters()
 void Dlg_Dumper::applyAddressCounters()
 {
     const CrawlSession& s = *m_session;
-    setTextIfChanged(m_ST_GoodMails, ferrovane::countText(s.Progress_Good));
-    setTextIfChanged(m_ST_Duplicates, ferrovane::countText(s.Progress_Dup));
-    setTextIfChanged(m_ST_BadMails, ferrovane::countText(s.Progress_Bad));
-    setColourIfChanged(m_ST_GoodMails, ferrovane::validCountColour(s.Progress_Good));
-    setColourIfChanged(m_ST_Duplicates, ferrovane::alertCountColour(s.Progress_Dup));
-    setColourIfChanged(m_ST_BadMails, ferrovane::alertCountColour(s.Progress_Bad));
+    setTextIfChanged(m_ST_GoodMails, ferrovane::countText(s.validCount()));
+    setTextIfChanged(m_ST_Duplicates, ferrovane::countText(s.duplicateCount()));
+    setTextIfChanged(m_ST_BadMails, ferrovane::countText(s.badCount()));
+    setColourIfChanged(m_ST_GoodMails, ferrovane::validCountColour(s.validCount()));
+    setColourIfChanged(m_ST_Duplicates, ferrovane::alertCountColour(s.duplicateCount()));
+    setColourIfChanged(m_ST_BadMails, ferrovane::alertCountColour(s.badCount()));
 }
 
 void Dlg_Dumper::showFiledAddresses(const QList<ferrovane::FiledAddress>& addresses)
@@ -287,12 +287,9 @@ void Dlg_Dumper::showFiledAddresses(const QList<ferrovane::FiledAddress>& addres
 
 void Dlg_Dumper::signalCrawlEnd()
 {
-    CrawlSession& s = *m_session;
     if (App().Activated) {
-        if (!s.Status_isCancelled && s.Status_FinishSound) {
-            s.Status_FinishSound = false;
+        if (m_session->takeEndSound())
             ferrovane::platform::beep();
-        }
     } else {
         moNotifierModule::NewNotifier(QString(), true, true, true, 128);
     }

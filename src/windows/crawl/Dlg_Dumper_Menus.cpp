@@ -214,30 +214,22 @@ bool Dlg_Dumper::_DumpPause_Action()
     return false;
 }
 
-namespace {
-// The toolbar item's press, when the item is enabled: the menu item runs it as a click would.
-void pressIfEnabled(Dlg_Dumper* window, QAction* item)
-{
-    if (item && item->isEnabled())
-        window->ToolbarMain_Pressed(item);
-}
-} // namespace
-
+// The toolbar's commands: the menu item, enabled as its toolbar item is, runs it as a click would.
 bool Dlg_Dumper::_FileExport_Action()
 {
-    pressIfEnabled(this, ToolbarMain()->ExportButton);
+    ToolbarMain_Pressed(ToolbarMain()->ExportButton);
     return false;
 }
 
 bool Dlg_Dumper::_EditLists_Action()
 {
-    pressIfEnabled(this, ToolbarMain()->ListsButton);
+    ToolbarMain_Pressed(ToolbarMain()->ListsButton);
     return false;
 }
 
 bool Dlg_Dumper::_DumpReset_Action()
 {
-    pressIfEnabled(this, ToolbarMain()->ResetButton);
+    ToolbarMain_Pressed(ToolbarMain()->ResetButton);
     return false;
 }
 

@@ -59,8 +59,6 @@ void Dlg_Dumper::Event_Opening()
         ferrovane::crawlwindow::showWholeTextWhenCut(m_ST_GeneralStatus);
         m_Canvas1->setBackdrop(IconNote());
         moToolbox::Interface_SetButtonHeight(m_Push_Start);
-        m_session->Status_isPaused = false;
-        m_session->Status_isCancelled = false;
         m_Push_Start->setVisible(false);
 
         // The three result captions all take the widest one's width + 10.
@@ -79,7 +77,7 @@ void Dlg_Dumper::Event_Opening()
 
         FullHeight = 437;
         URLHistory_Load();
-        m_session->Prefs_ExtractLinks = App().Prefs_ExtractLinks;
+        m_session->setExtractLinks(App().Prefs_ExtractLinks);
         Interface_SelectDumpType();
         // What the user types first in a new window is a start address.
         m_CB_URL->setFocus(Qt::OtherFocusReason);
@@ -120,9 +118,7 @@ bool Dlg_Dumper::mayClose()
     if (answer != 1)
         return false;
     // Closed once the export has written its file; a cancelled or failed export keeps the window.
-    const qint64 written = m_exportsWritten;
-    List_Export();
-    return m_exportsWritten > written;
+    return List_Export();
 }
 
 void Dlg_Dumper::Event_Closing()
@@ -135,7 +131,7 @@ void Dlg_Dumper::Event_Closing()
     app.Prefs_Window_Top = bounds.top();
     app.Prefs_Window_Height = bounds.height();
     app.Prefs_Window_Width = bounds.width();
-    app.Prefs_ExtractLinks = m_session->Prefs_ExtractLinks;
+    app.Prefs_ExtractLinks = m_session->settings().Prefs_ExtractLinks;
     app.Prefs_Save();
     if (cWindowMenuItem* item = app.WindowMenuItem.at(int(WindowNumber)))
         Menu::instance().removeWindowItem(item);

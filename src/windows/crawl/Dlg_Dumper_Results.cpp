@@ -29,7 +29,7 @@ void Dlg_Dumper::URLHistory_Load()
 
 void Dlg_Dumper::URLHistory_Add(const QString& url)
 {
-    ferrovane::startbox::URLHistory_Add(CB_URL(), url, m_session->Status_UserURL);
+    ferrovane::startbox::URLHistory_Add(CB_URL(), url, url);
 }
 
 void Dlg_Dumper::CB_URL_SelectionChanged()
@@ -47,7 +47,7 @@ void Dlg_Dumper::List_Reset()
     m_session->resetAddresses();
 }
 
-void Dlg_Dumper::List_Export()
+bool Dlg_Dumper::List_Export()
 {
     // Every address filed so far is exported, also those waiting for the next frame.
     m_session->flushFiledAddresses();
@@ -58,11 +58,11 @@ void Dlg_Dumper::List_Export()
     App().ParentWindow = this;
     const qint64 written = ferrovane::exporting::exportResultList(this);
     if (written == 0)
-        return;
-    ++m_exportsWritten;
+        return false;
     const int page = results::pageOf(ResultList(written));
     if (page < 2)
         m_exportedRows[page] = shown[page];
+    return true;
 }
 
 qint64 Dlg_Dumper::unexportedAddresses() const

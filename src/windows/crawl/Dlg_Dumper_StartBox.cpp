@@ -80,13 +80,13 @@ void Dlg_Dumper::chooseCrawlMode(const QPoint& at)
     menu.setObjectName(QStringLiteral("CrawlModeMenu"));
     QAction* site = menu.addAction(QIcon(Icon_Menu_Server()), Multilingua::kWebSite());
     site->setCheckable(true);
-    site->setChecked(m_session->Prefs_ExtractLinks == 1);
+    site->setChecked(m_session->settings().Prefs_ExtractLinks == 1);
     QAction* page = menu.addAction(QIcon(Icon_Menu_WebPage()), Multilingua::kSinglePage());
     page->setCheckable(true);
-    page->setChecked(m_session->Prefs_ExtractLinks == 0);
+    page->setChecked(m_session->settings().Prefs_ExtractLinks == 0);
 
     // From the keyboard the current mode is the item under the focus.
-    menu.setActiveAction(m_session->Prefs_ExtractLinks == 1 ? site : page);
+    menu.setActiveAction(m_session->settings().Prefs_ExtractLinks == 1 ? site : page);
 
     const QPointer<Dlg_Dumper> self(this);
     QAction* chosen = menu.exec(at);
@@ -94,15 +94,15 @@ void Dlg_Dumper::chooseCrawlMode(const QPoint& at)
     if (!self || !chosen)
         return;
     if (chosen->text() == Multilingua::kWebSite())
-        m_session->Prefs_ExtractLinks = 1;
+        m_session->setExtractLinks(1);
     else if (chosen->text() == Multilingua::kSinglePage())
-        m_session->Prefs_ExtractLinks = 0;
+        m_session->setExtractLinks(0);
     Interface_SelectDumpType();
 }
 
 void Dlg_Dumper::Interface_SelectDumpType()
 {
-    if (m_session->Prefs_ExtractLinks == 1) {
+    if (m_session->settings().Prefs_ExtractLinks == 1) {
         m_Canvas3->setBackdrop(Icon_Menu_Server());
         m_StaticText10->setText(Multilingua::kWebSite());
     } else {

@@ -46,7 +46,7 @@ void Dlg_Dumper::CK_Auth_MouseUp(qint64, qint64)
 
 void Dlg_Dumper::CK_Auth_ValueChanged()
 {
-    m_session->Prefs_Auth = m_CK_Auth->isChecked();
+    m_session->setAuth(m_CK_Auth->isChecked());
     if (!m_CK_Auth->isChecked())
         return;
     const QPointer<Dlg_Dumper> self(this);
@@ -55,7 +55,7 @@ void Dlg_Dumper::CK_Auth_ValueChanged()
             return;
         if (App().Prefs_UserID.isEmpty() || App().Prefs_Password.isEmpty()) {
             self->m_CK_Auth->setChecked(false);
-            self->m_session->Prefs_Auth = false;
+            self->m_session->setAuth(false);
         }
         // The credentials reach the snapshot now, not only at the next idle activation, which
         // need not come after a sheet.

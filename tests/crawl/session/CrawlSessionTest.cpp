@@ -4,6 +4,7 @@
 // nginx. What a window would show is read from the session's signals.
 #include <map>
 #include <memory>
+#include <set>
 
 #include <QTimer>
 
@@ -22,7 +23,9 @@
 #include "TestHttpServer.h"
 #include "base/FileIO.h"
 #include "crawl/CrawlSession.h"
+#include "crawl/CrawlSettingsSnapshot.h"
 #include "crawl/QueueModel.h"
+#include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
 #include "platform/Activity.h"
 #include "platform/Beep.h"
@@ -38,8 +41,10 @@ QByteArray html(const QByteArray& title, const QByteArray& body)
     return "<html><head><title>" + title + "</title></head><body>\n" + body + "</body></html>\n";
 }
 
-// An index linking to eight pages that link on to each other, a redirect and a missing page; a
-// valid address met on every page (first in other letter case) and one invalid address.
+// An index linking to eight pages that link on to each other, to themselves with a fragment,
+// back through a dot segment and to one of them by its whole address, some answered late; a
+// redirect and a missing page; a valid address met on every page (first in other letter case)
+// and one invalid address.
 QStringList serveSite(TestHttpServer& server, int pages = 8)
 {
     QStringList paths{QStringLiteral("/")};
@@ -49,12 +54,16 @@ QStringList serveSite(TestHttpServer& server, int pages = 8)
     index += "<a href=\"old.html\">old</a><a href=\"missing.html\">missing</a>\n";
     index += "<p>Sales@Example.com</p><p>bad@example</p>\n";
     server.route("/", route::page(html("Home", index)));
+    const QByteArray host = server.url(QStringLiteral("")).toLatin1();
     for (int i = 1; i <= pages; ++i) {
         const QByteArray n = QByteArray::number(i);
         const QByteArray next = QByteArray::number(i % pages + 1);
-        server.route("/p" + n + ".html",
-                     route::page(html("Page " + n, "<a href=\"p" + next + ".html\">next</a>\n<p>person" + n
-                                                       + "@example.com</p><p>sales@example.com</p>\n")));
+        const QByteArray page = reply::page(
+            html("Page " + n, "<a href=\"p" + next + ".html\">next</a>\n<a href=\"p" + n
+                                  + ".html#top\">top</a><a href=\"../p1.html\">first</a><a href=\"" + host
+                                  + "/p2.html\">second</a>\n<p>person" + n
+                                  + "@example.com</p><p>sales@example.com</p>\n"));
+        server.route("/p" + n + ".html", i % 3 == 0 ? route::slow(40, page) : route::fixed(page));
         paths << QStringLiteral("/p%1.html").arg(i);
     }
     server.route("/old.html", route::redirect(301, "/new.html"));
@@ -88,20 +97,16 @@ protected:
 
     ~CrawlSessionTest() override { flushDeferredDeletes(); }
 
-    // The settings a window would take from these application settings, for n connections.
+    // The settings a window takes from the application's, for n connections and a quick pace,
+    // crawling the whole site.
     CrawlSettings settingsFor(int connections) const
     {
-        CrawlSettings s;
-        s.Prefs_Connections = connections - 1;
-        s.Prefs_Bandwidth = 20;
-        s.Prefs_TimeOut = 5;
-        s.Prefs_LogTransactions = 0;
-        s.Prefs_LogEmails = app->Prefs_LogEmails;
-        s.Prefs_SaveFile = false;
-        s.Prefs_Download_Path = root.path() + QStringLiteral("/Downloads");
-        s.Prefs_etx_map = app->etx_map;
-        s.Prefs_URL_Skip = app->Prefs_URL_Skip;
-        return s;
+        app->Prefs_Connections = connections;
+        app->Prefs_Bandwidth = 20;
+        app->Prefs_TimeOut = 5;
+        app->Prefs_LogTransactions = 0;
+        app->Prefs_Download_Path = root.path() + QStringLiteral("/Downloads");
+        return crawlSettingsSnapshot(*app, false, 1);
     }
 
     void start(const QString& text, int connections = 3)
@@ -142,16 +147,16 @@ protected:
     QSet<QString> pathsBeingAnalysed() const
     {
         QSet<QString> paths;
-        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i)
-            if (const std::shared_ptr<HTTP_Socket>& s = session.HTTPSocket.at(i); s && s->isAnalysing)
+        for (int i = 0; i <= session.pool().upperBound(); ++i)
+            if (const std::shared_ptr<HTTP_Socket>& s = session.pool().at(i); s && s->isAnalysing)
                 paths.insert(QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
         return paths;
     }
 
     bool poolEmpty() const
     {
-        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i)
-            if (session.HTTPSocket.at(i))
+        for (int i = 0; i <= session.pool().upperBound(); ++i)
+            if (session.pool().at(i))
                 return false;
         return true;
     }
@@ -177,6 +182,13 @@ class WholeSessionCrawl : public CrawlSessionTest, public ::testing::WithParamIn
 TEST_P(WholeSessionCrawl, ASiteIsCrawledToTheCompletionMessageWithEveryPathRequestedOnce)
 {
     const QStringList paths = serveSite(server);
+    std::set<int> claimers;
+    QObject::connect(&session.queue(), &QAbstractItemModel::dataChanged, &session,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         for (int r = from.row(); r <= to.row(); ++r)
+                             if (session.queue().lockState(r) == QueueRow::Lock::Claimed)
+                                 claimers.insert(session.queue().holder(r));
+                     });
     start(server.url(), GetParam());
     EXPECT_EQ(session.crawlState(), CrawlState::Running);
     EXPECT_EQ(activities.alive(), 1);
@@ -188,29 +200,40 @@ TEST_P(WholeSessionCrawl, ASiteIsCrawledToTheCompletionMessageWithEveryPathReque
     EXPECT_EQ(ends, 1);
     ASSERT_EQ(session.queue().count(), rows);
     EXPECT_EQ(session.queue().doneCount(), rows);
+    QStringList statusTexts;
+    for (int r = 0; r < rows; ++r) {
+        EXPECT_EQ(session.queue().cell(r, QueueRow::LockMark), QStringLiteral("Done")) << r;
+        statusTexts << session.queue().cell(r, QueueRow::StatusText);
+    }
+    EXPECT_TRUE(statusTexts.contains(QStringLiteral("[Error 404]")));
     std::map<QString, int> expected;
     for (const QString& p : paths)
         expected[p] = 1;
     EXPECT_EQ(requestCounts(), expected);
+    if (GetParam() > 1)
+        EXPECT_GT(claimers.size(), 1u) << "the starter brought further connections in";
+    else
+        EXPECT_EQ(claimers, std::set<int>{0}) << "a setting below 1 counts as one connection";
 
     EXPECT_EQ(texts.value(CrawlText::DownloadCount), QStringLiteral("%1/%1").arg(rows));
     EXPECT_EQ(texts.value(CrawlText::ConnectionStatus), QStringLiteral("Idle..."));
-    EXPECT_EQ(session.TotalFilesDumped, rows);
-    EXPECT_GT(session.TotalDownloaded, 0);
-    EXPECT_EQ(session.Progress_Good, 9);
-    EXPECT_EQ(session.Progress_Dup, 8);
-    EXPECT_EQ(session.Progress_Bad, 1);
+    EXPECT_EQ(session.finishedRows(), rows);
+    EXPECT_GT(session.bytesReceived(), 0);
+    EXPECT_EQ(session.validCount(), 9);
+    EXPECT_EQ(session.duplicateCount(), 8);
+    EXPECT_EQ(session.badCount(), 1);
     // Every filed address was published before the end, in filing order.
     EXPECT_EQ(filed.value(AddressVerdict::Valid).size(), 9);
     EXPECT_EQ(filed.value(AddressVerdict::Valid).first(), QStringLiteral("Sales@Example.com"));
     EXPECT_EQ(filed.value(AddressVerdict::Duplicate).size(), 8);
     EXPECT_EQ(filed.value(AddressVerdict::Bad), QStringList{QStringLiteral("bad@example")});
     EXPECT_EQ(activities.alive(), 0);
+    EXPECT_EQ(activities.reasons.size(), 1);
     EXPECT_TRUE(poolEmpty());
     EXPECT_EQ(beeper.count, 0) << "the end sound is the window's";
 }
 
-INSTANTIATE_TEST_SUITE_P(Connections, WholeSessionCrawl, ::testing::Values(1, 4));
+INSTANTIATE_TEST_SUITE_P(Connections, WholeSessionCrawl, ::testing::Values(0, 1, 4, 6));
 
 TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRefetchingFinishedPages)
 {
@@ -230,6 +253,15 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
     EXPECT_EQ(activities.alive(), 0);
     const QSet<QString> doneAtPause = donePaths();
     EXPECT_FALSE(doneAtPause.contains(QStringLiteral("/p5.html")));
+    // The freed rows show nothing of the connection that held them.
+    for (int r = 0; r < session.queue().count(); ++r) {
+        if (session.queue().lockState(r) == QueueRow::Lock::Done
+            || completeAtPause.contains(QUrl(session.queue().cell(r, QueueRow::URL)).path()))
+            continue;
+        EXPECT_EQ(session.queue().cell(r, QueueRow::LockMark), QString()) << r;
+        EXPECT_EQ(session.queue().cell(r, QueueRow::StatusText), QString()) << r;
+        EXPECT_EQ(session.queue().cell(r, QueueRow::TypeText), QString()) << r;
+    }
     const std::map<QString, int> countsAtPause = requestCounts();
     // A reply to a dropped connection never reaches the paused session, and nothing new is asked
     // for (a request sent just before the pause may reach the server meanwhile).
@@ -244,6 +276,7 @@ TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRef
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(status(), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(paths.size()));
     expectFetchedOnceMore(requestCounts(), paths, doneAtPause, heldAtPause, completeAtPause, countsAtPause);
+    EXPECT_EQ(server.requestsFor("/").size(), 1) << "the start page is not fetched again";
     EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Running, CrawlState::Paused, CrawlState::Running,
                                                CrawlState::Idle}));
     EXPECT_EQ(ends, 1);
@@ -348,7 +381,7 @@ TEST_F(CrawlSessionTest, ASkipRuleGivenWhileThePageIsOnItsWayAppliesToItsLinks)
     rules.at(1, 1) = QStringLiteral("2"); // the address contains
     rules.at(1, 2) = QStringLiteral("p3.html");
     rules.at(1, 3) = QStringLiteral("1");
-    session.HTTPSocket.at(0)->Prefs_URL_Skip = rules;
+    session.pool().at(0)->Prefs_URL_Skip = rules;
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(server.requestsFor("/p1.html").size() == 1);
     EXPECT_TRUE(server.requestsFor("/p3.html").isEmpty());
@@ -370,18 +403,24 @@ TEST_F(CrawlSessionTest, CancelMarksTheUnfinishedRowsCancelledAndEndsIdle)
     session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
     EXPECT_EQ(session.crawlState(), CrawlState::Idle);
     EXPECT_EQ(status(), QStringLiteral("Process canceled by user."));
-    EXPECT_TRUE(session.Status_isCancelled);
+    EXPECT_TRUE(session.isCancelled());
     EXPECT_EQ(donePaths(), doneAtCancel);
     for (int r = 0; r < session.queue().count(); ++r) {
         if (session.queue().lockState(r) == QueueRow::Lock::Done)
             continue;
         EXPECT_EQ(session.queue().cell(r, QueueRow::LockMark), QStringLiteral("Cancelled")) << r;
+        EXPECT_EQ(session.queue().cell(r, QueueRow::StatusText), QStringLiteral("Cancelled")) << r;
     }
     EXPECT_TRUE(poolEmpty());
     EXPECT_EQ(activities.alive(), 0);
-    // Nothing is asked for after the cancel; a request sent just before it may reach the server
-    // meanwhile.
+    QStringList marks;
+    for (int r = 0; r < session.queue().count(); ++r)
+        marks << session.queue().cell(r, QueueRow::LockMark);
+    // Nothing is asked for after the cancel, and no connection works on; a request sent just
+    // before it may reach the server meanwhile.
     spinFor(300);
+    for (int r = 0; r < session.queue().count(); ++r)
+        EXPECT_EQ(session.queue().cell(r, QueueRow::LockMark), marks.value(r)) << r;
     for (const auto& [path, n] : requestCounts()) {
         EXPECT_EQ(n, 1) << path.toStdString();
         EXPECT_TRUE(doneAtCancel.contains(path) || heldAtCancel.contains(path))
@@ -446,8 +485,8 @@ TEST_P(FailingRowCrawl, AFailingRowHasOneConnectionAtATimeAndTheOthersGoOnMeanwh
     std::map<QByteArray, int> mostFetching;
     const auto fetching = [this](const QByteArray& path) {
         int n = 0;
-        for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
-            const std::shared_ptr<HTTP_Socket>& s = session.HTTPSocket.at(i);
+        for (int i = 0; i <= session.pool().upperBound(); ++i) {
+            const std::shared_ptr<HTTP_Socket>& s = session.pool().at(i);
             if (s && s->isConnected && !s->isIdle
                 && QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path().toLatin1() == path)
                 ++n;
@@ -459,9 +498,9 @@ TEST_P(FailingRowCrawl, AFailingRowHasOneConnectionAtATimeAndTheOthersGoOnMeanwh
             mostFetching[path] = std::max(mostFetching[path], fetching(path));
     });
     start(server.url(), 6);
-    for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
-        session.HTTPSocket.at(i)->RetryPauseMs = 20;
-        session.HTTPSocket.at(i)->RetryPauseLimitMs = 100;
+    for (int i = 0; i <= session.pool().upperBound(); ++i) {
+        session.pool().at(i)->RetryPauseMs = 20;
+        session.pool().at(i)->RetryPauseLimitMs = 100;
     }
     ASSERT_TRUE(waitIdle(60000));
 
@@ -502,9 +541,9 @@ TEST_F(CrawlSessionTest, TheRowBehindA103IsFiledAfterOneRequestAndAResetRowIsAsk
 {
     const std::shared_ptr<OpenRequests> requests = serveFailingAmongPlain(server, 20);
     start(server.url(), 6);
-    for (int i = 0; i <= session.HTTPSocket.upperBound(); ++i) {
-        session.HTTPSocket.at(i)->RetryPauseMs = 20;
-        session.HTTPSocket.at(i)->RetryPauseLimitMs = 100;
+    for (int i = 0; i <= session.pool().upperBound(); ++i) {
+        session.pool().at(i)->RetryPauseMs = 20;
+        session.pool().at(i)->RetryPauseLimitMs = 100;
     }
     ASSERT_TRUE(waitIdle(60000));
     EXPECT_EQ(server.requestsFor("/early.html").size(), 1);
@@ -551,6 +590,27 @@ TEST_F(CrawlSessionTest, AnEndlessRedirectChainEndsAfterTwentyRedirectsWithAFail
     EXPECT_EQ(status(), QStringLiteral("Web site process complete. 23 file(s) processed!"));
 }
 
+// What the engine's connections are told when they ask whether the crawl is paused or cancelled.
+TEST_F(CrawlSessionTest, TheConnectionsAreToldPausedFromThePauseToTheResumeAndCancelledAfterACancel)
+{
+    server.route("/", route::silent());
+    start(server.url(), 1);
+    HTTP_InterfaceHandler& h = session.InterfaceHandler();
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
+    EXPECT_FALSE(h.Send_isPaused());
+    session.Dump_Pause();
+    EXPECT_TRUE(h.Send_isPaused());
+    session.Dump_Start();
+    EXPECT_EQ(session.crawlState(), CrawlState::Running);
+    EXPECT_FALSE(h.Send_isPaused());
+    EXPECT_FALSE(h.Send_isCancelled());
+    session.Dump_Cancel();
+    EXPECT_FALSE(h.Send_isPaused());
+    EXPECT_TRUE(h.Send_isCancelled());
+    session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
+    EXPECT_EQ(session.crawlState(), CrawlState::Idle);
+}
+
 TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)
 {
     const QStringList refused{QString(), QStringLiteral("   "), QStringLiteral("ftp://127.0.0.1/"),
@@ -561,7 +621,7 @@ TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)
         EXPECT_EQ(session.crawlState(), CrawlState::Idle) << text.toStdString();
         EXPECT_EQ(states, (std::vector<CrawlState>{CrawlState::Cancelling, CrawlState::Idle}))
             << text.toStdString();
-        EXPECT_TRUE(session.Status_InvalidURL) << text.toStdString();
+        EXPECT_TRUE(session.startRefused()) << text.toStdString();
         EXPECT_EQ(status(), QStringLiteral("Your URL address is not valid!")) << text.toStdString();
         EXPECT_EQ(session.queue().count(), 0) << text.toStdString();
     }
@@ -579,7 +639,7 @@ TEST_F(CrawlSessionTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnc
     QTemporaryDir dir;
     NginxServer nginx;
     ASSERT_TRUE(nginx.start(dir.path())) << nginx.error().toStdString();
-    const GeneratedSite site = generateSite(dir.path(), 4, 15, nginx.host());
+    const GeneratedSite site = generateSite(dir.path(), 5, 20, nginx.host());
 
     start(QStringLiteral("http://%1/").arg(nginx.host()), 4);
     ASSERT_TRUE(waitIdle(60000));
@@ -588,6 +648,7 @@ TEST_F(CrawlSessionTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnc
     std::map<QString, int> counts;
     for (const QString& line : nginx.requests())
         counts[line] += 1;
+    EXPECT_EQ(counts[QStringLiteral("GET / 200")], 1);
     for (const QString& page : site.pages)
         EXPECT_EQ(counts[QStringLiteral("GET %1 200").arg(page)], 1) << page.toStdString();
     for (const auto& [line, n] : counts)
@@ -599,7 +660,15 @@ TEST_F(CrawlSessionTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnc
     for (const QString& a : filed.value(AddressVerdict::Valid))
         valid.insert(a.toLower());
     EXPECT_EQ(valid, site.validAddresses);
-    EXPECT_EQ(session.Progress_Good, site.validAddresses.size());
+    EXPECT_EQ(session.validCount(), site.validAddresses.size());
+    EXPECT_EQ(session.queue().doneCount(), session.queue().count());
+    // Every invalid address is filed as bad (in the pieces the address search cuts it into).
+    const QString bad = filed.value(AddressVerdict::Bad).join(u' ');
+    for (const QString& a : site.invalidAddresses)
+        EXPECT_TRUE(bad.contains(a.left(a.indexOf(u'@') + 1))) << a.toStdString();
+    EXPECT_EQ(session.badCount(), filed.value(AddressVerdict::Bad).size());
+    EXPECT_EQ(session.duplicateCount(), filed.value(AddressVerdict::Duplicate).size());
+    EXPECT_GE(session.duplicateCount(), site.repeatedAddresses);
 }
 
 namespace {
@@ -699,9 +768,8 @@ protected:
                 if (a.verdict == AddressVerdict::Valid)
                     filedAt[a.email] = a.url;
         });
-        CrawlSettings s = settingsFor(3);
-        s.Prefs_AllowExternalURL = allowExternal;
-        session.setSettings(s);
+        app->Prefs_External_Links = allowExternal;
+        session.setSettings(settingsFor(3));
         session.setStartInput(QStringLiteral("http://%1").arg(nginx.host()) + startPath,
                               QStringLiteral("Untitled"), StringTable(0, 5));
         session.Dump_Start();

@@ -1,11 +1,11 @@
 // Whole crawls in a crawl window against the local test server: started by typing a start URL
-// and Return, run over several connections to the completion message, with every path requested
-// once; the end under the pool rules; pause and resume; stop; refused start texts; ranges; the
-// address register across crawls; the end signal in front and in the background.
+// and Return, shown running and at the completion message; the end under the pool rules; pause
+// and resume, stop and refused start texts as the window shows them; ranges; the address
+// register across crawls; the end signal in front and in the background.
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "CrawlWindowFixture.h"
-#include "PauseChecks.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_Socket.h"
 
@@ -59,64 +59,47 @@ FixtureSite serveFixtureSite(TestHttpServer& server)
     return site;
 }
 
-class WholeCrawl : public CrawlWindowTest, public ::testing::WithParamInterface<int> {};
-
 } // namespace
 
-TEST_P(WholeCrawl, ReturnCrawlsTheSiteToItsEndWithEveryPathRequestedOnce)
+// The crawl itself is the session's (the session tests); here, what the window shows of it.
+TEST_F(CrawlWindowTest, ReturnCrawlsTheSiteAndTheWindowShowsTheRunAndTheEnd)
 {
-    app->Prefs_Connections = GetParam();
     const FixtureSite site = serveFixtureSite(server);
     Dlg_Dumper* w = open();
-    watchClaims(w);
 
     typeAndReturn(w, server.url());
     EXPECT_EQ(w->crawlState(), CrawlState::Running);
     EXPECT_EQ(w->Push_Start()->text(), QStringLiteral("Cancel"));
     EXPECT_FALSE(w->ToolbarMain()->DumpButton->isEnabled());
     EXPECT_TRUE(w->ToolbarMain()->PauseButton->isEnabled());
-    EXPECT_EQ(activities.alive(), 1) << "the activity token is held while the crawl runs";
+    EXPECT_TRUE(w->ToolbarMain()->StopButton->isEnabled());
+    EXPECT_FALSE(w->CB_URL()->isEnabled());
     ASSERT_TRUE(waitIdle(w));
 
     const int rows = int(site.paths.size());
     EXPECT_EQ(status(w), QStringLiteral("Web site process complete. %1 file(s) processed!").arg(rows));
-    ASSERT_EQ(w->queue().count(), rows) << column(w, QueueRow::URL).join(u' ').toStdString();
-    EXPECT_EQ(column(w, QueueRow::LockMark), QStringList(rows, QStringLiteral("Done")));
-    std::map<QString, int> expected;
-    for (const QString& p : site.paths)
-        expected[p] = 1;
-    EXPECT_EQ(requestCounts(), expected);
-    if (GetParam() > 1)
-        EXPECT_GT(claimers.size(), 1u) << "the starter brought further connections in";
-    else
-        EXPECT_EQ(claimers, std::set<int>{0}) << "a setting below 1 counts as one connection";
-
+    EXPECT_EQ(w->LB_Queue()->model()->rowCount(), rows) << "every queue row is shown";
     EXPECT_EQ(w->ST_DownloadCount()->text(), QStringLiteral("%1/%1").arg(rows));
-    EXPECT_EQ(w->session().TotalFilesDumped, rows);
-    EXPECT_GT(w->session().TotalDownloaded, 0);
-    EXPECT_TRUE(column(w, QueueRow::StatusText).contains(QStringLiteral("[Error 404]")));
-    EXPECT_EQ(w->session().Progress_Good, site.pages + 1);
-    EXPECT_EQ(w->session().Progress_Dup, site.pages);
-    EXPECT_EQ(w->session().Progress_Bad, 1);
     EXPECT_EQ(listTexts(w->LB_AddrList()).first(), QStringLiteral("Sales@Example.com"));
     EXPECT_EQ(listTexts(w->LB_AddrList_Bad()), QStringList{QStringLiteral("bad@example")});
+    // Every filed address is in its list, and the counters show as many.
+    EXPECT_EQ(w->LB_AddrList()->model()->rowCount(), w->session().validCount());
+    EXPECT_EQ(w->LB_AddrList_Bad()->model()->rowCount(), w->session().badCount());
+    EXPECT_EQ(w->LB_AddrList_Dup()->model()->rowCount(), w->session().duplicateCount());
     EXPECT_EQ(w->ST_GoodMails()->text(), QString::number(site.pages + 1));
+    EXPECT_EQ(w->ST_BadMails()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->ST_Duplicates()->text(), QString::number(site.pages));
 
-    // The idle look, the end beep once, the activity released, the pool dropped.
+    // The idle look and the end beep once.
     EXPECT_EQ(w->Push_Start()->text(), QStringLiteral("Start"));
     EXPECT_TRUE(w->ToolbarMain()->DumpButton->isEnabled());
     EXPECT_FALSE(w->ToolbarMain()->StopButton->isEnabled());
+    EXPECT_FALSE(w->ToolbarMain()->PauseButton->isEnabled());
     EXPECT_TRUE(w->CB_URL()->isEnabled());
     EXPECT_FALSE(w->ProgressBar1()->isVisible());
     EXPECT_EQ(w->ST_ConnectionStatus()->text(), QStringLiteral("Idle..."));
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_EQ(activities.alive(), 0);
-    EXPECT_EQ(activities.reasons.size(), 1);
-    for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-        EXPECT_FALSE(w->session().HTTPSocket.at(i)) << i;
 }
-
-INSTANTIATE_TEST_SUITE_P(Connections, WholeCrawl, ::testing::Values(0, 2, 6));
 
 TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRows)
 {
@@ -134,8 +117,8 @@ TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRo
     typeAndReturn(w, server.url());
     // While the slow page is out, a connection with nothing left goes idle: that is no end.
     const auto anyIdle = [w] {
-        for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-            if (w->session().HTTPSocket.at(i) && w->session().HTTPSocket.at(i)->isIdle)
+        for (int i = 0; i <= w->session().pool().upperBound(); ++i)
+            if (w->session().pool().at(i) && w->session().pool().at(i)->isIdle)
                 return true;
         return false;
     };
@@ -151,20 +134,15 @@ TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRo
         EXPECT_EQ(server.requestsFor(path).size(), 1) << path;
 }
 
-TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPageAgain)
+// What pause, resume and stop do to the crawl is the session's (the session tests); here, what
+// the toolbar and the window show.
+TEST_F(CrawlWindowTest, PauseAndResumeFromTheToolbarShowTheirStates)
 {
     const FixtureSite site = serveFixtureSite(server);
     server.route("/pages/p5.html", route::slow(800, reply::page(html("Slow", "<p>slow@example.com</p>"))));
     Dlg_Dumper* w = open();
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/pages/p5.html").isEmpty(); }));
-    // The rows held when the pause comes have their requests out; the pause drops them, except
-    // those whose reply is complete and being analysed: their findings are applied while paused.
-    const QSet<QString> heldAtPause = pathsIn(w, QueueRow::Lock::Claimed);
-    QSet<QString> completeAtPause;
-    for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-        if (const std::shared_ptr<HTTP_Socket>& s = w->session().HTTPSocket.at(i); s && s->isAnalysing)
-            completeAtPause.insert(QUrl(w->queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
 
     w->ToolbarMain()->PauseButton->trigger();
     EXPECT_EQ(w->crawlState(), CrawlState::Paused);
@@ -175,63 +153,37 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     EXPECT_TRUE(w->ToolbarMain()->StopButton->isEnabled());
     EXPECT_FALSE(w->ToolbarMain()->PauseButton->isEnabled());
     EXPECT_EQ(activities.alive(), 0);
-    const QSet<QString> doneAtPause = donePaths(w);
-    EXPECT_FALSE(doneAtPause.contains(QStringLiteral("/pages/p5.html")));
-    for (int r = 0; r < w->queue().count(); ++r) {
-        if (w->queue().lockState(r) == QueueRow::Lock::Done
-            || completeAtPause.contains(QUrl(w->queue().cell(r, QueueRow::URL)).path()))
-            continue;
-        EXPECT_EQ(w->queue().cell(r, QueueRow::LockMark), QString()) << r;
-        EXPECT_EQ(w->queue().cell(r, QueueRow::StatusText), QString()) << r;
-        EXPECT_EQ(w->queue().cell(r, QueueRow::TypeText), QString()) << r;
-    }
-    const std::map<QString, int> countsAtPause = requestCounts();
-    // A reply of the dropped connections never reaches the paused window, and nothing new is
-    // asked for (a request sent just before the pause may reach the server meanwhile).
-    spinFor(900);
-    EXPECT_EQ(donePaths(w), doneAtPause | completeAtPause);
-    for (const auto& [path, n] : requestCounts())
-        EXPECT_TRUE(doneAtPause.contains(path) || heldAtPause.contains(path)) << path.toStdString();
 
     w->ToolbarMain()->DumpButton->trigger();
     EXPECT_EQ(w->crawlState(), CrawlState::Running);
     EXPECT_EQ(w->ToolbarMain()->DumpButton->text(), QStringLiteral("Start"));
+    EXPECT_EQ(w->Push_Start()->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(w->ToolbarMain()->PauseButton->isEnabled());
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(status(w),
               QStringLiteral("Web site process complete. %1 file(s) processed!").arg(site.paths.size()));
-    expectFetchedOnceMore(requestCounts(), site.paths, doneAtPause, heldAtPause, completeAtPause,
-                          countsAtPause);
-    EXPECT_EQ(server.requestsFor("/").size(), 1) << "the start page is not fetched again";
+    EXPECT_EQ(beeper.count, 1);
 }
 
-TEST_F(CrawlWindowTest, StopMarksTheUnfinishedRowsCancelledWithoutTheEndBeep)
+TEST_F(CrawlWindowTest, StopShowsTheCancelWithoutTheEndBeep)
 {
     serveFixtureSite(server);
     server.route("/pages/p2.html", route::silent());
     Dlg_Dumper* w = open();
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor("/pages/p2.html").isEmpty(); }));
-    const QSet<QString> doneAtStop = donePaths(w);
 
     w->ToolbarMain()->StopButton->trigger();
     EXPECT_EQ(w->crawlState(), CrawlState::Idle);
     EXPECT_EQ(status(w), QStringLiteral("Process canceled by user."));
-    EXPECT_EQ(donePaths(w), doneAtStop);
-    for (int r = 0; r < w->queue().count(); ++r) {
-        if (w->queue().lockState(r) == QueueRow::Lock::Done)
-            continue;
-        EXPECT_EQ(w->queue().cell(r, QueueRow::LockMark), QStringLiteral("Cancelled")) << r;
-        EXPECT_EQ(w->queue().cell(r, QueueRow::StatusText), QStringLiteral("Cancelled")) << r;
-    }
-    EXPECT_EQ(beeper.count, 0);
-    EXPECT_EQ(activities.alive(), 0);
+    EXPECT_EQ(w->Push_Start()->text(), QStringLiteral("Start"));
     EXPECT_TRUE(w->ToolbarMain()->DumpButton->isEnabled());
     EXPECT_FALSE(w->ToolbarMain()->StopButton->isEnabled());
-    for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-        EXPECT_FALSE(w->session().HTTPSocket.at(i)) << i;
-    const QStringList marks = column(w, QueueRow::LockMark);
+    EXPECT_FALSE(w->ToolbarMain()->PauseButton->isEnabled());
+    EXPECT_TRUE(w->CB_URL()->isEnabled());
+    EXPECT_EQ(w->ST_ConnectionStatus()->text(), QStringLiteral("Idle..."));
     spinFor(200);
-    EXPECT_EQ(column(w, QueueRow::LockMark), marks) << "no connection works on after the stop";
+    EXPECT_EQ(beeper.count, 0);
 }
 
 TEST_F(CrawlWindowTest, RefusedStartTextsBeepAndLeaveTheWindowIdle)
@@ -249,12 +201,9 @@ TEST_F(CrawlWindowTest, RefusedStartTextsBeepAndLeaveTheWindowIdle)
         EXPECT_EQ(beeper.count, ++beeps) << c.text;
         EXPECT_EQ(w->crawlState(), CrawlState::Idle) << c.text;
         EXPECT_EQ(status(w), QStringLiteral("Your URL address is not valid!")) << c.text;
-        EXPECT_EQ(w->queue().count(), 0) << c.text;
         EXPECT_TRUE(w->CB_URL()->isEnabled()) << c.text;
+        EXPECT_TRUE(w->ToolbarMain()->DumpButton->isEnabled()) << c.text;
     }
-    spinFor(50);
-    EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(activities.alive(), 0);
 }
 
 TEST_F(CrawlWindowTest, ARangeQueuesItsAddressesAndAHugeOneStopsAtTheBound)
@@ -266,7 +215,7 @@ TEST_F(CrawlWindowTest, ARangeQueuesItsAddressesAndAHugeOneStopsAtTheBound)
     EXPECT_EQ(column(w, QueueRow::URL),
               QStringList({server.url(QStringLiteral("/r1.html")), server.url(QStringLiteral("/r2.html")),
                            server.url(QStringLiteral("/r3.html"))}));
-    EXPECT_EQ(w->session().Status_StartURL, server.url(QStringLiteral("/r1.html")));
+    EXPECT_EQ(w->session().startURL(), server.url(QStringLiteral("/r1.html")));
     ASSERT_TRUE(waitIdle(w));
     for (const char* path : {"/r1.html", "/r2.html", "/r3.html"})
         EXPECT_EQ(server.requestsFor(path).size(), 1) << path;
@@ -350,7 +299,7 @@ TEST_F(CrawlWindowTest, AddressesOfEarlierCrawlsAreDuplicatesUntilACtrlClickOnSt
 {
     server.route("/", route::page(html("Home", "<p>a@example.com</p>\n<p>b@example.com</p>\n")));
     Dlg_Dumper* w = open();
-    const auto counts = [w] { return std::tuple(w->session().Progress_Good, w->session().Progress_Dup); };
+    const auto counts = [w] { return std::tuple(w->session().validCount(), w->session().duplicateCount()); };
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(counts(), std::tuple(2, 0));

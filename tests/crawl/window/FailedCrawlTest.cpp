@@ -29,8 +29,8 @@ protected:
     void crawl(Dlg_Dumper* w, const QString& url)
     {
         typeAndReturn(w, url);
-        for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-            if (const auto s = w->session().HTTPSocket.at(i)) {
+        for (int i = 0; i <= w->session().pool().upperBound(); ++i)
+            if (const auto s = w->session().pool().at(i)) {
                 s->RetryPauseMs = 2;
                 s->RetryPauseLimitMs = 16;
             }

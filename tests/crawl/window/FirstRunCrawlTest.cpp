@@ -53,10 +53,10 @@ TEST_F(FirstRunCrawl, TheFirstWindowOfTheFirstLaunchCrawlsTheWholeSiteAndFilesIt
     EXPECT_EQ(donePaths(w), QSet<QString>({QStringLiteral("/"), QStringLiteral("/second.html")}));
     EXPECT_EQ(listTexts(w->LB_AddrList()),
               QStringList({"first@example.com", "second@example.com", "another@example.org"}));
-    EXPECT_EQ(w->session().Prefs_DepthLevel, 500);
-    EXPECT_EQ(w->session().Prefs_LogEmails, 1);
-    EXPECT_EQ(w->session().Prefs_Connections, 5);
-    EXPECT_EQ(w->session().Prefs_etx_map.lastRow(), 21)
+    EXPECT_EQ(w->session().settings().Prefs_DepthLevel, 500);
+    EXPECT_EQ(w->session().settings().Prefs_LogEmails, 1);
+    EXPECT_EQ(w->session().settings().Prefs_Connections, 5);
+    EXPECT_EQ(w->session().settings().Prefs_etx_map.lastRow(), 21)
         << "the file-type map that decides which pages are parsed";
 }
 
@@ -97,7 +97,7 @@ TEST_P(DamagedSettingsCrawl, TheCrawlFetchesEveryPageAndTheSaveKeepsTheMap)
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(status(w), QStringLiteral("Web site process complete. 5 file(s) processed!"));
     EXPECT_EQ(donePaths(w), QSet<QString>({"/", "/a.html", "/b.php", "/c/", "/second.html"}));
-    EXPECT_EQ(w->session().Prefs_etx_map.lastRow(), 21);
+    EXPECT_EQ(w->session().settings().Prefs_etx_map.lastRow(), 21);
 
     app->Prefs_Save();
     QFile saved(prefs);

@@ -1,4 +1,4 @@
-// A whole crawl of a generated site served by nginx: a peer no one here wrote.
+// Whole crawls of sites served by nginx, a peer no one here wrote, started in the window.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -8,46 +8,6 @@
 
 using namespace ferrovane;
 using namespace ferrovane::testing;
-
-TEST_F(CrawlWindowTest, AGeneratedSiteOnNginxIsCrawledWithEveryPageRequestedOnce)
-{
-    if (NginxServer::program().isEmpty())
-        GTEST_SKIP() << "nginx is not installed; `make test` installs it";
-    QTemporaryDir dir;
-    NginxServer nginx;
-    ASSERT_TRUE(nginx.start(dir.path())) << nginx.error().toStdString();
-    const GeneratedSite site = generateSite(dir.path(), 5, 20, nginx.host());
-    app->Prefs_Connections = 4;
-    Dlg_Dumper* w = open();
-
-    typeAndReturn(w, QStringLiteral("http://%1/").arg(nginx.host()));
-    ASSERT_TRUE(waitIdle(w, 60000));
-    nginx.stop();
-
-    std::map<QString, int> counts;
-    for (const QString& line : nginx.requests())
-        counts[line] += 1;
-    EXPECT_EQ(counts[QStringLiteral("GET / 200")], 1);
-    for (const QString& page : site.pages)
-        EXPECT_EQ(counts[QStringLiteral("GET %1 200").arg(page)], 1) << page.toStdString();
-    for (const auto& [line, n] : counts)
-        EXPECT_EQ(n, 1) << line.toStdString();
-    EXPECT_EQ(status(w),
-              QStringLiteral("Web site process complete. %1 file(s) processed!").arg(w->queue().count()));
-    EXPECT_EQ(w->queue().doneCount(), w->queue().count());
-
-    QSet<QString> valid;
-    for (const QString& a : listTexts(w->LB_AddrList()))
-        valid.insert(a.toLower());
-    EXPECT_EQ(valid, site.validAddresses);
-    EXPECT_EQ(w->session().Progress_Good, site.validAddresses.size());
-    // Every invalid address lands in the bad list (in the pieces the address search cuts it into).
-    const QString bad = listTexts(w->LB_AddrList_Bad()).join(u' ');
-    for (const QString& a : site.invalidAddresses)
-        EXPECT_TRUE(bad.contains(a.left(a.indexOf(u'@') + 1))) << a.toStdString();
-    EXPECT_EQ(w->session().Progress_Bad, w->LB_AddrList_Bad()->model()->rowCount());
-    EXPECT_GE(w->session().Progress_Dup, site.repeatedAddresses);
-}
 
 namespace {
 
@@ -123,6 +83,6 @@ TEST_F(CrawlWindowTest, ARangeStartWhosePagesLinkToEachOtherFetchesEachOnce)
 
     expectEachRequestedOnce(nginxRequestCounts(nginx), site.rangePages);
     EXPECT_EQ(w->queue().count(), 20);
-    EXPECT_EQ(w->session().Progress_Good, 20);
-    EXPECT_EQ(w->session().Progress_Dup, 0);
+    EXPECT_EQ(w->session().validCount(), 20);
+    EXPECT_EQ(w->session().duplicateCount(), 0);
 }

@@ -206,7 +206,7 @@ TEST_F(ResultsCrawl, TheRowsOfAPageShareItsUrlAndTitle)
 TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
 {
     Dlg_Dumper* w = crawled();
-    ASSERT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup),
+    ASSERT_EQ(std::tuple(w->session().validCount(), w->session().badCount(), w->session().duplicateCount()),
               std::tuple(2, 1, 1));
 
     alerts.answers = {platform::AlertAnswer::Cancel};
@@ -214,7 +214,7 @@ TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, QStringLiteral("Are you sure you want to remove all the addresses?"));
     EXPECT_EQ(listTexts(w->LB_AddrList()).size(), 2) << "Cancel changes nothing";
-    EXPECT_EQ(w->session().Progress_Good, 2);
+    EXPECT_EQ(w->session().validCount(), 2);
 
     // The last list that Reset empties on view, a row selected.
     w->RB_Dup()->click();
@@ -226,7 +226,7 @@ TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
     EXPECT_EQ(w->LB_AddrList()->model()->rowCount(), 0);
     EXPECT_EQ(w->LB_AddrList_Bad()->model()->rowCount(), 0);
     EXPECT_EQ(w->LB_AddrList_Dup()->model()->rowCount(), 0);
-    EXPECT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Bad, w->session().Progress_Dup),
+    EXPECT_EQ(std::tuple(w->session().validCount(), w->session().badCount(), w->session().duplicateCount()),
               std::tuple(0, 0, 0));
     for (QLabel* label : {w->ST_GoodMails(), w->ST_BadMails(), w->ST_Duplicates()}) {
         EXPECT_EQ(label->text(), QStringLiteral("0"));
@@ -237,7 +237,7 @@ TEST_F(ResultsCrawl, ResetEmptiesListsAndCountersAfterTheQuestionOnly)
     // The addresses filed before are new again.
     typeAndReturn(w, server.url());
     ASSERT_TRUE(waitIdle(w));
-    EXPECT_EQ(std::tuple(w->session().Progress_Good, w->session().Progress_Dup), std::tuple(2, 1));
+    EXPECT_EQ(std::tuple(w->session().validCount(), w->session().duplicateCount()), std::tuple(2, 1));
 }
 
 TEST_F(ResultsCrawl, EachStartURLJoinsTheHistoryNewestFirstOnce)

@@ -44,19 +44,15 @@ TEST_F(CrawlMenus, TheConnectMenuFollowsTheCrawlState)
     Dlg_Dumper* w = open();
     const struct {
         CrawlState state;
-        bool paused;
         QString menu;
     } cases[] = {
-        {CrawlState::Idle, false, "Start|Ctrl+K|+ Pause|Ctrl+P|- +"},
-        {CrawlState::Running, false, "Cancel|Ctrl+.|+ Pause|Ctrl+P|+ -"},
-        // Running is told first: the flag is also set while a fresh start expands its ranges.
-        {CrawlState::Running, true, "Cancel|Ctrl+.|+ Pause|Ctrl+P|+ -"},
-        {CrawlState::Paused, true, "Resume|Ctrl+P|+ Pause||- -"},
-        {CrawlState::Cancelling, false, "Start|Ctrl+K|+ Pause|Ctrl+P|- +"},
+        {CrawlState::Idle, "Start|Ctrl+K|+ Pause|Ctrl+P|- +"},
+        {CrawlState::Running, "Cancel|Ctrl+.|+ Pause|Ctrl+P|+ -"},
+        {CrawlState::Paused, "Resume|Ctrl+P|+ Pause||- -"},
+        {CrawlState::Cancelling, "Start|Ctrl+K|+ Pause|Ctrl+P|- +"},
     };
     for (const auto& c : cases) {
         w->setCrawlState(c.state);
-        w->session().Status_isPaused = c.paused;
         EXPECT_EQ(connectMenu(), c.menu);
         EXPECT_TRUE(item("FileClose")->isEnabled());
     }

@@ -237,28 +237,22 @@ TEST_F(Form, TheResultChoicesAreTakenByTheirCaptionsAndNamed)
     EXPECT_EQ(w->RB_Dup()->accessibleName(), QStringLiteral("Duplicates"));
 }
 
-TEST_F(Form, TheStateLivesInTheHiddenButtonAndThePausedFlag)
+TEST_F(Form, TheCrawlStateShowsInTheHiddenButtonsCaption)
 {
     Dlg_Dumper* w = open();
     EXPECT_EQ(w->crawlState(), CrawlState::Idle);
     const struct {
         CrawlState state;
-        bool pausedBefore;
         QString caption;
-        bool pausedAfter;
     } cases[] = {
-        {CrawlState::Running, false, "Cancel", false},
-        // The fresh start's expansion sets the flag while the window runs.
-        {CrawlState::Running, true, "Cancel", true},
-        {CrawlState::Paused, false, "Resume", true},
-        {CrawlState::Cancelling, true, "Cancelling...", false},
-        {CrawlState::Idle, true, "Start", false},
+        {CrawlState::Running, "Cancel"},
+        {CrawlState::Paused, "Resume"},
+        {CrawlState::Cancelling, "Cancelling..."},
+        {CrawlState::Idle, "Start"},
     };
     for (const auto& c : cases) {
-        w->session().Status_isPaused = c.pausedBefore;
         w->setCrawlState(c.state);
         EXPECT_EQ(w->Push_Start()->text(), c.caption);
-        EXPECT_EQ(w->session().Status_isPaused, c.pausedAfter) << c.caption.toStdString();
         EXPECT_EQ(w->crawlState(), c.state) << c.caption.toStdString();
     }
 }
@@ -266,14 +260,12 @@ TEST_F(Form, TheStateLivesInTheHiddenButtonAndThePausedFlag)
 TEST_F(Form, ANewWindowHoldsTheInitialState)
 {
     Dlg_Dumper* w = open();
-    EXPECT_TRUE(w->session().Status_FinishSound);
-    EXPECT_FALSE(w->session().Status_isPaused);
-    EXPECT_EQ(w->session().HTTPSocket.upperBound(), 0);
-    EXPECT_EQ(w->session().HTTPSocket.at(0), nullptr);
+    EXPECT_EQ(w->crawlState(), CrawlState::Idle);
+    EXPECT_FALSE(w->session().isCancelled());
+    EXPECT_EQ(w->session().pool().upperBound(), 0);
+    EXPECT_EQ(w->session().pool().at(0), nullptr);
     EXPECT_EQ(w->FullHeight, 437);
-    EXPECT_NE(w->session().gAddressBase, nullptr);
-    EXPECT_NE(w->session().gEmailBase, nullptr);
-    EXPECT_EQ(w->session().Prefs_ExtractLinks, app->Prefs_ExtractLinks);
+    EXPECT_EQ(w->session().settings().Prefs_ExtractLinks, app->Prefs_ExtractLinks);
     EXPECT_EQ(w->CB_URL()->count(), 0) << "no history, no lists: no rows";
     app->Url_History.append(QStringLiteral("http://a.example/"));
     Dlg_Dumper* second = open();
@@ -290,7 +282,7 @@ TEST_F(Form, WindowCountersAndClosingStoreTheBoundsAndTheMode)
     Dlg_Dumper* second = open();
     EXPECT_EQ(app->MainWindowCount, 2);
     EXPECT_EQ(app->Window_Count, 2);
-    second->session().Prefs_ExtractLinks = 0;
+    second->session().setExtractLinks(0);
     first->close();
     second->setGeometry(70, 80, 650, 600);
     QCoreApplication::processEvents();
@@ -303,7 +295,7 @@ TEST_F(Form, WindowCountersAndClosingStoreTheBoundsAndTheMode)
     EXPECT_EQ(app->Prefs_ExtractLinks, 0) << "the window closed last gives the mode";
     EXPECT_TRUE(app->DumperDlg.isNull());
     Dlg_Dumper* third = open();
-    EXPECT_EQ(third->session().Prefs_ExtractLinks, 0);
+    EXPECT_EQ(third->session().settings().Prefs_ExtractLinks, 0);
     EXPECT_EQ(third->StaticText10()->text(), QStringLiteral("This Page"));
 }
 
@@ -320,5 +312,5 @@ TEST_F(Form, ClosingDuringACrawlStopsItAndLeavesNoBinding)
     w->close();
     EXPECT_FALSE(handler->Send_isPaused()) << "the handler no longer reaches the window";
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(w->session().Status_isCancelled);
+    EXPECT_TRUE(w->session().isCancelled());
 }

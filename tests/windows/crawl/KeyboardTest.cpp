@@ -105,16 +105,16 @@ TEST_F(Keyboard, TheAuthenticationBoxTicksFromTheKeyboardAndOpensTheSheet)
     QTest::keyClick(w->CK_Auth(), Qt::Key_Space);
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("AuthSettings")});
     EXPECT_TRUE(w->CK_Auth()->isChecked());
-    EXPECT_TRUE(w->session().Prefs_Auth);
+    EXPECT_TRUE(w->session().settings().Prefs_Auth);
 }
 
 TEST_F(Keyboard, TheCrawlModeSelectorOpensByKeyAndTheArrowsChoose)
 {
     Dlg_Dumper* w = open();
-    ASSERT_EQ(w->session().Prefs_ExtractLinks, 1);
+    ASSERT_EQ(w->session().settings().Prefs_ExtractLinks, 1);
     w->Canvas2()->setFocus();
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Down}) {
-        const qint64 before = w->session().Prefs_ExtractLinks;
+        const qint64 before = w->session().settings().Prefs_ExtractLinks;
         bool opened = false;
         onPopup([&opened](QMenu* menu) {
             opened = true;
@@ -125,9 +125,9 @@ TEST_F(Keyboard, TheCrawlModeSelectorOpensByKeyAndTheArrowsChoose)
         });
         QTest::keyClick(w->Canvas2(), key);
         EXPECT_TRUE(opened) << key;
-        EXPECT_EQ(w->session().Prefs_ExtractLinks, 1 - before) << key;
+        EXPECT_EQ(w->session().settings().Prefs_ExtractLinks, 1 - before) << key;
         EXPECT_EQ(w->StaticText10()->text(),
-                  w->session().Prefs_ExtractLinks == 1 ? u"Web Site" : u"This Page");
+                  w->session().settings().Prefs_ExtractLinks == 1 ? u"Web Site" : u"This Page");
         EXPECT_EQ(w->Canvas2()->accessibleDescription(), w->StaticText10()->text());
     }
 }
@@ -167,9 +167,10 @@ TEST_F(Keyboard, TheToolbarsCommandsAreMenuItemsEnabledAsTheirButtons)
     item("EditLists")->trigger();
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("Lists")});
 
-    // A disabled button's command does nothing from the menu either.
+    // A disabled button's command does nothing from the menu or its key either.
     bar->ListsButton->setEnabled(false);
-    Menu::instance().dispatch(item("EditLists"));
+    Menu::instance().evaluate();
+    item("EditLists")->trigger();
     EXPECT_EQ(neighbours.calls.size(), 1);
     EXPECT_EQ(item("FileExport")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
 }

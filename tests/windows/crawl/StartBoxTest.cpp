@@ -160,7 +160,7 @@ TEST_F(StartBox, ATextDroppedOnTheBoxReplacesItsText)
 TEST_F(StartBox, TheCrawlModePopUpSetsAndShowsTheMode)
 {
     Dlg_Dumper* w = open();
-    ASSERT_EQ(w->session().Prefs_ExtractLinks, 1);
+    ASSERT_EQ(w->session().settings().Prefs_ExtractLinks, 1);
     QStringList seen;
     const auto choose = [&](const QString& text) {
         QTimer::singleShot(0, [&seen, text] {
@@ -181,7 +181,7 @@ TEST_F(StartBox, TheCrawlModePopUpSetsAndShowsTheMode)
     };
     choose(QStringLiteral("This Page"));
     EXPECT_EQ(seen, QStringList({"Web Site*", "This Page "}));
-    EXPECT_EQ(w->session().Prefs_ExtractLinks, 0);
+    EXPECT_EQ(w->session().settings().Prefs_ExtractLinks, 0);
     EXPECT_EQ(w->StaticText10()->text(), QStringLiteral("This Page"));
     EXPECT_EQ(w->Canvas3()->backdrop().cacheKey(), Icon_Menu_WebPage().cacheKey());
 
@@ -189,14 +189,14 @@ TEST_F(StartBox, TheCrawlModePopUpSetsAndShowsTheMode)
     seen.clear();
     choose(QString());
     EXPECT_EQ(seen, QStringList({"Web Site ", "This Page*"}));
-    EXPECT_EQ(w->session().Prefs_ExtractLinks, 0);
+    EXPECT_EQ(w->session().settings().Prefs_ExtractLinks, 0);
 
     // An odd stored mode checks neither item and shows as this page.
-    w->session().Prefs_ExtractLinks = 2;
+    w->session().setExtractLinks(2);
     seen.clear();
     choose(QStringLiteral("Web Site"));
     EXPECT_EQ(seen, QStringList({"Web Site ", "This Page "}));
-    EXPECT_EQ(w->session().Prefs_ExtractLinks, 1);
+    EXPECT_EQ(w->session().settings().Prefs_ExtractLinks, 1);
     EXPECT_EQ(w->StaticText10()->text(), QStringLiteral("Web Site"));
 }
 
@@ -222,9 +222,9 @@ TEST_F(StartBox, AClickOnlyTicksTheAuthenticationBoxAndTheSheetDecides)
         QTest::mouseClick(w->CK_Auth(), Qt::LeftButton);
         EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("AuthSettings")}) << c.name;
         EXPECT_EQ(w->CK_Auth()->isChecked(), c.ticked) << c.name;
-        EXPECT_EQ(w->session().Prefs_Auth, c.ticked) << c.name;
+        EXPECT_EQ(w->session().settings().Prefs_Auth, c.ticked) << c.name;
         if (c.ticked) {
-            EXPECT_EQ(w->session().Prefs_UserID, QStringLiteral("ann"))
+            EXPECT_EQ(w->session().settings().Prefs_UserID, QStringLiteral("ann"))
                 << "the idle window takes the credentials at once";
             // A second click on a ticked box neither clears it nor opens the sheet.
             QTest::mouseClick(w->CK_Auth(), Qt::LeftButton);
