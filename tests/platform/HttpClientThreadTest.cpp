@@ -14,6 +14,7 @@
 
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
+#include "base/ThreadHandOver.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpLink.h"
 
@@ -74,7 +75,7 @@ public:
 private:
     void run(const std::function<void()>& work)
     {
-        QMetaObject::invokeMethod(m_anchor, work, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(m_anchor, handedOver(work), Qt::BlockingQueuedConnection);
     }
 
     QThread m_thread;
