@@ -14,6 +14,7 @@
 #include "analysis/cURLExtractor.h"
 #include "base/Failure.h"
 #include "base/LogHost.h"
+#include "base/ThreadHandOver.h"
 #include "engine/QueueColumns.h"
 #include "text/moToolbox.h"
 
@@ -186,7 +187,7 @@ void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self,
 {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [self, job = std::move(job), found = std::move(found), reply]() mutable {
+        ferrovane::handedOver([self, job = std::move(job), found = std::move(found), reply]() mutable {
             // A connection dropped meanwhile (a cancel, the window closed) drops the page; a
             // pause keeps the connection until its page is applied.
             if (const std::shared_ptr<HTTP_Socket> s = self.lock())
@@ -194,7 +195,7 @@ void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self,
             const std::size_t steps = *found ? (*found)->steps.size() : 0;
             Page_Release(std::move(found), steps);
             Page_Release(std::move(job), steps);
-        },
+        }),
         Qt::QueuedConnection);
 }
 
@@ -204,7 +205,8 @@ void HTTP_Socket::Page_Release(std::shared_ptr<const void> held, std::size_t ste
     // for tens of milliseconds.
     constexpr std::size_t kLongFindings = 4096;
     if (held && steps >= kLongFindings)
-        QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+        QThreadPool::globalInstance()->start(
+            ferrovane::handedOver([held = std::move(held)]() mutable { held.reset(); }));
 }
 
 namespace {
@@ -297,9 +299,9 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
         const std::weak_ptr<HTTP_Socket> self = weak_from_this();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, page, prepared = std::move(prepared)]() mutable {
+            ferrovane::handedOver([self, page, prepared = std::move(prepared)]() mutable {
                 Page_UsePrepared(self, page, std::move(prepared));
-            },
+            }),
             Qt::QueuedConnection);
         return;
     }
@@ -346,7 +348,7 @@ void HTTP_Socket::Page_AnalyseOnPool(const PageSource& page)
         URLExtractor = std::make_shared<cURLExtractor>();
     job->extractor = URLExtractor;
     const std::weak_ptr<HTTP_Socket> self = weak_from_this();
-    QThreadPool::globalInstance()->start([job, self, reply] {
+    QThreadPool::globalInstance()->start(ferrovane::handedOver([job, self, reply] {
         auto found = std::make_shared<std::optional<analysis::PageFindings>>();
         try {
             *found = analysis::analysePage(*job);
@@ -354,7 +356,7 @@ void HTTP_Socket::Page_AnalyseOnPool(const PageSource& page)
             // Analysed again on the connection's thread, where the failure is logged as it always was.
         }
         Page_ApplyLater(self, job, found, reply);
-    });
+    }));
 }
 
 void HTTP_Socket::Page_Apply(const analysis::PageJob& job, const std::optional<analysis::PageFindings>& found,

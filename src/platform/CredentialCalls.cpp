@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "base/ThreadHandOver.h"
+
 namespace ferrovane::platform {
 
 namespace {
@@ -105,8 +107,8 @@ CredentialStore::Status runBounded(Operation operation, QString& secret, std::ch
         call->answered.notify_all();
         if (abandoned && late)
             if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    app, [late, status, value] { late(status, value); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(app, handedOver([late, status, value] { late(status, value); }),
+                                          Qt::QueuedConnection);
     });
     std::unique_lock lock(call->mutex);
     if (!call->answered.wait_for(lock, bound, [&] { return call->done; })) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QThread>
 
+#include "base/ThreadHandOver.h"
 #include "platform/HttpLink.h"
 
 namespace ferrovane::platform {
@@ -96,8 +97,8 @@ void HttpInbox::add(std::shared_ptr<HttpLink> link)
     if (m_posted)
         return;
     m_posted = true;
-    QMetaObject::invokeMethod(
-        m_anchor, [inbox = shared_from_this()] { inbox->drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_anchor, handedOver([inbox = shared_from_this()] { inbox->drain(); }),
+                              Qt::QueuedConnection);
 }
 
 void HttpInbox::drain()

@@ -12,6 +12,7 @@
 
 #include <curl/curl.h>
 
+#include "base/ThreadHandOver.h"
 #include "platform/HttpLink.h"
 #include "platform/HttpTransfer.h"
 
@@ -208,16 +209,16 @@ private:
             link->hand(std::move(progress), std::move(outcome));
             return;
         }
-        QThreadPool::globalInstance()->start([link = std::move(link), progress = std::move(progress),
-                                              outcome = std::move(outcome),
-                                              prepare = std::move(prepare)]() mutable {
-            try {
-                outcome.prepared = prepare(outcome.status, outcome.headers, outcome.content);
-            } catch (...) {
-                // Prepared nothing: the client's user does the work itself.
-            }
-            link->hand(std::move(progress), std::move(outcome));
-        });
+        QThreadPool::globalInstance()->start(
+            handedOver([link = std::move(link), progress = std::move(progress), outcome = std::move(outcome),
+                        prepare = std::move(prepare)]() mutable {
+                try {
+                    outcome.prepared = prepare(outcome.status, outcome.headers, outcome.content);
+                } catch (...) {
+                    // Prepared nothing: the client's user does the work itself.
+                }
+                link->hand(std::move(progress), std::move(outcome));
+            }));
     }
 
     // Ends the requests past their time-out and hands over the progress that has waited long

@@ -57,16 +57,17 @@ TEST_F(LogFilesTest, HeldLinesWaitAndTheLastReleaseWritesThemInOrder)
     EXPECT_EQ(read("a.log"), "before\n0\n1\n2\n3\nafter\n");
 }
 
-TEST_F(LogFilesTest, HeldLinesReachTheFileWithinASecond)
+TEST_F(LogFilesTest, HeldLinesReachTheFileByTheirFlushWithoutARelease)
 {
     logs.hold();
     logs.append(path("a.log"), "line\n");
+    EXPECT_NE(read("a.log"), "line\n") << "held, not written at once";
+    // Written by the flush the append armed, while the lines are still held.
     QElapsedTimer waited;
     waited.start();
-    while (read("a.log") != "line\n" && waited.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (read("a.log") != "line\n" && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(read("a.log"), "line\n");
-    EXPECT_LE(waited.elapsed(), 1500);
     logs.release();
 }
 

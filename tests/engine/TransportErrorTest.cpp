@@ -1,6 +1,5 @@
 // Transport errors: the class each error number falls in, what it does to the row, and the
 // per-row retry bound.
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -103,15 +102,23 @@ TEST_F(TransportError, RetriesOfARowWaitAGrowingPause)
         c->RetryPauseMs = 40;
         c->RetryPauseLimitMs = 200;
         window.rows[1].transportRetries = k.retries;
-        QElapsedTimer clock;
-        clock.start();
+        int pauseEnds = 0;
+        const QMetaObject::Connection counted = QObject::connect(&P::retryPause(*c), &QTimer::timeout,
+                                                                 [&] { ++pauseEnds; });
         P::error(*c, 103);
         EXPECT_FALSE(c->isBusy()); // nothing is asked during the pause
         EXPECT_TRUE(P::retryPause(*c).isActive()) << k.retries;
         EXPECT_EQ(P::retryPause(*c).interval(), k.pauseMs) << k.retries;
         // The pause's end asks again, never before it.
-        ASSERT_TRUE(waitUntil([&] { return c->isBusy(); })) << k.retries;
-        EXPECT_GE(clock.elapsed(), k.pauseMs - 5) << k.retries;
+        bool askedAtThePausesEnd = false;
+        ASSERT_TRUE(waitUntil([&] {
+            if (!c->isBusy())
+                return false;
+            askedAtThePausesEnd = pauseEnds == 1;
+            return true;
+        })) << k.retries;
+        EXPECT_TRUE(askedAtThePausesEnd) << k.retries;
+        QObject::disconnect(counted);
         c->Disconnect();
     }
 }

@@ -3,6 +3,7 @@
 // while the client's thread is busy.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,6 +15,7 @@
 
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
+#include "base/ThreadHandOver.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpLink.h"
 
@@ -70,13 +72,13 @@ public:
         run([&] { n = m_server->requests().size(); });
         return n;
     }
-
-private:
+    // Runs work on the server's thread and waits for it.
     void run(const std::function<void()>& work)
     {
-        QMetaObject::invokeMethod(m_anchor, work, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(m_anchor, handedOver(work), Qt::BlockingQueuedConnection);
     }
 
+private:
     QThread m_thread;
     QObject* m_anchor = new QObject;
     std::unique_ptr<TestHttpServer> m_server;
@@ -140,7 +142,6 @@ void routes(TestHttpServer& s)
     s.route("/silent", route::silent());
     s.route("/private", route::basicAuth("Members", "ann", "secret", "<html>welcome</html>"));
     s.route("/drip", route::streamed({"aaaa", "bbbb", "cccc", "dddd", "eeee"}, 30, true, 200, "text/html"));
-    s.route("/late", route::slow(1000, reply::page("<html>late</html>")));
 }
 
 } // namespace
@@ -237,12 +238,22 @@ TEST(HttpClientHandOver, ProgressPiledUpWhileTheThreadIsBusyComesAsOneNoticeWith
 // Progress waits a moment for the request's end, to come with it; not for a reply that is late.
 TEST(HttpClientHandOver, ProgressOfALateReplyComesWhileTheReplyIsAwaited)
 {
-    ServerThread server(routes);
+    // The server holds the reply until the progress has come.
+    auto held = std::make_shared<std::optional<Responder>>();
+    ServerThread server([held](TestHttpServer& s) {
+        s.route("/late", [held](const RecordedRequest&, Responder& r) { *held = r; });
+    });
     QStringList events;
     Recorder client(events);
     client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/late")), 5);
-    ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("sent")); }, 800));
+    ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("sent")); }));
     EXPECT_FALSE(ended(events));
+    ASSERT_TRUE(waitUntil([&] {
+        bool asked = false;
+        server.run([&] { asked = held->has_value(); });
+        return asked;
+    }));
+    server.run([&] { (*held)->send(reply::page("<html>late</html>")); });
     ASSERT_TRUE(waitUntil([&] { return ended(events); }));
     EXPECT_EQ(events.first(), QStringLiteral("sent"));
     EXPECT_EQ(events.last(), QStringLiteral("content 200 <html>late</html>"));

@@ -1,5 +1,16 @@
 #include "NginxServer.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -7,7 +18,26 @@
 #include <QTcpSocket>
 #include <QThread>
 
+extern char** environ;
+
 namespace ferrovane::testing {
+
+namespace {
+
+// Waits up to timeoutMs for the child to end and reaps it; false when it still runs.
+bool reaped(pid_t pid, int timeoutMs)
+{
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd ended{fd, POLLIN, 0};
+        ::poll(&ended, 1, timeoutMs);
+        ::close(fd);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == pid;
+}
+
+} // namespace
 
 QString NginxServer::program()
 {
@@ -57,12 +87,25 @@ bool NginxServer::start(const QString& root, const QString& serverRules)
     file.write(conf.toUtf8());
     file.close();
 
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start(nginx,
-                     {QStringLiteral("-p"), dir, QStringLiteral("-c"), dir + QStringLiteral("/nginx.conf")});
-    if (!m_process->waitForStarted(5000)) {
-        m_error = QStringLiteral("nginx did not start: ") + m_process->errorString();
+    // Spawned, not started through QProcess: Qt starts a child with a clone that shares this
+    // process's memory, and ThreadSanitizer's handling of that clone breaks its own state.
+    const QByteArray program = nginx.toLocal8Bit();
+    const QByteArray prefix = dir.toLocal8Bit();
+    const QByteArray config = (dir + QStringLiteral("/nginx.conf")).toLocal8Bit();
+    const QByteArray output = (dir + QStringLiteral("/output.log")).toLocal8Bit();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("-p"),
+                    const_cast<char*>(prefix.constData()),  const_cast<char*>("-c"),
+                    const_cast<char*>(config.constData()),  nullptr};
+    const int spawned = posix_spawn(&m_pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        m_pid = 0;
+        m_error = QStringLiteral("nginx did not start: ") + QString::fromLocal8Bit(std::strerror(spawned));
         return false;
     }
     QElapsedTimer waited;
@@ -72,8 +115,11 @@ bool NginxServer::start(const QString& root, const QString& serverRules)
         socket.connectToHost(QHostAddress::LocalHost, m_port);
         if (socket.waitForConnected(200))
             return true;
-        if (m_process->state() == QProcess::NotRunning) {
-            m_error = QStringLiteral("nginx stopped: ") + QString::fromLocal8Bit(m_process->readAll());
+        if (reaped(m_pid, 0)) {
+            m_pid = 0;
+            QFile said(QString::fromLocal8Bit(output));
+            said.open(QIODevice::ReadOnly);
+            m_error = QStringLiteral("nginx stopped: ") + QString::fromLocal8Bit(said.readAll());
             return false;
         }
         QThread::msleep(20);
@@ -84,13 +130,14 @@ bool NginxServer::start(const QString& root, const QString& serverRules)
 
 void NginxServer::stop()
 {
-    if (!m_process)
+    if (m_pid <= 0)
         return;
-    m_process->terminate();
-    if (!m_process->waitForFinished(3000))
-        m_process->kill();
-    m_process->waitForFinished(1000);
-    m_process.reset();
+    ::kill(m_pid, SIGTERM);
+    if (!reaped(m_pid, 3000)) {
+        ::kill(m_pid, SIGKILL);
+        reaped(m_pid, 1000);
+    }
+    m_pid = 0;
 }
 
 QStringList NginxServer::requests() const

@@ -1,9 +1,8 @@
 // nginx serving a folder on 127.0.0.1, started for a test and stopped with it.
 #pragma once
 
-#include <memory>
+#include <sys/types.h>
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -30,7 +29,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<QProcess> m_process;
+    pid_t m_pid = 0;
     quint16 m_port = 0;
     QString m_error;
 };

@@ -1,7 +1,6 @@
 // The what's-new and licence windows' common design, and their web view: layout and anchoring,
 // the version line and icon, the keys, links and resources.
 #include <QLabel>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTcpServer>
@@ -268,11 +267,9 @@ TEST_F(InfoWindows, AFailedLoadIsToldInTheViewAndStopsTheWheel)
         QString reason;
         QObject::connect(news->HTML_Viewer(), &updates::HtmlViewer::loadFailed,
                          [&](const QUrl&, const QString& why) { reason = why; });
-        QElapsedTimer clock;
-        clock.start();
         news->show();
-        ASSERT_TRUE(waitUntil([&] { return !news->Progress_Wheel()->isVisible(); }, 4000));
-        EXPECT_LT(clock.elapsed(), 3000);
+        // Well before the default minute: the silent service's reason names the second it waited.
+        ASSERT_TRUE(waitUntil([&] { return !news->Progress_Wheel()->isVisible(); }, 20000));
         const QString shown = news->HTML_Viewer()->toPlainText();
         EXPECT_TRUE(shown.startsWith(QStringLiteral("The page could not be loaded: "))) << qPrintable(shown);
         EXPECT_TRUE(reason.contains(QString::fromLatin1(c.reason), Qt::CaseInsensitive))

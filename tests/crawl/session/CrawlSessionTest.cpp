@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -341,8 +342,10 @@ TEST_P(PageAnalysedAtThePause, ItsFindingsAreAppliedOnceUnlessTheCrawlIsCancelle
     case WhileAnalysed::PausedAndResumed:
         break;
     case WhileAnalysed::Cancelled:
-        spinFor(300);
-        // A cancel ends as a cancel: the findings are dropped.
+        // The page's findings come back from the pool after the cancel, and are dropped.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        // A cancel ends as a cancel.
         EXPECT_EQ(session.crawlState(), CrawlState::Idle);
         EXPECT_EQ(status(), QStringLiteral("Process canceled by user."));
         EXPECT_EQ(session.queue().count(), 1);

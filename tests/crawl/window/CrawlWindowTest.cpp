@@ -399,7 +399,6 @@ TEST_F(CrawlWindowTest, ClosingTheWindowMidCrawlEndsItQuietly)
     w->close();
     flushDeferredDeletes();
     EXPECT_TRUE(window.isNull());
-    spinFor(400);
-    EXPECT_EQ(activities.alive(), 0);
+    EXPECT_TRUE(waitUntil([&] { return activities.alive() == 0; }));
     EXPECT_EQ(beeper.count, 0);
 }
