@@ -20,7 +20,8 @@ bool openWebAddress(const QUrl& url)
         return false;
     if (platform::openInBrowser(url))
         return true;
-    showNotOpened(GenericErrors::kError_NoBrowser(), GenericErrors::kError_NoBrowserComment(), url.toString());
+    showNotOpened(GenericErrors::kError_NoBrowser(), GenericErrors::kError_NoBrowserComment(),
+                  url.toString());
     return false;
 }
 
