@@ -8,9 +8,6 @@ function(ferrovane_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   ferrovane_precompile(${name} ${ARG_LIBS})
-  # Some libraries define members of one class together (the crawl window, the connection), so
-  # they depend on each other; the linker is given such a cycle several times over.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   set_property(GLOBAL APPEND PROPERTY FERROVANE_LIBRARIES ${name})
 endfunction()
 

@@ -5,6 +5,8 @@
 
 #include <unicode/ucnv.h>
 
+#include "text/Charsets.h"
+
 namespace ferrovane::analysis {
 
 namespace {
@@ -16,10 +18,11 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
 Converter openConverter(const QByteArray& name)
 {
-    if (name.isEmpty())
+    const QByteArray converter = text::charsetConverter(name);
+    if (converter.isEmpty())
         return {};
     UErrorCode status = U_ZERO_ERROR;
-    Converter c(ucnv_open(name.constData(), &status));
+    Converter c(ucnv_open(converter.constData(), &status));
     return U_SUCCESS(status) ? std::move(c) : Converter();
 }
 

@@ -12,12 +12,12 @@
 #include "app/Pictures.h"
 #include "platform/TerminationSignals.h"
 #include "platform/widgets/ScreenPlacement.h"
+#include "updates/Quitter.h"
 #include "windows/crawl/Dlg_Dumper.h"
 
 namespace ferrovane {
 
 namespace {
-bool g_quitRequested = false;
 bool g_userQuitAsked = false;
 
 // The crawl windows on screen, the front one first. False when one stayed open.
@@ -34,6 +34,12 @@ bool closeCrawlWindows()
             return false;
     return true;
 }
+
+// A completed download ends the program as File > Quit does.
+class UserQuitter : public updates::Quitter {
+public:
+    void quit(int exitCode) override { requestUserQuit(exitCode); }
+};
 } // namespace
 
 Application::Application(int& argc, char** argv)
@@ -46,6 +52,8 @@ Application::Application(int& argc, char** argv)
     setDesktopFileName(QStringLiteral("com.talvenor.Ferrovane"));
     setWindowIcon(QIcon(Icon_App_128x128()));
     setQuitOnLastWindowClosed(false);
+    static UserQuitter quitter;
+    platform::Seam<updates::Quitter>::set(&quitter);
     installEventFilter(new platform::WindowsOnScreen(this));
     connect(this, &QApplication::focusChanged, this, [] { Menu::instance().evaluate(); });
     connect(this, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
@@ -83,30 +91,14 @@ void Application::quitWithTheSession()
     });
     // Whatever else ends the event loop, no window goes without saving.
     connect(this, &QCoreApplication::aboutToQuit, this, [] {
-        g_quitRequested = true;
+        closeWithoutQuestions();
         QApplication::closeAllWindows();
-    });
-}
-
-bool quittingWithoutQuestions()
-{
-    return g_quitRequested;
-}
-
-void requestQuit(int exitCode)
-{
-    if (g_quitRequested)
-        return;
-    g_quitRequested = true;
-    QTimer::singleShot(0, qApp, [exitCode] {
-        QApplication::closeAllWindows();
-        QCoreApplication::exit(exitCode);
     });
 }
 
 void requestUserQuit(int exitCode)
 {
-    if (g_quitRequested || g_userQuitAsked)
+    if (quittingWithoutQuestions() || g_userQuitAsked)
         return;
     g_userQuitAsked = true;
     QTimer::singleShot(0, qApp, [exitCode] {

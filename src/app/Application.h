@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "app/Quitting.h"
+
 namespace ferrovane {
 
 class Application : public QApplication {
@@ -18,17 +20,9 @@ public:
     void quitWithTheSession();
 };
 
-// Quits after every window has closed, so their closing handlers save; from the call on no
-// window asks anything before it closes (termination signals, the end of the session). Asking
-// again while the quit is on its way changes nothing.
-void requestQuit(int exitCode);
-
 // The user's quit (File > Quit): the crawl windows close one by one, the front one first, each
 // asking first when it holds addresses never exported; one the user keeps open keeps the program
 // running. Once all have closed, as requestQuit.
 void requestUserQuit(int exitCode);
-
-// True once the program ends without asking: windows close as they are.
-bool quittingWithoutQuestions();
 
 } // namespace ferrovane

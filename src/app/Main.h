@@ -2,7 +2,8 @@
 // connections share. Reached everywhere through App().
 //
 // Its members are defined by topic: the state and the logs in this folder's GUI-free part, the
-// settings file in settings/, start-up, menus and the window registry in this folder's GUI part.
+// settings file in settings/, the file-type icons in the part the windows share, start-up, menus
+// and the window registry in this folder's GUI part, which is above the windows.
 #pragma once
 
 #include <exception>

@@ -3,12 +3,10 @@
 #include "app/Main.h"
 
 #include "base/Failure.h"
-#include "base/TextUtils.h"
-#include "platform/Browser.h"
 #include "platform/DocumentOpener.h"
 #include "platform/Folders.h"
 #include "text/Catalogue.h"
-#include "text/moToolbox.h"
+#include "text/DesktopOpening.h"
 
 namespace {
 
@@ -106,25 +104,14 @@ void Main::Help_Show(const QString& languageCode)
         // The last place gives its item even when nothing is installed; asking the desktop to
         // open a missing file could make it show an error, and the program stays silent instead.
         if (item.exists() && !ferrovane::platform::documentOpener().open(item.path()))
-            moToolbox::Interface_ShowAlert(
-                2, GenericStrings::kError(), GenericErrors::kError_GuideNotOpened(),
-                ferrovane::text::replaceFirst(GenericErrors::kError_GuideNotOpenedComment(), u"%1",
-                                              item.path()),
-                kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
+            ferrovane::text::showNotOpened(GenericErrors::kError_GuideNotOpened(),
+                                           GenericErrors::kError_GuideNotOpenedComment(), item.path());
     });
 }
 
 void Main::Browser_Open(const QUrl& url)
 {
-    const QString scheme = url.scheme().toLower();
-    const bool web = url.isValid() && (scheme == u"http" || scheme == u"https");
-    // Only web addresses are opened; anything else is not asked for.
-    if (!web || ferrovane::platform::openInBrowser(url))
-        return;
-    moToolbox::Interface_ShowAlert(
-        2, GenericStrings::kError(), GenericErrors::kError_NoBrowser(),
-        ferrovane::text::replaceFirst(GenericErrors::kError_NoBrowserComment(), u"%1", url.toString()),
-        kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
+    ferrovane::text::openWebAddress(url);
 }
 
 FolderItem Main::Help_GetManual(const QString& folderName, const QString& languageFolder,

@@ -204,5 +204,3 @@ void Main::Interface_InitIcons()
 {
     Prefs_AppIcon = Icon_App_128x128();
 }
-
-void Main::RemoveBOM(QObject*) {}

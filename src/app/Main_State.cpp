@@ -28,6 +28,8 @@ Main::~Main()
         ferrovane::setFailureLogger({});
 }
 
+void Main::RemoveBOM(QObject*) {}
+
 Main& App()
 {
     if (!g_app)

@@ -99,6 +99,7 @@ void Main::Interface_UpdateWindowMenu(const QString& title)
             item->setText(escapeMenuText(window->windowTitle()));
             item->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
             item->setTag(QStringLiteral("0"));
+            item->setWindow(window);
             Menu::instance().setAutoEnable(QStringLiteral("WindowMenuUntitled"), true);
             window->WindowNumber = n;
             WindowPtr.at(int(n)) = window;
@@ -113,6 +114,7 @@ void Main::Interface_UpdateWindowMenu(const QString& title)
             if (n < 10)
                 item->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(n)));
             item->setTag(QString::number(n));
+            item->setWindow(window);
             WindowPtr.at(int(n)) = window;
         }
         Menu::instance().evaluate();

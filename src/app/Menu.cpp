@@ -14,11 +14,8 @@
 #include <QStyleOptionMenuItem>
 #include <QTextEdit>
 
-#include "app/Main.h"
 #include "base/Failure.h"
-#include "base/TextUtils.h"
 #include "text/Catalogue.h"
-#include "windows/crawl/Dlg_Dumper.h"
 
 using ferrovane::IllegalCastException;
 using ferrovane::NilObjectException;
@@ -184,11 +181,10 @@ cWindowMenuItem::cWindowMenuItem(QObject* parent)
 
 bool cWindowMenuItem::Event_MenuItemSelected()
 {
-    const int n = int(ferrovane::text::leadingInteger(m_tag));
-    if (Dlg_Dumper* window = App().WindowPtr.at(n)) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+    if (m_window) {
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
     }
     return false;
 }

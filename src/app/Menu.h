@@ -10,10 +10,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class QMenu;
 class QMenuBar;
-class QWidget;
 
 // A Window-menu item; its tag is the decimal text of its crawl window's number.
 class cWindowMenuItem : public QAction {
@@ -22,12 +22,15 @@ public:
     explicit cWindowMenuItem(QObject* parent = nullptr);
     QString tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
-    // Brings the window of the tag's number to the front; returns false so that the handlers
-    // registered for the item's name run too.
+    // The crawl window the item brings forward.
+    void setWindow(QWidget* window) { m_window = window; }
+    // Brings the item's window to the front; returns false so that the handlers registered for
+    // the item's name run too.
     bool Event_MenuItemSelected();
 
 private:
     QString m_tag;
+    QPointer<QWidget> m_window;
 };
 
 // What a window offers the shared menu bar.

@@ -12,11 +12,6 @@ namespace ferrovane {
 
 namespace {
 const QString kCountPattern = QStringLiteral("###,###,###");
-
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 }
 
 QueueModel::QueueModel(QueueTexts texts, QObject* parent)
@@ -251,9 +246,9 @@ QueueRow::Lock QueueModel::classify(const QString& mark, int* holder) const
     *holder = -1;
     if (mark.isEmpty())
         return QueueRow::Lock::Free;
-    if (sameText(mark, m_texts.done))
+    if (text::equalsIgnoringCase(mark, m_texts.done))
         return QueueRow::Lock::Done;
-    if (sameText(mark, m_texts.cancelled))
+    if (text::equalsIgnoringCase(mark, m_texts.cancelled))
         return QueueRow::Lock::Cancelled;
     bool ok = false;
     const int n = mark.toInt(&ok);
@@ -634,7 +629,8 @@ void QueueModel::cancelUnfinished(const QVariant& stopPicture)
             r.picture = stop;
             touched = true;
         }
-        if (r.lock == QueueRow::Lock::Done && sameText(textOf(i, QueueRow::StatusText), m_texts.processing)) {
+        if (r.lock == QueueRow::Lock::Done
+            && text::equalsIgnoringCase(textOf(i, QueueRow::StatusText), m_texts.processing)) {
             store(i, QueueRow::StatusText, m_texts.done);
             touched = true;
         }

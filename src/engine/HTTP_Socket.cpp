@@ -19,6 +19,7 @@
 using ferrovane::guarded;
 using ferrovane::notNil;
 using ferrovane::engine::paddedId;
+using ferrovane::text::equalsIgnoringCase;
 namespace Col = ferrovane::QueueColumn;
 
 const QString HTTP_Socket::kRegexHTML = QStringLiteral(
@@ -27,15 +28,6 @@ const QString HTTP_Socket::kRegexCSS1 = QStringLiteral(
     R"re(({-Tag-}\s*{-Attribute-}\s*\("*'*\s*)([^\s#"']+)(\s*"*'*\)))re");
 const QString HTTP_Socket::kRegexCSS2 = QStringLiteral(
     R"re(({-Tag-}\s*{-Attribute-}\s*"*)([^\s"\(\)]+)("))re");
-
-namespace {
-
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 std::shared_ptr<HTTP_Socket> HTTP_Socket::create(const QString& startURL, qint64 connectionId,
                                                  std::shared_ptr<HTTP_InterfaceHandler> handler)
@@ -182,7 +174,7 @@ void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
         if (CurrentCommand == u"GET" || Prefs_HeadBeforeGet == 0)
             h.Send_UpdateProgress(u'[' % paddedId(id) % QLatin1StringView("] ")
                                   % Multilingua::kWaitingForReply());
-        if (!sameText(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone()))
+        if (!equalsIgnoringCase(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone()))
             h.Send_UpdateListRow(QueueIndex, Col::StatusText,
                                  u'[' % QString::number(id) % QLatin1StringView("] ")
                                      % Multilingua::kWaiting());
@@ -205,11 +197,11 @@ void HTTP_Socket::Event_DataArrived(qint64, qint64)
 bool HTTP_Socket::MayAnswerCredentials() const
 {
     const QUrl url = RequestURL();
-    const bool startSecure = sameText(StartingProtocol, QStringLiteral("https://"));
+    const bool startSecure = equalsIgnoringCase(StartingProtocol, QStringLiteral("https://"));
     const QString startScheme = startSecure ? QStringLiteral("https") : QStringLiteral("http");
     const int startPort = StartingPort != 0 ? int(StartingPort) : (startSecure ? 443 : 80);
-    return !url.isEmpty() && sameText(url.scheme(), startScheme) && sameText(url.host(), StartingHost)
-           && url.port(startSecure ? 443 : 80) == startPort;
+    return !url.isEmpty() && equalsIgnoringCase(url.scheme(), startScheme)
+           && equalsIgnoringCase(url.host(), StartingHost) && url.port(startSecure ? 443 : 80) == startPort;
 }
 
 bool HTTP_Socket::Event_AuthenticationRequested(const QString&, QString& userName, QString& password)

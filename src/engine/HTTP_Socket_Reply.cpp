@@ -22,14 +22,10 @@
 
 using ferrovane::guarded;
 using ferrovane::notNil;
+using ferrovane::text::equalsIgnoringCase;
 namespace Col = ferrovane::QueueColumn;
 
 namespace {
-
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The header block for the debug trace, whose copy goes to the system log: cookie values left out.
 QString withoutCookieValues(const QString& block)
@@ -157,7 +153,7 @@ void HTTP_Socket::HTTP_ReadParseFull()
             }
         }
 
-        if (!sameText(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone())) {
+        if (!equalsIgnoringCase(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone())) {
             if (headers.declaredLength < 1) {
                 h.Send_UpdateListRow(QueueIndex, Col::StatusText, Multilingua::kProcessing());
             } else {
@@ -184,12 +180,12 @@ void HTTP_Socket::HTTP_ReadParseFull()
         // The body is read where it lies in the reply text.
         QByteArrayView body = engine::bodyViewOf(reply);
         QByteArray dechunked;
-        if (sameText(headers.transferCoding, QStringLiteral("chunked"))) {
+        if (equalsIgnoringCase(headers.transferCoding, QStringLiteral("chunked"))) {
             dechunked = HTTP_CleanChunkedData(body.toByteArray());
             body = dechunked;
         }
         const QString fileURL = CurrentHost + CurrentURL + CurrentPath;
-        if (!sameText(headers.contentType, QStringLiteral("text/html"))) {
+        if (!equalsIgnoringCase(headers.contentType, QStringLiteral("text/html"))) {
             if (Prefs_SaveFile)
                 Link_Save(fileURL, body.toByteArray(), headers.contentType, headers.lastModified, true);
         } else if (Page_MayAnalyseOnWorker()) {

@@ -11,12 +11,15 @@ public:
 };
 }
 
-bool openInBrowser(const QUrl& url)
+bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-    return Seam<Browser>::get().open(url);
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool openInBrowser(const QUrl& url)
+{
+    return isWebAddress(url) && Seam<Browser>::get().open(url);
 }
 
 template <>

@@ -14,7 +14,10 @@ public:
     virtual bool open(const QUrl& url) = 0;
 };
 
-// Opens url when it is an http or https address; anything else is refused.
+// True for a valid http or https address, the only ones given to the browser.
+bool isWebAddress(const QUrl& url);
+
+// Opens url when it is a web address; anything else is refused.
 bool openInBrowser(const QUrl& url);
 
 class RecordingBrowser : public Browser {
@@ -25,6 +28,17 @@ public:
         return true;
     }
     QList<QUrl> opened;
+};
+
+// A browser that cannot be started, as on a system without one.
+class MissingBrowser : public Browser {
+public:
+    bool open(const QUrl& url) override
+    {
+        tried << url;
+        return false;
+    }
+    QList<QUrl> tried;
 };
 
 template <>

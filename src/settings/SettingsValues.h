@@ -133,13 +133,13 @@ public:
     // reads the settings file.
     void Prefs_SetDefaults();
 
-    // File-type map (Main_FileTypes.cpp): the 21 factory rows, and one row appended after the last.
+    // File-type map (SettingsValues_FileTypes.cpp): the 21 factory rows, and one row appended after the last.
     void Map_Init();
     void Map_SetEntry(const QString& description, const QString& mimeType, const QString& extension,
                       const QString& kind, const QString& macType, const QString& macCreator,
                       const QString& downloadFlag, const QString& parseFlag, qint64 iconNumber);
 
-    // Settings store (Main_Prefs.cpp, Main_Folders.cpp, Main_Migration.cpp).
+    // Settings store (SettingsValues_Prefs.cpp, _Folders.cpp, _Migration.cpp).
     void Prefs_Load();
     void Prefs_Save();
     void Prefs_CreateFolders();

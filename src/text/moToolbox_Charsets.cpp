@@ -3,59 +3,23 @@
 
 #include <unicode/ucnv.h>
 
+#include "text/Charsets.h"
+
 namespace moToolbox {
 
 namespace {
-
-// ICU's converter name for name, when ICU can open it.
-ferrovane::TextEncoding openable(const char* name)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(name, &status);
-    if (!converter)
-        return {};
-    status = U_ZERO_ERROR;
-    const char* opened = ucnv_getName(converter, &status);
-    ferrovane::TextEncoding result(QString::fromLatin1(U_SUCCESS(status) && opened ? opened : name));
-    ucnv_close(converter);
-    return result;
-}
-
-// The system's lookup of a charset name: its IANA, then its MIME name, then any other name ICU
-// knows it by ("EUC-CN"); an experimental "x-" name also by the name without the prefix. Nil when
-// ICU has no converter for it.
-ferrovane::TextEncoding ianaLookup(const QByteArray& name)
-{
-    // ICU opens its default converter for an empty name.
-    if (name.isEmpty())
-        return {};
-    for (const char* standard : {"IANA", "MIME"}) {
-        UErrorCode status = U_ZERO_ERROR;
-        const char* canonical = ucnv_getCanonicalName(name.constData(), standard, &status);
-        if (U_FAILURE(status) || !canonical || !*canonical)
-            continue;
-        // A name ICU knows but cannot convert ("x-mac-thai") is no encoding.
-        if (!openable(canonical).isNil())
-            return ferrovane::TextEncoding(QString::fromLatin1(canonical));
-    }
-    if (ferrovane::TextEncoding alias = openable(name.constData()); !alias.isNil())
-        return alias;
-    if (name.size() > 2 && (name.startsWith("x-") || name.startsWith("X-")))
-        return openable(name.constData() + 2);
-    return {};
-}
 
 // The converter named by alias; the alias itself when ICU has none, so that opening it fails
 // and the caller reports the encoding as not available.
 ferrovane::TextEncoding converter(const char* alias)
 {
-    ferrovane::TextEncoding opened = openable(alias);
-    return opened.isNil() ? ferrovane::TextEncoding(QString::fromLatin1(alias)) : opened;
+    const QByteArray opened = ferrovane::text::charsetConverter(alias);
+    return ferrovane::TextEncoding(QString::fromLatin1(opened.isEmpty() ? QByteArray(alias) : opened));
 }
 
 struct CharsetRow {
     const char* name;
-    // The converter the row gives; null: ask the IANA lookup for the row's own name.
+    // The converter the row gives; null: look up the row's own name.
     const char* encoding;
 };
 
@@ -117,12 +81,15 @@ ferrovane::TextEncoding Internet_CharsetToEncoding(const QString& name)
     cleaned = cleaned.trimmed();
     const QByteArray latin = cleaned.toLatin1();
 
-    if (ferrovane::TextEncoding known = ianaLookup(latin); !known.isNil())
-        return known;
+    if (const QByteArray known = ferrovane::text::charsetConverter(latin); !known.isEmpty())
+        return ferrovane::TextEncoding(QString::fromLatin1(known));
     for (const CharsetRow& row : kCharsets) {
         if (cleaned.compare(QLatin1String(row.name), Qt::CaseInsensitive) != 0)
             continue;
-        return row.encoding ? converter(row.encoding) : ianaLookup(row.name);
+        if (row.encoding)
+            return converter(row.encoding);
+        const QByteArray own = ferrovane::text::charsetConverter(row.name);
+        return own.isEmpty() ? ferrovane::TextEncoding() : ferrovane::TextEncoding(QString::fromLatin1(own));
     }
     return ferrovane::TextEncoding(QString::fromLatin1(ucnv_getDefaultName()));
 }

@@ -7,6 +7,7 @@
 #include "platform/Browser.h"
 #include "platform/HttpClient.h"
 #include "text/Catalogue.h"
+#include "text/DesktopOpening.h"
 #include "base/TextUtils.h"
 #include "updates/ServiceTrust.h"
 
@@ -19,12 +20,6 @@ constexpr int kMostRedirects = 5;
 constexpr int kMostResources = 64;
 // Room between the page and the view's frame.
 constexpr qreal kPageMargin = 12;
-
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 
 std::unique_ptr<platform::HttpClient> newClient()
 {
@@ -80,7 +75,7 @@ void HtmlViewer::load(const QUrl& url)
 void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
 {
     m_page = newClient();
-    if (!isWebAddress(url)) {
+    if (!platform::isWebAddress(url)) {
         // Not from inside the caller's own call: it may not be listening yet.
         QTimer::singleShot(0, this, [this, url] { showFailure(url, QStringLiteral("not a web address")); });
         return;
@@ -92,7 +87,7 @@ void HtmlViewer::fetchPage(const QUrl& url, int redirectsLeft)
                 const QUrl target = url.resolved(
                     QUrl(QString::fromUtf8(client->ResponseHeader("Location").trimmed())));
                 if (status >= 300 && status <= 399 && redirectsLeft > 0 && target != url
-                    && isWebAddress(target)) {
+                    && platform::isWebAddress(target)) {
                     // Not from inside the client's own event: it is replaced here.
                     QTimer::singleShot(
                         0, this, [this, target, redirectsLeft] { fetchPage(target, redirectsLeft - 1); });
@@ -151,7 +146,7 @@ QVariant HtmlViewer::loadResource(int type, const QUrl& name)
         return QByteArray();
     if (const auto it = m_resources.constFind(url); it != m_resources.constEnd())
         return *it;
-    if (isWebAddress(url))
+    if (platform::isWebAddress(url))
         fetchResource(url);
     return QByteArray();
 }
@@ -188,7 +183,7 @@ void HtmlViewer::onLinkClicked(const QUrl& link)
         scrollToAnchor(url.fragment());
         return;
     }
-    platform::openInBrowser(url);
+    text::openWebAddress(url);
 }
 
 } // namespace ferrovane::updates

@@ -13,7 +13,7 @@
 #include "text/Catalogue.h"
 #include "text/moToolbox.h"
 #include "updates/Dlg_Progress.h"
-#include "app/Quitter.h"
+#include "updates/Quitter.h"
 #include "updates/UpdateRules.h"
 
 using namespace ferrovane;

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "platform/Browser.h"
+#include "text/DesktopOpening.h"
 #include "widgets/VedudizaHTMLLabel.h"
 
 namespace ferrovane::widgets {
@@ -10,7 +10,7 @@ namespace ferrovane::widgets {
 void openLinksInBrowser(VedudizaHTMLLabel& label)
 {
     QObject::connect(&label, &VedudizaHTMLLabel::LinkClick, &label,
-                     [](const QString& url) { platform::openInBrowser(QUrl(url, QUrl::StrictMode)); });
+                     [](const QString& url) { text::openWebAddress(QUrl(url, QUrl::StrictMode)); });
 }
 
 } // namespace ferrovane::widgets

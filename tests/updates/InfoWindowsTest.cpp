@@ -153,6 +153,23 @@ TEST_F(InfoWindows, LinksOpenInTheBrowserOnlyWhenTheyAreWebAddresses)
     delete news;
 }
 
+TEST_F(InfoWindows, AWebLinkWithNoBrowserToStartSaysSo)
+{
+    platform::MissingBrowser missing;
+    platform::ScopedSeam<platform::Browser> seam(missing);
+    auto* news = newsWindow();
+    updates::HtmlViewer* viewer = news->HTML_Viewer();
+    viewer->load(QUrl(standIn.server.url(QStringLiteral("/store/getnews.php"))));
+    ASSERT_TRUE(waitUntil([&] { return viewer->toPlainText().contains(QStringLiteral("News")); }));
+    for (const char* link : {"mailto:someone@example.com", "#top", "https://example.com/a"})
+        emit viewer->anchorClicked(QUrl(QString::fromLatin1(link)));
+    EXPECT_EQ(missing.tried, QList<QUrl>({QUrl(QStringLiteral("https://example.com/a"))}));
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("No web browser could be started."));
+    EXPECT_TRUE(alerts.shown[0].explanation.contains(QStringLiteral("https://example.com/a")));
+    delete news;
+}
+
 TEST_F(InfoWindows, PicturesComeFromTheWebAndNeverFromLocalFiles)
 {
     QPixmap red(8, 8);

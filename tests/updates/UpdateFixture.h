@@ -15,9 +15,9 @@
 #include "app/Menu.h"
 #include "platform/Browser.h"
 #include "platform/widgets/PopupMenu.h"
-#include "app/Quitter.h"
 #include "platform/widgets/SaveDialog.h"
 #include "platform/ServiceUrl.h"
+#include "updates/Quitter.h"
 #include "updates/ServiceTrust.h"
 
 namespace ferrovane::testing {

@@ -11,6 +11,7 @@
 
 #include "LabelProbe.h"
 #include "QtPrinters.h"
+#include "platform/AlertPresenter.h"
 #include "platform/Browser.h"
 #include "widgets/LinkOpening.h"
 
@@ -179,6 +180,26 @@ TEST_F(ShownLabel, OpenedLinksGoToTheBrowserWhenTheyAreHttpOrHttps)
     }
     EXPECT_EQ(browser.opened, QList<QUrl>({QUrl(QStringLiteral("https://example.org/a?b")),
                                            QUrl(QStringLiteral("http://example.org/"))}));
+}
+
+// A web link with no browser to start says so, naming the address; a link that is no web address
+// asks for no browser and says nothing.
+TEST_F(ShownLabel, AWebLinkWithNoBrowserToStartSaysSo)
+{
+    ferrovane::platform::MissingBrowser missing;
+    ferrovane::platform::ScopedSeam<ferrovane::platform::Browser> browserSeam(missing);
+    ferrovane::platform::ScriptedAlertPresenter alerts;
+    ferrovane::platform::ScopedSeam<ferrovane::platform::AlertPresenter> alertSeam(alerts);
+    ferrovane::widgets::openLinksInBrowser(*label);
+    for (const char* target : {"javascript:alert(1)", "https://example.org/gone"}) {
+        label->setText(QStringLiteral("<a href=%1>abc</a>").arg(QString::fromUtf8(target)));
+        label->repaint();
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    EXPECT_EQ(missing.tried, QList<QUrl>({QUrl(QStringLiteral("https://example.org/gone"))}));
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("No web browser could be started."));
+    EXPECT_TRUE(alerts.shown[0].explanation.contains(QStringLiteral("https://example.org/gone")));
 }
 
 TEST(HtmlLabelControl, OpenIsRaisedOnceWhenFirstShown)

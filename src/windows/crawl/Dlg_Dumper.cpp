@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include "app/Application.h"
 #include "app/Main.h"
+#include "app/Quitting.h"
 #include "crawl/CrawlCatalogue.h"
 #include "text/Catalogue.h"
 #include "platform/widgets/Anchors.h"

@@ -10,9 +10,9 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "app/Application.h"
 #include "app/Main.h"
 #include "app/Pictures.h"
+#include "app/Quitting.h"
 #include "base/Failure.h"
 #include "base/TextUtils.h"
 #include "text/Catalogue.h"

@@ -166,22 +166,9 @@ TEST_F(QueueDisplay, ADoubleClickOpensTheRowsWebAddressOnly)
     EXPECT_EQ(alerts.shown.size(), 2u);
 }
 
-namespace {
-// A browser that cannot be started, as on a system without one.
-class MissingBrowser : public ferrovane::platform::Browser {
-public:
-    bool open(const QUrl&) override
-    {
-        ++tries;
-        return false;
-    }
-    int tries = 0;
-};
-} // namespace
-
 TEST_F(QueueDisplay, ADoubleClickWithNoBrowserToStartSaysSo)
 {
-    MissingBrowser missing;
+    ferrovane::platform::MissingBrowser missing;
     ferrovane::platform::ScopedSeam<ferrovane::platform::Browser> seam(missing);
     Dlg_Dumper* w = open();
     setContentSize(w, QSize(640, 437));
@@ -190,7 +177,7 @@ TEST_F(QueueDisplay, ADoubleClickWithNoBrowserToStartSaysSo)
     QTreeView* list = w->LB_Queue();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                        list->visualRect(list->model()->index(0, 2)).center());
-    EXPECT_EQ(missing.tries, 1);
+    EXPECT_EQ(missing.tried.size(), 1);
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, QStringLiteral("No web browser could be started."));
     EXPECT_TRUE(alerts.shown[0].explanation.contains(QStringLiteral("http://a.example/page")));

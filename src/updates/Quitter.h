@@ -1,4 +1,5 @@
-// Ending the program after a completed update download.
+// Ending the program after a completed update download. The application installs its user's
+// quit at its start; without it every window closes without asking (requestQuit).
 #pragma once
 
 #include <QList>
@@ -29,7 +30,6 @@ public:
 } // namespace ferrovane::updates
 
 namespace ferrovane::platform {
-// The application's own quit.
 template <>
 updates::Quitter& Seam<updates::Quitter>::defaultInstance();
 } // namespace ferrovane::platform

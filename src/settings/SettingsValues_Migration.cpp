@@ -1,4 +1,4 @@
-// Main's migration of the files an older version left.
+// The migration of the files an older version left.
 #include "settings/SettingsValues.h"
 
 #include "settings/OldFilesMigration.h"

@@ -1,4 +1,4 @@
-// Main's loading and saving of the settings file, and the proxy password's place in the
+// The loading and saving of the settings file, and the proxy password's place in the
 // credential store.
 #include "settings/SettingsValues.h"
 

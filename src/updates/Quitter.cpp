@@ -1,12 +1,12 @@
-#include "app/Quitter.h"
+#include "updates/Quitter.h"
 
-#include "app/Application.h"
+#include "app/Quitting.h"
 
 namespace ferrovane::updates {
 namespace {
-class ApplicationQuitter : public Quitter {
+class PlainQuitter : public Quitter {
 public:
-    void quit(int exitCode) override { requestUserQuit(exitCode); }
+    void quit(int exitCode) override { requestQuit(exitCode); }
 };
 } // namespace
 } // namespace ferrovane::updates
@@ -16,7 +16,7 @@ namespace ferrovane::platform {
 template <>
 updates::Quitter& Seam<updates::Quitter>::defaultInstance()
 {
-    static updates::ApplicationQuitter quitter;
+    static updates::PlainQuitter quitter;
     return quitter;
 }
 

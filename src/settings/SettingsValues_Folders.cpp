@@ -1,4 +1,4 @@
-// Main's two folder trees: the settings folder and the support tree, with the one-time move of
+// The settings' two folder trees: the settings folder and the support tree, with the one-time move of
 // the support tree that older versions kept in the documents folder.
 #include "settings/SettingsValues.h"
 
