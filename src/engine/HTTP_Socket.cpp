@@ -20,6 +20,7 @@ using ferrovane::guarded;
 using ferrovane::notNil;
 using ferrovane::engine::paddedId;
 namespace Col = ferrovane::QueueColumn;
+using Phase = ferrovane::engine::ConnectionState::Phase;
 
 const QString HTTP_Socket::kRegexHTML = QStringLiteral(
     R"re((<{-Tag-}[^>]+{-Attribute-}\s*=\s*"*\'*\s*)([^\s#"\'>]+)(\s*"*\'*>*))re");
@@ -49,8 +50,6 @@ HTTP_Socket::HTTP_Socket(const QString& startURL, qint64 connectionId,
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_Socket (Method)"), [&] {
         Trace("Constructor", QStringLiteral("IN"));
-        isLocked = false;
-        isCancelled = false;
         id = connectionId;
         QueueIndex = 0;
         InterfaceHandler = std::move(handler);
@@ -82,8 +81,6 @@ HTTP_Socket::~HTTP_Socket()
     Trace("Destructor", QStringLiteral("IN"));
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
-    isLocked = false;
-    isConnected = false;
     Trace("Destructor", QStringLiteral("OUT"));
 }
 
@@ -168,8 +165,7 @@ void HTTP_Socket::FetchOwnRow()
     }
     if (mark.isEmpty())
         h.Send_UpdateListRow(QueueIndex, Col::LockMark, own);
-    isConnected = true;
-    isIdle = false;
+    m_state.moveTo(Phase::Working);
     CurrentDepthLevel = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Depth));
     HTTP_Retrieve();
 }
@@ -259,7 +255,7 @@ void HTTP_Socket::RetryPauseEnded()
 {
     const auto alive = keepAlive();
     guarded(QStringLiteral("[HTTP_Socket] Error (event)"), [&] {
-        if (isCancelled || notNil(InterfaceHandler)->Send_isPaused())
+        if (UserCancelRequested() || notNil(InterfaceHandler)->Send_isPaused())
             HTTP_Close();
         else
             Connect();
@@ -277,9 +273,9 @@ void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
         auto& h = *notNil(InterfaceHandler);
         // A row may be restarted this many times for transport failures before it is given up.
         constexpr qint64 kRetryBound = 30;
-        if (!isCancelled && !h.Send_isPaused() && Prefs_LogTransactions == 1)
+        if (!UserCancelRequested() && !h.Send_isPaused() && Prefs_LogTransactions == 1)
             HTTP_Log(ferrovane::engine::failedStatusText(n) + u' ' + PageURL());
-        if (isCancelled || h.Send_isPaused()) {
+        if (UserCancelRequested() || h.Send_isPaused()) {
             HTTP_Close();
         } else if (n > 1000 || n == 102 || n == 22 || n == 103 || n == 104) {
             const qint64 retry = h.Send_CountRetry(QueueIndex);

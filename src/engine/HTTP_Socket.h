@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "base/Table2D.h"
+#include "engine/ConnectionState.h"
 #include "engine/CrawlSettings.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_TimeOut.h"
@@ -59,8 +60,24 @@ public:
     const ferrovane::CrawlSettings& settings() const { return *this; }
 
     // The user-cancel query polled after each piece of reply and after each link: the
-    // connection's own cancel flag, which the crawl window's cancel sets.
-    bool UserCancelRequested() const { return isCancelled; }
+    // connection's own cancel request, which the session's cancel makes.
+    bool UserCancelRequested() const { return m_state.cancelRequested(); }
+
+    // Where the connection is in the crawl. It changes only through the connection's own steps
+    // and the few calls below, which are the pool's.
+    const ferrovane::engine::ConnectionState& State() const { return m_state; }
+    // The pool starts the connection: it claims its first row (connection 0 the row it holds).
+    void Start();
+    // The user's cancel: the connection closes at its next step.
+    void Cancel();
+    // An idle connection claims again.
+    void Wake();
+    // Through a pause, a connection whose page is analysed is kept only to apply that page; a
+    // resume takes it back into the pool as it was.
+    void KeepForPageOnly();
+    void ResumeWithPage();
+    // Leaves the crawl at once, without a word to the session: the session is closing.
+    void Abandon();
 
     // A page's decoding, cleaning, link search and address extraction run on a worker thread, and
     // its findings are applied here in one step (the crawl's pool sets it; off, all of it runs on
@@ -71,16 +88,6 @@ public:
     qint64 id = 0;
     std::shared_ptr<HTTP_InterfaceHandler> InterfaceHandler;
     QString StartingHost;
-    bool isLocked = false;
-    bool isCancelled = false;
-    // A claim found no free row: the connection waits in the pool until the window wakes it.
-    bool isIdle = false;
-    // HTTP_Close has run: the connection takes no further part in the crawl.
-    bool isClosed = false;
-    // A complete page is analysed on a worker: the connection holds its row until the findings come.
-    bool isAnalysing = false;
-    // Kept through a pause only to apply its page's findings; it closes then instead of claiming.
-    bool keepsPageOnly = false;
 
     // Current request.
     qint64 QueueIndex = 0;
@@ -276,4 +283,5 @@ private:
     // The text being parsed came from the client, which hands replies over whole.
     bool m_replyIsWhole = false;
     QTimer m_retryPause;
+    ferrovane::engine::ConnectionState m_state;
 };

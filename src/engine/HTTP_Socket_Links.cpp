@@ -21,6 +21,7 @@ using ferrovane::guarded;
 using ferrovane::notNil;
 using ferrovane::placeText;
 namespace analysis = ferrovane::analysis;
+using Phase = ferrovane::engine::ConnectionState::Phase;
 
 // What the link searches need of the connection's private state.
 struct HTTP_Socket::AnalysisState {
@@ -290,7 +291,7 @@ void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray
     // No reply is due while the page is analysed: the watchdog waits for the findings.
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
-    isAnalysing = true;
+    m_state.moveTo(Phase::Analysing);
     PageSource page{reply, source, body, contentType};
     if (std::shared_ptr<const ferrovane::platform::HttpPrepared> prepared = std::exchange(m_prepared,
                                                                                           nullptr)) {
@@ -323,10 +324,8 @@ void HTTP_Socket::Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const
     auto prepared = std::dynamic_pointer_cast<const PreparedPage>(std::move(result));
     const std::size_t steps = prepared && prepared->found ? prepared->found->steps.size() : 0;
     // A connection dropped meanwhile drops the page; one closed meanwhile has given its row up.
-    if (const std::shared_ptr<HTTP_Socket> s = self.lock()) {
-        if (s->isClosed)
-            s->isAnalysing = false;
-        else if (prepared && s->Page_IsPrepared(*prepared->job, page))
+    if (const std::shared_ptr<HTTP_Socket> s = self.lock(); s && !s->m_state.is(Phase::Closed)) {
+        if (prepared && s->Page_IsPrepared(*prepared->job, page))
             // The row is still held, so the connection reads as it did when the reply came.
             s->Page_Apply(*prepared->job, prepared->found, page.reply);
         else
@@ -360,11 +359,14 @@ void HTTP_Socket::Page_AnalyseOnPool(const PageSource& page)
 void HTTP_Socket::Page_Apply(const analysis::PageJob& job, const std::optional<analysis::PageFindings>& found,
                              const QByteArray& reply)
 {
-    isAnalysing = false;
     try {
         // A connection closed meanwhile has given its row up.
-        if (isClosed)
+        if (m_state.is(Phase::Closed))
             return;
+        // Its page applied, it holds its row until it claims the next; one kept through a pause
+        // closes instead.
+        if (m_state.is(Phase::Analysing))
+            m_state.moveTo(Phase::Working);
         guarded(QStringLiteral("[HTTP_Socket] HTTP_ReadParseFull (method)"), [&] {
             if (HTTPTimeOut)
                 HTTPTimeOut->Reset();

@@ -221,7 +221,7 @@ void HTTP_Socket::HTTP_FinishReply(const QByteArray& reply)
         HTTP_Buffer.clear();
     else if (HTTP_Buffer.startsWith(reply))
         HTTP_Buffer.remove(0, reply.size());
-    if (keepsPageOnly)
+    if (m_state.is(ferrovane::engine::ConnectionState::Phase::KeptForPage))
         HTTP_Close();
     else
         GotoNextURLinList();

@@ -25,8 +25,7 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     const QString start = server.url(QStringLiteral("/docs/index.html"));
     window.addRow(start);
     auto c = connection(start);
-    c->isLocked = true;
-    c->Connect();
+    c->Start();
     ASSERT_TRUE(waitUntil([&] { return window.finishes == 1; }));
 
     const QString port = QString::number(server.port());
@@ -50,9 +49,8 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     EXPECT_EQ(window.events, expected);
     EXPECT_EQ(window.lock(0), u"Done");
     EXPECT_EQ(P::pageTitle(*c), u"Docs");
-    EXPECT_FALSE(c->isConnected);
-    EXPECT_TRUE(c->isIdle);
-    EXPECT_TRUE(c->isLocked);
+    EXPECT_TRUE(c->State().is(Phase::Idle));
+    EXPECT_TRUE(c->State().isStarted());
 
     EXPECT_EQ(connectionLog(),
               QStringLiteral("[00] 3/7 09:05:02 [127.0.0.1:%1] GET http://127.0.0.1:%1/docs/index.html\n"
@@ -94,8 +92,7 @@ TEST_F(Connection, FailedRowsLogWhyWithTheirUrl)
     for (const Case& k : cases)
         window.addRow(k.url);
     auto c = connection(dead);
-    c->isLocked = true;
-    c->Connect();
+    c->Start();
     ASSERT_TRUE(waitUntil([&] { return window.finishes == 1; }));
     const QStringList lines = connectionLog().split(u'\n', Qt::SkipEmptyParts);
     // Each line is "[00] time [host:port] text": the text after the host.
@@ -113,8 +110,8 @@ TEST_F(Connection, ANewConnectionHoldsItsDefaults)
     auto c = HTTP_Socket::create(QStringLiteral("https://h.example/docs/a.html"), 4, window.handler);
     EXPECT_EQ(c->id, 4);
     EXPECT_EQ(c->QueueIndex, 0);
-    EXPECT_FALSE(c->isLocked);
-    EXPECT_FALSE(c->isCancelled);
+    EXPECT_TRUE(c->State().is(Phase::New));
+    EXPECT_FALSE(c->UserCancelRequested());
     EXPECT_EQ(P::command(*c), u"GET");
     EXPECT_EQ(c->StartingHost, u"h.example");
     EXPECT_EQ(c->CurrentReferer, u"https://h.example/docs/a.html");
@@ -168,7 +165,6 @@ TEST(ConnectionClasses, TestClassBeepsOnceAndAPlainSocketDoesNothing)
     cHTTPSocket plain;
     plain.Connect();
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_FALSE(plain.isConnected);
     EXPECT_EQ(plain.LastErrorCode, 0);
 }
 
@@ -302,7 +298,7 @@ TEST_F(Connection, ConnectedLineNamesTheClaimedRowsHostEvenWhenTheClaimClosesThe
     auto idle = connection(QStringLiteral("https://start.example/"), 3);
     idle->Prefs_LogTransactions = 0;
     idle->Connect();
-    EXPECT_TRUE(idle->isIdle);
+    EXPECT_TRUE(idle->State().is(Phase::Idle));
     EXPECT_EQ(window.events.last(),
               QStringLiteral("progress [03] Connected to host \"https://start.example\""));
     EXPECT_EQ(connectionLog().count(u'\n'), 1);

@@ -27,7 +27,7 @@ protected:
         if (configure)
             configure(*c);
         c->Connect();
-        EXPECT_TRUE(waitUntil([&] { return window.finishes > 0 && !c->isConnected; }));
+        EXPECT_TRUE(waitUntil([&] { return window.finishes > 0 && !c->State().holdsRow(); }));
         return c;
     }
 };
@@ -290,7 +290,6 @@ TEST_F(Reply, NewCookiesAreLoggedOncePerConnectionWhateverTheHost)
         window.finishes = 0;
         c.QueueIndex = 0;
         c.Prefs_LogCookies = 1;
-        c.isIdle = false;
         c.GotoNextURLinList();
         ASSERT_TRUE(waitUntil([&] { return window.finishes > 0; }));
     };

@@ -135,7 +135,8 @@ TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRo
     // While the slow page is out, a connection with nothing left goes idle: that is no end.
     const auto anyIdle = [w] {
         for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-            if (w->session().HTTPSocket.at(i) && w->session().HTTPSocket.at(i)->isIdle)
+            if (w->session().HTTPSocket.at(i)
+                && w->session().HTTPSocket.at(i)->State().is(ferrovane::engine::ConnectionState::Phase::Idle))
                 return true;
         return false;
     };
@@ -163,7 +164,8 @@ TEST_F(CrawlWindowTest, PauseFreesTheUnfinishedRowsAndResumeFetchesNoFinishedPag
     const QSet<QString> heldAtPause = pathsIn(w, QueueRow::Lock::Claimed);
     QSet<QString> completeAtPause;
     for (int i = 0; i <= w->session().HTTPSocket.upperBound(); ++i)
-        if (const std::shared_ptr<HTTP_Socket>& s = w->session().HTTPSocket.at(i); s && s->isAnalysing)
+        if (const std::shared_ptr<HTTP_Socket>& s = w->session().HTTPSocket.at(i);
+            s && s->State().isAnalysing())
             completeAtPause.insert(QUrl(w->queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
 
     w->ToolbarMain()->PauseButton->trigger();
