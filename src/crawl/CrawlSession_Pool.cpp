@@ -226,8 +226,6 @@ void CrawlSession::ConnectToHost()
             HTTPSocket.at(i) = socket;
             // The whole snapshot: the settings a crawl runs with are the session's.
             socket->settings() = settings();
-            // Page work runs on worker threads; the crawl applies each page's findings in one step.
-            socket->analyseOnWorkers = true;
             socket->Init();
         }
 

@@ -81,10 +81,9 @@ void HTTP_Socket::HTTP_Close()
     });
 }
 
-void HTTP_Socket::AddResultToQueue()
+void HTTP_Socket::AddResultToQueue(qint64 bytes)
 {
-    notNil(InterfaceHandler)
-        ->Send_FileDownloadDone(QueueIndex, CurrentContentHeader, CurrentPath, HTTP_Buffer.size());
+    notNil(InterfaceHandler)->Send_FileDownloadDone(QueueIndex, CurrentContentHeader, CurrentPath, bytes);
 }
 
 void HTTP_Socket::Start()
