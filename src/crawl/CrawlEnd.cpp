@@ -5,17 +5,6 @@
 
 namespace ferrovane {
 
-CrawlState crawlStateOf(const QString& caption, bool isPaused, const CrawlCaptions& captions)
-{
-    if (caption.compare(captions.cancel, Qt::CaseInsensitive) == 0)
-        return CrawlState::Running;
-    if (isPaused)
-        return CrawlState::Paused;
-    if (caption.compare(captions.cancelling, Qt::CaseInsensitive) == 0)
-        return CrawlState::Cancelling;
-    return CrawlState::Idle;
-}
-
 FinishDecision decideFinish(CrawlState state, bool anyRowFree, bool anyConnectionHoldsRow,
                             bool anyConnectionIdle)
 {

@@ -1,6 +1,5 @@
-// The decisions at the end of a crawl: the crawl state read from the start button's caption and
-// the paused flag, whether a finish ends the crawl and which marks the queue then gets, and the
-// completion message with its row count.
+// The decisions at the end of a crawl: whether a finish ends the crawl and which marks the queue
+// then gets, and the completion message with its row count.
 #pragma once
 
 #include <QString>
@@ -16,11 +15,6 @@ struct CrawlCaptions {
     QString resume;     // kStandardButtons.kResumeBtn
     QString cancelling; // Multilingua.kCancelling
 };
-
-// Running when the caption is the cancel caption (tested first: while a fresh start expands its
-// ranges the paused flag is set but the window runs), paused when the flag is set, cancelling
-// for the cancelling caption, idle otherwise. Captions compare without regard to case.
-CrawlState crawlStateOf(const QString& caption, bool isPaused, const CrawlCaptions& captions);
 
 enum class EndMarks { None, Pause, Cancel };
 

@@ -1,6 +1,6 @@
-// One connection of a crawl window's pool: it claims rows of the window's work queue, fetches
+// One connection of a crawl session's pool: it claims rows of the session's work queue, fetches
 // them, takes the replies apart, hands pages to page analysis and reports everything back
-// through the window's event interface. It never touches a window control.
+// through the session's event interface. It never touches a window control.
 //
 // The members are defined by topic: the connection's frame, start and transport events in
 // engine/HTTP_Socket.cpp, the request in HTTP_Socket_Request.cpp, the replies in
@@ -210,11 +210,11 @@ private:
     // Starts the fetch of row QueueIndex on connection 0, holding the row's lock; claims the next
     // row instead when another connection holds it or it is done.
     void FetchOwnRow();
-    // A claim that found no free row: stop, drop the request and tell the window.
+    // A claim that found no free row: stop, drop the request and tell the session.
     void GoIdle();
     // Gives the row up after too many retries: a failed row, and the connection moves on.
     void GiveUpRow(qint64 errorNumber);
-    // Marks the row failed by a transport error and tells the window.
+    // Marks the row failed by a transport error and tells the session.
     void MarkRowFailed(qint64 errorNumber);
     // The same with the row's status text given.
     void MarkRowFailed(const QString& statusText);

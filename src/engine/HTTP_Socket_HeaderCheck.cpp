@@ -1,5 +1,5 @@
 // The header pre-check: a HEAD request first, and the file fetched only when its type, date and
-// size pass the rules. Crawl windows keep it switched off.
+// size pass the rules. The crawl session keeps it switched off.
 #include "engine/HTTP_Socket.h"
 
 #include "base/Failure.h"

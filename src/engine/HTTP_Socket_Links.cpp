@@ -1,5 +1,5 @@
 // The connection's link discovery and filtering: the searches of a page, in their order, over
-// the connection's extractor, and the link pipeline's questions and reports to the crawl window.
+// the connection's extractor, and the link pipeline's questions and reports to the crawl session.
 #include "engine/HTTP_Socket.h"
 
 #include <utility>
@@ -37,7 +37,7 @@ struct HTTP_Socket::AnalysisState {
         {
             auto& h = *notNil(s.InterfaceHandler);
             h.Send_NewURL(link.link, link.url, s.CurrentHost, s.LinkReferer, link.secure);
-            // The window appends the row and nothing else adds one meanwhile: it is the last.
+            // The session appends the row and nothing else adds one meanwhile: it is the last.
             h.Send_UpdateListRow(h.Send_GetListCount() - 1, ferrovane::QueueColumn::Depth,
                                  QString::number(link.depth));
             if (s.Prefs_LogLinks == 1)

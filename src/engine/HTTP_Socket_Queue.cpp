@@ -12,9 +12,9 @@ using ferrovane::notNil;
 namespace Col = ferrovane::QueueColumn;
 using Phase = ferrovane::engine::ConnectionState::Phase;
 
-// The window's queue chooses the row and marks it in one call, so no two connections ever hold
+// The session's queue chooses the row and marks it in one call, so no two connections ever hold
 // the same row. Rows held by others, finished rows and cancelled rows are never taken; a
-// connection that finds no free row goes idle and the crawl window decides what follows.
+// connection that finds no free row goes idle and the crawl session decides what follows.
 void HTTP_Socket::GotoNextURLinList()
 {
     guarded(QStringLiteral("[HTTP_Socket] GotoNextURLinList (method)"), [&] {

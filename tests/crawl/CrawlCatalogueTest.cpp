@@ -26,12 +26,8 @@ TEST(CrawlCatalogue, TheQueueWritesAndRecognisesTheCataloguesMarks)
     EXPECT_EQ(queue.headerData(4, Qt::Horizontal).toString(), "Results");
 }
 
-TEST(CrawlCatalogue, CrawlStateAndCompletionTextComeFromTheCatalogue)
+TEST(CrawlCatalogue, TheCompletionTextComesFromTheCatalogue)
 {
-    const CrawlCaptions captions = crawlCaptionsFromCatalogue();
-    EXPECT_EQ(crawlStateOf(kStandardButtons::kCancelBtn(), false, captions), CrawlState::Running);
-    EXPECT_EQ(crawlStateOf(Multilingua::kCancelling(), false, captions), CrawlState::Cancelling);
-    EXPECT_EQ(crawlStateOf(kStandardButtons::kStartBtn(), false, captions), CrawlState::Idle);
     EXPECT_EQ(finishMessage(kErrors::kStatus_DownloadComplete(), kErrors::kStatus_DownloadComplete(), 1234),
               "Web site process complete. 1,234 file(s) processed!");
     EXPECT_TRUE(isUntitledTitle(QStringLiteral("untitled 2"), GenericStrings::kUntitled()));

@@ -4,34 +4,6 @@
 
 using namespace ferrovane;
 
-namespace {
-const CrawlCaptions kCaptions{QStringLiteral("Start"), QStringLiteral("Cancel"), QStringLiteral("Resume"),
-                              QStringLiteral("Cancelling...")};
-}
-
-TEST(CrawlEnd, ReadsTheCrawlStateFromTheCaptionAndThePausedFlag)
-{
-    struct Case {
-        const char* caption;
-        bool paused;
-        CrawlState state;
-    };
-    const Case cases[] = {
-        {"Start", false, CrawlState::Idle},
-        {"Cancel", false, CrawlState::Running},
-        {"Cancel", true, CrawlState::Running}, // a fresh start's expansion sets the flag while running
-        {"Resume", true, CrawlState::Paused},
-        {"Start", true, CrawlState::Paused},
-        {"Cancelling...", false, CrawlState::Cancelling},
-        {"cancelling...", false, CrawlState::Cancelling},
-        {"Resume", false, CrawlState::Idle},
-        {"anything", false, CrawlState::Idle},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(crawlStateOf(QString::fromUtf8(c.caption), c.paused, kCaptions), c.state)
-            << c.caption << c.paused;
-}
-
 TEST(CrawlEnd, DecidesWhetherAFinishEndsTheCrawl)
 {
     struct Case {

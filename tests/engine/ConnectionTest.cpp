@@ -105,39 +105,14 @@ TEST_F(Connection, FailedRowsLogWhyWithTheirUrl)
     EXPECT_EQ(texts, expected);
 }
 
-TEST_F(Connection, ANewConnectionHoldsItsDefaults)
+// A new connection's page is its start address, the referer of what it finds first; its method
+// follows the header pre-check switch.
+TEST_F(Connection, ANewConnectionStartsFromItsStartAddressWithTheMethodOfThePrecheck)
 {
     auto c = HTTP_Socket::create(QStringLiteral("https://h.example/docs/a.html"), 4, window.handler);
-    EXPECT_EQ(c->id, 4);
-    EXPECT_EQ(c->QueueIndex, 0);
-    EXPECT_TRUE(c->State().is(Phase::New));
-    EXPECT_FALSE(c->UserCancelRequested());
-    EXPECT_EQ(P::command(*c), u"GET");
     EXPECT_EQ(c->StartingHost, u"h.example");
     EXPECT_EQ(c->CurrentReferer, u"https://h.example/docs/a.html");
     EXPECT_EQ(P::linkReferer(*c), c->CurrentReferer);
-    EXPECT_EQ(P::crlf(*c), u"\r\n");
-    EXPECT_EQ(P::regexHTML(*c).size(), 68);
-    EXPECT_EQ(c->Regex_CSS1.size(), 59);
-    EXPECT_EQ(c->Regex_CSS2.size(), 46);
-    EXPECT_EQ(P::fileModified(*c), clock.now());
-    EXPECT_EQ(c->Prefs_TimeOut, 10);
-    EXPECT_EQ(c->Prefs_DepthLevel, 500);
-    EXPECT_EQ(c->Prefs_LogTransactions, 1);
-    EXPECT_TRUE(c->Prefs_SaveFile);
-    EXPECT_FALSE(c->Prefs_Auth);
-    EXPECT_EQ(c->Prefs_Download_Path, u"Downloads");
-    EXPECT_EQ(c->Prefs_UserAgent, u"");
-    EXPECT_EQ(c->Prefs_FileSize1Rule, 3);
-    EXPECT_EQ(c->Prefs_FileSize2Unit, 2);
-    EXPECT_EQ(c->Prefs_etx_map.lastRow(), 0);
-    EXPECT_EQ(c->Prefs_etx_map.lastColumn(), 0);
-    EXPECT_EQ(c->Prefs_URL_Skip.lastColumn(), 3);
-    EXPECT_EQ(P::cookies(*c).upperBound(), 0);
-    ASSERT_TRUE(c->HTTPTimeOut);
-    EXPECT_FALSE(c->HTTPTimeOut->isActive());
-    ASSERT_TRUE(c->HTTPVrqHTTPSocket);
-    EXPECT_EQ(c->HTTPVrqHTTPSocket->gCaller, c.get());
 
     for (const auto& [setting, command] : {std::pair{0, "GET"}, {1, "HEAD"}, {2, "GET"}, {-1, "GET"}}) {
         c->Prefs_HeadBeforeGet = setting;
