@@ -32,6 +32,7 @@ namespace ferrovane::analysis {
 struct PageJob;
 } // namespace ferrovane::analysis
 namespace ferrovane::engine {
+struct HeadFacts;
 class PageAnalyser;
 struct Reply;
 struct ReplyHeaders;
@@ -181,8 +182,11 @@ private:
     // An address the extraction found: judged, then filed.
     void Mail_File(const QString& address);
 
-    // The reply in its parts: the client's whole reply, its headers on the row, its body.
+    // The reply in its parts: the client's whole reply, its headers on the row, its body; the
+    // pre-check's HEAD reply and its verdict (none when the reply's status refused the file).
     void HTTP_TakeReply(const ferrovane::engine::Reply& reply);
+    void HTTP_ReadHead(const ferrovane::engine::Reply& reply, qint64 bytes);
+    void HTTP_JudgeHead(const std::optional<ferrovane::engine::HeadFacts>& facts);
     void HTTP_ReadReply(const ferrovane::engine::Reply& reply, qint64 bytes);
     void HTTP_ReadHeaders(const ferrovane::engine::ReplyHeaders& headers, qint64 bytes);
     void HTTP_ReadBody(const ferrovane::engine::ReplyHeaders& headers, QByteArray body, qint64 bytes,

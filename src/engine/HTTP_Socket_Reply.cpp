@@ -86,13 +86,10 @@ void HTTP_Socket::HTTP_TakeReply(const ferrovane::engine::Reply& reply)
             HTTP_LogFullContents(engine::replyText(reply));
         UpdateProgressData();
         LineBreak = crlf;
-        if (CurrentCommand == u"HEAD") {
-            // The header pre-check reads the reply's text.
-            HTTP_Buffer += engine::replyText(reply);
-            HTTP_ReadParseHeader();
-        } else {
+        if (CurrentCommand == u"HEAD")
+            HTTP_ReadHead(reply, bytes);
+        else
             HTTP_ReadReply(reply, bytes);
-        }
         Trace("DataAvailable", QStringLiteral("OUT"));
         if (UserCancelRequested())
             HTTP_Close();
