@@ -219,8 +219,8 @@ void HTTP_Socket::Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, Q
     // The re-linked page is only ever saved; with saving off it is not kept.
     job->keepsText = Prefs_SaveFile;
     auto page = std::make_shared<ferrovane::engine::PageAnalyser>(
-        std::move(*job),
-        ferrovane::engine::PageAnalyser::Reply{bytes, headers.contentType, headers.lastModified, fromBuffer});
+        std::move(*job), ferrovane::engine::PageAnalyser::ReplyFacts{bytes, headers.contentType,
+                                                                     headers.lastModified, fromBuffer});
     ferrovane::engine::PageAnalyser::start(
         std::move(page), [self = weak_from_this()](const ferrovane::engine::PageAnalyser& p) {
             // A connection dropped meanwhile (a cancel, the
@@ -279,7 +279,7 @@ void HTTP_Socket::Page_Apply(const ferrovane::engine::PageAnalyser& page)
                     Trace("Link_Parse", QStringLiteral("OUT"));
                 });
             }
-            const ferrovane::engine::PageAnalyser::Reply& reply = page.reply();
+            const ferrovane::engine::PageAnalyser::ReplyFacts& reply = page.reply();
             if (Prefs_SaveFile)
                 Link_Save(CurrentHost + CurrentURL + CurrentPath, Link_Relink(CurrentURL, text).toUtf8(),
                           reply.contentType, reply.lastModified, true);

@@ -10,7 +10,7 @@
 
 namespace ferrovane::engine {
 
-PageAnalyser::PageAnalyser(analysis::PageJob job, Reply reply)
+PageAnalyser::PageAnalyser(analysis::PageJob job, ReplyFacts reply)
     : m_job(std::move(job))
     , m_reply(std::move(reply))
 {

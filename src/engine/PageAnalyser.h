@@ -1,6 +1,6 @@
-// A page's road through the crawl: analysed on the pool, its findings applied on the thread
-// that asked, to its connection if that is still there. The job owns or shares, read-only,
-// everything it reads, so nothing of the connection crosses to the pool.
+// A page's road through the crawl: analysed on the pool, its findings applied on the
+// application's thread, where the connections live, to its connection if that is still there. The job owns or
+// shares, read-only, everything it reads, so nothing of the connection crosses to the pool.
 #pragma once
 
 #include <cstddef>
@@ -15,22 +15,22 @@ namespace ferrovane::engine {
 class PageAnalyser {
 public:
     // What the connection keeps of the reply until the findings are applied.
-    struct Reply {
+    struct ReplyFacts {
         qint64 bytes = 0; // the reply's length as text, for its row
         QString contentType;
         QString lastModified;
         bool fromBuffer = false; // read from the connection's buffer of reply text
     };
 
-    PageAnalyser(analysis::PageJob job, Reply reply);
+    PageAnalyser(analysis::PageJob job, ReplyFacts reply);
 
     const analysis::PageJob& job() const { return m_job; }
-    const Reply& reply() const { return m_reply; }
+    const ReplyFacts& reply() const { return m_reply; }
     // Empty when the analysis failed: the page is then read again where the failure is logged.
     const std::optional<analysis::PageFindings>& findings() const { return m_found; }
 
-    // Analyses the page on the pool, then calls apply on the calling thread's event loop. The
-    // page is let go afterwards, on the pool when its findings are many.
+    // Analyses the page on the pool, then calls apply on the application's thread. The page is
+    // let go afterwards, on the pool when its findings are many.
     static void start(std::shared_ptr<PageAnalyser> page, std::function<void(const PageAnalyser&)> apply);
 
 private:
@@ -38,7 +38,7 @@ private:
     static void release(std::shared_ptr<PageAnalyser> page);
 
     analysis::PageJob m_job;
-    Reply m_reply;
+    ReplyFacts m_reply;
     std::optional<analysis::PageFindings> m_found;
 };
 
