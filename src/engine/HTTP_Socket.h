@@ -238,7 +238,6 @@ private:
     QString CurrentProtocol;
     qint64 CurrentPort = 0;
     QString Session_URL;
-    QByteArray HTTP_NewData;
     qint64 HTTP_Status_Code = 0;
     QString CurrentContentHeader;
     qint64 CurrentError = 0;
