@@ -197,8 +197,7 @@ void BM_AnalyseSmallPage(benchmark::State& state)
     // The page as its connection claimed it.
     job->gate.host = job->gate.startingHost = QStringLiteral("127.0.0.1");
     job->context.referer = QStringLiteral("http://127.0.0.1:8080/f3/p7.html");
-    job->source = html;
-    job->body = job->source;
+    job->body = html;
     job->contentType = "text/html";
     job->extractor = std::make_shared<cURLExtractor>();
     qsizetype steps = 0;

@@ -69,6 +69,8 @@ PageFindings analysePage(const PageJob& job)
     PageFindings found;
     const QString page = cleanPageText(decodePage(job.body, job.contentType), job.lineBreak);
     found.title = moToolbox::HTML_GetPageTitleFromCode(page);
+    if (job.keepsText)
+        found.text = page;
 
     cURLExtractor& extractor = *job.extractor;
     PageContext context = job.context;

@@ -16,20 +16,21 @@
 
 namespace ferrovane::analysis {
 
-// What a page's analysis needs, copied from its connection.
+// What a page's analysis needs, copied from its connection or shared with it read-only.
 struct PageJob {
-    QByteArray source; // the reply the body lies in, kept alive with the job
-    QByteArrayView body;
+    QByteArray body;
     QByteArray contentType; // the Content-Type value, for the charset
     QString lineBreak;
     PageContext context; // the base and the two tables are filled in by the analysis
+    // The cleaned page text is kept in the findings (a page to be saved is re-linked from it).
+    bool keepsText = false;
     // Shared with the connection, the same for its every page; none stands for an empty table.
     std::shared_ptr<const StringTable> fileTypes;
     std::shared_ptr<const StringTable> skipRules;
     QString templates[3]; // the HTML, url(...) and @import templates
     GateInput gate;
     bool extractMail = false;
-    // The connection's searcher, used by one page at a time.
+    // The searcher, used by one page at a time.
     std::shared_ptr<cURLExtractor> extractor;
 };
 
@@ -49,6 +50,7 @@ struct PageFindings {
     QString title;
     std::vector<PageStep> steps;
     QStringList addresses; // candidates in page order, when the job asked for them
+    QString text;          // the cleaned page, when the job asked for it
 };
 
 // Analyses the page. Whether the crawl knows a link is asked only when the steps are replayed.

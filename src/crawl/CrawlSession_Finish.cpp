@@ -15,6 +15,7 @@
 using ferrovane::CrawlPicture;
 using ferrovane::CrawlState;
 using ferrovane::CrawlText;
+using Phase = ferrovane::engine::ConnectionState::Phase;
 
 void CrawlSession::InterfaceHandler_Finish(HTTP_InterfaceHandler&, const QString& message,
                                            const ferrovane::Picture& icon)
@@ -63,12 +64,12 @@ void CrawlSession::Dump_Finish(const QString& message, const QPixmap& icon)
                 const std::shared_ptr<HTTP_Socket> s = HTTPSocket.at(i);
                 if (!s)
                     continue;
-                if (s->isClosed) {
+                if (s->State().is(Phase::Closed)) {
                     Pool_Drop(i);
                     continue;
                 }
-                anyHolding = anyHolding || s->isConnected;
-                anyIdle = anyIdle || s->isIdle;
+                anyHolding = anyHolding || s->State().holdsRow();
+                anyIdle = anyIdle || s->State().is(Phase::Idle);
             }
             anyHolding = anyHolding || Pool_AnyPageInHand();
             const ferrovane::FinishDecision decision = ferrovane::decideFinish(state, m_queue->anyRowFree(),

@@ -25,7 +25,7 @@ void CrawlSession::Dump_Cancel()
         m_pagesInHand.clear();
         for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
             if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i))
-                s->isCancelled = true;
+                s->Cancel();
         setCrawlState(CrawlState::Cancelling);
         moToolbox::Application_SetAppNapStatus(true, gProcess_Activity, gProcess_Info);
     });

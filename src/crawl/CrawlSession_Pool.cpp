@@ -23,6 +23,7 @@
 
 using ferrovane::CrawlState;
 using ferrovane::StarterSlot;
+using Phase = ferrovane::engine::ConnectionState::Phase;
 
 namespace ferrovane::crawlcontrol {
 
@@ -107,12 +108,7 @@ void CrawlSession::stopForClosing()
         if (!connection)
             continue;
         HTTPSocket.at(i).reset();
-        connection->isCancelled = true;
-        if (connection->HTTPTimeOut)
-            static_cast<QTimer&>(*connection->HTTPTimeOut).stop();
-        connection->isConnected = false;
-        connection->HTTP_Buffer.clear();
-        connection->Disconnect();
+        connection->Abandon();
     }
     *m_InterfaceHandler = HTTP_InterfaceHandler();
     moToolbox::Application_SetAppNapStatus(true, gProcess_Activity, gProcess_Info);
@@ -147,7 +143,7 @@ StarterSlot CrawlSession::starterSlot(qint64 connection) const
     const std::shared_ptr<HTTP_Socket>& socket = HTTPSocket.at(int(connection));
     if (!socket)
         return StarterSlot::Empty;
-    return socket->isLocked ? StarterSlot::Started : StarterSlot::Stopped;
+    return socket->State().isStarted() ? StarterSlot::Started : StarterSlot::Stopped;
 }
 
 void CrawlSession::starterStart(qint64 connection)
@@ -156,8 +152,7 @@ void CrawlSession::starterStart(qint64 connection)
     const std::shared_ptr<HTTP_Socket> socket = HTTPSocket.at(int(connection));
     if (!socket)
         return;
-    socket->isLocked = true;
-    socket->Connect();
+    socket->Start();
 }
 
 QPixmap CrawlSession::picture(const QString& name) const
@@ -220,8 +215,8 @@ void CrawlSession::ConnectToHost()
             const auto inHand = std::find_if(
                 m_pagesInHand.begin(), m_pagesInHand.end(),
                 [i](const std::shared_ptr<HTTP_Socket>& s) { return s->id == i; });
-            if (Status_isPaused && inHand != m_pagesInHand.end() && !(*inHand)->isClosed) {
-                (*inHand)->keepsPageOnly = false;
+            if (Status_isPaused && inHand != m_pagesInHand.end() && !(*inHand)->State().is(Phase::Closed)) {
+                (*inHand)->ResumeWithPage();
                 HTTPSocket.at(i) = *inHand;
                 m_pagesInHand.erase(inHand);
                 continue;
@@ -231,8 +226,6 @@ void CrawlSession::ConnectToHost()
             HTTPSocket.at(i) = socket;
             // The whole snapshot: the settings a crawl runs with are the session's.
             socket->settings() = settings();
-            // Page work runs on worker threads; the crawl applies each page's findings in one step.
-            socket->analyseOnWorkers = true;
             socket->Init();
         }
 
@@ -252,11 +245,10 @@ void CrawlSession::ConnectToHost()
 
         // Connection 0 holds row 0 while it fetches it; on a resume it claims like the others.
         const std::shared_ptr<HTTP_Socket> first = HTTPSocket.at(0);
-        if (first->isAnalysing)
+        if (first->State().isAnalysing())
             return;
         first->HTTP_SetSecurity();
-        first->isLocked = true;
-        first->Connect();
+        first->Start();
     });
 }
 
@@ -265,7 +257,7 @@ void CrawlSession::ConnectToHost()
 bool CrawlSession::Pool_AnyIdle() const
 {
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i)
-        if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i); s && s->isIdle && !s->isClosed)
+        if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i); s && s->State().is(Phase::Idle))
             return true;
     return false;
 }
@@ -289,13 +281,9 @@ void CrawlSession::Pool_WakeIdle()
             if (crawlState() != CrawlState::Running || !m_queue->anyRowFree())
                 return;
             const std::shared_ptr<HTTP_Socket> socket = HTTPSocket.at(i);
-            if (!socket || !socket->isIdle || socket->isClosed)
+            if (!socket || !socket->State().is(Phase::Idle))
                 continue;
-            socket->isIdle = false;
-            if (socket->HTTPTimeOut)
-                socket->HTTPTimeOut->Reset();
-            socket->HTTP_Buffer.clear();
-            socket->GotoNextURLinList();
+            socket->Wake();
             // What that claim raised may have ended the crawl and emptied the pool.
             if (i > HTTPSocket.upperBound())
                 return;
@@ -351,13 +339,14 @@ void CrawlSession::Pool_DropAll()
 
 std::set<int> CrawlSession::Pool_KeepPagesInHand()
 {
-    std::erase_if(m_pagesInHand, [](const std::shared_ptr<HTTP_Socket>& s) { return s->isClosed; });
+    std::erase_if(m_pagesInHand,
+                  [](const std::shared_ptr<HTTP_Socket>& s) { return s->State().is(Phase::Closed); });
     // A reply that was complete before the pause is applied as it would have been without workers.
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i) {
         const std::shared_ptr<HTTP_Socket> s = HTTPSocket.at(i);
-        if (!s || !s->isAnalysing || s->isClosed)
+        if (!s || !s->State().is(Phase::Analysing))
             continue;
-        s->keepsPageOnly = true;
+        s->KeepForPageOnly();
         m_pagesInHand.push_back(s);
         HTTPSocket.at(i).reset();
     }
@@ -370,5 +359,5 @@ std::set<int> CrawlSession::Pool_KeepPagesInHand()
 bool CrawlSession::Pool_AnyPageInHand() const
 {
     return std::any_of(m_pagesInHand.begin(), m_pagesInHand.end(),
-                       [](const std::shared_ptr<HTTP_Socket>& s) { return !s->isClosed; });
+                       [](const std::shared_ptr<HTTP_Socket>& s) { return !s->State().is(Phase::Closed); });
 }

@@ -98,7 +98,7 @@ void CrawlSession::Interface_UpdateRateData()
         qint64 buffered = 0;
         for (int i = 0; i <= std::min<qint64>(Prefs_Connections, HTTPSocket.upperBound()); ++i)
             if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i))
-                buffered += s->HTTP_Buffer.size();
+                buffered += s->BufferedBytes();
         // A request reports its progress several times in a row with nothing changed between.
         const std::array<qint64, 3> inputs{buffered, StopChrono, TotalDownloaded};
         if (inputs == m_rateInputs)

@@ -1,5 +1,5 @@
 // The settings one crawl runs with, as one value: taken from the application's settings while
-// the crawl window is idle, held by the crawl session and handed whole to every connection at a
+// no crawl runs, held by the crawl session and handed whole to every connection at a
 // start or resume, so that a change of the preferences never reaches a crawl under way.
 #pragma once
 

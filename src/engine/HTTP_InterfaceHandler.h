@@ -1,4 +1,4 @@
-// The event interface between a crawl connection and its crawl window. Each Send_ method raises
+// The event interface between a crawl connection and its crawl session. Each Send_ method raises
 // its event synchronously and returns what the bound handler returned, or 0, false or "" when no
 // handler is bound. A handler's exception passes through to the sender.
 #pragma once
@@ -42,13 +42,13 @@ public:
     std::function<bool(Self&, const QString& email, const QString& url, const QString& title, qint64 row)>
         isEmailValid;
     // Counts one more transport retry of a row and returns the new count. The count lives with
-    // the crawl window's queue row, so it counts the row's retries on every connection, and the
-    // window resets it at a fresh start.
+    // the session's queue row, so it counts the row's retries on every connection, and the
+    // session resets it at a fresh start.
     std::function<qint64(Self&, qint64 row)> CountRetry;
     // A row has failed for good (a transport error, its retries or its time-outs used up): it
     // counts among the finished rows and among the failed ones. The engine has marked it.
     std::function<void(Self&, qint64 row)> RowFailed;
-    // Claims the next row for connection id from the window's queue, without a walk over its
+    // Claims the next row for connection id from the session's queue, without a walk over its
     // rows: the row is marked as the connection's and returned, and the connection's other
     // marks are freed. -1 when nothing is left for it.
     std::function<qint64(Self&, qint64 id)> ClaimNext;

@@ -21,6 +21,7 @@ using ferrovane::notNil;
 using ferrovane::engine::paddedId;
 using ferrovane::text::equalsIgnoringCase;
 namespace Col = ferrovane::QueueColumn;
+using Phase = ferrovane::engine::ConnectionState::Phase;
 
 const QString HTTP_Socket::kRegexHTML = QStringLiteral(
     R"re((<{-Tag-}[^>]+{-Attribute-}\s*=\s*"*\'*\s*)([^\s#"\'>]+)(\s*"*\'*>*))re");
@@ -41,8 +42,6 @@ HTTP_Socket::HTTP_Socket(const QString& startURL, qint64 connectionId,
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_Socket (Method)"), [&] {
         Trace("Constructor", QStringLiteral("IN"));
-        isLocked = false;
-        isCancelled = false;
         id = connectionId;
         QueueIndex = 0;
         InterfaceHandler = std::move(handler);
@@ -74,8 +73,6 @@ HTTP_Socket::~HTTP_Socket()
     Trace("Destructor", QStringLiteral("IN"));
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
-    isLocked = false;
-    isConnected = false;
     Trace("Destructor", QStringLiteral("OUT"));
 }
 
@@ -160,8 +157,7 @@ void HTTP_Socket::FetchOwnRow()
     }
     if (mark.isEmpty())
         h.Send_UpdateListRow(QueueIndex, Col::LockMark, own);
-    isConnected = true;
-    isIdle = false;
+    m_state.moveTo(Phase::Working);
     CurrentDepthLevel = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Depth));
     HTTP_Retrieve();
 }
@@ -251,7 +247,7 @@ void HTTP_Socket::RetryPauseEnded()
 {
     const auto alive = keepAlive();
     guarded(QStringLiteral("[HTTP_Socket] Error (event)"), [&] {
-        if (isCancelled || notNil(InterfaceHandler)->Send_isPaused())
+        if (UserCancelRequested() || notNil(InterfaceHandler)->Send_isPaused())
             HTTP_Close();
         else
             Connect();
@@ -269,9 +265,9 @@ void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
         auto& h = *notNil(InterfaceHandler);
         // A row may be restarted this many times for transport failures before it is given up.
         constexpr qint64 kRetryBound = 30;
-        if (!isCancelled && !h.Send_isPaused() && Prefs_LogTransactions == 1)
+        if (!UserCancelRequested() && !h.Send_isPaused() && Prefs_LogTransactions == 1)
             HTTP_Log(ferrovane::engine::failedStatusText(n) + u' ' + PageURL());
-        if (isCancelled || h.Send_isPaused()) {
+        if (UserCancelRequested() || h.Send_isPaused()) {
             HTTP_Close();
         } else if (n > 1000 || n == 102 || n == 22 || n == 103 || n == 104) {
             const qint64 retry = h.Send_CountRetry(QueueIndex);

@@ -1,6 +1,6 @@
-// One connection of a crawl window's pool: it claims rows of the window's work queue, fetches
+// One connection of a crawl session's pool: it claims rows of the session's work queue, fetches
 // them, takes the replies apart, hands pages to page analysis and reports everything back
-// through the window's event interface. It never touches a window control.
+// through the session's event interface. It never touches a window control.
 //
 // The members are defined by topic: the connection's frame, start and transport events in
 // engine/HTTP_Socket.cpp, the request in HTTP_Socket_Request.cpp, the replies in
@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "base/Table2D.h"
+#include "engine/ConnectionState.h"
 #include "engine/CrawlSettings.h"
 #include "engine/HTTP_InterfaceHandler.h"
 #include "engine/HTTP_TimeOut.h"
@@ -29,8 +30,13 @@
 class cURLExtractor;
 namespace ferrovane::analysis {
 struct PageJob;
-struct PageFindings;
 } // namespace ferrovane::analysis
+namespace ferrovane::engine {
+struct HeadFacts;
+class PageAnalyser;
+struct Reply;
+struct ReplyHeaders;
+} // namespace ferrovane::engine
 
 // The settings (Prefs_*) are the crawl's, handed over whole by the crawl session at a start or
 // resume; the members keep the names the rest of the engine reads them by.
@@ -59,28 +65,33 @@ public:
     const ferrovane::CrawlSettings& settings() const { return *this; }
 
     // The user-cancel query polled after each piece of reply and after each link: the
-    // connection's own cancel flag, which the crawl window's cancel sets.
-    bool UserCancelRequested() const { return isCancelled; }
+    // connection's own cancel request, which the session's cancel makes.
+    bool UserCancelRequested() const { return m_state.cancelRequested(); }
 
-    // A page's decoding, cleaning, link search and address extraction run on a worker thread, and
-    // its findings are applied here in one step (the crawl's pool sets it; off, all of it runs on
-    // the calling thread as the reply arrives).
-    bool analyseOnWorkers = false;
+    // Where the connection is in the crawl. It changes only through the connection's own steps
+    // and the few calls below, which are the pool's.
+    const ferrovane::engine::ConnectionState& State() const { return m_state; }
+    // The pool starts the connection: it claims its first row (connection 0 the row it holds).
+    void Start();
+    // The user's cancel: the connection closes at its next step.
+    void Cancel();
+    // An idle connection claims again.
+    void Wake();
+    // Through a pause, a connection whose page is analysed is kept only to apply that page; a
+    // resume takes it back into the pool as it was.
+    void KeepForPageOnly();
+    void ResumeWithPage();
+    // Leaves the crawl at once, without a word to the session: the session is closing.
+    void Abandon();
+
+    // The reply bytes the connection holds: text fed in pieces, or the client's reply until its
+    // row is done.
+    qint64 BufferedBytes() const;
 
     // Identity and links.
     qint64 id = 0;
     std::shared_ptr<HTTP_InterfaceHandler> InterfaceHandler;
     QString StartingHost;
-    bool isLocked = false;
-    bool isCancelled = false;
-    // A claim found no free row: the connection waits in the pool until the window wakes it.
-    bool isIdle = false;
-    // HTTP_Close has run: the connection takes no further part in the crawl.
-    bool isClosed = false;
-    // A complete page is analysed on a worker: the connection holds its row until the findings come.
-    bool isAnalysing = false;
-    // Kept through a pause only to apply its page's findings; it closes then instead of claiming.
-    bool keepsPageOnly = false;
 
     // Current request.
     qint64 QueueIndex = 0;
@@ -140,7 +151,8 @@ private:
     QByteArray HTTP_CleanChunkedData(const QByteArray& text);
     QString HTTP_ShowStatus(qint64 code);
     void UpdateProgressData();
-    void AddResultToQueue();
+    // The row is done; bytes: its reply's length as text.
+    void AddResultToQueue(qint64 bytes);
 
     // Logs.
     void HTTP_LogFullContents(const QByteArray& text);
@@ -170,15 +182,23 @@ private:
     // An address the extraction found: judged, then filed.
     void Mail_File(const QString& address);
 
-    // The end of a reply whose page is done: its row's result, the buffer, the next row.
-    void HTTP_FinishReply(const QByteArray& reply);
-    // Page analysis on a worker thread (analysis/HTTP_Socket_Links.cpp): whether this page may
-    // go there, the hand-over (the body lies in source), and the findings applied in one step.
-    bool Page_MayAnalyseOnWorker() const;
-    void Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
-                              const QByteArray& contentType);
-    void Page_Apply(const ferrovane::analysis::PageJob& job,
-                    const std::optional<ferrovane::analysis::PageFindings>& found, const QByteArray& reply);
+    // The reply in its parts: the client's whole reply, its headers on the row, its body; the
+    // pre-check's HEAD reply and its verdict (none when the reply's status refused the file).
+    void HTTP_TakeReply(const ferrovane::engine::Reply& reply);
+    void HTTP_ReadHead(const ferrovane::engine::Reply& reply, qint64 bytes);
+    void HTTP_JudgeHead(const std::optional<ferrovane::engine::HeadFacts>& facts);
+    void HTTP_ReadReply(const ferrovane::engine::Reply& reply, qint64 bytes);
+    void HTTP_ReadHeaders(const ferrovane::engine::ReplyHeaders& headers, qint64 bytes);
+    void HTTP_ReadBody(const ferrovane::engine::ReplyHeaders& headers, QByteArray body, qint64 bytes,
+                       bool fromBuffer);
+    bool HTTP_HandleStatus(qint64 code, const std::optional<QString>& location, qint64 bytes);
+    // The end of a reply whose page is done: its row's result, the buffer (when the reply was
+    // read from it), the next row.
+    void HTTP_FinishReply(qint64 bytes, bool fromBuffer);
+    // A page's one road: analysed on the pool, whatever the settings, its findings applied here.
+    void Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, QByteArray body, qint64 bytes,
+                      bool fromBuffer);
+    void Page_Apply(const ferrovane::engine::PageAnalyser& page);
     // What a page's analysis needs of this connection, without the page.
     std::shared_ptr<ferrovane::analysis::PageJob> Page_NewJob();
     // A table as the page jobs share it: copied again only when it has changed.
@@ -186,34 +206,6 @@ private:
         std::shared_ptr<const ferrovane::StringTable>& shared, const ferrovane::StringTable& current);
     std::shared_ptr<const ferrovane::StringTable> m_sharedFileTypes;
     std::shared_ptr<const ferrovane::StringTable> m_sharedSkipRules;
-    // For the GET about to be sent: its page, if it is one, is analysed on a worker thread as
-    // soon as it has come, before the reply reaches this thread.
-    void Page_PrepareOnWorker();
-    struct PreparedPage;
-    // The page of the reply being read, analysed as prepared, when the reply is all the buffer
-    // holds; null otherwise.
-    std::shared_ptr<const ferrovane::platform::HttpPrepared> m_prepared;
-    // A page to analyse: the reply, the bytes its body lies in, the body and its content type.
-    struct PageSource {
-        QByteArray reply;
-        QByteArray source;
-        QByteArrayView body;
-        QByteArray contentType;
-    };
-    // On the connection's thread, for the connection if it is still there: the prepared findings
-    // when they are those of the page, else the page analysed on a worker.
-    static void Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const PageSource& page,
-                                 std::shared_ptr<const ferrovane::platform::HttpPrepared> result);
-    // Lets the last hold of a page's findings go, on a worker when they are long (steps: how
-    // many they hold).
-    static void Page_Release(std::shared_ptr<const void> held, std::size_t steps);
-    bool Page_IsPrepared(const ferrovane::analysis::PageJob& prepared, const PageSource& page);
-    void Page_AnalyseOnPool(const PageSource& page);
-    // Hands a page's findings to its connection on the connection's thread.
-    static void Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self,
-                                std::shared_ptr<ferrovane::analysis::PageJob> job,
-                                std::shared_ptr<const std::optional<ferrovane::analysis::PageFindings>> found,
-                                const QByteArray& reply);
 
     // Our own helpers.
     // Debug trace with this connection's number and the place "HTTP_Socket." + method.
@@ -222,11 +214,11 @@ private:
     // Starts the fetch of row QueueIndex on connection 0, holding the row's lock; claims the next
     // row instead when another connection holds it or it is done.
     void FetchOwnRow();
-    // A claim that found no free row: stop, drop the request and tell the window.
+    // A claim that found no free row: stop, drop the request and tell the session.
     void GoIdle();
     // Gives the row up after too many retries: a failed row, and the connection moves on.
     void GiveUpRow(qint64 errorNumber);
-    // Marks the row failed by a transport error and tells the window.
+    // Marks the row failed by a transport error and tells the session.
     void MarkRowFailed(qint64 errorNumber);
     // The same with the row's status text given.
     void MarkRowFailed(const QString& statusText);
@@ -246,7 +238,6 @@ private:
     QString CurrentProtocol;
     qint64 CurrentPort = 0;
     QString Session_URL;
-    QByteArray HTTP_NewData;
     qint64 HTTP_Status_Code = 0;
     QString CurrentContentHeader;
     qint64 CurrentError = 0;
@@ -273,7 +264,8 @@ private:
     // Case-folded cookie texts already in Cookies, so a repeat is found without a scan; the
     // initial empty entry is among them.
     QSet<QString> m_cookieTexts{QString()};
-    // The text being parsed came from the client, which hands replies over whole.
-    bool m_replyIsWhole = false;
+    // The length as text of the client's reply being read, until its row is done.
+    qint64 m_replyInHand = 0;
     QTimer m_retryPause;
+    ferrovane::engine::ConnectionState m_state;
 };

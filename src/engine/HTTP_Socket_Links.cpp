@@ -1,11 +1,8 @@
 // The connection's link discovery and filtering: the searches of a page, in their order, over
-// the connection's extractor, and the link pipeline's questions and reports to the crawl window.
+// the connection's extractor, and the link pipeline's questions and reports to the crawl session.
 #include "engine/HTTP_Socket.h"
 
 #include <utility>
-
-#include <QCoreApplication>
-#include <QThreadPool>
 
 #include "analysis/LinkSearch.h"
 #include "analysis/PageAnalysis.h"
@@ -14,14 +11,16 @@
 #include "analysis/cURLExtractor.h"
 #include "base/Failure.h"
 #include "base/LogHost.h"
-#include "base/ThreadHandOver.h"
+#include "engine/PageAnalyser.h"
 #include "engine/QueueColumns.h"
+#include "engine/ReplyText.h"
 #include "text/moToolbox.h"
 
 using ferrovane::guarded;
 using ferrovane::notNil;
 using ferrovane::placeText;
 namespace analysis = ferrovane::analysis;
+using Phase = ferrovane::engine::ConnectionState::Phase;
 
 // What the link searches need of the connection's private state.
 struct HTTP_Socket::AnalysisState {
@@ -38,7 +37,7 @@ struct HTTP_Socket::AnalysisState {
         {
             auto& h = *notNil(s.InterfaceHandler);
             h.Send_NewURL(link.link, link.url, s.CurrentHost, s.LinkReferer, link.secure);
-            // The window appends the row and nothing else adds one meanwhile: it is the last.
+            // The session appends the row and nothing else adds one meanwhile: it is the last.
             h.Send_UpdateListRow(h.Send_GetListCount() - 1, ferrovane::QueueColumn::Depth,
                                  QString::number(link.depth));
             if (s.Prefs_LogLinks == 1)
@@ -161,53 +160,7 @@ bool HTTP_Socket::Link_isKeyKnown(const QString& key)
     return known;
 }
 
-// --- Page analysis on a worker thread ------------------------------------------------------------
-
-bool HTTP_Socket::Page_MayAnalyseOnWorker() const
-{
-    if (!analyseOnWorkers || Prefs_SaveFile)
-        return false;
-    // The debug trace keeps its order only on this thread.
-    try {
-        return ferrovane::logHost().Prefs_LogDebugInfo != 1;
-    } catch (const ferrovane::Failure&) {
-        return true;
-    }
-}
-
-struct HTTP_Socket::PreparedPage : ferrovane::platform::HttpPrepared {
-    std::shared_ptr<analysis::PageJob> job;
-    std::optional<analysis::PageFindings> found;
-};
-
-void HTTP_Socket::Page_ApplyLater(const std::weak_ptr<HTTP_Socket>& self,
-                                  std::shared_ptr<analysis::PageJob> job,
-                                  std::shared_ptr<const std::optional<analysis::PageFindings>> found,
-                                  const QByteArray& reply)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        ferrovane::handedOver([self, job = std::move(job), found = std::move(found), reply]() mutable {
-            // A connection dropped meanwhile (a cancel, the window closed) drops the page; a
-            // pause keeps the connection until its page is applied.
-            if (const std::shared_ptr<HTTP_Socket> s = self.lock())
-                s->Page_Apply(*job, *found, reply);
-            const std::size_t steps = *found ? (*found)->steps.size() : 0;
-            Page_Release(std::move(found), steps);
-            Page_Release(std::move(job), steps);
-        }),
-        Qt::QueuedConnection);
-}
-
-void HTTP_Socket::Page_Release(std::shared_ptr<const void> held, std::size_t steps)
-{
-    // The findings of a long page are many small texts: freeing them would hold this thread up
-    // for tens of milliseconds.
-    constexpr std::size_t kLongFindings = 4096;
-    if (held && steps >= kLongFindings)
-        QThreadPool::globalInstance()->start(
-            ferrovane::handedOver([held = std::move(held)]() mutable { held.reset(); }));
-}
+// --- A page's road ------------------------------------------------------------------------------
 
 namespace {
 
@@ -240,6 +193,9 @@ std::shared_ptr<analysis::PageJob> HTTP_Socket::Page_NewJob()
     auto job = std::make_shared<analysis::PageJob>();
     job->lineBreak = LineBreak;
     job->context = AnalysisState::context(*this);
+    // The tables go with the job as shared copies, never as the connection's own.
+    job->context.fileTypes = nullptr;
+    job->context.skipRules = nullptr;
     job->fileTypes = Page_SharedTable(m_sharedFileTypes, Prefs_etx_map);
     job->skipRules = Page_SharedTable(m_sharedSkipRules, Prefs_URL_Skip);
     job->templates[0] = Regex_HTML;
@@ -250,146 +206,84 @@ std::shared_ptr<analysis::PageJob> HTTP_Socket::Page_NewJob()
     return job;
 }
 
-void HTTP_Socket::Page_PrepareOnWorker()
-{
-    std::shared_ptr<analysis::PageJob> model = Page_NewJob();
-    // The line break a whole reply is read with.
-    model->lineBreak = crlf;
-    SetReplyPreparer(
-        [model](qint64 status, const QList<ferrovane::platform::HttpHeader>& headers,
-                const QByteArray& body) -> std::shared_ptr<const ferrovane::platform::HttpPrepared> {
-            if (status < 200 || status > 299 || body.isEmpty())
-                return nullptr;
-            const QByteArray contentType = ferrovane::platform::headerValue(headers, "Content-Type");
-            const qsizetype semicolon = contentType.indexOf(';');
-            if (contentType.left(semicolon < 0 ? contentType.size() : semicolon)
-                    .trimmed()
-                    .compare("text/html", Qt::CaseInsensitive)
-                != 0)
-                return nullptr;
-            auto prepared = std::make_shared<PreparedPage>();
-            prepared->job = std::make_shared<analysis::PageJob>(*model);
-            prepared->job->source = body;
-            prepared->job->body = prepared->job->source;
-            prepared->job->contentType = contentType;
-            // Each worker thread its own searcher, kept from page to page.
-            thread_local const std::shared_ptr<cURLExtractor> extractor = std::make_shared<cURLExtractor>();
-            prepared->job->extractor = extractor;
-            try {
-                prepared->found = analysis::analysePage(*prepared->job);
-            } catch (...) {
-                // Analysed again on the connection's thread, where the failure is logged as it always was.
-            }
-            // The searcher stays with its thread.
-            prepared->job->extractor.reset();
-            return prepared;
-        });
-}
-
-void HTTP_Socket::Page_AnalyseOnWorker(const QByteArray& reply, const QByteArray& source, QByteArrayView body,
-                                       const QByteArray& contentType)
+void HTTP_Socket::Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, QByteArray body, qint64 bytes,
+                               bool fromBuffer)
 {
     // No reply is due while the page is analysed: the watchdog waits for the findings.
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
-    isAnalysing = true;
-    PageSource page{reply, source, body, contentType};
-    if (std::shared_ptr<const ferrovane::platform::HttpPrepared> prepared = std::exchange(m_prepared,
-                                                                                          nullptr)) {
-        const std::weak_ptr<HTTP_Socket> self = weak_from_this();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            ferrovane::handedOver([self, page, prepared = std::move(prepared)]() mutable {
-                Page_UsePrepared(self, page, std::move(prepared));
-            }),
-            Qt::QueuedConnection);
-        return;
-    }
-    Page_AnalyseOnPool(page);
-}
-
-bool HTTP_Socket::Page_IsPrepared(const analysis::PageJob& prepared, const PageSource& page)
-{
-    return prepared.body.size() == page.body.size() && prepared.contentType == page.contentType
-           && prepared.lineBreak == LineBreak && prepared.extractMail == (Prefs_LogEmails == 1)
-           && prepared.context == AnalysisState::context(*this) && prepared.gate == AnalysisState::gate(*this)
-           && prepared.templates[0] == Regex_HTML && prepared.templates[1] == Regex_CSS1
-           && prepared.templates[2] == Regex_CSS2
-           && prepared.fileTypes == Page_SharedTable(m_sharedFileTypes, Prefs_etx_map)
-           && prepared.skipRules == Page_SharedTable(m_sharedSkipRules, Prefs_URL_Skip);
-}
-
-void HTTP_Socket::Page_UsePrepared(const std::weak_ptr<HTTP_Socket>& self, const PageSource& page,
-                                   std::shared_ptr<const ferrovane::platform::HttpPrepared> result)
-{
-    auto prepared = std::dynamic_pointer_cast<const PreparedPage>(std::move(result));
-    const std::size_t steps = prepared && prepared->found ? prepared->found->steps.size() : 0;
-    // A connection dropped meanwhile drops the page; one closed meanwhile has given its row up.
-    if (const std::shared_ptr<HTTP_Socket> s = self.lock()) {
-        if (s->isClosed)
-            s->isAnalysing = false;
-        else if (prepared && s->Page_IsPrepared(*prepared->job, page))
-            // The row is still held, so the connection reads as it did when the reply came.
-            s->Page_Apply(*prepared->job, prepared->found, page.reply);
-        else
-            s->Page_AnalyseOnPool(page);
-    }
-    Page_Release(std::move(prepared), steps);
-}
-
-void HTTP_Socket::Page_AnalyseOnPool(const PageSource& page)
-{
+    m_state.moveTo(Phase::Analysing);
     std::shared_ptr<analysis::PageJob> job = Page_NewJob();
-    job->source = page.source;
-    job->body = page.body;
-    job->contentType = page.contentType;
-    const QByteArray& reply = page.reply;
-    if (!URLExtractor)
-        URLExtractor = std::make_shared<cURLExtractor>();
-    job->extractor = URLExtractor;
-    const std::weak_ptr<HTTP_Socket> self = weak_from_this();
-    QThreadPool::globalInstance()->start(ferrovane::handedOver([job, self, reply] {
-        auto found = std::make_shared<std::optional<analysis::PageFindings>>();
-        try {
-            *found = analysis::analysePage(*job);
-        } catch (...) {
-            // Analysed again on the connection's thread, where the failure is logged as it always was.
-        }
-        Page_ApplyLater(self, job, found, reply);
-    }));
+    job->body = std::move(body);
+    job->contentType = headers.contentTypeValue.toLatin1();
+    // The re-linked page is only ever saved; with saving off it is not kept.
+    job->keepsText = Prefs_SaveFile;
+    auto page = std::make_shared<ferrovane::engine::PageAnalyser>(
+        std::move(*job), ferrovane::engine::PageAnalyser::ReplyFacts{bytes, headers.contentType,
+                                                                     headers.lastModified, fromBuffer});
+    ferrovane::engine::PageAnalyser::start(
+        std::move(page), [self = weak_from_this()](const ferrovane::engine::PageAnalyser& p) {
+            // A connection dropped meanwhile (a cancel, the
+            // session closed) drops the page.
+            if (const std::shared_ptr<HTTP_Socket> s = self.lock())
+                s->Page_Apply(p);
+        });
 }
 
-void HTTP_Socket::Page_Apply(const analysis::PageJob& job, const std::optional<analysis::PageFindings>& found,
-                             const QByteArray& reply)
+void HTTP_Socket::Page_Apply(const ferrovane::engine::PageAnalyser& page)
 {
-    isAnalysing = false;
     try {
         // A connection closed meanwhile has given its row up.
-        if (isClosed)
+        if (m_state.is(Phase::Closed))
             return;
+        // Its page applied, it holds its row until it claims the next; one kept through a pause
+        // closes instead.
+        if (m_state.is(Phase::Analysing))
+            m_state.moveTo(Phase::Working);
         guarded(QStringLiteral("[HTTP_Socket] HTTP_ReadParseFull (method)"), [&] {
             if (HTTPTimeOut)
                 HTTPTimeOut->Reset();
+            const analysis::PageJob& job = page.job();
+            const std::optional<analysis::PageFindings>& found = page.findings();
+            QString text;
             if (!found) {
-                const QString page = HTTP_CleanHTML(analysis::decodePage(job.body, job.contentType));
-                CurrentPageTitle = moToolbox::HTML_GetPageTitleFromCode(page);
-                Link_Parse(page);
+                // The analysis failed: the page is read here, where the failure is logged as
+                // each step logs it.
+                text = HTTP_CleanHTML(analysis::decodePage(job.body, job.contentType));
+                CurrentPageTitle = moToolbox::HTML_GetPageTitleFromCode(text);
+                Link_Parse(text);
             } else {
+                // The steps are traced as they would be if the page were read here.
+                Trace("HTTP_CleanHTML", QStringLiteral("IN"));
+                Trace("HTTP_CleanHTML", QStringLiteral("OUT"));
                 CurrentPageTitle = found->title;
+                text = found->text;
                 ferrovane::guardedMethod("HTTP_Socket", "Link_Parse", [&] {
+                    Trace("Link_Parse", QStringLiteral("IN"));
                     AnalysisState::Sink sink(*this);
                     analysis::replaySteps(found->steps, sink,
-                                          [](const char* method, const std::function<void()>& part) {
-                                              ferrovane::guardedMethod("HTTP_Socket", method, part);
+                                          [this](const char* method, const std::function<void()>& part) {
+                                              ferrovane::guardedMethod("HTTP_Socket", method, [&] {
+                                                  Trace(method, QStringLiteral("IN"));
+                                                  part();
+                                                  Trace(method, QStringLiteral("OUT"));
+                                              });
                                           });
                     if (job.extractMail)
                         ferrovane::guardedMethod("HTTP_Socket", "Mail_Extract", [&] {
+                            Trace("Mail_Extract", QStringLiteral("IN"));
                             for (const QString& address : found->addresses)
                                 Mail_File(address);
+                            Trace("Mail_Extract", QStringLiteral("OUT"));
                         });
+                    Trace("Link_Parse", QStringLiteral("OUT"));
                 });
             }
-            HTTP_FinishReply(reply);
+            const ferrovane::engine::PageAnalyser::ReplyFacts& reply = page.reply();
+            if (Prefs_SaveFile)
+                Link_Save(CurrentHost + CurrentURL + CurrentPath, Link_Relink(CurrentURL, text).toUtf8(),
+                          reply.contentType, reply.lastModified, true);
+            HTTP_FinishReply(reply.bytes, reply.fromBuffer);
         });
         if (UserCancelRequested())
             HTTP_Close();

@@ -10,15 +10,16 @@
 using ferrovane::guarded;
 using ferrovane::notNil;
 namespace Col = ferrovane::QueueColumn;
+using Phase = ferrovane::engine::ConnectionState::Phase;
 
-// The window's queue chooses the row and marks it in one call, so no two connections ever hold
+// The session's queue chooses the row and marks it in one call, so no two connections ever hold
 // the same row. Rows held by others, finished rows and cancelled rows are never taken; a
-// connection that finds no free row goes idle and the crawl window decides what follows.
+// connection that finds no free row goes idle and the crawl session decides what follows.
 void HTTP_Socket::GotoNextURLinList()
 {
     guarded(QStringLiteral("[HTTP_Socket] GotoNextURLinList (method)"), [&] {
         Trace("GotoNextURLinList", QStringLiteral("IN"));
-        if (isCancelled) {
+        if (UserCancelRequested()) {
             HTTP_Close();
             Trace("GotoNextURLinList", QStringLiteral("OUT"));
             return;
@@ -32,8 +33,7 @@ void HTTP_Socket::GotoNextURLinList()
         }
 
         QueueIndex = chosen;
-        isConnected = true;
-        isIdle = false;
+        m_state.moveTo(Phase::Working);
         CurrentReferer = h.Send_GetListData(QueueIndex, Col::Referer);
         Link_Resolve(h.Send_GetListData(QueueIndex, Col::URL));
         // Link_Resolve has just made the page's address: the rows found on the page share that
@@ -59,8 +59,7 @@ void HTTP_Socket::GoIdle()
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
     Disconnect();
-    isConnected = false;
-    isIdle = true;
+    m_state.moveTo(Phase::Idle);
     notNil(InterfaceHandler)
         ->Send_Finish(kErrors::kStatus_DownloadComplete(), ferrovane::pictures::IconNote());
 }
@@ -75,18 +74,56 @@ void HTTP_Socket::HTTP_Close()
         h.Send_SelectionRelease(id, QueueIndex);
         if (HTTPTimeOut)
             HTTPTimeOut->stop();
-        isLocked = false;
         Disconnect();
-        isConnected = false;
-        isIdle = false;
-        isClosed = true;
+        m_state.moveTo(Phase::Closed);
         h.Send_Finish(kErrors::kStatus_DownloadComplete(), ferrovane::pictures::IconNote());
         Trace("HTTP_Close", QStringLiteral("OUT"));
     });
 }
 
-void HTTP_Socket::AddResultToQueue()
+void HTTP_Socket::AddResultToQueue(qint64 bytes)
 {
-    notNil(InterfaceHandler)
-        ->Send_FileDownloadDone(QueueIndex, CurrentContentHeader, CurrentPath, HTTP_Buffer.size());
+    notNil(InterfaceHandler)->Send_FileDownloadDone(QueueIndex, CurrentContentHeader, CurrentPath, bytes);
+}
+
+void HTTP_Socket::Start()
+{
+    if (!m_state.moveTo(Phase::Started))
+        return;
+    Connect();
+}
+
+void HTTP_Socket::Cancel()
+{
+    m_state.requestCancel();
+}
+
+void HTTP_Socket::Wake()
+{
+    if (!m_state.is(Phase::Idle) || !m_state.moveTo(Phase::Started))
+        return;
+    if (HTTPTimeOut)
+        HTTPTimeOut->Reset();
+    HTTP_Buffer.clear();
+    GotoNextURLinList();
+}
+
+void HTTP_Socket::KeepForPageOnly()
+{
+    m_state.moveTo(Phase::KeptForPage);
+}
+
+void HTTP_Socket::ResumeWithPage()
+{
+    m_state.moveTo(Phase::Analysing);
+}
+
+void HTTP_Socket::Abandon()
+{
+    m_state.requestCancel();
+    if (HTTPTimeOut)
+        HTTPTimeOut->stop();
+    HTTP_Buffer.clear();
+    Disconnect();
+    m_state.moveTo(Phase::Closed);
 }

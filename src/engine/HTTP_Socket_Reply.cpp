@@ -1,4 +1,4 @@
-// Replies: the reply text built from the client's event, its intake, the full-reply parser, the
+// Replies: the client's whole replies and reply text fed in pieces, the full-reply parser, the
 // status codes, the chunk decoder and the reason texts.
 #include "engine/HTTP_Socket.h"
 
@@ -51,41 +51,45 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
 {
     // Nothing may unwind into Qt's event dispatch: what the engine does not catch ends here.
     try {
-        LineBreak = crlf;
-        const QByteArray lineBreak = LineBreak.toLatin1();
-        // The body is taken from the client, so that it is not held twice while the page is read.
-        QByteArray body = TakeContent();
-        const QByteArray& bodyText = body.isNull() ? content : body;
-        qsizetype length = 40 + ReasonPhrase().size() + bodyText.size();
-        for (const auto& header : ResponseHeaders())
-            length += header.name.size() + header.value.size() + 4;
-        QByteArray reply;
-        reply.reserve(length);
-        reply.append("HTTP/1.1 ")
-            .append(QByteArray::number(httpStatus))
-            .append(' ')
-            .append(ReasonPhrase())
-            .append(lineBreak);
-        for (const auto& header : ResponseHeaders())
-            reply.append(header.name).append(": ").append(header.value).append(lineBreak);
-        reply.append(lineBreak).append(bodyText);
-        body.clear();
-        // The client hands replies over whole: what arrives here is the complete reply. Its page
-        // was analysed as prepared only if it is all the buffer will hold.
-        m_replyIsWhole = true;
-        if (HTTP_Buffer.isEmpty())
-            m_prepared = ReplyPrepared();
-        HTTP_ProcessData(reply);
-        m_replyIsWhole = false;
-        m_prepared.reset();
+        ferrovane::engine::Reply reply;
+        reply.status = httpStatus;
+        reply.reason = ReasonPhrase();
+        reply.headers = ResponseHeaders();
+        // The body is taken from the client, so that it is held once while the page is read.
+        reply.body = TakeContent();
+        if (reply.body.isNull())
+            reply.body = content;
+        HTTP_TakeReply(reply);
     } catch (const std::exception& e) {
-        m_replyIsWhole = false;
-        m_prepared.reset();
         try {
             ferrovane::logHost().Event_UnhandledException(e);
         } catch (const ferrovane::Failure&) {
         }
     }
+}
+
+void HTTP_Socket::HTTP_TakeReply(const ferrovane::engine::Reply& reply)
+{
+    namespace engine = ferrovane::engine;
+    guarded(QStringLiteral("[HTTP_Socket] DataAvailable (event)"), [&] {
+        Trace("DataAvailable", QStringLiteral("IN"));
+        if (HTTPTimeOut)
+            HTTPTimeOut->Reset();
+        const qint64 bytes = engine::replyTextSize(reply);
+        m_replyInHand = bytes;
+        notNil(InterfaceHandler)->Send_UpdateTotalDownloaded(bytes);
+        if (Prefs_LogAllContents == 1)
+            HTTP_LogFullContents(engine::replyText(reply));
+        UpdateProgressData();
+        LineBreak = crlf;
+        if (CurrentCommand == u"HEAD")
+            HTTP_ReadHead(reply, bytes);
+        else
+            HTTP_ReadReply(reply, bytes);
+        Trace("DataAvailable", QStringLiteral("OUT"));
+        if (UserCancelRequested())
+            HTTP_Close();
+    });
 }
 
 void HTTP_Socket::HTTP_ProcessData(const QByteArray& data)
@@ -94,11 +98,10 @@ void HTTP_Socket::HTTP_ProcessData(const QByteArray& data)
         Trace("DataAvailable", QStringLiteral("IN"));
         if (HTTPTimeOut)
             HTTPTimeOut->Reset();
-        HTTP_NewData = data;
-        HTTP_Buffer += HTTP_NewData;
-        notNil(InterfaceHandler)->Send_UpdateTotalDownloaded(HTTP_NewData.size());
+        HTTP_Buffer += data;
+        notNil(InterfaceHandler)->Send_UpdateTotalDownloaded(data.size());
         if (Prefs_LogAllContents == 1)
-            HTTP_LogFullContents(HTTP_NewData);
+            HTTP_LogFullContents(data);
         UpdateProgressData();
         LineBreak = crlf;
         if (CurrentCommand == u"HEAD")
@@ -121,11 +124,35 @@ void HTTP_Socket::UpdateProgressData()
                               % port % CurrentURL % CurrentPath);
 }
 
+qint64 HTTP_Socket::BufferedBytes() const
+{
+    return HTTP_Buffer.size() + (m_state.holdsRow() ? m_replyInHand : 0);
+}
+
+void HTTP_Socket::HTTP_ReadReply(const ferrovane::engine::Reply& reply, qint64 bytes)
+{
+    guarded(QStringLiteral("[HTTP_Socket] HTTP_ReadParseFull (method)"), [&] {
+        namespace engine = ferrovane::engine;
+        if (Tracing())
+            Trace("HTTP_ReadParseFull",
+                  QStringLiteral("IN (Code# ")
+                      + withoutCookieValues(QString::fromUtf8(engine::headerBlockOf(reply))) + u')');
+        if (!HTTP_HandleStatus(reply.status, engine::locationOf(reply.headers), bytes)) {
+            GotoNextURLinList();
+            Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
+            return;
+        }
+        const engine::ReplyHeaders headers = engine::readReplyHeaders(reply.headers);
+        HTTP_ReadHeaders(headers, bytes);
+        HTTP_ReadBody(headers, reply.body, bytes, false);
+        Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
+    });
+}
+
 void HTTP_Socket::HTTP_ReadParseFull()
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_ReadParseFull (method)"), [&] {
         namespace engine = ferrovane::engine;
-        auto& h = *notNil(InterfaceHandler);
         const QByteArray reply = HTTP_Buffer;
         const QString headerBlock = QString::fromUtf8(engine::headerBlockOf(reply));
         if (Tracing())
@@ -140,84 +167,76 @@ void HTTP_Socket::HTTP_ReadParseFull()
         }
 
         const engine::ReplyHeaders headers = engine::readReplyHeaders(headerBlock);
-        CurrentContentHeader = headers.contentType;
-        if (Prefs_LogCookies == 1) {
-            for (const QString& cookie : headers.cookies) {
-                const QString key = cookie.toCaseFolded();
-                if (m_cookieTexts.contains(key))
-                    continue;
-                const QString line = CurrentHost + u'\t' + cookie;
-                HTTP_LogCookies(line);
-                Cookies.append(line);
-                m_cookieTexts.insert(key);
-            }
-        }
-
-        if (!equalsIgnoringCase(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone())) {
-            if (headers.declaredLength < 1) {
-                h.Send_UpdateListRow(QueueIndex, Col::StatusText, Multilingua::kProcessing());
-            } else {
-                const double percent = std::floor(double(reply.size()) / double(headers.declaredLength)
-                                                  * 100.0);
-                h.Send_UpdateListRow(QueueIndex, Col::StatusText,
-                                     QString::number(qint64(percent)) + QStringLiteral(" %"));
-            }
-        }
-        h.Send_UpdateListRow(QueueIndex, Col::TypeText, CurrentContentHeader);
-
-        const bool complete = m_replyIsWhole
-                              || engine::replyIsComplete(reply, headers.declaredLength, headers.contentType,
-                                                         headers.transferCoding);
-        if (!complete) {
+        HTTP_ReadHeaders(headers, reply.size());
+        if (!engine::replyIsComplete(reply, headers.declaredLength, headers.contentType,
+                                     headers.transferCoding)) {
             Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
             return;
         }
-
-        if (Prefs_LogTransactions == 1)
-            HTTP_Log(HTTP_ShowStatus(HTTP_Status_Code));
-        if (Tracing())
-            Trace("HTTP_ReadParseFull", QStringLiteral("ContentHeader=") + headers.contentType);
-        // The body is read where it lies in the reply text.
-        QByteArrayView body = engine::bodyViewOf(reply);
-        QByteArray dechunked;
-        if (equalsIgnoringCase(headers.transferCoding, QStringLiteral("chunked"))) {
-            dechunked = HTTP_CleanChunkedData(body.toByteArray());
-            body = dechunked;
-        }
-        const QString fileURL = CurrentHost + CurrentURL + CurrentPath;
-        if (!equalsIgnoringCase(headers.contentType, QStringLiteral("text/html"))) {
-            if (Prefs_SaveFile)
-                Link_Save(fileURL, body.toByteArray(), headers.contentType, headers.lastModified, true);
-        } else if (Page_MayAnalyseOnWorker()) {
-            // The reply is finished once the page's findings are back.
-            Page_AnalyseOnWorker(reply, dechunked.isNull() ? reply : dechunked, body,
-                                 headers.contentTypeValue.toLatin1());
-            Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
-            return;
-        } else {
-            const QString page = HTTP_CleanHTML(
-                ferrovane::analysis::decodePage(body, headers.contentTypeValue.toLatin1()));
-            CurrentPageTitle = moToolbox::HTML_GetPageTitleFromCode(page);
-            Link_Parse(page);
-            // The re-linked page is only ever saved; with saving off it is not made.
-            if (Prefs_SaveFile)
-                Link_Save(fileURL, Link_Relink(CurrentURL, page).toUtf8(), headers.contentType,
-                          headers.lastModified, true);
-        }
-        HTTP_FinishReply(reply);
+        QByteArray body = engine::bodyOf(reply);
+        if (equalsIgnoringCase(headers.transferCoding, QStringLiteral("chunked")))
+            body = HTTP_CleanChunkedData(body);
+        HTTP_ReadBody(headers, std::move(body), reply.size(), true);
         Trace("HTTP_ReadParseFull", QStringLiteral("OUT"));
     });
 }
 
-void HTTP_Socket::HTTP_FinishReply(const QByteArray& reply)
+// What the headers say, on the row and in the cookie log; bytes: the reply's length as text.
+void HTTP_Socket::HTTP_ReadHeaders(const ferrovane::engine::ReplyHeaders& headers, qint64 bytes)
 {
-    AddResultToQueue();
+    auto& h = *notNil(InterfaceHandler);
+    CurrentContentHeader = headers.contentType;
+    if (Prefs_LogCookies == 1) {
+        for (const QString& cookie : headers.cookies) {
+            const QString key = cookie.toCaseFolded();
+            if (m_cookieTexts.contains(key))
+                continue;
+            const QString line = CurrentHost + u'\t' + cookie;
+            HTTP_LogCookies(line);
+            Cookies.append(line);
+            m_cookieTexts.insert(key);
+        }
+    }
+
+    if (!equalsIgnoringCase(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone())) {
+        if (headers.declaredLength < 1) {
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText, Multilingua::kProcessing());
+        } else {
+            const double percent = std::floor(double(bytes) / double(headers.declaredLength) * 100.0);
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText,
+                                 QString::number(qint64(percent)) + QStringLiteral(" %"));
+        }
+    }
+    h.Send_UpdateListRow(QueueIndex, Col::TypeText, CurrentContentHeader);
+}
+
+// A whole body: a page takes its road through analysis; any other file is saved, if saving is
+// on, and its row is done.
+void HTTP_Socket::HTTP_ReadBody(const ferrovane::engine::ReplyHeaders& headers, QByteArray body, qint64 bytes,
+                                bool fromBuffer)
+{
+    if (Prefs_LogTransactions == 1)
+        HTTP_Log(HTTP_ShowStatus(HTTP_Status_Code));
+    if (Tracing())
+        Trace("HTTP_ReadParseFull", QStringLiteral("ContentHeader=") + headers.contentType);
+    if (equalsIgnoringCase(headers.contentType, QStringLiteral("text/html"))) {
+        Page_Analyse(headers, std::move(body), bytes, fromBuffer);
+        return;
+    }
+    if (Prefs_SaveFile)
+        Link_Save(CurrentHost + CurrentURL + CurrentPath, body, headers.contentType, headers.lastModified,
+                  true);
+    HTTP_FinishReply(bytes, fromBuffer);
+}
+
+void HTTP_Socket::HTTP_FinishReply(qint64 bytes, bool fromBuffer)
+{
+    AddResultToQueue(bytes);
     // The parsed text is the buffer's beginning; what came meanwhile stays.
-    if (HTTP_Buffer.size() == reply.size() && HTTP_Buffer.constData() == reply.constData())
-        HTTP_Buffer.clear();
-    else if (HTTP_Buffer.startsWith(reply))
-        HTTP_Buffer.remove(0, reply.size());
-    if (keepsPageOnly)
+    if (fromBuffer)
+        HTTP_Buffer.remove(0, std::min<qsizetype>(bytes, HTTP_Buffer.size()));
+    m_replyInHand = 0;
+    if (m_state.is(ferrovane::engine::ConnectionState::Phase::KeptForPage))
         HTTP_Close();
     else
         GotoNextURLinList();
@@ -225,36 +244,45 @@ void HTTP_Socket::HTTP_FinishReply(const QByteArray& reply)
 
 bool HTTP_Socket::HTTP_HandleHTTPStatusCode(const QString& header)
 {
+    const qint64 code = ferrovane::text::leadingInteger(ferrovane::text::nthField(header, u" ", 2));
+    // The header's name, at the start of its line (not the end of Content-Location).
+    std::optional<QString> location;
+    if (const qsizetype at = header.indexOf(QStringLiteral("\r\nLocation: "), 0, Qt::CaseInsensitive);
+        at >= 0) {
+        const qsizetype start = at + 12;
+        const qsizetype end = header.indexOf(LineBreak, start);
+        location = header.mid(start, end < 0 ? -1 : end - start);
+    }
+    return HTTP_HandleStatus(code, location, HTTP_Buffer.size());
+}
+
+bool HTTP_Socket::HTTP_HandleStatus(qint64 code, const std::optional<QString>& location, qint64 bytes)
+{
     return guarded(QStringLiteral("[HTTP_Socket] HTTP_HandleHTTPStatusCode (Method)"), [&]() -> bool {
-        const qint64 code = ferrovane::text::leadingInteger(ferrovane::text::nthField(header, u" ", 2));
         HTTP_Status_Code = code;
         if (Tracing())
             Trace("HTTP_HandleHTTPStatusCode", QStringLiteral("IN (Code# ") + QString::number(code) + u')');
         auto& h = *notNil(InterfaceHandler);
         if (code >= 300 && code <= 399) {
-            // The header's name, at the start of its line (not the end of Content-Location).
-            const qsizetype at = header.indexOf(QStringLiteral("\r\nLocation: "), 0, Qt::CaseInsensitive);
             // A chain of distinct redirects would go on for ever: the row it has reached after
             // 20 of them fails.
             const qint64 redirects = ferrovane::text::leadingInteger(
                 h.Send_GetListData(QueueIndex, Col::Redirects));
-            if (at >= 0 && redirects >= kRedirectLimit) {
+            if (location && redirects >= kRedirectLimit) {
                 HTTP_Buffer.clear();
                 MarkRowFailed(
                     ferrovane::engine::failedStatusText(code, QStringLiteral("too many redirects")));
                 return false;
             }
-            AddResultToQueue();
-            if (at < 0) {
+            AddResultToQueue(bytes);
+            if (!location) {
                 h.Send_UpdateListRow(QueueIndex, Col::TypeText, CurrentContentHeader);
                 return true;
             }
             h.Send_UpdateListRow(QueueIndex, Col::LockMark, Multilingua::kDone());
             h.Send_UpdateListRow(QueueIndex, Col::TypeText, Multilingua::kHasMoved());
             h.Send_UpdateListRow(QueueIndex, Col::StatusText, QStringLiteral("--"));
-            const qsizetype start = at + 12;
-            const qsizetype end = header.indexOf(LineBreak, start);
-            const QString value = header.mid(start, end < 0 ? -1 : end - start);
+            const QString& value = *location;
             // Resolved against the URL that was asked for; a target of any other scheme than
             // http or https is not followed.
             const QString pageUrl = PageURL();

@@ -39,8 +39,7 @@ void HTTP_Socket::HTTP_Get(const QString& method)
             h.Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] Connect: ")
                                   % CurrentHost % CurrentURL % CurrentPath);
             ApplyClientSettings();
-            if (method == u"GET" && Page_MayAnalyseOnWorker())
-                Page_PrepareOnWorker();
+            m_replyInHand = 0;
             // The connection is made with the request: the log names the request, and a failure
             // has a line of its own.
             const QString url = PageURL();

@@ -97,20 +97,47 @@ QString withLineBreaks(const QString& text, const QString& lineBreak)
     return out;
 }
 
-HeadFacts readHeadFacts(const QString& text, const QString& lineBreak)
+namespace {
+
+// The facts from the Content-Type and Content-Length lines (name and value) and the
+// Last-Modified value.
+HeadFacts headFactsOf(const QString& typeLine, const QString& modified, const QString& lengthLine)
 {
     HeadFacts f;
-    QString type = text::nthField(lineFrom(text, u"Content-Type:", lineBreak), u" ", 2);
+    QString type = text::nthField(typeLine, u" ", 2);
     if (const qsizetype semicolon = type.indexOf(u';'); semicolon >= 0)
         type.truncate(semicolon);
     f.type = type;
+    f.lastModified = modified.trimmed();
+    f.size = text::leadingInteger(text::nthField(lengthLine, u" ", 2));
+    return f;
+}
+
+} // namespace
+
+HeadFacts readHeadFacts(const QString& text, const QString& lineBreak)
+{
+    QString modified;
     if (const qsizetype at = text.indexOf(u"Last-Modified:", 0, Qt::CaseInsensitive); at >= 0) {
         const QString rest = text.mid(at + 14).trimmed();
         const qsizetype end = rest.indexOf(lineBreak);
-        f.lastModified = (end < 0 ? rest : rest.left(end)).trimmed();
+        modified = end < 0 ? rest : rest.left(end);
     }
-    f.size = text::leadingInteger(text::nthField(lineFrom(text, u"Content-Length:", lineBreak), u" ", 2));
-    return f;
+    return headFactsOf(lineFrom(text, u"Content-Type:", lineBreak), modified,
+                       lineFrom(text, u"Content-Length:", lineBreak));
+}
+
+HeadFacts readHeadFacts(const QList<platform::HttpHeader>& headers)
+{
+    const auto line = [&headers](QByteArrayView name) {
+        for (const platform::HttpHeader& h : headers)
+            if (h.isNamed(name))
+                return QString::fromUtf8(h.name + ": " + h.value);
+        return QString();
+    };
+    return headFactsOf(line("Content-Type"),
+                       QString::fromUtf8(platform::headerValue(headers, "Last-Modified")),
+                       line("Content-Length"));
 }
 
 HeadVerdict judgeHead(const HeadFacts& facts, const HeadRules& rules)

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include "platform/HttpTypes.h"
 
 namespace ferrovane::engine {
 
@@ -17,6 +20,8 @@ struct HeadFacts {
 };
 // Read from the whole reply text (lines ended by lineBreak), letter case ignored.
 HeadFacts readHeadFacts(const QString& text, const QString& lineBreak);
+// The same from headers already taken apart, each by its name.
+HeadFacts readHeadFacts(const QList<platform::HttpHeader>& headers);
 
 struct SizeRule {
     qint64 on = 0;   // 1 = on

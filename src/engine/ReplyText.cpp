@@ -82,38 +82,114 @@ QByteArray bodyOf(const QByteArray& reply)
     return end < 0 ? QByteArray() : reply.mid(end + 4);
 }
 
-QByteArrayView bodyViewOf(const QByteArray& reply)
+namespace {
+
+// The headers' values as found, null when absent, and what the parser makes of them.
+struct RawHeaders {
+    QString contentType;
+    QString transferEncoding;
+    QString contentLength;
+    QString lastModified;
+    QStringList cookies;
+};
+
+ReplyHeaders interpreted(const RawHeaders& raw)
 {
-    const qsizetype end = reply.indexOf("\r\n\r\n");
-    return end < 0 ? QByteArrayView() : QByteArrayView(reply).sliced(end + 4);
+    ReplyHeaders h;
+    h.contentTypeValue = raw.contentType;
+    if (!h.contentTypeValue.isNull())
+        h.contentType = beforeFirst(beforeFirst(h.contentTypeValue, u' '), u';');
+    if (!raw.transferEncoding.isNull())
+        h.transferCoding = coding(raw.transferEncoding);
+    if (!raw.contentLength.isNull())
+        h.declaredLength = text::leadingInteger(raw.contentLength);
+    h.lastModified = raw.lastModified.trimmed();
+    h.cookies = raw.cookies;
+    return h;
+}
+
+constexpr QByteArrayView kStatusLineStart("HTTP/1.1 ");
+
+} // namespace
+
+QByteArray headerBlockOf(const Reply& reply)
+{
+    QByteArray block;
+    block.reserve(replyTextSize(reply) - reply.body.size());
+    block.append(kStatusLineStart).append(QByteArray::number(reply.status)).append(' ').append(reply.reason);
+    for (const platform::HttpHeader& header : reply.headers)
+        block.append("\r\n").append(header.name).append(": ").append(header.value);
+    return block;
+}
+
+QByteArray replyText(const Reply& reply)
+{
+    QByteArray text = headerBlockOf(reply);
+    text.reserve(replyTextSize(reply));
+    return text.append("\r\n\r\n").append(reply.body);
+}
+
+qint64 replyTextSize(const Reply& reply)
+{
+    qint64 size = kStatusLineStart.size() + QByteArray::number(reply.status).size() + 1 + reply.reason.size()
+                  + 2;
+    for (const platform::HttpHeader& header : reply.headers)
+        size += header.name.size() + 2 + header.value.size() + 2;
+    return size + 2 + reply.body.size();
+}
+
+std::optional<QString> locationOf(const QList<platform::HttpHeader>& headers)
+{
+    for (const platform::HttpHeader& header : headers)
+        if (header.isNamed("Location"))
+            return QString::fromUtf8(header.value);
+    return std::nullopt;
 }
 
 // A name that occurs without its blank ("Content-Type:" but no "Content-Type: ") reads as one
 // with an empty value, which is what an absent header gives too: one search per header.
 ReplyHeaders readReplyHeaders(const QString& block)
 {
-    ReplyHeaders h;
-    h.contentTypeValue = valueAfter(block, QLatin1StringView("Content-Type: "));
-    if (!h.contentTypeValue.isNull())
-        h.contentType = beforeFirst(beforeFirst(h.contentTypeValue, u' '), u';');
-    if (const QString value = valueAfter(block, QLatin1StringView("Transfer-Encoding: ")); !value.isNull())
-        h.transferCoding = coding(value);
-    if (const QString value = valueAfter(block, QLatin1StringView("Content-Length: ")); !value.isNull())
-        h.declaredLength = text::leadingInteger(value);
+    RawHeaders raw;
+    raw.contentType = valueAfter(block, QLatin1StringView("Content-Type: "));
+    raw.transferEncoding = valueAfter(block, QLatin1StringView("Transfer-Encoding: "));
+    raw.contentLength = valueAfter(block, QLatin1StringView("Content-Length: "));
     if (const qsizetype at = text::indexOfIgnoringCase(block, QLatin1StringView("Last-Modified:")); at >= 0) {
         const QString rest = block.mid(at + 14).trimmed();
         const qsizetype end = rest.indexOf(kLineBreak);
-        h.lastModified = (end < 0 ? rest : rest.left(end)).trimmed();
+        raw.lastModified = end < 0 ? rest : rest.left(end);
     }
     if (present(block, QLatin1StringView("Set-Cookie: "))) {
         const int n = text::countFields(block, u"Set-Cookie: ");
         for (int i = 2; i <= n; ++i) {
             const QString piece = text::nthField(block, u"Set-Cookie: ", i);
             const qsizetype end = piece.indexOf(kLineBreak);
-            h.cookies << (end < 0 ? piece : piece.left(end));
+            raw.cookies << (end < 0 ? piece : piece.left(end));
         }
     }
-    return h;
+    return interpreted(raw);
+}
+
+ReplyHeaders readReplyHeaders(const QList<platform::HttpHeader>& headers)
+{
+    RawHeaders raw;
+    const auto first = [](QString& slot, const platform::HttpHeader& header) {
+        if (slot.isNull())
+            slot = QString::fromUtf8(header.value);
+    };
+    for (const platform::HttpHeader& header : headers) {
+        if (header.isNamed("Content-Type"))
+            first(raw.contentType, header);
+        else if (header.isNamed("Transfer-Encoding"))
+            first(raw.transferEncoding, header);
+        else if (header.isNamed("Content-Length"))
+            first(raw.contentLength, header);
+        else if (header.isNamed("Last-Modified"))
+            first(raw.lastModified, header);
+        else if (header.isNamed("Set-Cookie"))
+            raw.cookies << QString::fromUtf8(header.value);
+    }
+    return interpreted(raw);
 }
 
 bool replyIsComplete(const QByteArray& reply, qint64 declaredLength, const QString& contentType,

@@ -14,8 +14,6 @@ public:
     // Runs the Connected handler to its end before it returns; no network action.
     void Connect() { Event_Connected(); }
 
-    // Working on a claimed row.
-    bool isConnected = false;
     // The error number of the last failed request; 0 when none.
     qint64 LastErrorCode = 0;
 

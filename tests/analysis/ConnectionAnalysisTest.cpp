@@ -232,6 +232,35 @@ TEST_F(ConnectionAnalysis, SearchesAreTracedAndFailuresEndOnlyTheirSearch)
     EXPECT_EQ(knownQuestions, QStringList(6, QStringLiteral("[03] HTTP_Socket.Link_isDuplicate - IN")));
 }
 
+// A fetched page is analysed on the pool whatever the settings; with the debug trace on, its
+// steps are traced as reading the page on the connection's own thread traces them.
+TEST_F(ConnectionAnalysis, APageFromThePoolIsTracedStepForStepAsOneReadDirectly)
+{
+    app->Prefs_LogDebugInfo = 1;
+    const auto steps = [this] {
+        QStringList out;
+        for (const QString& line : debugLog().split(u'\n', Qt::SkipEmptyParts))
+            for (const char* step : {"Link_Parse", "Link_Seek", "Link_isDuplicate", "Mail_Extract"})
+                if (line.contains(QLatin1String(step)))
+                    out << line.section(u' ', 3);
+        return out;
+    };
+    server.route("/docs/index.html", route::page(kHome));
+    crawl(server.url(QStringLiteral("/docs/index.html")), [](HTTP_Socket& s) { s.Prefs_ExtractLinks = 0; });
+    const QStringList fetched = steps();
+    ASSERT_FALSE(fetched.filter(QStringLiteral("Link_isDuplicate")).isEmpty());
+
+    QFile::remove(root.path() + QStringLiteral("/Error Logs/Debug Info 2026-03-07.log"));
+    window.rows.clear();
+    window.addRow(server.url(QStringLiteral("/docs/index.html")));
+    auto s = HTTP_Socket::create(server.url(QStringLiteral("/docs/index.html")), 0, window.handler);
+    s->Prefs_etx_map = map;
+    s->Prefs_LogEmails = 1;
+    s->Prefs_ExtractLinks = 0;
+    HTTP_SocketProbe::parse(*s, QString::fromUtf8(kHome));
+    EXPECT_EQ(fetched, steps());
+}
+
 TEST_F(ConnectionAnalysis, SavingFailureNamesThePath)
 {
     auto s = HTTP_Socket::create(QStringLiteral("http://h/"), 0, window.handler);

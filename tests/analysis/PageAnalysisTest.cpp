@@ -28,8 +28,7 @@ const QString kPage = QStringLiteral(
 PageJob jobFor(const QString& html, bool pageLinks)
 {
     PageJob job;
-    job.source = html.toUtf8();
-    job.body = job.source;
+    job.body = html.toUtf8();
     job.contentType = "text/html; charset=utf-8";
     job.lineBreak = QStringLiteral("\r\n");
     job.context.referer = QStringLiteral("http://h.example/d/p.html");
@@ -48,7 +47,7 @@ PageJob jobFor(const QString& html, bool pageLinks)
 // The searches of the page in their order, asking sink directly, as the connection does.
 void searchDirectly(const PageJob& job, RecordingSink& sink)
 {
-    const QString page = cleanPageText(QString::fromUtf8(job.source), job.lineBreak);
+    const QString page = cleanPageText(QString::fromUtf8(job.body), job.lineBreak);
     cURLExtractor extractor;
     PageContext context = job.context;
     context.fileTypes = job.fileTypes.get();

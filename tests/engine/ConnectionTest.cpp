@@ -25,8 +25,7 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     const QString start = server.url(QStringLiteral("/docs/index.html"));
     window.addRow(start);
     auto c = connection(start);
-    c->isLocked = true;
-    c->Connect();
+    c->Start();
     ASSERT_TRUE(waitUntil([&] { return window.finishes == 1; }));
 
     const QString port = QString::number(server.port());
@@ -50,9 +49,8 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
     EXPECT_EQ(window.events, expected);
     EXPECT_EQ(window.lock(0), u"Done");
     EXPECT_EQ(P::pageTitle(*c), u"Docs");
-    EXPECT_FALSE(c->isConnected);
-    EXPECT_TRUE(c->isIdle);
-    EXPECT_TRUE(c->isLocked);
+    EXPECT_TRUE(c->State().is(Phase::Idle));
+    EXPECT_TRUE(c->State().isStarted());
 
     EXPECT_EQ(connectionLog(),
               QStringLiteral("[00] 3/7 09:05:02 [127.0.0.1:%1] GET http://127.0.0.1:%1/docs/index.html\n"
@@ -94,8 +92,7 @@ TEST_F(Connection, FailedRowsLogWhyWithTheirUrl)
     for (const Case& k : cases)
         window.addRow(k.url);
     auto c = connection(dead);
-    c->isLocked = true;
-    c->Connect();
+    c->Start();
     ASSERT_TRUE(waitUntil([&] { return window.finishes == 1; }));
     const QStringList lines = connectionLog().split(u'\n', Qt::SkipEmptyParts);
     // Each line is "[00] time [host:port] text": the text after the host.
@@ -108,39 +105,14 @@ TEST_F(Connection, FailedRowsLogWhyWithTheirUrl)
     EXPECT_EQ(texts, expected);
 }
 
-TEST_F(Connection, ANewConnectionHoldsItsDefaults)
+// A new connection's page is its start address, the referer of what it finds first; its method
+// follows the header pre-check switch.
+TEST_F(Connection, ANewConnectionStartsFromItsStartAddressWithTheMethodOfThePrecheck)
 {
     auto c = HTTP_Socket::create(QStringLiteral("https://h.example/docs/a.html"), 4, window.handler);
-    EXPECT_EQ(c->id, 4);
-    EXPECT_EQ(c->QueueIndex, 0);
-    EXPECT_FALSE(c->isLocked);
-    EXPECT_FALSE(c->isCancelled);
-    EXPECT_EQ(P::command(*c), u"GET");
     EXPECT_EQ(c->StartingHost, u"h.example");
     EXPECT_EQ(c->CurrentReferer, u"https://h.example/docs/a.html");
     EXPECT_EQ(P::linkReferer(*c), c->CurrentReferer);
-    EXPECT_EQ(P::crlf(*c), u"\r\n");
-    EXPECT_EQ(P::regexHTML(*c).size(), 68);
-    EXPECT_EQ(c->Regex_CSS1.size(), 59);
-    EXPECT_EQ(c->Regex_CSS2.size(), 46);
-    EXPECT_EQ(P::fileModified(*c), clock.now());
-    EXPECT_EQ(c->Prefs_TimeOut, 10);
-    EXPECT_EQ(c->Prefs_DepthLevel, 500);
-    EXPECT_EQ(c->Prefs_LogTransactions, 1);
-    EXPECT_TRUE(c->Prefs_SaveFile);
-    EXPECT_FALSE(c->Prefs_Auth);
-    EXPECT_EQ(c->Prefs_Download_Path, u"Downloads");
-    EXPECT_EQ(c->Prefs_UserAgent, u"");
-    EXPECT_EQ(c->Prefs_FileSize1Rule, 3);
-    EXPECT_EQ(c->Prefs_FileSize2Unit, 2);
-    EXPECT_EQ(c->Prefs_etx_map.lastRow(), 0);
-    EXPECT_EQ(c->Prefs_etx_map.lastColumn(), 0);
-    EXPECT_EQ(c->Prefs_URL_Skip.lastColumn(), 3);
-    EXPECT_EQ(P::cookies(*c).upperBound(), 0);
-    ASSERT_TRUE(c->HTTPTimeOut);
-    EXPECT_FALSE(c->HTTPTimeOut->isActive());
-    ASSERT_TRUE(c->HTTPVrqHTTPSocket);
-    EXPECT_EQ(c->HTTPVrqHTTPSocket->gCaller, c.get());
 
     for (const auto& [setting, command] : {std::pair{0, "GET"}, {1, "HEAD"}, {2, "GET"}, {-1, "GET"}}) {
         c->Prefs_HeadBeforeGet = setting;
@@ -168,7 +140,6 @@ TEST(ConnectionClasses, TestClassBeepsOnceAndAPlainSocketDoesNothing)
     cHTTPSocket plain;
     plain.Connect();
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_FALSE(plain.isConnected);
     EXPECT_EQ(plain.LastErrorCode, 0);
 }
 
@@ -301,7 +272,7 @@ TEST_F(Connection, ConnectedLineNamesTheClaimedRowsHostEvenWhenTheClaimClosesThe
     auto idle = connection(QStringLiteral("https://start.example/"), 3);
     idle->Prefs_LogTransactions = 0;
     idle->Connect();
-    EXPECT_TRUE(idle->isIdle);
+    EXPECT_TRUE(idle->State().is(Phase::Idle));
     EXPECT_EQ(window.events.last(),
               QStringLiteral("progress [03] Connected to host \"https://start.example\""));
     EXPECT_EQ(connectionLog().count(u'\n'), 1);

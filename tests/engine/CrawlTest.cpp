@@ -69,8 +69,7 @@ TEST_F(Crawl, SeveralConnectionsFetchEveryRowOnceAndEndIdle)
     EXPECT_EQ(window.errorCount, 1);
 
     for (const auto& s : pool) {
-        EXPECT_FALSE(s->isConnected) << s->id;
-        EXPECT_TRUE(s->isIdle) << s->id;
+        EXPECT_TRUE(s->State().is(Phase::Idle)) << s->id;
         EXPECT_FALSE(s->HTTPTimeOut->isActive()) << s->id;
         EXPECT_FALSE(s->isBusy()) << s->id;
     }

@@ -28,6 +28,11 @@ struct HTTP_SocketProbe {
     static QString& pageTitle(HTTP_Socket& s) { return s.CurrentPageTitle; }
     static ferrovane::StringArray& cookies(HTTP_Socket& s) { return s.Cookies; }
     static QDateTime& fileModified(HTTP_Socket& s) { return s.File_ModificationDate; }
+    // Puts the connection where a test starts from, by the connection's own rules.
+    static bool moveTo(HTTP_Socket& s, ferrovane::engine::ConnectionState::Phase p)
+    {
+        return s.m_state.moveTo(p);
+    }
     static void resolve(HTTP_Socket& s, const QString& url) { s.Link_Resolve(url); }
     static void get(HTTP_Socket& s, const QString& method) { s.HTTP_Get(method); }
     static void retrieve(HTTP_Socket& s) { s.HTTP_Retrieve(); }
@@ -60,6 +65,8 @@ struct HTTP_SocketProbe {
 };
 
 namespace ferrovane::testing {
+
+using Phase = ferrovane::engine::ConnectionState::Phase;
 
 class EngineTest : public AppFixture {
 protected:

@@ -230,8 +230,7 @@ void FakeCrawlWindow::startCrawl(const QString& startURL, int count,
     m_crawling = true;
     ended = false;
     for (const auto& socket : std::vector(pool)) {
-        socket->isLocked = true;
-        socket->Connect();
+        socket->Start();
     }
 }
 
@@ -239,7 +238,8 @@ void FakeCrawlWindow::finished()
 {
     if (!m_crawling)
         return;
-    const bool working = std::any_of(pool.begin(), pool.end(), [](const auto& s) { return s->isConnected; });
+    const bool working = std::any_of(pool.begin(), pool.end(),
+                                     [](const auto& s) { return s->State().holdsRow(); });
     if (!anyFree() && !working) {
         m_crawling = false;
         ended = true;
@@ -273,13 +273,7 @@ void FakeCrawlWindow::wakeIdle()
     for (const auto& socket : std::vector(pool)) {
         if (!anyFree())
             break;
-        if (!socket->isIdle || socket->isClosed)
-            continue;
-        socket->isIdle = false;
-        if (socket->HTTPTimeOut)
-            socket->HTTPTimeOut->Reset();
-        socket->HTTP_Buffer.clear();
-        socket->GotoNextURLinList();
+        socket->Wake();
     }
 }
 

@@ -114,6 +114,29 @@ TEST(HeaderCheckRules, FactsAreReadFromTheWholeTextWithLineEndsNormalised)
     EXPECT_EQ(glued.size, 0);
 }
 
+TEST(HeaderCheckRules, HeadersTakenApartGiveTheFactsOfTheirText)
+{
+    using platform::HttpHeader;
+    const QList<QList<HttpHeader>> cases = {
+        {},
+        {{"content-type", "text/html; charset=x"},
+         {"Content-Length", "1234.7"},
+         {"Last-Modified", "Sat, 07 Mar 2026 09:00:00 GMT"}},
+        {{"Content-Type", "application/pdf"}, {"Content-Type", "image/png"}, {"content-length", "abc"}},
+    };
+    for (const QList<HttpHeader>& headers : cases) {
+        QString text = QStringLiteral("HTTP/1.1 200 OK");
+        for (const HttpHeader& h : headers)
+            text += QStringLiteral("\r\n") + QString::fromUtf8(h.name + ": " + h.value);
+        const HeadFacts fromText = engine::readHeadFacts(text + QStringLiteral("\r\n\r\n"),
+                                                         QStringLiteral("\r\n"));
+        const HeadFacts fromParts = engine::readHeadFacts(headers);
+        EXPECT_EQ(fromParts.type, fromText.type) << text.toStdString();
+        EXPECT_EQ(fromParts.size, fromText.size) << text.toStdString();
+        EXPECT_EQ(fromParts.lastModified, fromText.lastModified) << text.toStdString();
+    }
+}
+
 namespace {
 class HeaderCheck : public EngineTest {};
 } // namespace

@@ -54,7 +54,7 @@ TEST_F(QueueClaim, ScanFromTwentyFiveRowsBackTakesTheFirstFreeOrOwnRow)
     EXPECT_EQ(window.lock(76), u"Done");
     EXPECT_EQ(window.lock(78), u"");
     EXPECT_EQ(window.cell(78, 4), u"");
-    EXPECT_TRUE(c->isConnected);
+    EXPECT_TRUE(c->State().holdsRow());
     c->Disconnect();
 
     rowsWithMarks({"Done", "", "Done", ""});
@@ -87,13 +87,12 @@ TEST_F(QueueClaim, TheClaimIsTheQueuesAndWalksNoRows)
     EXPECT_EQ(claims, QList<qint64>{3});
     EXPECT_EQ(c->QueueIndex, 2);
     EXPECT_EQ(window.lock(2), u"3");
-    EXPECT_TRUE(c->isConnected);
+    EXPECT_TRUE(c->State().holdsRow());
     EXPECT_EQ(markReads, 0);
 
     window.handler->ClaimNext = [](auto&, qint64) { return qint64(-1); };
     c->GotoNextURLinList();
-    EXPECT_TRUE(c->isIdle);
-    EXPECT_FALSE(c->isConnected);
+    EXPECT_TRUE(c->State().is(Phase::Idle));
     EXPECT_EQ(markReads, 0);
     c->Disconnect();
 }
@@ -102,21 +101,18 @@ TEST_F(QueueClaim, RowsHeldByOthersAreNeverTakenAndAConnectionWithNothingToClaim
 {
     rowsWithMarks({"Done", "1", "Cancelled", "2"});
     auto c = connection(server.url(), 5);
-    c->isLocked = true;
+    P::moveTo(*c, Phase::Started);
     c->GotoNextURLinList();
     EXPECT_EQ(window.eventsStartingWith(QStringLiteral("lock ")), QStringList());
     EXPECT_EQ(window.lock(3), u"2");
     EXPECT_EQ(window.cell(3, 4), u"text of 2");
-    EXPECT_TRUE(c->isIdle);
-    EXPECT_FALSE(c->isConnected);
-    EXPECT_TRUE(c->isLocked); // still in the pool
-    EXPECT_FALSE(c->isClosed);
+    EXPECT_TRUE(c->State().is(Phase::Idle));
+    EXPECT_TRUE(c->State().isStarted()); // still in the pool
     EXPECT_EQ(window.events.last(), u"finish Web site process complete. % file(s) processed! IconNote");
 
     // Woken when a row is free again, it claims it.
     window.addRow(server.url());
-    c->isIdle = false;
-    c->GotoNextURLinList();
+    c->Wake();
     EXPECT_EQ(c->QueueIndex, 4);
     EXPECT_EQ(window.lock(4), u"5");
     c->Disconnect();
@@ -127,13 +123,13 @@ TEST_F(QueueClaim, CancelledClosesAtOnceWithoutScanning)
     rowsWithMarks({""});
     lastIndexIs(0);
     auto c = connection(server.url(), 1);
-    c->isLocked = true;
-    c->isCancelled = true;
+    P::moveTo(*c, Phase::Started);
+    c->Cancel();
     app->Prefs_LogDebugInfo = 1;
     c->GotoNextURLinList();
     EXPECT_EQ(lastIndexCalls, 0);
-    EXPECT_TRUE(c->isClosed);
-    EXPECT_FALSE(c->isLocked);
+    EXPECT_TRUE(c->State().is(Phase::Closed));
+    EXPECT_FALSE(c->State().isStarted());
     EXPECT_EQ(
         window.events,
         (QStringList{"release 1 0", "finish Web site process complete. % file(s) processed! IconNote"}));

@@ -1,7 +1,9 @@
 // Reply intake and parsing: header values, the completeness rule, the chunk decoder, the status
 // outcomes on the queue rows, progress, cookies and dispatch.
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -27,7 +29,7 @@ protected:
         if (configure)
             configure(*c);
         c->Connect();
-        EXPECT_TRUE(waitUntil([&] { return window.finishes > 0 && !c->isConnected; }));
+        EXPECT_TRUE(waitUntil([&] { return window.finishes > 0 && !c->State().holdsRow(); }));
         return c;
     }
 };
@@ -71,6 +73,41 @@ TEST(ReplyHeaders, ValuesAreReadAsTheFullParserReadsThem)
     const engine::ReplyHeaders cookies = engine::readReplyHeaders(
         block("HTTP/1.1 200 OK|Set-Cookie: a=1; path=/|X: y|set-cookie: b=2|Set-Cookie: "));
     EXPECT_EQ(cookies.cookies, (QStringList{"a=1; path=/", "b=2", ""}));
+}
+
+// A whole reply is read from its parts as its text would be read: the same length, header
+// block and header values.
+TEST(ReplyHeaders, AWholeReplyReadsAsItsText)
+{
+    using platform::HttpHeader;
+    const QList<QList<HttpHeader>> cases = {
+        {},
+        {{"Content-Type", "text/html; charset=utf-8"}, {"Content-Length", "120"}},
+        {{"content-type", "TEXT/HTML"}, {"Set-Cookie", "a=1; path=/"}, {"X", "y"}, {"set-cookie", "b=2"}},
+        {{"Last-Modified", "Sat, 07 Mar 2026 09:00:00 GMT"},
+         {"Location", "/next"},
+         {"Content-Type", "a/b"},
+         {"Content-Type", "c/d"}},
+        {{"Transfer-Encoding", "gzip, chunked"}, {"Content-Length", "abc"}},
+    };
+    for (const QList<HttpHeader>& headers : cases) {
+        const engine::Reply reply{301, "Moved", headers, "<html>\r\n\r\nbody</html>"};
+        const QByteArray text = engine::replyText(reply);
+        EXPECT_EQ(engine::replyTextSize(reply), text.size());
+        EXPECT_EQ(engine::headerBlockOf(reply), engine::headerBlockOf(text));
+        EXPECT_EQ(engine::bodyOf(text), reply.body);
+        const engine::ReplyHeaders fromParts = engine::readReplyHeaders(headers);
+        const engine::ReplyHeaders fromText = engine::readReplyHeaders(
+            QString::fromUtf8(engine::headerBlockOf(text)));
+        EXPECT_EQ(fromParts.contentTypeValue, fromText.contentTypeValue) << text.toStdString();
+        EXPECT_EQ(fromParts.contentType, fromText.contentType);
+        EXPECT_EQ(fromParts.transferCoding, fromText.transferCoding);
+        EXPECT_EQ(fromParts.declaredLength, fromText.declaredLength);
+        EXPECT_EQ(fromParts.lastModified, fromText.lastModified);
+        EXPECT_EQ(fromParts.cookies, fromText.cookies);
+    }
+    EXPECT_EQ(engine::locationOf({{"Content-Location", "/a"}, {"location", "/b"}}), QStringLiteral("/b"));
+    EXPECT_EQ(engine::locationOf({{"Content-Location", "/a"}}), std::nullopt);
 }
 
 TEST(ReplyCompleteness, FourRulesOverATable)
@@ -290,7 +327,6 @@ TEST_F(Reply, NewCookiesAreLoggedOncePerConnectionWhateverTheHost)
         window.finishes = 0;
         c.QueueIndex = 0;
         c.Prefs_LogCookies = 1;
-        c.isIdle = false;
         c.GotoNextURLinList();
         ASSERT_TRUE(waitUntil([&] { return window.finishes > 0; }));
     };
@@ -356,5 +392,48 @@ TEST_F(Reply, DataIntakeCountsBytesLogsContentsAndShowsTheReceivingLine)
     QFile contents(root.path() + QStringLiteral("/Contents/Contents 2026-03-07.log"));
     ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
     EXPECT_EQ(contents.readAll(), piece);
-    EXPECT_EQ(window.lock(0), u"Done");
+    EXPECT_TRUE(waitUntil([&] { return window.lock(0) == u"Done"; }));
+}
+
+// The page's job holds its own body: what the connection's buffer becomes meanwhile changes
+// nothing of what is found on the page.
+TEST_F(Reply, APageIsAnalysedAsItCameWhateverTheBufferBecomesMeanwhile)
+{
+    window.addRow(QStringLiteral("http://h/"));
+    auto c = connection(QStringLiteral("http://h/"), 1);
+    c->HTTP_ProcessData("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                        "<html><a href=\"/kept/\">k</a></html>");
+    ASSERT_TRUE(c->State().isAnalysing());
+    c->HTTP_Buffer.fill('x');
+    c->HTTP_Buffer.append("<a href=\"/other/\">");
+    ASSERT_TRUE(waitUntil([&] { return window.lock(0) == u"Done"; }));
+    const QStringList found = window.eventsStartingWith(QStringLiteral("new "));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found[0].contains(u"/kept/"));
+}
+
+// A page whose connection is gone before its findings come back is dropped: nothing reaches
+// the crawl, and nothing is read of the connection.
+TEST_F(Reply, APageWhoseConnectionIsGoneIsDropped)
+{
+    for (const bool closed : {false, true}) {
+        window.rows.clear();
+        window.events.clear();
+        window.addRow(QStringLiteral("http://h/"));
+        auto c = connection(QStringLiteral("http://h/"), 1);
+        c->HTTP_ProcessData("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                            "<html><a href=\"/lost/\">l</a></html>");
+        ASSERT_TRUE(c->State().isAnalysing());
+        if (closed)
+            c->HTTP_Close();
+        else
+            c.reset();
+        window.events.clear();
+        flushDeferredDeletes();
+        // The pool's work ends with a call queued to this thread.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(window.events.isEmpty()) << closed;
+        EXPECT_NE(window.lock(0), u"Done") << closed;
+    }
 }

@@ -26,7 +26,7 @@ protected:
         window.rows[1].cells[15] = QString::number(id);
         auto c = connection(server.url(QStringLiteral("/")), id);
         c->QueueIndex = 1;
-        c->isConnected = true;
+        P::moveTo(*c, Phase::Working);
         window.events.clear();
         return c;
     }
@@ -80,7 +80,7 @@ TEST_F(TransportError, EachNumberFallsInItsClass)
         EXPECT_EQ(P::currentError(*c), k.number);
         if (!k.restart.isEmpty()) {
             EXPECT_EQ(window.lock(1), u"2") << k.number;
-            EXPECT_TRUE(c->isConnected) << k.number;
+            EXPECT_TRUE(c->State().holdsRow()) << k.number;
             ASSERT_TRUE(waitUntil([&] { return changes().size() >= k.changes.size() + k.restart.size(); }));
             // Then perhaps the waiting text of the request sent.
             EXPECT_EQ(changes().mid(k.changes.size(), k.restart.size()), k.restart) << k.number;
@@ -128,14 +128,15 @@ TEST_F(TransportError, PauseAndCancelCloseTheConnectionWithoutCounting)
     for (const bool cancelled : {false, true}) {
         auto c = holdingRowOne(2);
         window.paused = !cancelled;
-        c->isCancelled = cancelled;
+        if (cancelled)
+            c->Cancel();
         P::error(*c, 22);
         EXPECT_EQ(changes(), (QStringList{"release 2 1",
                                           "finish Web site process complete. % file(s) processed! IconNote"}))
             << cancelled;
         EXPECT_EQ(window.lock(1), u"");
-        EXPECT_TRUE(c->isClosed);
-        EXPECT_FALSE(c->isLocked);
+        EXPECT_TRUE(c->State().is(Phase::Closed));
+        EXPECT_FALSE(c->State().isStarted());
         EXPECT_EQ(window.errorCount, 0);
         window.paused = false;
     }

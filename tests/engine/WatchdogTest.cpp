@@ -24,8 +24,7 @@ protected:
         window.addRow(server.url(QStringLiteral("/silent")));
         window.addRow(server.url(QStringLiteral("/next")));
         c = connection(server.url(), 2);
-        c->isLocked = true;
-        c->Connect(); // claims row 1
+        c->Start(); // claims row 1
         window.events.clear();
     }
     ~Watchdog() override { c->Disconnect(); }

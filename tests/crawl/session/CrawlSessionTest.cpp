@@ -149,7 +149,7 @@ protected:
     {
         QSet<QString> paths;
         for (int i = 0; i <= session.pool().upperBound(); ++i)
-            if (const std::shared_ptr<HTTP_Socket>& s = session.pool().at(i); s && s->isAnalysing)
+            if (const std::shared_ptr<HTTP_Socket>& s = session.pool().at(i); s && s->State().isAnalysing())
                 paths.insert(QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
         return paths;
     }
@@ -490,7 +490,7 @@ TEST_P(FailingRowCrawl, AFailingRowHasOneConnectionAtATimeAndTheOthersGoOnMeanwh
         int n = 0;
         for (int i = 0; i <= session.pool().upperBound(); ++i) {
             const std::shared_ptr<HTTP_Socket>& s = session.pool().at(i);
-            if (s && s->isConnected && !s->isIdle
+            if (s && s->State().holdsRow()
                 && QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path().toLatin1() == path)
                 ++n;
         }

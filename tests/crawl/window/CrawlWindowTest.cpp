@@ -118,7 +118,8 @@ TEST_F(CrawlWindowTest, EndWaitsForTheLastBusyConnectionAndWakesIdleOnesForNewRo
     // While the slow page is out, a connection with nothing left goes idle: that is no end.
     const auto anyIdle = [w] {
         for (int i = 0; i <= w->session().pool().upperBound(); ++i)
-            if (w->session().pool().at(i) && w->session().pool().at(i)->isIdle)
+            if (w->session().pool().at(i)
+                && w->session().pool().at(i)->State().is(ferrovane::engine::ConnectionState::Phase::Idle))
                 return true;
         return false;
     };
