@@ -159,6 +159,8 @@ public:
         m_timer.setInterval(kPeriodMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const double now = double(m_clock.nsecsElapsed()) / 1e6;
+            if (m_last == 0)
+                m_atStart = now - kPeriodMs;
             if (now - m_last - kPeriodMs > m_worst) {
                 m_worst = now - m_last - kPeriodMs;
                 m_worstAt = m_last;
@@ -172,6 +174,8 @@ public:
         m_last = 0;
         m_worst = 0;
         m_worstAt = 0;
+        m_atStart = 0;
+        m_atEnd = 0;
         m_timer.start();
     }
     // The worst lateness in milliseconds.
@@ -179,6 +183,7 @@ public:
     {
         m_timer.stop();
         const double now = double(m_clock.nsecsElapsed()) / 1e6;
+        m_atEnd = std::max(0.0, now - m_last - kPeriodMs);
         if (now - m_last - kPeriodMs > m_worst) {
             m_worst = now - m_last - kPeriodMs;
             m_worstAt = m_last;
@@ -187,6 +192,9 @@ public:
     }
     // When the worst stall began, in milliseconds from the start.
     double worstAt() const { return m_worstAt; }
+    // The lateness of the first probe (the start's own work) and of the stop (the end's).
+    double atStart() const { return m_atStart; }
+    double atEnd() const { return m_atEnd; }
 
 private:
     QTimer m_timer;
@@ -194,6 +202,8 @@ private:
     double m_last = 0;
     double m_worst = 0;
     double m_worstAt = 0;
+    double m_atStart = 0;
+    double m_atEnd = 0;
 };
 
 // Two pages that cost page analysis the most, linked from the index: 10 MB of text, and a page
@@ -376,6 +386,8 @@ int crawlOneSite(const Options& options)
     std::printf("  per queued URL:    %.2f KiB\n", perURL);
     std::printf("  longest stall:     %.1f ms from %.3f s (event loop, probe every %d ms)\n", stall,
                 probe.worstAt() / 1000.0, StallProbe::kPeriodMs);
+    std::printf("  start and end:     %.1f ms late at the start, %.1f ms at the end\n", probe.atStart(),
+                probe.atEnd());
 
     // The same site with wget2, recursive with as many threads as connections.
     double theirs = 0;
