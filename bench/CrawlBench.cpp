@@ -236,6 +236,27 @@ void addHeavyPages(const QString& root, QStringList& pages)
 }
 
 // Runs the event loop until done() holds.
+// Notes the first paint of a widget.
+class PaintSeen : public QObject {
+public:
+    explicit PaintSeen(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintSeen() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+
+private:
+    QWidget* m_widget;
+};
+
 void runUntil(const std::function<bool()>& done)
 {
     QEventLoop loop;
@@ -321,6 +342,15 @@ int crawlOneSite(const Options& options)
     Dlg_Dumper* window = app->WindowPtr.at(int(app->Window_Number));
     window->Event_Activated();
     window->CB_URL()->setEditText(startURL);
+    // A user sees the window before typing into it: its first layout and paint come before the
+    // start, not in the crawl's figures.
+    {
+        PaintSeen painted(window);
+        QElapsedTimer waited;
+        waited.start();
+        runUntil([&] { return painted.seen || waited.elapsed() > 2000; });
+        QCoreApplication::processEvents();
+    }
     CrawlSession alone;
     CrawlSession& session = options.headless ? alone : window->session();
     QString status;
