@@ -18,11 +18,33 @@ size_t keyHash(const QString& key)
 {
     return qHash(QStringView(key), QHashSeed::globalSeed());
 }
+
+// text.toCaseFolded(), read by hand for the ASCII texts nearly every link and address is: there
+// folding is lowering A to Z, and a text without capitals is its own key.
+QString keyOf(const QString& text)
+{
+    qsizetype firstCapital = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return text.toCaseFolded();
+        if (firstCapital < 0 && c >= u'A' && c <= u'Z')
+            firstCapital = i;
+    }
+    if (firstCapital < 0)
+        return text;
+    QString key = text;
+    QChar* data = key.data();
+    for (qsizetype i = firstCapital; i < key.size(); ++i)
+        if (data[i] >= u'A' && data[i] <= u'Z')
+            data[i] = QChar(data[i].unicode() + (u'a' - u'A'));
+    return key;
+}
 }
 
 bool AddressRegister::isDuplicate(const QString& text)
 {
-    const QString key = text.toCaseFolded();
+    const QString key = keyOf(text);
     const size_t hash = keyHash(key);
     if (find(key, hash) != kNone)
         return true;
@@ -45,13 +67,13 @@ Filing AddressRegister::file(const QString& email, bool valid)
 
 bool AddressRegister::contains(const QString& text) const
 {
-    const QString key = text.toCaseFolded();
+    const QString key = keyOf(text);
     return find(key, keyHash(key)) != kNone;
 }
 
 QString AddressRegister::firstText(const QString& text) const
 {
-    const QString key = text.toCaseFolded();
+    const QString key = keyOf(text);
     const quint32 at = find(key, keyHash(key));
     if (at == kNone)
         return QString();
