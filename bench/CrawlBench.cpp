@@ -160,6 +160,8 @@ public:
         m_timer.setInterval(kPeriodMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const double now = double(m_clock.nsecsElapsed()) / 1e6;
+            if (m_last == 0)
+                m_atStart = now - kPeriodMs;
             if (now - m_last - kPeriodMs > m_worst) {
                 m_worst = now - m_last - kPeriodMs;
                 m_worstAt = m_last;
@@ -173,6 +175,8 @@ public:
         m_last = 0;
         m_worst = 0;
         m_worstAt = 0;
+        m_atStart = 0;
+        m_atEnd = 0;
         m_timer.start();
     }
     // The worst lateness in milliseconds.
@@ -180,6 +184,7 @@ public:
     {
         m_timer.stop();
         const double now = double(m_clock.nsecsElapsed()) / 1e6;
+        m_atEnd = std::max(0.0, now - m_last - kPeriodMs);
         if (now - m_last - kPeriodMs > m_worst) {
             m_worst = now - m_last - kPeriodMs;
             m_worstAt = m_last;
@@ -188,6 +193,9 @@ public:
     }
     // When the worst stall began, in milliseconds from the start.
     double worstAt() const { return m_worstAt; }
+    // The lateness of the first probe (the start's own work) and of the stop (the end's).
+    double atStart() const { return m_atStart; }
+    double atEnd() const { return m_atEnd; }
 
 private:
     QTimer m_timer;
@@ -195,6 +203,8 @@ private:
     double m_last = 0;
     double m_worst = 0;
     double m_worstAt = 0;
+    double m_atStart = 0;
+    double m_atEnd = 0;
 };
 
 // Two pages that cost page analysis the most, linked from the index: 10 MB of text, and a page
@@ -227,6 +237,27 @@ void addHeavyPages(const QString& root, QStringList& pages)
 }
 
 // Runs the event loop until done() holds.
+// Notes the first paint of a widget.
+class PaintSeen : public QObject {
+public:
+    explicit PaintSeen(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintSeen() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+
+private:
+    QWidget* m_widget;
+};
+
 void runUntil(const std::function<bool()>& done)
 {
     QEventLoop loop;
@@ -314,6 +345,13 @@ int crawlOneSite(const Options& options)
         window = app->WindowPtr.at(int(app->Window_Number));
         window->Event_Activated();
         window->CB_URL()->setEditText(startURL);
+        // A user sees the window before typing into it: its first layout and paint come before
+        // the start, not in the crawl's figures.
+        PaintSeen painted(window);
+        QElapsedTimer waited;
+        waited.start();
+        runUntil([&] { return painted.seen || waited.elapsed() > 2000; });
+        QCoreApplication::processEvents();
     }
     CrawlSession alone;
     CrawlSession& session = options.headless ? alone : window->session();
@@ -380,6 +418,8 @@ int crawlOneSite(const Options& options)
     std::printf("  per queued URL:    %.2f KiB\n", perURL);
     std::printf("  longest stall:     %.1f ms from %.3f s (event loop, probe every %d ms)\n", stall,
                 probe.worstAt() / 1000.0, StallProbe::kPeriodMs);
+    std::printf("  start and end:     %.1f ms late at the start, %.1f ms at the end\n", probe.atStart(),
+                probe.atEnd());
 
     // The same site with wget2, recursive with as many threads as connections.
     double theirs = 0;

@@ -46,7 +46,8 @@ QString extensionOf(QStringView segment)
 QString linkAddress(const QString& url)
 {
     QString address = url.mid(url.indexOf(QLatin1String("://")) + 3);
-    address.replace(QLatin1String("//"), QLatin1String("/"));
+    if (address.contains(QLatin1String("//")))
+        address.replace(QLatin1String("//"), QLatin1String("/"));
     return address;
 }
 
@@ -96,10 +97,7 @@ QString relativeForm(QString written, const QString& url, bool external)
 bool namesOtherScheme(const QString& candidate)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    if (!scheme.match(candidate).hasMatch())
-        return false;
-    return !candidate.startsWith(QLatin1String("http://"), CI)
-           && !candidate.startsWith(QLatin1String("https://"), CI);
+    return scheme.match(candidate).hasMatch() && schemeLength(candidate) == 0;
 }
 
 // The lead-in of a match ends in an attribute whose quoted value is empty (href="" or href='').
@@ -112,12 +110,20 @@ bool isEmptyQuotedValue(const QString& leadIn)
     return value.startsWith(QLatin1String("\"\"")) || value.startsWith(QLatin1String("''"));
 }
 
-// The link pattern stops at "#", which also begins a numeric reference such as "&#38;": a link
-// that stops at "&" followed by one goes on through it. Returns where the link now ends.
-qsizetype extendOverNumericReferences(const QString& html, QString& link, qsizetype end)
+// The rest of a numeric reference such as "&#38;" from its "#", and the link characters after it;
+// a match says that a reference begins there.
+const QRegularExpression& numericReferenceOn()
 {
     static const QRegularExpression more(
         QStringLiteral("\\G#(?:[0-9]{1,7}|[xX][0-9a-fA-F]{1,6});[^\\s#\"'>]*"));
+    return more;
+}
+
+// The link pattern stops at "#", which also begins a numeric reference: a link that stops at "&"
+// followed by one goes on through it. Returns where the link now ends.
+qsizetype extendOverNumericReferences(const QString& html, QString& link, qsizetype end)
+{
+    const QRegularExpression& more = numericReferenceOn();
     while (link.endsWith(QLatin1Char('&')) && end < html.size() && html.at(end) == u'#') {
         const QRegularExpressionMatch m = more.match(html, end);
         if (!m.hasMatch())
@@ -139,9 +145,7 @@ bool isSkipped(const QString& addressWithoutScheme, const QString& url, const St
             continue;
         const QString& code = rules.at(row, 1);
         const QString& pattern = rules.at(row, 2);
-        const bool withScheme = pattern.startsWith(QLatin1String("http://"), CI)
-                                || pattern.startsWith(QLatin1String("https://"), CI);
-        const QString& address = withScheme ? url : addressWithoutScheme;
+        const QString& address = schemeLength(pattern) > 0 ? url : addressWithoutScheme;
         // An empty pattern counts as found everywhere.
         if (code == u"0")
             skipped |= address.startsWith(pattern, CI);
@@ -211,7 +215,7 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
 
     // One site is one host and one port.
     const PageSite& own = pageSite(page.referer);
-    const bool external = siteOf(url) != own.site;
+    const bool external = !isOnSite(url, own.site);
     // Deeper means below the page's folder, whatever the page's own file name.
     const bool deeper = pageLinks && (noParse || address.startsWith(own.folder, CI));
     const qint64 secure = url.startsWith(QLatin1String("https://")) ? 1 : 0;
@@ -257,10 +261,9 @@ QString matchedLink(const QString& html, const LinkMatch& m, qsizetype* end)
     if (close >= 0) {
         link = html.mid(m.capturedStart(2), close - m.capturedStart(2));
         stop = close;
-        static const QRegularExpression reference(QStringLiteral("\\G#(?:[0-9]{1,7}|[xX][0-9a-fA-F]{1,6});"));
         for (qsizetype hash = link.indexOf(QLatin1Char('#')); hash >= 0;
              hash = link.indexOf(QLatin1Char('#'), hash + 1)) {
-            if (!(hash > 0 && link[hash - 1] == u'&' && reference.match(link, hash).hasMatch())) {
+            if (!(hash > 0 && link[hash - 1] == u'&' && numericReferenceOn().match(link, hash).hasMatch())) {
                 link.truncate(hash);
                 break;
             }

@@ -2,6 +2,8 @@
 #include "analysis/MailParsingLib_v1_Lite.h"
 
 #include <array>
+#include <initializer_list>
+#include <string>
 
 #include "base/TextUtils.h"
 
@@ -21,15 +23,34 @@ bool inSet(char16_t c, std::u16string_view set)
     return set.find(c) != std::u16string_view::npos;
 }
 
-bool holdsAny(QStringView text, std::u16string_view own, bool withLocalSet)
-{
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (inSet(c, own) || (withLocalSet && inSet(c, kLocalSet)))
-            return true;
+// A set of characters as a table of the first 256 and the few beyond them: every found address
+// is tested against three sets, character by character.
+class CharSet {
+public:
+    explicit CharSet(std::initializer_list<std::u16string_view> parts)
+    {
+        for (std::u16string_view part : parts)
+            for (char16_t c : part) {
+                if (c < 256)
+                    m_low[c] = true;
+                else
+                    m_high += c;
+            }
     }
-    return false;
-}
+    bool holdsAny(QStringView text) const
+    {
+        for (QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (c < 256 ? m_low[c] : inSet(c, m_high))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::array<bool, 256> m_low{};
+    std::u16string m_high;
+};
 
 // The single characters that become spaces once the multi-character words are gone. Each is
 // replaced by a space, which none of them is, so one pass over the text gives the same result as
@@ -195,14 +216,17 @@ bool ValidMailAddress(QStringView s)
         return false;
     if (secondAt >= 0)
         return false;
-    if (holdsAny(local, {}, true))
+    static const CharSet localSet{kLocalSet};
+    static const CharSet domainSet{kDomainOwn, kLocalSet};
+    static const CharSet topLevelSet{kTopLevelOwn, kLocalSet};
+    if (localSet.holdsAny(local))
         return false;
-    if (holdsAny(domain, kDomainOwn, true))
+    if (domainSet.holdsAny(domain))
         return false;
     const QStringView topLevel = s.mid(s.lastIndexOf(dot) + 1);
     if (codePointCount(topLevel) < 2)
         return false;
-    if (holdsAny(topLevel, kTopLevelOwn, true))
+    if (topLevelSet.holdsAny(topLevel))
         return false;
     return true;
 }

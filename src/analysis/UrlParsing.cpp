@@ -2,6 +2,7 @@
 #include "analysis/UrlParsing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include <QUrl>
 
 #include "base/TextUtils.h"
-#include "text/StringUtils.h"
 
 namespace ferrovane::analysis {
 
@@ -209,9 +209,6 @@ private:
 
 } // namespace
 
-namespace {
-
-// The scheme text a URL begins with ("http://" or "https://", any case), and its length; 0 for none.
 qsizetype schemeLength(QStringView url)
 {
     if (url.startsWith(u"http://", CI))
@@ -220,6 +217,8 @@ qsizetype schemeLength(QStringView url)
         return 8;
     return 0;
 }
+
+namespace {
 
 // Where the authority that begins at from ends: at the first "/", "?" or "#".
 qsizetype authorityEnd(QStringView url, qsizetype from)
@@ -306,13 +305,14 @@ QString browserForm(const QString& link)
 
 QString trimmedLink(const QString& link)
 {
-    static const QString blanks = [] {
-        QString all;
-        for (char16_t c = 0; c <= 0x20; ++c)
-            all += QChar(c);
-        return all;
-    }();
-    return StringUtils::Trim(link, blanks);
+    qsizetype first = 0;
+    qsizetype end = link.size();
+    while (first < end && link[first].unicode() <= 0x20)
+        ++first;
+    while (end > first && link[end - 1].unicode() <= 0x20)
+        --end;
+    // Nothing to cut, as for nearly every link: the same text, shared.
+    return link.mid(first, end - first);
 }
 
 std::optional<QString> resolveLink(const QString& link, const QUrl& base)
@@ -446,7 +446,16 @@ QString requestForm(const QString& url)
     return resolveLink(url, QUrl()).value_or(encodeControlCharacters(url));
 }
 
-QString siteOf(const QString& url)
+namespace {
+
+// The parts of a URL its site is made of: the host as written, and the port when it is not the
+// scheme's default one (-1 then).
+struct SiteParts {
+    QStringView host;
+    qint64 port = -1;
+};
+
+SiteParts sitePartsOf(const QString& url)
 {
     const qsizetype schemeEnd = schemeLength(url);
     QStringView authority = QStringView(url).mid(schemeEnd, authorityEnd(url, schemeEnd) - schemeEnd);
@@ -454,14 +463,48 @@ QString siteOf(const QString& url)
         authority = authority.mid(at + 1);
     qsizetype colon = -1;
     const qint64 port = authorityPort(authority, colon);
-    QStringView host = authority;
-    QString portText;
+    SiteParts parts{authority};
     if (colon >= 0 && colon > authority.lastIndexOf(u']') && (port >= 0 || colon + 1 == authority.size())) {
-        host = authority.left(colon);
+        parts.host = authority.left(colon);
         if (port >= 0 && port != (schemeEnd == 8 ? 443 : 80))
-            portText = u':' + QString::number(port);
+            parts.port = port;
     }
-    return host.toString().toLower() + portText;
+    return parts;
+}
+
+} // namespace
+
+QString siteOf(const QString& url)
+{
+    const SiteParts parts = sitePartsOf(url);
+    QString site = parts.host.toString().toLower();
+    if (parts.port >= 0)
+        site += u':' + QString::number(parts.port);
+    return site;
+}
+
+bool isOnSite(const QString& url, const QString& site)
+{
+    const SiteParts parts = sitePartsOf(url);
+    const QStringView host = parts.host;
+    if (site.size() < host.size())
+        return false;
+    for (qsizetype i = 0; i < host.size(); ++i) {
+        char16_t c = host[i].unicode();
+        // Lower case beyond ASCII is the Unicode tables' business.
+        if (c >= 0x80)
+            return siteOf(url) == site;
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        if (site[i].unicode() != c)
+            return false;
+    }
+    const QStringView rest = QStringView(site).mid(host.size());
+    if (parts.port < 0)
+        return rest.isEmpty();
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, ":%lld", static_cast<long long>(parts.port));
+    return rest == QLatin1StringView(digits, n);
 }
 
 QString decodeLink(const QString& s)

@@ -48,6 +48,12 @@ QString requestForm(const QString& url);
 // The site a URL belongs to: its host in lower case, and ":" and its port unless that is the
 // scheme's default one (80 for http, 443 for https, so http://h/ and https://h/ are one site).
 QString siteOf(const QString& url);
+// siteOf(url) == site, for the many links of a page, without making the text.
+bool isOnSite(const QString& url, const QString& site);
+
+// The length of the scheme text a URL begins with: 7 for "http://", 8 for "https://" (any
+// case), 0 for any other.
+qsizetype schemeLength(QStringView url);
 
 // Decodes the percent escapes of s from the last "%" to the first, each in the text as changed
 // by the ones before it; every escape becomes the one character whose code is its value.

@@ -1,10 +1,7 @@
 #include "crawl/AddressRegister.h"
 
-#include <limits>
-
 #include <QHashFunctions>
 
-#include "base/Failure.h"
 #include "crawl/PackedTexts.h"
 
 namespace ferrovane {
@@ -16,22 +13,45 @@ Filing filingFor(bool valid, bool alreadyRegistered)
     return alreadyRegistered ? Filing::Duplicate : Filing::Valid;
 }
 
+namespace {
+size_t keyHash(const QString& key)
+{
+    return qHash(QStringView(key), QHashSeed::globalSeed());
+}
+
+// text.toCaseFolded(), read by hand for the ASCII texts nearly every link and address is: there
+// folding is lowering A to Z, and a text without capitals is its own key.
+QString keyOf(const QString& text)
+{
+    qsizetype firstCapital = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return text.toCaseFolded();
+        if (firstCapital < 0 && c >= u'A' && c <= u'Z')
+            firstCapital = i;
+    }
+    if (firstCapital < 0)
+        return text;
+    QString key = text;
+    QChar* data = key.data();
+    for (qsizetype i = firstCapital; i < key.size(); ++i)
+        if (data[i] >= u'A' && data[i] <= u'Z')
+            data[i] = QChar(data[i].unicode() + (u'a' - u'A'));
+    return key;
+}
+}
+
 bool AddressRegister::isDuplicate(const QString& text)
 {
-    const QString key = text.toCaseFolded();
-    const size_t hash = qHash(QStringView(key), QHashSeed::globalSeed());
+    const QString key = keyOf(text);
+    const size_t hash = keyHash(key);
     if (find(key, hash) != kNone)
         return true;
-    if (m_keys.size() > qsizetype(std::numeric_limits<quint32>::max()) - 10 - 2 * key.size())
-        throw OutOfBoundsException();
     if ((m_count + 1) * 2 > m_slots.size())
         grow();
-    const auto at = quint32(packed::append(m_keys, key));
-    const qsizetype mask = m_slots.size() - 1;
-    qsizetype slot = qsizetype(hash) & mask;
-    while (m_slots[slot] != 0)
-        slot = (slot + 1) & mask;
-    m_slots[slot] = at + 1;
+    const quint32 at = packed::appendWithin32Bits(m_keys, key);
+    m_slots[freeSlot(m_slots, hash)] = at + 1;
     ++m_count;
     if (key != text)
         m_otherCase.insert(at, text);
@@ -47,14 +67,14 @@ Filing AddressRegister::file(const QString& email, bool valid)
 
 bool AddressRegister::contains(const QString& text) const
 {
-    const QString key = text.toCaseFolded();
-    return find(key, qHash(QStringView(key), QHashSeed::globalSeed())) != kNone;
+    const QString key = keyOf(text);
+    return find(key, keyHash(key)) != kNone;
 }
 
 QString AddressRegister::firstText(const QString& text) const
 {
-    const QString key = text.toCaseFolded();
-    const quint32 at = find(key, qHash(QStringView(key), QHashSeed::globalSeed()));
+    const QString key = keyOf(text);
+    const quint32 at = find(key, keyHash(key));
     if (at == kNone)
         return QString();
     if (const auto other = m_otherCase.constFind(at); other != m_otherCase.cend())
@@ -81,19 +101,22 @@ quint32 AddressRegister::find(const QString& key, size_t hash) const
     return kNone;
 }
 
+qsizetype AddressRegister::freeSlot(const QList<quint32>& table, size_t hash)
+{
+    const qsizetype mask = table.size() - 1;
+    qsizetype slot = qsizetype(hash) & mask;
+    while (table[slot] != 0)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
 void AddressRegister::grow()
 {
     QList<quint32> table(std::max<qsizetype>(16, m_slots.size() * 2), 0);
-    const qsizetype mask = table.size() - 1;
     const size_t seed = QHashSeed::globalSeed();
-    for (const quint32 stored : std::as_const(m_slots)) {
-        if (stored == 0)
-            continue;
-        qsizetype slot = qsizetype(packed::hashAt(m_keys, stored - 1, seed)) & mask;
-        while (table[slot] != 0)
-            slot = (slot + 1) & mask;
-        table[slot] = stored;
-    }
+    for (const quint32 stored : std::as_const(m_slots))
+        if (stored != 0)
+            table[freeSlot(table, packed::hashAt(m_keys, stored - 1, seed))] = stored;
     m_slots = std::move(table);
 }
 

@@ -38,6 +38,8 @@ private:
     // The place in m_keys of a case-folded key, or kNone.
     quint32 find(const QString& key, size_t hash) const;
     void grow();
+    // The first empty slot of table on hash's probe sequence.
+    static qsizetype freeSlot(const QList<quint32>& table, size_t hash);
 
     // The case-folded keys as packed texts, found through a table of their places (place + 1,
     // 0 for an empty slot), at most half full, of a power of two slots.

@@ -1,9 +1,12 @@
 #include "crawl/PackedTexts.h"
 
 #include <cstring>
+#include <limits>
 
 #include <QHashFunctions>
 #include <QVarLengthArray>
+
+#include "base/Failure.h"
 
 namespace ferrovane::packed {
 
@@ -61,6 +64,14 @@ qsizetype append(QByteArray& block, QStringView text)
             *to++ = char(c.unicode());
     }
     return at;
+}
+
+quint32 appendWithin32Bits(QByteArray& block, QStringView text)
+{
+    // The header takes at most ten bytes, the characters at most two each.
+    if (block.size() > qsizetype(std::numeric_limits<quint32>::max()) - 10 - 2 * text.size())
+        throw OutOfBoundsException();
+    return quint32(append(block, text));
 }
 
 QString textAt(const QByteArray& block, qsizetype at)

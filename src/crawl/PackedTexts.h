@@ -12,6 +12,9 @@ namespace ferrovane::packed {
 
 // Appends text to block; returns where it starts.
 qsizetype append(QByteArray& block, QStringView text);
+// The same for a block whose places are kept in 32 bits: OutOfBoundsException, and the block
+// unchanged, when the text would start or end beyond them.
+quint32 appendWithin32Bits(QByteArray& block, QStringView text);
 QString textAt(const QByteArray& block, qsizetype at);
 // Whether the text starting at at is text, to the letter.
 bool textIs(const QByteArray& block, qsizetype at, QStringView text);

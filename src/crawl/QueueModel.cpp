@@ -12,6 +12,19 @@ namespace ferrovane {
 
 namespace {
 const QString kCountPattern = QStringLiteral("###,###,###");
+
+// The count a row shows: most pages hold a few addresses, and their texts are made once.
+QString countText(qint64 n)
+{
+    static const std::vector<QString> small = [] {
+        std::vector<QString> texts;
+        for (int i = 0; i < 1000; ++i)
+            texts.push_back(formatNumber(double(i), kCountPattern));
+        return texts;
+    }();
+    return n >= 0 && n < qint64(small.size()) ? small[size_t(n)] : formatNumber(double(n), kCountPattern);
+}
+
 }
 
 QueueModel::QueueModel(QueueTexts texts, QObject* parent)
@@ -542,7 +555,7 @@ bool QueueModel::fileDownloadDone(int row, const QString& mimeType, const QVaria
     writeLockMark(row, m_texts.done);
     r.picture = pictureNumber(picture);
     store(row, QueueRow::TypeText, mimeType);
-    store(row, QueueRow::StatusText, formatNumber(double(r.emailCount), kCountPattern));
+    store(row, QueueRow::StatusText, countText(r.emailCount));
     ++m_totalFilesDumped;
     announceRows(row, row, QueueRow::Picture, QueueRow::LockMark);
     return true;
@@ -588,7 +601,7 @@ qint64 QueueModel::countEmail(int row)
     QueueRow& r = at(row);
     const qint64 n = r.emailCount + 1;
     r.emailCount = n;
-    store(row, QueueRow::StatusText, formatNumber(double(n), kCountPattern));
+    store(row, QueueRow::StatusText, countText(n));
     announce(row, QueueRow::StatusText, {Qt::DisplayRole, EmailCountRole});
     return n;
 }

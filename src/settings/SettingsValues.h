@@ -21,6 +21,8 @@ namespace ferrovane {
 class SettingsValues : public LogHost {
 public:
     SettingsValues() = default;
+    // Waits for the saves it started in the background.
+    ~SettingsValues() override;
     // One set of values per application object.
     SettingsValues(const SettingsValues&) = delete;
     SettingsValues& operator=(const SettingsValues&) = delete;
@@ -142,6 +144,12 @@ public:
     // Settings store (SettingsValues_Prefs.cpp, _Folders.cpp, _Migration.cpp).
     void Prefs_Load();
     void Prefs_Save();
+    // The same save, its file written and synced off the event loop: the values are taken at once,
+    // the file is replaced whole a little later. Saves reach the file in the order they were asked
+    // for; Prefs_Save and Prefs_Load wait for the ones still under way.
+    void Prefs_SaveInBackground();
+    // Returns once every background save asked for so far is on disk (or has logged its failure).
+    static void Prefs_WaitForSaves();
     void Prefs_CreateFolders();
     void Prefs_CopyOldFiles();
     ferrovane::FolderItem Prefs_GetAppSupportFolder();
@@ -159,6 +167,8 @@ private:
     // Puts the proxy password into the credential store when it differs from what the store holds;
     // true when the store holds it afterwards.
     bool storeProxyPassword();
+    // Prefs_Save, its file written now or by the background saves.
+    void saveSettings(bool inBackground);
     // Logs and tells the user that the settings file could not be read, and sets it aside.
     void settingsUnreadable(const ferrovane::FolderItem& file, const QString& reason);
 };

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 #include <QStringDecoder>
+#include <QThreadPool>
 
 #include "base/Failure.h"
 #include "base/FileIO.h"
@@ -101,6 +103,7 @@ void ferrovane::SettingsValues::settingsUnreadable(const FolderItem& file, const
 
 void ferrovane::SettingsValues::Prefs_Load()
 {
+    Prefs_WaitForSaves();
     LoadState state;
     bool loaded = false;
     guarded(kLoadPlace, [&] {
@@ -203,8 +206,43 @@ bool ferrovane::SettingsValues::storeProxyPassword()
     return false;
 }
 
+namespace {
+
+// The background saves: one thread, so that they reach the file one at a time and in order.
+QThreadPool& backgroundSaves()
+{
+    static QThreadPool pool;
+    static const bool oneAtATime = (pool.setMaxThreadCount(1), true);
+    Q_UNUSED(oneAtATime);
+    return pool;
+}
+
+} // namespace
+
+ferrovane::SettingsValues::~SettingsValues()
+{
+    Prefs_WaitForSaves();
+}
+
+void ferrovane::SettingsValues::Prefs_WaitForSaves()
+{
+    backgroundSaves().waitForDone();
+}
+
 void ferrovane::SettingsValues::Prefs_Save()
 {
+    saveSettings(false);
+}
+
+void ferrovane::SettingsValues::Prefs_SaveInBackground()
+{
+    saveSettings(true);
+}
+
+void ferrovane::SettingsValues::saveSettings(bool inBackground)
+{
+    // A save never overtakes one asked for before it.
+    Prefs_WaitForSaves();
     guarded(kSavePlace, [&] {
         const FolderItem file = settingsFile(Folder_Prefs);
         if (file.isNil() || m_keepUnreadableSettings)
@@ -214,8 +252,26 @@ void ferrovane::SettingsValues::Prefs_Save()
 
         // The folder is made at start-up; make it again if it has gone since.
         fileio::makePrivateFolder(Folder_Prefs.path());
-        const WriteResult written = replaceFile(file.path(), bytes);
-        if (!written.ok)
-            Log_Exception(kSavePlace, ioFailureText(written.error));
+        if (!inBackground) {
+            const WriteResult written = replaceFile(file.path(), bytes);
+            if (!written.ok)
+                Log_Exception(kSavePlace, ioFailureText(written.error));
+            return;
+        }
+        // The sync to disk takes tens of milliseconds on a busy disk; the log is written on the
+        // event loop's thread, by values that still exist.
+        const std::weak_ptr<SettingsValues*> life = m_life;
+        backgroundSaves().start([life, path = file.path(), bytes] {
+            const WriteResult written = replaceFile(path, bytes);
+            if (written.ok || !QCoreApplication::instance())
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [life, error = written.error] {
+                    if (const std::shared_ptr<SettingsValues*> alive = life.lock())
+                        (*alive)->Log_Exception(kSavePlace, ioFailureText(error));
+                },
+                Qt::QueuedConnection);
+        });
     });
 }

@@ -169,6 +169,43 @@ TEST(UrlParsing, KnownLinkKeyIsOneFormForEveryWayAUrlComesIn)
               QStringLiteral("a%0D%0Ab%09c%7Fd"));
 }
 
+// A site is a host and a port; the test a page's links go through answers as comparing the
+// texts would.
+TEST(UrlParsing, ASiteIsTheLowerCaseHostAndAPortOtherThanTheSchemes)
+{
+    struct Case {
+        const char* url;
+        const char* site;
+    };
+    const Case cases[] = {
+        {"http://Example.COM/a", "example.com"},
+        {"https://example.com:443/", "example.com"},
+        {"http://example.com:80", "example.com"},
+        {"http://example.com:0080/", "example.com"},
+        {"http://example.com:8080/x?y#z", "example.com:8080"},
+        {"https://example.com:80/", "example.com:80"},
+        {"http://ann:pw@Host.example:81/", "host.example:81"},
+        {"http://[::1]:8080/", "[::1]:8080"},
+        {"http://[::1]/", "[::1]"},
+        {"http://example.com:/", "example.com"},
+        {"http://example.com:abc/", "example.com:abc"},
+        {"http://ÉCOLE.example/", "école.example"},
+        {"HTTPS://127.0.0.1:8443", "127.0.0.1:8443"},
+        {"http://127.0.0.1:8443", "127.0.0.1:8443"},
+        {"http:///a", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(siteOf(QString::fromUtf8(c.url)), QString::fromUtf8(c.site)) << c.url;
+    QStringList sites;
+    for (const Case& c : cases)
+        sites << QString::fromUtf8(c.site);
+    sites << QStringLiteral("example.co") << QStringLiteral("example.com:808") << QStringLiteral("Example.com");
+    for (const Case& c : cases)
+        for (const QString& site : sites)
+            EXPECT_EQ(isOnSite(QString::fromUtf8(c.url), site), siteOf(QString::fromUtf8(c.url)) == site)
+                << c.url << " on " << qPrintable(site);
+}
+
 // Plain links are joined to a plain base by hand; whatever the link and the base, the result is
 // the one QUrl gives.
 TEST(UrlParsing, EveryLinkResolvesAsQUrlResolvesIt)

@@ -18,6 +18,8 @@ TEST(AddressRegister, TheFirstAskRegistersAndEveryLaterAskIsADuplicate)
         {"http://h/a.html", "http://h/a.html ", false}, // nothing is trimmed
         {"http://h/a.html", "http://h/a.htm", false},
         {"ÉLAN@x.fr", "élan@x.fr", true},
+        {"http://h/\u212A.html", "http://h/k.HTML", true}, // the Kelvin sign folds to a plain k
+        {"Straße@x.de", "STRASSE@x.de", false},              // a letter is folded, never expanded
     };
     for (const Case& c : cases) {
         AddressRegister known;

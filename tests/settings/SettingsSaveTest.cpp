@@ -414,6 +414,37 @@ TEST_F(SettingsSave, FailedWriteLeavesTheOldFileWholeAndIsLogged)
     EXPECT_TRUE(readBytes(prefsFile()).contains("\nTimeOut=\t44\n"));
 }
 
+TEST_F(SettingsSave, BackgroundSavesLandInOrderAndAFailureIsLoggedOnTheEventLoop)
+{
+    app->Prefs_TimeOut = 44;
+    app->Prefs_SaveInBackground();
+    app->Prefs_TimeOut = 55;
+    app->Prefs_SaveInBackground();
+    // The values were taken when asked: a change made now is not in either file.
+    app->Prefs_TimeOut = 66;
+    Main::Prefs_WaitForSaves();
+    const QByteArray saved = readBytes(prefsFile());
+    EXPECT_TRUE(saved.contains("\nTimeOut=\t55\n"));
+    EXPECT_EQ(QDir(prefsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Preferences"});
+
+    {
+        ferrovane::testing::FailingSaveFiles<ferrovane::testing::FullDiskFile> failing;
+        platform::ScopedSeam<settings::SaveFileFactory> seam(failing);
+        app->Prefs_SaveInBackground();
+        Main::Prefs_WaitForSaves();
+    }
+    EXPECT_EQ(readBytes(prefsFile()), saved);
+    EXPECT_TRUE(errorLog().isEmpty()) << "logged by the event loop's thread, not the writer's";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(errorLog(),
+              QStringLiteral(
+                  "3/7 09:05:02 [Main] SaveSettings (method) - IO Exception: No space left on device\n"));
+
+    // A plain save after background ones writes the latest values.
+    app->Prefs_Save();
+    EXPECT_TRUE(readBytes(prefsFile()).contains("\nTimeOut=\t66\n"));
+}
+
 TEST_F(SettingsSave, FileIsPrivateAndComesBackWhenDeleted)
 {
     writeBytes(prefsFile(), "TimeOut=\t5\n");

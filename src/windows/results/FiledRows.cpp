@@ -28,9 +28,7 @@ quint32 FiledRows::storeAddress(const QString& address)
     for (int i = 0; i < m_recentCount; ++i)
         if (packed::textIs(m_addresses, m_recent[i], address))
             return m_recent[i];
-    if (m_addresses.size() > qsizetype(std::numeric_limits<quint32>::max()) - 10 - 2 * address.size())
-        throw OutOfBoundsException();
-    const auto at = quint32(packed::append(m_addresses, address));
+    const quint32 at = packed::appendWithin32Bits(m_addresses, address);
     m_recent[m_recentNext] = at;
     m_recentNext = (m_recentNext + 1) % kRecent;
     m_recentCount = std::max(m_recentCount, m_recentNext == 0 ? kRecent : m_recentNext);

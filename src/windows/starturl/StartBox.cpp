@@ -61,7 +61,8 @@ void URLHistory_Add(QComboBox* box, const QString& url, const QString& statusUse
         QComboBox& b = notNilBox(box);
         Main& app = App();
         if (history::add(app.Url_History, url, app.Prefs_HistoryMaximun)) {
-            app.Prefs_Save();
+            // Added as a crawl starts: the file is written without holding up its first pages.
+            app.Prefs_SaveInBackground();
             URLHistory_Load(&b);
         }
         b.setFocus();

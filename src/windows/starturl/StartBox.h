@@ -17,7 +17,7 @@ void prepare(QComboBox* box);
 // five kinds are logged under "[Dlg_Dumper] URLHistory_Load (method)".
 void URLHistory_Load(QComboBox* box);
 
-// Dlg_Dumper::URLHistory_Add: puts url first in the history (saved, rows rebuilt) unless it is
+// Dlg_Dumper::URLHistory_Add: puts url first in the history (saved in the background, rows rebuilt) unless it is
 // there already; then the box gets the focus and statusUserURL, all of it selected. Failures of
 // the five kinds are logged under "[Dlg_Dumper] URLHistory_Add (method)".
 void URLHistory_Add(QComboBox* box, const QString& url, const QString& statusUserURL);

@@ -59,6 +59,7 @@ TEST_F(StartBox, AddingPutsTheUrlFirstSavesAndSelectsTheWholeText)
     startbox::URLHistory_Add(box, QStringLiteral("http://b.example/"), QStringLiteral("http://b.example/"));
     EXPECT_EQ(history(), (QStringList{"http://b.example/", "http://a.example/"}));
     EXPECT_EQ(rows(), (QStringList{"http://b.example/", "http://a.example/", "", clear}));
+    Main::Prefs_WaitForSaves();
     EXPECT_EQ(savedLines({"/URLHistory="}),
               (QStringList{"/URLHistory=\thttp://b.example/", "/URLHistory=\thttp://a.example/"}));
     EXPECT_EQ(box->currentText(), QStringLiteral("http://b.example/"));
@@ -103,6 +104,8 @@ TEST_F(StartBox, APasswordTypedInTheUrlStaysOutOfTheHistory)
     startbox::URLHistory_Add(box, QStringLiteral("http://ann:secret@example.com/"),
                              QStringLiteral("http://ann:secret@example.com/"));
     EXPECT_EQ(history(), QStringList{"http://ann@example.com/"});
+    Main::Prefs_WaitForSaves();
+    ASSERT_TRUE(QFile::exists(prefsFile()));
     EXPECT_FALSE(readText(prefsFile()).contains(QStringLiteral("secret")));
     EXPECT_EQ(box->currentText(), QStringLiteral("http://ann:secret@example.com/"))
         << "the box keeps what was typed";
