@@ -162,7 +162,6 @@ void HttpClient::Send(const QString& method, const QString& url, qint64 timeoutS
     order.proxy = m_proxy;
     order.bodyLimit = m_bodyLimit;
     order.streamsBody = m_streamsBody;
-    order.prepare = std::exchange(m_preparer, nullptr);
     if (m_hasContent) {
         order.hasContent = true;
         order.content = std::exchange(m_content, {});
@@ -288,12 +287,10 @@ void HttpClient::takeOutcome(HttpOutcome outcome)
     m_reason = std::move(outcome.reason);
     m_lengthKnown = outcome.lengthKnown;
     m_delivered = std::move(outcome.content);
-    m_prepared = std::move(outcome.prepared);
     Event_ContentReceived(outcome.url, outcome.status, m_delivered);
     if (!self)
         return; // a user without keepAlive() deleted the client in its handler
     m_delivered.clear();
-    m_prepared.reset();
     m_headers.clear();
     m_reason.clear();
     m_lengthKnown = false;

@@ -43,10 +43,6 @@ public:
     void Send(const QString& method, const QString& url, qint64 timeoutSeconds);
     // The body and its content type for the next request; used once.
     void SetRequestContent(const QByteArray& content, const QString& contentType);
-    // For the next request; used once. preparer runs on a worker thread on the request's final
-    // reply once its body is whole and decoded, so that it costs this thread nothing;
-    // ReplyPrepared() in Event_ContentReceived gives its result.
-    void SetReplyPreparer(HttpReplyPreparer preparer) { m_preparer = std::move(preparer); }
     // Ends the request in flight, if any; it raises no further event.
     void Disconnect();
     bool isBusy() const { return m_current != 0; }
@@ -123,9 +119,6 @@ protected:
     // The body of the reply being handed over, taken out of the client so that a large body is
     // held once: valid inside Event_ContentReceived, whose content is empty afterwards.
     QByteArray TakeContent() { return std::exchange(m_delivered, {}); }
-    // The preparer's work on the reply being handed over; null without one. Valid inside
-    // Event_ContentReceived.
-    const std::shared_ptr<const HttpPrepared>& ReplyPrepared() const { return m_prepared; }
 
     // Something that keeps the object alive while one of its events runs: an event may drop
     // the last owner of the object. Null when nothing owns it that way.
@@ -162,8 +155,6 @@ private:
     bool m_hasContent = false;
     qint64 m_bodyLimit = kBodyLimit;
     QByteArray m_delivered;
-    HttpReplyPreparer m_preparer;
-    std::shared_ptr<const HttpPrepared> m_prepared;
 };
 
 } // namespace ferrovane::platform

@@ -37,7 +37,6 @@ struct HttpRequestOrder {
     bool hasContent = false;
     QByteArray content;
     QByteArray contentType;
-    HttpReplyPreparer prepare;
 };
 
 // Progress of one request since it was last handed over.
@@ -91,8 +90,6 @@ struct HttpOutcome {
     bool lengthKnown = false;
     QByteArray content;
     HttpError error;
-    // What the request's preparer made of the reply; null without one.
-    std::shared_ptr<const HttpPrepared> prepared;
 };
 
 inline void HttpProgress::add(HttpProgress later)

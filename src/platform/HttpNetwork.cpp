@@ -8,11 +8,9 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <curl/curl.h>
 
-#include "base/ThreadHandOver.h"
 #include "platform/HttpLink.h"
 #include "platform/HttpTransfer.h"
 
@@ -197,28 +195,13 @@ private:
         }
     }
 
-    // The request is over: its end goes to the client with the progress not handed over yet,
-    // after the request's preparer has worked on the reply on a worker thread.
+    // The request is over: its end goes to the client with the progress not handed over yet.
     void end(HttpTransfer& t, HttpOutcome outcome)
     {
         HttpProgress progress = t.takeProgress();
-        HttpReplyPreparer prepare = t.takePreparer();
         std::shared_ptr<HttpLink> link = t.link();
         t.clear();
-        if (!prepare || !outcome.isReply) {
-            link->hand(std::move(progress), std::move(outcome));
-            return;
-        }
-        QThreadPool::globalInstance()->start(
-            handedOver([link = std::move(link), progress = std::move(progress), outcome = std::move(outcome),
-                        prepare = std::move(prepare)]() mutable {
-                try {
-                    outcome.prepared = prepare(outcome.status, outcome.headers, outcome.content);
-                } catch (...) {
-                    // Prepared nothing: the client's user does the work itself.
-                }
-                link->hand(std::move(progress), std::move(outcome));
-            }));
+        link->hand(std::move(progress), std::move(outcome));
     }
 
     // Ends the requests past their time-out and hands over the progress that has waited long

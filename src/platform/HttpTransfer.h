@@ -62,8 +62,6 @@ public:
     // Progress not handed over yet: since when it waits, -1 when none does.
     qint64 progressDueSince() const { return m_progressDueSince; }
     HttpProgress takeProgress();
-    // The preparer of the request, taken out for the reply it is to prepare.
-    HttpReplyPreparer takePreparer() { return std::exchange(m_order.prepare, nullptr); }
 
 private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);

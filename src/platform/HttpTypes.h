@@ -42,16 +42,6 @@ struct HttpSyncReply {
     HttpError error;
 };
 
-// What a caller made of a finished reply away from its own thread (HttpClient::SetReplyPreparer);
-// the caller's own type.
-struct HttpPrepared {
-    virtual ~HttpPrepared() = default;
-};
-// Called on a worker thread with the final reply's status, headers and decoded body; null when
-// it made nothing of the reply.
-using HttpReplyPreparer = std::function<std::shared_ptr<const HttpPrepared>(
-    qint64 status, const QList<HttpHeader>& headers, const QByteArray& body)>;
-
 // The numbers the error event uses. Callers classify failures by these alone.
 namespace HttpErrorNumber {
 constexpr qint64 TimedOut = 22;

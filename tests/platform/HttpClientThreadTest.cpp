@@ -8,9 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -303,31 +301,3 @@ TEST(HttpClientHandOver, ALaterClientOfAThreadGetsNoneOfTheCredentialsAnEarlierO
     flushDeferredDeletes();
 }
 
-// A preparer still at work on an earlier request's reply when the next request's end has come:
-// its late result takes nothing from the current request.
-TEST(HttpClientHandOver, ALateEndOfAnEarlierRequestLeavesTheCurrentOneWhole)
-{
-    ServerThread server(routes);
-    QStringList events;
-    Recorder client(events);
-    auto entered = std::make_shared<QSemaphore>();
-    auto release = std::make_shared<QSemaphore>();
-    client.SetReplyPreparer(
-        [entered, release](qint64, const QList<platform::HttpHeader>&,
-                           const QByteArray&) -> std::shared_ptr<const platform::HttpPrepared> {
-            entered->release();
-            release->acquire();
-            return nullptr;
-        });
-    client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/page")), 5);
-    ASSERT_TRUE(entered->tryAcquire(1, 5000));
-    client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/next")), 5);
-    ASSERT_TRUE(HttpClientProbe::waitForEnd(client));
-    release->release();
-    // The earlier request's end has been handed over by now, while this thread was busy.
-    QThreadPool::globalInstance()->waitForDone();
-    ASSERT_TRUE(waitUntil([&] { return ended(events); }));
-    EXPECT_EQ(events.filter(QRegularExpression(QStringLiteral("^(content|error)"))),
-              QStringList{QStringLiteral("content 200 <html>next</html>")});
-    flushDeferredDeletes();
-}
