@@ -3,6 +3,7 @@
 #include "windows/crawl/Dlg_Dumper.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -454,8 +455,11 @@ void Dlg_Dumper::_CreateControls1()
     // 45 to 47: the address lists, each on its page, placed in the page's coordinates; the three
     // show the rows of one store.
     const auto filedRows = std::make_shared<ferrovane::FiledRows>();
+    using PaintBackground = bool (Dlg_Dumper::*)(QPainter&, const QSize&, qint64, qint64);
+    using PaintText = bool (Dlg_Dumper::*)(QPainter&, const QSize&, qint64, qint64, qint64, qint64);
     const auto addressList = [&](QTableView*& member, ResultList kind, const char* name, int rowHeight,
-                                 CellPaintDelegate::Background background, CellPaintDelegate::Text text) {
+                                 PaintBackground background, PaintText text,
+                                 void (Dlg_Dumper::*selectionChanged)()) {
         const int page = ferrovane::results::pageOf(kind);
         auto* view = new ferrovane::AddressListView(m_PagePanel1->widget(page));
         view->setObjectName(QLatin1String(name));
@@ -464,41 +468,26 @@ void Dlg_Dumper::_CreateControls1()
                                      : kind == ResultList::Bad ? m_StaticText41->text()
                                                                : m_StaticText11->text());
         auto* model = new ferrovane::AddressListModel(kind, filedRows, view);
-        ferrovane::results::setUpResultList(
-            view, model, new CellPaintDelegate(rowHeight, std::move(background), std::move(text), view));
+        ferrovane::results::setUpResultList(view, model,
+                                            new CellPaintDelegate(rowHeight,
+                                                                  std::bind_front(background, this),
+                                                                  std::bind_front(text, this), view));
         view->setFont(fontOf(Face::SmallSystem));
         m_pageAnchors[page]->add(view, QRect(6, 14, 429, 123), LTR);
         member = view;
         m_addressViews[page] = view;
         m_addressModels[page] = model;
+        reportSelectionChanges(view, std::bind_front(selectionChanged, this));
     };
-    addressList(
-        m_LB_AddrList_Bad, ResultList::Bad, "LB_AddrList_Bad", 16,
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) {
-            return LB_AddrList_Bad_PaintCellBackground(g, c, r, col);
-        },
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
-            return LB_AddrList_Bad_PaintCellText(g, c, r, col, x, y);
-        });
-    reportSelectionChanges(m_LB_AddrList_Bad, [this] { LB_AddrList_Bad_SelectionChanged(); });
-    addressList(
-        m_LB_AddrList_Dup, ResultList::Duplicate, "LB_AddrList_Dup", 16,
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) {
-            return LB_AddrList_Dup_PaintCellBackground(g, c, r, col);
-        },
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
-            return LB_AddrList_Dup_PaintCellText(g, c, r, col, x, y);
-        });
-    reportSelectionChanges(m_LB_AddrList_Dup, [this] { LB_AddrList_Dup_SelectionChanged(); });
-    addressList(
-        m_LB_AddrList, ResultList::Valid, "LB_AddrList", 18,
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col) {
-            return LB_AddrList_PaintCellBackground(g, c, r, col);
-        },
-        [this](QPainter& g, const QSize& c, qint64 r, qint64 col, qint64 x, qint64 y) {
-            return LB_AddrList_PaintCellText(g, c, r, col, x, y);
-        });
-    reportSelectionChanges(m_LB_AddrList, [this] { LB_AddrList_SelectionChanged(); });
+    addressList(m_LB_AddrList_Bad, ResultList::Bad, "LB_AddrList_Bad", 16,
+                &Dlg_Dumper::LB_AddrList_Bad_PaintCellBackground, &Dlg_Dumper::LB_AddrList_Bad_PaintCellText,
+                &Dlg_Dumper::LB_AddrList_Bad_SelectionChanged);
+    addressList(m_LB_AddrList_Dup, ResultList::Duplicate, "LB_AddrList_Dup", 16,
+                &Dlg_Dumper::LB_AddrList_Dup_PaintCellBackground, &Dlg_Dumper::LB_AddrList_Dup_PaintCellText,
+                &Dlg_Dumper::LB_AddrList_Dup_SelectionChanged);
+    addressList(m_LB_AddrList, ResultList::Valid, "LB_AddrList", 18,
+                &Dlg_Dumper::LB_AddrList_PaintCellBackground, &Dlg_Dumper::LB_AddrList_PaintCellText,
+                &Dlg_Dumper::LB_AddrList_SelectionChanged);
     connect(m_PagePanel1, &QStackedWidget::currentChanged, this,
             [this] { asEvent([this] { PagePanel1_PanelChanged(); }); });
 
