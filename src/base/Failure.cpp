@@ -14,21 +14,7 @@ FailureLogger& logger()
 
 QString failureText(FailureKind kind)
 {
-    switch (kind) {
-    case FailureKind::NilObject:
-        return QStringLiteral("Nil Object Exception");
-    case FailureKind::OutOfBounds:
-        return QStringLiteral("Out of Bounds Exception");
-    case FailureKind::TypeMismatch:
-        return QStringLiteral("Type Mismatch Exception");
-    case FailureKind::IllegalCast:
-        return QStringLiteral("Illegal cast Exception");
-    case FailureKind::StackOverflow:
-        return QStringLiteral("Stack overflow Exception");
-    case FailureKind::UnsupportedOperation:
-        return QStringLiteral("Unsupported Operation Exception");
-    }
-    return {};
+    return QString::fromLatin1(Failure(kind).what());
 }
 
 const char* Failure::what() const noexcept

@@ -71,6 +71,15 @@ struct UnsupportedOperationException : Failure {
     }
 };
 
+// The item, or a nil-object failure when there is none.
+template <class T>
+T* required(T* item)
+{
+    if (!item)
+        throw NilObjectException();
+    return item;
+}
+
 // Where caught failures are written (the error log). Set once at start-up; tests replace it.
 using FailureLogger = std::function<void(const QString& place, const QString& text)>;
 void setFailureLogger(FailureLogger logger);

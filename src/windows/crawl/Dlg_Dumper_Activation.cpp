@@ -10,16 +10,9 @@
 #include "text/Catalogue.h"
 #include "windows/crawl/Toolbar_Main.h"
 
-namespace {
+using ferrovane::required;
 
-// The item, or a nil-object failure when there is none.
-template <class T>
-T* required(T* item)
-{
-    if (!item)
-        throw ferrovane::NilObjectException();
-    return item;
-}
+namespace {
 
 const QString kActivatePlace = QStringLiteral("[Dlg_Dumper] Activate (event)");
 }

@@ -13,16 +13,9 @@
 #include "windows/crawl/Toolbar_Main.h"
 #include "app/AsEvent.h"
 
-namespace {
+using ferrovane::required;
 
-// The item, or a nil-object failure when there is none.
-template <class T>
-T* required(T* item)
-{
-    if (!item)
-        throw ferrovane::NilObjectException();
-    return item;
-}
+namespace {
 
 QAction* menuItem(const char* name)
 {

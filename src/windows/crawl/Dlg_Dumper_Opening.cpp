@@ -24,16 +24,9 @@
 #include "windows/crawl/StartURLBox.h"
 #include "windows/crawl/Toolbar_Main.h"
 
-namespace {
+using ferrovane::required;
 
-// The item, or a nil-object failure when there is none.
-template <class T>
-T* required(T* item)
-{
-    if (!item)
-        throw ferrovane::NilObjectException();
-    return item;
-}
+namespace {
 
 // A caption's width in the bold font it is shown in, rounded up. Measured as plain text, as the
 // rule was first written, a bold caption such as "Valid Addresses" comes out clipped.
