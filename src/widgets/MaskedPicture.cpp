@@ -73,7 +73,8 @@ QImage MaskedPicture::drawable(double& opacity) const
     return composed;
 }
 
-void MaskedPicture::drawPicture(const MaskedPicture& source, int x, int y)
+template <class Draw>
+void MaskedPicture::drawThroughMask(const MaskedPicture& source, Draw draw)
 {
     double opacity = 1.0;
     const QImage picture = source.drawable(opacity);
@@ -82,25 +83,25 @@ void MaskedPicture::drawPicture(const MaskedPicture& source, int x, int y)
     QPainter painter(&m_image);
     painter.setOpacity(opacity);
     // A copy, should source be this picture.
-    painter.drawImage(QPoint(x, y), &source == this ? picture.copy() : picture);
+    draw(painter, &source == this ? picture.copy() : picture);
     painter.end();
     changed();
+}
+
+void MaskedPicture::drawPicture(const MaskedPicture& source, int x, int y)
+{
+    drawThroughMask(source, [&](QPainter& painter, const QImage& picture) {
+        painter.drawImage(QPoint(x, y), picture);
+    });
 }
 
 void MaskedPicture::drawPicture(const MaskedPicture& source, double dx, double dy, double dw, double dh,
                                 double sx, double sy, double sw, double sh)
 {
-    double opacity = 1.0;
-    const QImage picture = source.drawable(opacity);
-    if (opacity <= 0)
-        return;
-    QPainter painter(&m_image);
-    painter.setOpacity(opacity);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(dx, dy, dw, dh), &source == this ? picture.copy() : picture,
-                      QRectF(sx, sy, sw, sh));
-    painter.end();
-    changed();
+    drawThroughMask(source, [&](QPainter& painter, const QImage& picture) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(dx, dy, dw, dh), picture, QRectF(sx, sy, sw, sh));
+    });
 }
 
 int screenDepth()

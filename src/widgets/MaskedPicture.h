@@ -46,6 +46,10 @@ public:
 private:
     // What to draw of this picture as a source, and with which opacity.
     QImage drawable(double& opacity) const;
+    // Paints source onto this picture through its mask: draw(painter, picture) with the mask's
+    // opacity set, unless that leaves nothing to show.
+    template <class Draw>
+    void drawThroughMask(const MaskedPicture& source, Draw draw);
     void changed() { m_uniformGrey.reset(); }
 
     QImage m_image;
