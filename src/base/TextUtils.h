@@ -43,4 +43,17 @@ qsizetype indexOfIgnoringCase(QStringView text, QLatin1StringView needle, qsizet
 // The value of c as a digit of the base (2 to 36, letters in either case), or -1.
 int digitValue(QChar c, int base);
 
+// text without the characters at either end for which removable is true.
+template <class Removable>
+QStringView trimmedWhere(QStringView text, Removable removable)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && removable(text[first]))
+        ++first;
+    while (end > first && removable(text[end - 1]))
+        --end;
+    return text.mid(first, end - first);
+}
+
 } // namespace ferrovane::text

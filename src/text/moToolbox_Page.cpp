@@ -19,13 +19,7 @@ bool isWhite(QChar c)
 
 QStringView trimWhite(QStringView s)
 {
-    qsizetype first = 0;
-    qsizetype end = s.size();
-    while (first < end && isWhite(s[first]))
-        ++first;
-    while (end > first && isWhite(s[end - 1]))
-        --end;
-    return s.mid(first, end - first);
+    return ferrovane::text::trimmedWhere(s, isWhite);
 }
 
 // The end of the field that starts at from: the next of the given markers, else the end.
