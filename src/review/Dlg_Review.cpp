@@ -164,13 +164,19 @@ void Dlg_Review::buildForm()
     fixFieldColours(ED_Email);
     ED_Email->setPlaceholderText(GenericStrings::kEmailAddress());
 
-    m_getUserData = std::make_unique<ferrovane::platform::HttpClient>();
-    GetUserData = m_getUserData.get();
-    GetUserData->setObjectName(QStringLiteral("GetUserData"));
-    connect(GetUserData, &ferrovane::platform::HttpClient::contentReceived, this,
-            [this](const QString& url, qint64 status, const QByteArray& content) {
-                asEvent([&] { GetUserData_ContentReceived(url, status, content); });
-            });
+    // The window owns its two clients; each answer goes to its own handler.
+    using Received = void (Dlg_Review::*)(const QString&, qint64, const QByteArray&);
+    const auto newClient = [this](std::unique_ptr<ferrovane::platform::HttpClient>& owner, const char* name,
+                                  Received received) {
+        owner = std::make_unique<ferrovane::platform::HttpClient>();
+        owner->setObjectName(QLatin1String(name));
+        connect(owner.get(), &ferrovane::platform::HttpClient::contentReceived, this,
+                [this, received](const QString& url, qint64 status, const QByteArray& content) {
+                    asEvent([&] { (this->*received)(url, status, content); });
+                });
+        return owner.get();
+    };
+    GetUserData = newClient(m_getUserData, "GetUserData", &Dlg_Review::GetUserData_ContentReceived);
 
     GL_CharCount = new VedudizaHTMLLabel(this);
     // As wide as the fields, so the whole counter shows; the label above the name field lets
@@ -183,13 +189,7 @@ void Dlg_Review::buildForm()
     GL_CharCount->setTextAlign(0);
     GL_CharCount->setTextAlignVertical(VedudizaHTMLLabel::Top);
 
-    m_getRatingData = std::make_unique<ferrovane::platform::HttpClient>();
-    GetRatingData = m_getRatingData.get();
-    GetRatingData->setObjectName(QStringLiteral("GetRatingData"));
-    connect(GetRatingData, &ferrovane::platform::HttpClient::contentReceived, this,
-            [this](const QString& url, qint64 status, const QByteArray& content) {
-                asEvent([&] { GetRatingData_ContentReceived(url, status, content); });
-            });
+    GetRatingData = newClient(m_getRatingData, "GetRatingData", &Dlg_Review::GetRatingData_ContentReceived);
 
     ST_Rating = new QLabel(this);
     place(ST_Rating, "ST_Rating", 244, 18, 156, 20);

@@ -25,14 +25,8 @@ QPointer<class Dlg_About> g_about;
 QLabel* newLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
                  const QColor& colour)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
+    QLabel* label = newPlainLabel(parent, name, font, colour, Qt::AlignHCenter | Qt::AlignVCenter);
     label->setGeometry(geometry);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    setTextColour(label, colour);
     return label;
 }
 

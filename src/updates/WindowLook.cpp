@@ -1,6 +1,7 @@
 #include "updates/WindowLook.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
@@ -18,6 +19,19 @@ void setTextColour(QWidget* label, const QColor& colour)
         palette.setColor(group, QPalette::Text, colour);
     }
     label->setPalette(palette);
+}
+
+QLabel* newPlainLabel(QWidget* parent, const char* name, const QFont& font, const QColor& colour,
+                      Qt::Alignment alignment)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    setTextColour(label, colour);
+    return label;
 }
 
 QString versionLineText()

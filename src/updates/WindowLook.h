@@ -8,6 +8,7 @@
 
 #include "platform/widgets/Fonts.h"
 
+class QLabel;
 class QPainter;
 class QRect;
 class QWidget;
@@ -22,6 +23,9 @@ inline const QColor kVersionColour{0x2D, 0x53, 0x82};
 // The application font at pointSize points, bold or plain.
 // Gives a label one fixed text colour in every appearance.
 void setTextColour(QWidget* label, const QColor& colour);
+// A label named name that shows plain text in font and colour, aligned so and never selectable.
+QLabel* newPlainLabel(QWidget* parent, const char* name, const QFont& font, const QColor& colour,
+                      Qt::Alignment alignment);
 
 // The running version text, " 64bit", then " (SandBoxed)" while sandboxed.
 QString versionLineText();

@@ -21,13 +21,8 @@ constexpr QSize kDesignSize(900, 500);
 QLabel* newLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
                  const QColor& colour)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    setTextColour(label, colour);
+    QLabel* label = newPlainLabel(parent, name, font, colour, Qt::AlignLeft | Qt::AlignVCenter);
+    label->setText(text);
     return label;
 }
 } // namespace
