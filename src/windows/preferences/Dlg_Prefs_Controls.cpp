@@ -33,6 +33,20 @@ void setWidth(QWidget* control, int width)
     control->resize(qMax(0, width), control->height());
 }
 
+// The slider at unlimitedValue and out of use while the depth is unlimited, else in use with its
+// value shown.
+void showDepthLimit(bool unlimited, QSlider* slider, QLabel* value, int unlimitedValue)
+{
+    if (unlimited) {
+        slider->setEnabled(false);
+        slider->setValue(unlimitedValue);
+        value->setText(kInfinity);
+    } else {
+        slider->setEnabled(true);
+        value->setText(QString::number(slider->value()));
+    }
+}
+
 } // namespace
 
 const QStringList& Dlg_Prefs::userAgentPresets()
@@ -69,14 +83,7 @@ void Dlg_Prefs::CK_DephLevel_Opening()
     setWidth(box, captionWidth(box->text()) + 22);
     setLeft(slider, box->x() + box->width() + 10);
     setWidth(slider, ST_DephValue()->x() - slider->x() - 8);
-    if (box->isChecked()) {
-        slider->setEnabled(false);
-        slider->setValue(1);
-        ST_DephValue()->setText(kInfinity);
-    } else {
-        slider->setEnabled(true);
-        ST_DephValue()->setText(QString::number(slider->value()));
-    }
+    showDepthLimit(box->isChecked(), slider, ST_DephValue(), 1);
 }
 
 void Dlg_Prefs::ST_DephValue_Opening()
@@ -86,15 +93,7 @@ void Dlg_Prefs::ST_DephValue_Opening()
 
 void Dlg_Prefs::CK_DephLevel_ValueChanged()
 {
-    QSlider* slider = Slider_Depth();
-    if (CK_DephLevel()->isChecked()) {
-        slider->setEnabled(false);
-        slider->setValue(0);
-        ST_DephValue()->setText(kInfinity);
-    } else {
-        slider->setEnabled(true);
-        ST_DephValue()->setText(QString::number(slider->value()));
-    }
+    showDepthLimit(CK_DephLevel()->isChecked(), Slider_Depth(), ST_DephValue(), 0);
 }
 
 void Dlg_Prefs::Slider_Depth_ValueChanged()

@@ -4,6 +4,7 @@
 #include "windows/preferences/Dlg_Prefs.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -438,12 +439,8 @@ void Dlg_Prefs::AttachHandlers()
     QObject::connect(LB_Map(), &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         asEvent([&] { LB_Map_RowExpanded(LB_Map()->indexOfTopLevelItem(item)); });
     });
-    LB_Map()->paintCellBackground = [this](QPainter& g, const QRect& cell, int row, int column) {
-        return LB_Map_PaintCellBackground(g, cell, row, column);
-    };
-    LB_Map()->paintCellText = [this](ferrovane::prefs::CellTextStyle& g, int row, int column) {
-        return LB_Map_PaintCellText(g, row, column);
-    };
+    LB_Map()->paintCellBackground = std::bind_front(&Dlg_Prefs::LB_Map_PaintCellBackground, this);
+    LB_Map()->paintCellText = std::bind_front(&Dlg_Prefs::LB_Map_PaintCellText, this);
 
     on(Slider_Depth(), &QSlider::valueChanged, [this] { Slider_Depth_ValueChanged(); });
     on(CK_DephLevel(), &QCheckBox::toggled, [this] { CK_DephLevel_ValueChanged(); });
@@ -451,12 +448,8 @@ void Dlg_Prefs::AttachHandlers()
     on(CK_UseProxy(), &QCheckBox::toggled, [this] { CK_UseProxy_ValueChanged(); });
     on(ED_ProxyUrl(), &QLineEdit::textChanged, [this] { ED_ProxyUrl_TextChanged(); });
 
-    LB_SkipList()->paintCellBackground = [this](QPainter& g, const QRect& cell, int row, int column) {
-        return LB_SkipList_PaintCellBackground(g, cell, row, column);
-    };
-    LB_SkipList()->paintCellText = [this](ferrovane::prefs::CellTextStyle& g, int row, int column) {
-        return LB_SkipList_PaintCellText(g, row, column);
-    };
+    LB_SkipList()->paintCellBackground = std::bind_front(&Dlg_Prefs::LB_SkipList_PaintCellBackground, this);
+    LB_SkipList()->paintCellText = std::bind_front(&Dlg_Prefs::LB_SkipList_PaintCellText, this);
     on(LB_SkipList(), &QTreeWidget::itemSelectionChanged, [this] { LB_SkipList_SelectionChanged(); });
     on(ED_SkipURL(), &QLineEdit::textChanged, [this] { ED_SkipURL_TextChanged(); });
     on(Push_SkipAdd(), &QPushButton::clicked, [this] { Push_SkipAdd_Pressed(); });
