@@ -87,6 +87,34 @@ QColor rgb(unsigned value)
     return QColor(QRgb(0xFF000000u | value));
 }
 
+// A plain-text label of the content on a filled background, held by anchors at rect.
+QLabel* addLabel(Anchors& anchors, QWidget* content, const char* name, const QString& text, QRect rect,
+                 Anchors::Edges edges, Face face, bool bold, unsigned colour, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(content);
+    label->setObjectName(QLatin1String(name));
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setWordWrap(false);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, rgb(colour));
+    label->setPalette(palette);
+    label->setFont(fontOf(face, bold));
+    label->setAlignment(alignment);
+    anchors.add(label, rect, edges);
+    return label;
+}
+
+Canvas* addCanvas(Anchors& anchors, QWidget* content, const char* name, QRect rect, Anchors::Edges edges)
+{
+    auto* canvas = new Canvas(content);
+    canvas->setObjectName(QLatin1String(name));
+    anchors.add(canvas, rect, edges);
+    return canvas;
+}
+
 // The style's focus frame round a control that draws itself, while it has the focus.
 void paintFocusFrame(QWidget* control, QPainter& g)
 {
@@ -135,24 +163,11 @@ void Dlg_Dumper::_CreateControls0()
     const auto label = [&](QLabel*& member, const char* name, const QString& text, QRect rect,
                            Anchors::Edges edges, Face face, unsigned colour, bool right = false,
                            bool bold = false) {
-        member = new QLabel(content);
-        member->setObjectName(QLatin1String(name));
-        member->setText(text);
-        member->setTextFormat(Qt::PlainText);
-        member->setTextInteractionFlags(Qt::NoTextInteraction);
-        member->setWordWrap(false);
-        member->setAutoFillBackground(true);
-        QPalette palette = member->palette();
-        palette.setColor(QPalette::WindowText, rgb(colour));
-        member->setPalette(palette);
-        member->setFont(fontOf(face, bold));
-        member->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        m_anchors->add(member, rect, edges);
+        member = addLabel(*m_anchors, content, name, text, rect, edges, face, bold, colour,
+                          (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     };
     const auto canvas = [&](Canvas*& member, const char* name, QRect rect, Anchors::Edges edges) {
-        member = new Canvas(content);
-        member->setObjectName(QLatin1String(name));
-        m_anchors->add(member, rect, edges);
+        member = addCanvas(*m_anchors, content, name, rect, edges);
     };
 
     // 1: the engine's event interface is the session's.
@@ -345,24 +360,11 @@ void Dlg_Dumper::_CreateControls1()
     QWidget* content = centralWidget();
     const auto label = [&](QLabel*& member, const char* name, const QString& text, QRect rect, Face face,
                            unsigned colour, bool bold = false, Anchors::Edges edges = LT) {
-        member = new QLabel(content);
-        member->setObjectName(QLatin1String(name));
-        member->setText(text);
-        member->setTextFormat(Qt::PlainText);
-        member->setTextInteractionFlags(Qt::NoTextInteraction);
-        member->setWordWrap(false);
-        member->setAutoFillBackground(true);
-        QPalette palette = member->palette();
-        palette.setColor(QPalette::WindowText, rgb(colour));
-        member->setPalette(palette);
-        member->setFont(fontOf(face, bold));
-        member->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_anchors->add(member, rect, edges);
+        member = addLabel(*m_anchors, content, name, text, rect, edges, face, bold, colour,
+                          Qt::AlignLeft | Qt::AlignVCenter);
     };
     const auto canvas = [&](Canvas*& member, const char* name, QRect rect, Anchors::Edges edges) {
-        member = new Canvas(content);
-        member->setObjectName(QLatin1String(name));
-        m_anchors->add(member, rect, edges);
+        member = addCanvas(*m_anchors, content, name, rect, edges);
     };
     const auto radio = [&](QRadioButton*& member, const char* name, QRect rect, bool selected) {
         member = new QRadioButton(content);
