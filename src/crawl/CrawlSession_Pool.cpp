@@ -83,6 +83,9 @@ void CrawlSession::setCrawlState(CrawlState state)
     case CrawlState::Running:
         break;
     }
+    // Whoever follows the state sees the figures of the moment it changed.
+    flushProgress();
+    m_progressShownInFrame = false;
     m_state = state;
     // The logs stay open from the start to the end of a crawl.
     if (const bool crawling = state != CrawlState::Idle; crawling != m_holdsLogs) {
