@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -32,6 +33,7 @@
 
 class HTTP_InterfaceHandler;
 class HTTP_Socket;
+class QTimer;
 
 namespace ferrovane {
 
@@ -249,7 +251,6 @@ private:
     void Mail_Init();
     bool Mail_Duplicate(const QString& email);
     void Interface_UpdateProgressBar();
-    void Interface_UpdateRateData();
 
     // HTTP_Timer::Target: the starter's view of the pool.
     qint64 starterHighestConnection() const override;
@@ -288,6 +289,17 @@ private:
     // several times per page, go out only when their text changes.
     void publishText(ferrovane::CrawlText which, const QString& text);
     void publishFigure(ferrovane::CrawlText which, const QString& text);
+    // A progress report with the figures as they stood when it came.
+    struct ProgressReport {
+        QString text;
+        bool noticeShown = false;
+        std::pair<qint64, qint64> count;
+        std::array<qint64, 3> rateInputs{};
+    };
+    void publishProgress(const ProgressReport& report);
+    void publishRateData(const std::array<qint64, 3>& inputs);
+    // Shows the progress report still waiting for its frame, if any.
+    void flushProgress();
 
     ferrovane::CrawlState m_state = ferrovane::CrawlState::Idle;
     std::shared_ptr<HTTP_InterfaceHandler> m_InterfaceHandler;
@@ -305,6 +317,12 @@ private:
     std::pair<qint64, qint64> m_countShown{-1, -1};
     // The buffered bytes, the time and the bytes received the rate figures were last made from.
     std::array<qint64, 3> m_rateInputs{-1, -1, -1};
+    // A running crawl reports its progress several times per page, far more often than anyone
+    // can read: the first report of a frame shows at once, the last one waits for the frame's
+    // end, and anything else the session publishes shows the waiting one first.
+    QTimer* m_progressFrame = nullptr;
+    bool m_progressShownInFrame = false;
+    std::optional<ProgressReport> m_progressWaiting;
     // Shared by every address of one start, so that a URL-list crawl stays within the bounds.
     ferrovane::ExpansionBudget m_budget;
     bool m_wakePending = false;

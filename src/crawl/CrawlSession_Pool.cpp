@@ -83,6 +83,9 @@ void CrawlSession::setCrawlState(CrawlState state)
     case CrawlState::Running:
         break;
     }
+    // Whoever follows the state sees the figures of the moment it changed.
+    flushProgress();
+    m_progressShownInFrame = false;
     m_state = state;
     // The logs stay open from the start to the end of a crawl.
     if (const bool crawling = state != CrawlState::Idle; crawling != m_holdsLogs) {
@@ -165,15 +168,18 @@ namespace {
 // The icon follows the last path segment's extension (the whole segment when it has no dot).
 QString iconKey(const QString& mimeType, const QString& url, qint64 mode)
 {
-    QString path = url;
+    // Made twice for every finished row: one text, lowered in place.
+    QStringView path(url);
     if (const qsizetype cut = path.indexOf(u'?'); cut >= 0)
         path.truncate(cut);
     if (const qsizetype cut = path.indexOf(u'#'); cut >= 0)
         path.truncate(cut);
-    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    const QString extension = name.isEmpty() ? QStringLiteral("/")
-                                             : name.mid(name.lastIndexOf(u'.') + 1).toLower();
-    return mimeType.toLower() + u'\n' + QString::number(mode) + u'\n' + extension;
+    const QStringView name = path.sliced(path.lastIndexOf(u'/') + 1);
+    const QStringView extension = name.isEmpty() ? QStringView(u"/") : name.sliced(name.lastIndexOf(u'.') + 1);
+    QString key;
+    key.reserve(mimeType.size() + extension.size() + 24);
+    key.append(mimeType).append(u'\n').append(QString::number(mode)).append(u'\n').append(extension);
+    return std::move(key).toLower();
 }
 
 } // namespace

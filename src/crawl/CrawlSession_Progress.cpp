@@ -8,11 +8,20 @@
 #include "engine/HTTP_Socket.h"
 #include "text/Catalogue.h"
 
+#include <QTimer>
+
 using ferrovane::CrawlPicture;
+using ferrovane::CrawlState;
 using ferrovane::CrawlText;
+
+namespace {
+// About the pace of a shown frame: texts changing faster than this are not read anyway.
+constexpr int kProgressFrameMs = 50;
+} // namespace
 
 void CrawlSession::showAddressCounters()
 {
+    flushProgress();
     // The lists and their counters agree whenever the counters are shown.
     flushFiledAddresses();
     emit addressCountsChanged();
@@ -20,6 +29,7 @@ void CrawlSession::showAddressCounters()
 
 void CrawlSession::publishText(CrawlText which, const QString& text)
 {
+    flushProgress();
     m_published[std::size_t(which)] = text;
     if (which == CrawlText::DownloadCount)
         m_countShown = {-1, -1};
@@ -36,6 +46,7 @@ void CrawlSession::publishFigure(CrawlText which, const QString& text)
 
 void CrawlSession::publishBar(bool visible)
 {
+    flushProgress();
     m_barVisible = visible;
     emit progressBarChanged(visible, m_bar);
 }
@@ -43,17 +54,53 @@ void CrawlSession::publishBar(bool visible)
 void CrawlSession::InterfaceHandler_UpdateProgress(HTTP_InterfaceHandler&, const QString& text)
 {
     ferrovane::guarded(QStringLiteral("[InterfaceHandler] UpdateProgress (method)"), [&] {
-        publishText(CrawlText::ConnectionStatus, text);
-        const std::pair<qint64, qint64> count{TotalFilesDumped, m_queue->count()};
-        if (count != m_countShown) {
-            publishFigure(CrawlText::DownloadCount, ferrovane::downloadCountText(count.first, count.second));
-            m_countShown = count;
+        StopChrono = ferrovane::crawlcontrol::ticksNow();
+        qint64 buffered = 0;
+        for (int i = 0; i <= std::min<qint64>(Prefs_Connections, HTTPSocket.upperBound()); ++i)
+            if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i))
+                buffered += s->BufferedBytes();
+        ProgressReport report{text, !m_notice.isEmpty(), {TotalFilesDumped, m_queue->count()},
+                              {buffered, StopChrono, TotalDownloaded}};
+        if (m_state != CrawlState::Running) {
+            publishProgress(report);
+            return;
         }
-        if (m_notice.isEmpty())
-            publishText(CrawlText::GeneralStatus, ferrovane::generalStatusText(text));
-        Interface_UpdateRateData();
-        showAddressCounters();
+        if (m_progressShownInFrame) {
+            m_progressWaiting = std::move(report);
+            return;
+        }
+        if (!m_progressFrame) {
+            m_progressFrame = new QTimer(this);
+            m_progressFrame->setSingleShot(true);
+            m_progressFrame->setInterval(kProgressFrameMs);
+            connect(m_progressFrame, &QTimer::timeout, this, [this] {
+                m_progressShownInFrame = false;
+                flushProgress();
+            });
+        }
+        m_progressShownInFrame = true;
+        m_progressFrame->start();
+        publishProgress(report);
     });
+}
+
+void CrawlSession::flushProgress()
+{
+    if (m_progressWaiting)
+        publishProgress(*std::exchange(m_progressWaiting, std::nullopt));
+}
+
+void CrawlSession::publishProgress(const ProgressReport& report)
+{
+    publishText(CrawlText::ConnectionStatus, report.text);
+    if (report.count != m_countShown) {
+        publishFigure(CrawlText::DownloadCount, ferrovane::downloadCountText(report.count.first, report.count.second));
+        m_countShown = report.count;
+    }
+    if (!report.noticeShown)
+        publishText(CrawlText::GeneralStatus, ferrovane::generalStatusText(report.text));
+    publishRateData(report.rateInputs);
+    showAddressCounters();
 }
 
 void CrawlSession::InterfaceHandler_UpdateTotalDownloaded(HTTP_InterfaceHandler&, qint64 bytes)
@@ -91,19 +138,13 @@ void CrawlSession::Interface_UpdateProgressBar()
     });
 }
 
-void CrawlSession::Interface_UpdateRateData()
+void CrawlSession::publishRateData(const std::array<qint64, 3>& inputs)
 {
-    ferrovane::guarded(QStringLiteral("[Dlg_Dumper] UpdateRateData (method)"), [this] {
-        StopChrono = ferrovane::crawlcontrol::ticksNow();
-        qint64 buffered = 0;
-        for (int i = 0; i <= std::min<qint64>(Prefs_Connections, HTTPSocket.upperBound()); ++i)
-            if (const std::shared_ptr<HTTP_Socket>& s = HTTPSocket.at(i))
-                buffered += s->BufferedBytes();
+    ferrovane::guarded(QStringLiteral("[Dlg_Dumper] UpdateRateData (method)"), [&] {
         // A request reports its progress several times in a row with nothing changed between.
-        const std::array<qint64, 3> inputs{buffered, StopChrono, TotalDownloaded};
         if (inputs == m_rateInputs)
             return;
-        const ferrovane::BufferFigure figure = ferrovane::bufferFigure(buffered);
+        const ferrovane::BufferFigure figure = ferrovane::bufferFigure(inputs[0]);
         publishFigure(CrawlText::BufferValue, figure.value);
         switch (figure.unit) {
         case ferrovane::SizeUnit::Bytes:
@@ -116,9 +157,9 @@ void CrawlSession::Interface_UpdateRateData()
             publishFigure(CrawlText::BufferUnit, GenericStrings::kMBytes());
             break;
         }
-        Tiempo = ferrovane::elapsedSeconds(StartChrono, StopChrono);
+        Tiempo = ferrovane::elapsedSeconds(StartChrono, inputs[1]);
         publishFigure(CrawlText::Elapsed, ferrovane::elapsedText(Tiempo));
-        if (const std::optional<QString> rate = ferrovane::rateText(TotalDownloaded, Tiempo))
+        if (const std::optional<QString> rate = ferrovane::rateText(inputs[2], Tiempo))
             publishFigure(CrawlText::Rate, *rate);
         m_rateInputs = inputs;
     });

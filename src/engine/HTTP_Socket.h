@@ -206,6 +206,20 @@ private:
         std::shared_ptr<const ferrovane::StringTable>& shared, const ferrovane::StringTable& current);
     std::shared_ptr<const ferrovane::StringTable> m_sharedFileTypes;
     std::shared_ptr<const ferrovane::StringTable> m_sharedSkipRules;
+    // The page's site and the start URL's site, as the page jobs' gate compares them: made again
+    // only when the scheme, host or port, or the start URL, has changed.
+    QString Page_Site();
+    QString Page_StartSite();
+    struct SiteOfPage {
+        QString protocol;
+        QString host;
+        qint64 port = 0;
+        QString site;
+    } m_pageSite;
+    struct SiteOfStart {
+        QString url;
+        QString site;
+    } m_startSite;
 
     // Our own helpers.
     // Debug trace with this connection's number and the place "HTTP_Socket." + method.

@@ -82,13 +82,13 @@ struct HTTP_Socket::AnalysisState {
         return p;
     }
 
-    static analysis::GateInput gate(const HTTP_Socket& s)
+    static analysis::GateInput gate(HTTP_Socket& s)
     {
         analysis::GateInput g;
         g.extractLinks = s.Prefs_ExtractLinks;
         // One site is one host and one port.
-        g.host = analysis::siteOf(s.PageURL());
-        g.startingHost = analysis::siteOf(s.StartingURL);
+        g.host = s.Page_Site();
+        g.startingHost = s.Page_StartSite();
         g.allowExternal = s.Prefs_AllowExternalURL;
         g.depth = s.CurrentDepthLevel;
         g.depthLevel = s.Prefs_DepthLevel;
@@ -186,6 +186,24 @@ const std::shared_ptr<const ferrovane::StringTable>& HTTP_Socket::Page_SharedTab
     if (!shared || !sameCells(*shared, current))
         shared = std::make_shared<const ferrovane::StringTable>(current);
     return shared;
+}
+
+QString HTTP_Socket::Page_Site()
+{
+    // A path that starts with "/" ends the authority: the site is the scheme's, host's and port's.
+    if (!CurrentProtocol.endsWith(QLatin1StringView("//")) || !CurrentURL.startsWith(u'/'))
+        return analysis::siteOf(PageURL());
+    SiteOfPage& c = m_pageSite;
+    if (c.site.isNull() || c.port != CurrentPort || c.host != CurrentHost || c.protocol != CurrentProtocol)
+        c = {CurrentProtocol, CurrentHost, CurrentPort, analysis::siteOf(PageURL())};
+    return c.site;
+}
+
+QString HTTP_Socket::Page_StartSite()
+{
+    if (m_startSite.site.isNull() || m_startSite.url != StartingURL)
+        m_startSite = {StartingURL, analysis::siteOf(StartingURL)};
+    return m_startSite.site;
 }
 
 std::shared_ptr<analysis::PageJob> HTTP_Socket::Page_NewJob()

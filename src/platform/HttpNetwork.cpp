@@ -21,6 +21,10 @@ namespace {
 // Idle connections kept open for reuse, in each client's own cache.
 constexpr long kIdleConnections = 256;
 
+// libcurl's and the TLS library's global set-up (which reads the TLS configuration from disk)
+// happens as the program starts, before any other thread, not at a crawl's first request.
+const CURLcode gCurlReady = curl_global_init(CURL_GLOBAL_DEFAULT);
+
 struct Command {
     enum class Kind { Start, Stop, Answer, Drop };
     Kind kind = Kind::Start;
@@ -59,8 +63,6 @@ private:
     // Called with m_mutex held.
     void launch()
     {
-        static std::once_flag global;
-        std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         m_multi = curl_multi_init();
         // The idle connections each client's cache may keep. Left to itself, libcurl allows four
         // per handle added at the moment, a figure that changes as handles are taken off

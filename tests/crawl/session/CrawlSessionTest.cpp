@@ -614,6 +614,32 @@ TEST_F(CrawlSessionTest, TheConnectionsAreToldPausedFromThePauseToTheResumeAndCa
     EXPECT_EQ(session.crawlState(), CrawlState::Idle);
 }
 
+// The engine reports progress several times per page: a running crawl shows the first report of
+// a frame at once and the last one by the frame's end, and a pause shows the last one before its
+// own status.
+TEST_F(CrawlSessionTest, TheLastProgressReportShowsByTheFramesEndAndBeforeAPausesStatus)
+{
+    server.route("/", route::silent());
+    start(server.url(), 1);
+    HTTP_InterfaceHandler& h = session.InterfaceHandler();
+    auto shown = [this] { return texts.value(CrawlText::ConnectionStatus); };
+    // The connection's own reports end once its request waits for the reply that never comes.
+    ASSERT_TRUE(waitUntil([&] { return shown() == QStringLiteral("[00] Waiting for Reply..."); }));
+    h.Send_UpdateProgress(QStringLiteral("[01] Waiting: /one.html"));
+    h.Send_UpdateProgress(QStringLiteral("[01] Waiting: /two.html"));
+    ASSERT_TRUE(waitUntil([&] { return shown() == QStringLiteral("[01] Waiting: /two.html"); }));
+    EXPECT_EQ(status(), QStringLiteral("two.html"));
+    h.Send_UpdateProgress(QStringLiteral("[01] Waiting: /three.html"));
+    EXPECT_EQ(shown(), QStringLiteral("[01] Waiting: /three.html")) << "the first of a frame shows at once";
+    h.Send_UpdateProgress(QStringLiteral("[01] Waiting: /four.html"));
+    session.Dump_Pause();
+    EXPECT_EQ(shown(), QStringLiteral("[01] Waiting: /four.html"));
+    EXPECT_EQ(status(), QStringLiteral("Process paused!"));
+    session.Dump_Cancel();
+    session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
+    EXPECT_EQ(session.crawlState(), CrawlState::Idle);
+}
+
 TEST_F(CrawlSessionTest, ARefusedStartTextBeepsAndEndsIdleWithItsMessage)
 {
     const QStringList refused{QString(), QStringLiteral("   "), QStringLiteral("ftp://127.0.0.1/"),
