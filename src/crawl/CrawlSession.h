@@ -263,6 +263,8 @@ private:
     void bindInterfaceHandler();
     void rejectStart();
     bool Pool_AnyIdle() const;
+    // Runs step once on the next turn of the event loop, however often it is asked meanwhile.
+    void Pool_RunOnceLater(bool& pending, void (CrawlSession::*step)());
     void Pool_RequestWake();
     void Pool_WakeIdle();
     // A row is about to wait out a retry pause, holding its connection: a connection the starter

@@ -175,7 +175,8 @@ QString iconKey(const QString& mimeType, const QString& url, qint64 mode)
     if (const qsizetype cut = path.indexOf(u'#'); cut >= 0)
         path.truncate(cut);
     const QStringView name = path.sliced(path.lastIndexOf(u'/') + 1);
-    const QStringView extension = name.isEmpty() ? QStringView(u"/") : name.sliced(name.lastIndexOf(u'.') + 1);
+    const QStringView extension = name.isEmpty() ? QStringView(u"/")
+                                                 : name.sliced(name.lastIndexOf(u'.') + 1);
     QString key;
     key.reserve(mimeType.size() + extension.size() + 24);
     key.append(mimeType).append(u'\n').append(QString::number(mode)).append(u'\n').append(extension);
@@ -268,16 +269,22 @@ bool CrawlSession::Pool_AnyIdle() const
     return false;
 }
 
+void CrawlSession::Pool_RunOnceLater(bool& pending, void (CrawlSession::*step)())
+{
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, this, [this, &pending, step] {
+        pending = false;
+        (this->*step)();
+    });
+}
+
 void CrawlSession::Pool_RequestWake()
 {
-    if (m_wakePending || crawlState() != CrawlState::Running || !Pool_AnyIdle())
-        return;
     // Deferred: the rows were freed inside a connection's call, which must finish first.
-    m_wakePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_wakePending = false;
-        Pool_WakeIdle();
-    });
+    if (crawlState() == CrawlState::Running && Pool_AnyIdle())
+        Pool_RunOnceLater(m_wakePending, &CrawlSession::Pool_WakeIdle);
 }
 
 void CrawlSession::Pool_WakeIdle()
@@ -299,13 +306,8 @@ void CrawlSession::Pool_WakeIdle()
 
 void CrawlSession::Pool_RequestCover()
 {
-    if (m_coverPending || crawlState() != CrawlState::Running)
-        return;
-    m_coverPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_coverPending = false;
-        Pool_StartCover();
-    });
+    if (crawlState() == CrawlState::Running)
+        Pool_RunOnceLater(m_coverPending, &CrawlSession::Pool_StartCover);
 }
 
 // The starter waits for a long queue before it starts more connections; a small site whose
