@@ -1,10 +1,10 @@
 // A connection's frame, start, request and transport events, against the local test server
 // and a fake crawl window.
 #include <QAbstractSocket>
-#include <QTcpServer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "RefusingPort.h"
 #include "EngineFixture.h"
 #include "platform/Beep.h"
 
@@ -67,10 +67,9 @@ TEST_F(Connection, FetchesAPageAndReportsEveryStepInOrder)
 // connection and 4xx and 5xx replies; no line claims a connection that was never made.
 TEST_F(Connection, FailedRowsLogWhyWithTheirUrl)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const QString dead = QStringLiteral("http://127.0.0.1:%1/gone.html").arg(closed.serverPort());
-    closed.close();
+    const RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const QString dead = QStringLiteral("http://127.0.0.1:%1/gone.html").arg(closed.port());
     server.route("/missing.html", route::status(404));
     server.route("/private/", route::basicAuth("Members", "u", "p", "<html>in</html>"));
     server.route("/broken.html", route::status(500));

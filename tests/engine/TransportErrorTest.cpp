@@ -1,8 +1,8 @@
 // Transport errors: the class each error number falls in, what it does to the row, and the
 // per-row retry bound.
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include "RefusingPort.h"
 #include "EngineFixture.h"
 #include "platform/Beep.h"
 
@@ -205,10 +205,9 @@ TEST_F(TransportError, RetriesAreCountedPerRowAndBoundedAtThirty)
 // Against the local server: refused, cut off and unknown-status failures end as the classes say.
 TEST_F(TransportError, ARefusedConnectionFailsTheRowAndTheConnectionMovesOn)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const QString dead = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-    closed.close();
+    const RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const QString dead = QStringLiteral("http://127.0.0.1:%1/").arg(closed.port());
     server.route("/next", route::page("<html>next</html>"));
     window.addRow(dead);
     window.addRow(server.url(QStringLiteral("/next")));

@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 
-#include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "RefusingPort.h"
 #include "TestHttpServer.h"
 #include "platform/HttpClient.h"
 #include "platform/ServiceUrl.h"
@@ -382,10 +382,9 @@ TEST_F(HttpClientTest, AStreamedRequestEndedInsideItsPieceRaisesNothingMore)
 
 TEST_F(HttpClientTest, ErrorNumbersForRefusedUnknownHostTimeOutAndCutOffBody)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
+    const RefusingPort closed;
+    const quint16 closedPort = closed.port();
+    ASSERT_NE(closedPort, 0);
     client.Send(QStringLiteral("GET"), QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), 5);
     ASSERT_TRUE(waitUntil([&] { return client.ended(); }));
     EXPECT_EQ(client.last().kind, u"error");

@@ -5,10 +5,10 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
-#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "RefusingPort.h"
 #include "ReviewFixture.h"
 #include "platform/widgets/MessageBoxPresenter.h"
 
@@ -155,10 +155,9 @@ TEST_F(ReviewSubmit, OnlyTheReplyOneIsAnAcceptance)
 TEST_F(ReviewSubmit, AFailedSendShowsNothingAndKeepsTheWindowOpen)
 {
     moReview::Review_Title = QStringLiteral("old");
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const RefusingPort closed;
+    const quint16 port = closed.port();
+    ASSERT_NE(port, 0);
     Dlg_Review* w = filled(5, QStringLiteral("new"), QStringLiteral("text"));
     {
         platform::ScopedServiceUrl nowhere(QStringLiteral("http://127.0.0.1:%1").arg(port));

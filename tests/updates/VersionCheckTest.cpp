@@ -2,10 +2,10 @@
 // sends, the user's cancel while waiting, and the offer with its what's-new window.
 #include <QLabel>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "RefusingPort.h"
 #include "QtPrinters.h"
 #include "UpdateFixture.h"
 #include "updates/Dlg_Progress.h"
@@ -78,10 +78,9 @@ TEST_F(VersionCheck, EachModeReportsEachOutcomeAsItShould)
         {"silent, no server", false, "", 0, 1, "", AlertIcon::None, "", "", false},
         {"manual, unknown host", true, "", 0, 2, "Error", AlertIcon::Stop, noServer, "Error #3", true},
     };
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const QString downUrl = QStringLiteral("https://127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
+    const RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const QString downUrl = QStringLiteral("https://127.0.0.1:%1").arg(closed.port());
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
