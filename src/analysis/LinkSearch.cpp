@@ -97,7 +97,7 @@ QString relativeForm(QString written, const QString& url, bool external)
 bool namesOtherScheme(const QString& candidate)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    return scheme.match(candidate).hasMatch() && schemeLength(candidate) == 0;
+    return schemeLength(candidate) == 0 && scheme.match(candidate).hasMatch();
 }
 
 // The lead-in of a match ends in an attribute whose quoted value is empty (href="" or href='').

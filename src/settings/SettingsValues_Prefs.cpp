@@ -15,6 +15,7 @@
 #include "base/Failure.h"
 #include "base/FileIO.h"
 #include "base/TextUtils.h"
+#include "base/ThreadHandOver.h"
 #include "platform/CredentialCalls.h"
 #include "settings/SaveFileFactory.h"
 #include "settings/SettingsFile.h"
@@ -241,8 +242,10 @@ void ferrovane::SettingsValues::Prefs_SaveInBackground()
 
 void ferrovane::SettingsValues::saveSettings(bool inBackground)
 {
-    // A save never overtakes one asked for before it.
-    Prefs_WaitForSaves();
+    // A save never overtakes one asked for before it; background saves keep their order on
+    // their one thread, so only a save made here waits for them.
+    if (!inBackground)
+        Prefs_WaitForSaves();
     guarded(kSavePlace, [&] {
         const FolderItem file = settingsFile(Folder_Prefs);
         if (file.isNil() || m_keepUnreadableSettings)
@@ -261,17 +264,15 @@ void ferrovane::SettingsValues::saveSettings(bool inBackground)
         // The sync to disk takes tens of milliseconds on a busy disk; the log is written on the
         // event loop's thread, by values that still exist.
         const std::weak_ptr<SettingsValues*> life = m_life;
-        backgroundSaves().start([life, path = file.path(), bytes] {
+        backgroundSaves().start(handedOver([life, path = file.path(), bytes] {
             const WriteResult written = replaceFile(path, bytes);
             if (written.ok || !QCoreApplication::instance())
                 return;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [life, error = written.error] {
-                    if (const std::shared_ptr<SettingsValues*> alive = life.lock())
-                        (*alive)->Log_Exception(kSavePlace, ioFailureText(error));
-                },
-                Qt::QueuedConnection);
-        });
+            QMetaObject::invokeMethod(QCoreApplication::instance(), handedOver([life, error = written.error] {
+                                          if (const std::shared_ptr<SettingsValues*> alive = life.lock())
+                                              (*alive)->Log_Exception(kSavePlace, ioFailureText(error));
+                                      }),
+                                      Qt::QueuedConnection);
+        }));
     });
 }
