@@ -236,7 +236,6 @@ void addHeavyPages(const QString& root, QStringList& pages)
         index.write("<a href=\"heavy/big.html\">big</a> <a href=\"heavy/urls.html\">styles</a>\n");
 }
 
-// Runs the event loop until done() holds.
 // Notes the first paint of a widget.
 class PaintSeen : public QObject {
 public:
@@ -258,6 +257,7 @@ private:
     QWidget* m_widget;
 };
 
+// Runs the event loop until done() holds.
 void runUntil(const std::function<bool()>& done)
 {
     QEventLoop loop;

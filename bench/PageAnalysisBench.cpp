@@ -13,7 +13,7 @@
 
 struct HTTP_SocketProbe {
     static void parse(HTTP_Socket& s, const QString& html) { s.Link_Parse(html); }
-    static std::shared_ptr<ferrovane::analysis::PageJob> job(HTTP_Socket& s) { return s.Page_NewJob(); }
+    static ferrovane::analysis::PageJob job(HTTP_Socket& s) { return s.Page_NewJob(); }
 };
 
 namespace {
@@ -193,16 +193,16 @@ void BM_AnalyseSmallPage(benchmark::State& state)
     socket->Prefs_DepthLevel = 9999;
     socket->Prefs_ExtractLinks = 1;
     factoryTypes(socket->Prefs_etx_map);
-    std::shared_ptr<ferrovane::analysis::PageJob> job = HTTP_SocketProbe::job(*socket);
+    ferrovane::analysis::PageJob job = HTTP_SocketProbe::job(*socket);
     // The page as its connection claimed it.
-    job->gate.host = job->gate.startingHost = QStringLiteral("127.0.0.1");
-    job->context.referer = QStringLiteral("http://127.0.0.1:8080/f3/p7.html");
-    job->body = html;
-    job->contentType = "text/html";
-    job->extractor = std::make_shared<cURLExtractor>();
+    job.gate.host = job.gate.startingHost = QStringLiteral("127.0.0.1");
+    job.context.referer = QStringLiteral("http://127.0.0.1:8080/f3/p7.html");
+    job.body = html;
+    job.contentType = "text/html";
+    job.extractor = std::make_shared<cURLExtractor>();
     qsizetype steps = 0;
     for (auto _ : state)
-        steps = qsizetype(ferrovane::analysis::analysePage(*job).steps.size());
+        steps = qsizetype(ferrovane::analysis::analysePage(job).steps.size());
     state.counters["steps"] = double(steps);
 }
 

@@ -283,7 +283,7 @@ void CrawlSession::Pool_RunOnceLater(bool& pending, void (CrawlSession::*step)()
 void CrawlSession::Pool_RequestWake()
 {
     // Deferred: the rows were freed inside a connection's call, which must finish first.
-    if (crawlState() == CrawlState::Running && Pool_AnyIdle())
+    if (!m_wakePending && crawlState() == CrawlState::Running && Pool_AnyIdle())
         Pool_RunOnceLater(m_wakePending, &CrawlSession::Pool_WakeIdle);
 }
 

@@ -200,7 +200,7 @@ private:
                       bool fromBuffer);
     void Page_Apply(const ferrovane::engine::PageAnalyser& page);
     // What a page's analysis needs of this connection, without the page.
-    std::shared_ptr<ferrovane::analysis::PageJob> Page_NewJob();
+    ferrovane::analysis::PageJob Page_NewJob();
     // A table as the page jobs share it: copied again only when it has changed.
     static const std::shared_ptr<const ferrovane::StringTable>& Page_SharedTable(
         std::shared_ptr<const ferrovane::StringTable>& shared, const ferrovane::StringTable& current);

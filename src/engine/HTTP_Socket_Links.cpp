@@ -206,21 +206,21 @@ QString HTTP_Socket::Page_StartSite()
     return m_startSite.site;
 }
 
-std::shared_ptr<analysis::PageJob> HTTP_Socket::Page_NewJob()
+analysis::PageJob HTTP_Socket::Page_NewJob()
 {
-    auto job = std::make_shared<analysis::PageJob>();
-    job->lineBreak = LineBreak;
-    job->context = AnalysisState::context(*this);
+    analysis::PageJob job;
+    job.lineBreak = LineBreak;
+    job.context = AnalysisState::context(*this);
     // The tables go with the job as shared copies, never as the connection's own.
-    job->context.fileTypes = nullptr;
-    job->context.skipRules = nullptr;
-    job->fileTypes = Page_SharedTable(m_sharedFileTypes, Prefs_etx_map);
-    job->skipRules = Page_SharedTable(m_sharedSkipRules, Prefs_URL_Skip);
-    job->templates[0] = Regex_HTML;
-    job->templates[1] = Regex_CSS1;
-    job->templates[2] = Regex_CSS2;
-    job->gate = AnalysisState::gate(*this);
-    job->extractMail = Prefs_LogEmails == 1;
+    job.context.fileTypes = nullptr;
+    job.context.skipRules = nullptr;
+    job.fileTypes = Page_SharedTable(m_sharedFileTypes, Prefs_etx_map);
+    job.skipRules = Page_SharedTable(m_sharedSkipRules, Prefs_URL_Skip);
+    job.templates[0] = Regex_HTML;
+    job.templates[1] = Regex_CSS1;
+    job.templates[2] = Regex_CSS2;
+    job.gate = AnalysisState::gate(*this);
+    job.extractMail = Prefs_LogEmails == 1;
     return job;
 }
 
@@ -231,14 +231,14 @@ void HTTP_Socket::Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, Q
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
     m_state.moveTo(Phase::Analysing);
-    std::shared_ptr<analysis::PageJob> job = Page_NewJob();
-    job->body = std::move(body);
-    job->contentType = headers.contentTypeValue.toLatin1();
+    analysis::PageJob job = Page_NewJob();
+    job.body = std::move(body);
+    job.contentType = headers.contentTypeValue.toLatin1();
     // The re-linked page is only ever saved; with saving off it is not kept.
-    job->keepsText = Prefs_SaveFile;
+    job.keepsText = Prefs_SaveFile;
     auto page = std::make_shared<ferrovane::engine::PageAnalyser>(
-        std::move(*job), ferrovane::engine::PageAnalyser::ReplyFacts{bytes, headers.contentType,
-                                                                     headers.lastModified, fromBuffer});
+        std::move(job), ferrovane::engine::PageAnalyser::ReplyFacts{bytes, headers.contentType,
+                                                                    headers.lastModified, fromBuffer});
     ferrovane::engine::PageAnalyser::start(
         std::move(page), [self = weak_from_this()](const ferrovane::engine::PageAnalyser& p) {
             // A connection dropped meanwhile (a cancel, the

@@ -31,6 +31,9 @@ void HTTP_Socket::HTTP_Get(const QString& method)
         QStringLiteral("[HTTP_Socket] HTTP_Get (method)"),
         [&] {
             Trace("HTTP_Get", QStringLiteral("IN"));
+            // The last reply is over, also when its status sent the connection on: its bytes
+            // leave the buffer figure before this request reports.
+            m_replyInHand = 0;
             auto& h = *notNil(InterfaceHandler);
             h.Send_UpdateProgress(u'[' % QString::number(QueueIndex) % u'/'
                                   % QString::number(h.Send_GetListCount()) % QLatin1StringView("]  ") % method
@@ -39,7 +42,6 @@ void HTTP_Socket::HTTP_Get(const QString& method)
             h.Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] Connect: ")
                                   % CurrentHost % CurrentURL % CurrentPath);
             ApplyClientSettings();
-            m_replyInHand = 0;
             // The connection is made with the request: the log names the request, and a failure
             // has a line of its own.
             const QString url = PageURL();
