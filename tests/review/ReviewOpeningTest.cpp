@@ -1,9 +1,9 @@
 // Opening the review window: fitted buttons, the kept review put back, the owner data and the
 // rating summary from the services, the remaining-characters counter and the anonymity switch.
-#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "RefusingPort.h"
 #include "ReviewFixture.h"
 #include "text/moToolbox.h"
 
@@ -154,10 +154,9 @@ TEST_F(ReviewOpening, ErrorRepliesAndFailedRequestsChangeNothing)
     delete w;
 
     // No service at all: the summary stays empty.
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const RefusingPort closed;
+    const quint16 port = closed.port();
+    ASSERT_NE(port, 0);
     platform::ScopedServiceUrl nowhere(QStringLiteral("http://127.0.0.1:%1").arg(port));
     w = open();
     spinFor(200);

@@ -27,14 +27,22 @@ namespace {
 // Waits up to timeoutMs for the child to end and reaps it; false when it still runs.
 bool reaped(pid_t pid, int timeoutMs)
 {
+    int status = 0;
     const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (fd >= 0) {
         pollfd ended{fd, POLLIN, 0};
         ::poll(&ended, 1, timeoutMs);
         ::close(fd);
+        return ::waitpid(pid, &status, WNOHANG) == pid;
     }
-    int status = 0;
-    return ::waitpid(pid, &status, WNOHANG) == pid;
+    // A kernel without pidfds: ask again every few milliseconds.
+    for (int waited = 0;; waited += 10) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
 }
 
 } // namespace

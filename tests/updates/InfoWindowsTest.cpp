@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTcpServer>
 #include <QTemporaryFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "RefusingPort.h"
 #include "Pictures.h"
 #include "QtPrinters.h"
 #include "UpdateFixture.h"
@@ -253,10 +253,9 @@ TEST_F(InfoWindows, ComingBackToTheWindowKeepsThePageAndItsScrollPosition)
 // request's time-out.
 TEST_F(InfoWindows, AFailedLoadIsToldInTheViewAndStopsTheWheel)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const QString closedPort = QStringLiteral("https://127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
+    const RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const QString closedPort = QStringLiteral("https://127.0.0.1:%1").arg(closed.port());
     struct Case {
         const char* what;
         QString service; // the services' base, or empty for the stand-in

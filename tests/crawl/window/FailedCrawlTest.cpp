@@ -2,9 +2,9 @@
 // A failed row shows the alert picture and its failure in words, counts among the finished, and
 // a crawl in which every row failed ends with the stop picture and says so.
 #include <QCheckBox>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include "RefusingPort.h"
 #include "CrawlWindowFixture.h"
 #include "app/Pictures.h"
 #include "platform/widgets/Canvas.h"
@@ -90,10 +90,9 @@ TEST_F(FailedCrawl, AServerThatDropsEveryConnectionEndsWithAFailedRowAfterGrowin
 
 TEST_F(FailedCrawl, AStartAddressNobodyAnswersEndsWithTheStopPicture)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-    closed.close();
+    const RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.port());
     const struct {
         QString url;
         const char* status;
