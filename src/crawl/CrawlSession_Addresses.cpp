@@ -70,8 +70,9 @@ void CrawlSession::Mail_Init()
 
 bool CrawlSession::Mail_Duplicate(const QString& email)
 {
-    return ferrovane::guarded(ferrovane::placeText("Dlg_Dumper", "Mail_Duplicate"),
-                              [&] { return ferrovane::notNil(gEmailBase)->isDuplicate(email); });
+    // Asked for every valid address: the place is made once.
+    static const QString place = ferrovane::placeText("Dlg_Dumper", "Mail_Duplicate");
+    return ferrovane::guarded(place, [&] { return ferrovane::notNil(gEmailBase)->isDuplicate(email); });
 }
 
 void CrawlSession::resetAddresses()

@@ -1,7 +1,10 @@
 #include "crawl/QueueModel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+
+#include <QVarLengthArray>
 
 #include "base/Failure.h"
 #include "base/NumberFormat.h"
@@ -25,6 +28,13 @@ QString countText(qint64 n)
     return n >= 0 && n < qint64(small.size()) ? small[size_t(n)] : formatNumber(double(n), kCountPattern);
 }
 
+// The roles of the cells written during a crawl, made once and not once per write.
+const QList<int>& displayRoles()
+{
+    static const QList<int> roles{Qt::DisplayRole};
+    return roles;
+}
+
 }
 
 QueueModel::QueueModel(QueueTexts texts, QObject* parent)
@@ -33,6 +43,7 @@ QueueModel::QueueModel(QueueTexts texts, QObject* parent)
     , m_shortTexts{QString()}
     , m_pictures{QVariant()}
 {
+    m_doneLock = classify(m_texts.done, &m_doneHolder);
 }
 
 int QueueModel::rowCount(const QModelIndex& parent) const
@@ -239,16 +250,24 @@ uint32_t QueueModel::pictureNumber(const QVariant& picture)
     // Texts (pictures named by tests) are told apart by their text; icons and pixmaps by their
     // handle's bytes: equal bytes are one shared picture, kept alive by the table itself.
     const QMetaType type = picture.metaType();
-    QByteArray key = QByteArray::number(type.id()) + ' ';
-    if (type.id() == QMetaType::QString)
-        key += picture.toString().toUtf8();
-    else
-        key += QByteArray::fromRawData(static_cast<const char*>(picture.constData()), type.sizeOf());
+    // Asked for every finished row: the key is looked up where it was made, and copied only
+    // for a new picture.
+    QVarLengthArray<char, 64> bytes;
+    char id[16];
+    bytes.append(id, std::to_chars(id, id + sizeof id, type.id()).ptr - id);
+    bytes.append(' ');
+    if (type.id() == QMetaType::QString) {
+        const QByteArray text = picture.toString().toUtf8();
+        bytes.append(text.constData(), text.size());
+    } else {
+        bytes.append(static_cast<const char*>(picture.constData()), type.sizeOf());
+    }
+    const QByteArray key = QByteArray::fromRawData(bytes.constData(), bytes.size());
     if (const auto it = m_pictureNumbers.constFind(key); it != m_pictureNumbers.cend())
         return *it;
     const auto number = uint32_t(m_pictures.size());
     m_pictures.push_back(picture);
-    m_pictureNumbers.insert(key, number);
+    m_pictureNumbers.insert(QByteArray(bytes.constData(), bytes.size()), number);
     return number;
 }
 
@@ -275,6 +294,13 @@ QueueRow::Lock QueueModel::classify(const QString& mark, int* holder) const
 
 bool QueueModel::writeLockMark(int row, const QString& mark)
 {
+    int holder = -1;
+    const QueueRow::Lock after = classify(mark, &holder);
+    return writeLockMark(row, mark, after, holder);
+}
+
+bool QueueModel::writeLockMark(int row, const QString& mark, QueueRow::Lock after, int holder)
+{
     QueueRow& r = at(row);
     const QueueRow::Lock before = r.lock;
     if (before == QueueRow::Lock::Claimed) {
@@ -283,8 +309,6 @@ bool QueueModel::writeLockMark(int row, const QString& mark)
         if (it->second.empty())
             m_held.erase(it);
     }
-    int holder = -1;
-    const QueueRow::Lock after = classify(mark, &holder);
     store(row, QueueRow::LockMark, mark);
     r.lock = after;
     r.holder = holder;
@@ -360,7 +384,8 @@ int QueueModel::appendRow()
 void QueueModel::setPicture(int row, const QVariant& picture)
 {
     at(row).picture = pictureNumber(picture);
-    announce(row, QueueRow::Picture, {Qt::DecorationRole});
+    static const QList<int> roles{Qt::DecorationRole};
+    announce(row, QueueRow::Picture, roles);
 }
 
 QVariant QueueModel::picture(int row) const
@@ -380,7 +405,7 @@ void QueueModel::setCell(int row, int column, const QString& text)
     checkColumn(column);
     at(row);
     writeCell(row, column, text);
-    announce(row, column, {Qt::DisplayRole});
+    announce(row, column, displayRoles());
 }
 
 void QueueModel::clear()
@@ -466,15 +491,37 @@ int QueueModel::newURL(const QString& link, const QString& url, const QString& r
 
 // --- Claims and releases ----------------------------------------------------------------------
 
+QueueModel::ClaimTexts QueueModel::claimTexts(int connection) const
+{
+    ClaimTexts texts;
+    texts.mark = QString::number(connection);
+    texts.status = QStringLiteral("[") + texts.mark + QStringLiteral("] ") + m_texts.activated;
+    texts.lock = classify(texts.mark, &texts.holder);
+    return texts;
+}
+
+QueueModel::ClaimTexts QueueModel::claimTextsOf(int connection)
+{
+    constexpr int kKeptConnections = 256;
+    if (connection < 0 || connection >= kKeptConnections)
+        return claimTexts(connection);
+    if (size_t(connection) >= m_claimTexts.size())
+        m_claimTexts.resize(size_t(connection) + 1);
+    std::optional<ClaimTexts>& kept = m_claimTexts[size_t(connection)];
+    if (!kept)
+        kept = claimTexts(connection);
+    return *kept;
+}
+
 bool QueueModel::selectionLock(int row, int connection)
 {
     QueueRow& r = at(row);
     if (r.shortCells[QueueRow::LockMarkCode] != 0)
         return false;
-    writeLockMark(row, QString::number(connection));
+    const ClaimTexts texts = claimTextsOf(connection);
+    writeLockMark(row, texts.mark, texts.lock, texts.holder);
     store(row, QueueRow::TypeText, QString());
-    store(row, QueueRow::StatusText,
-          QStringLiteral("[") + QString::number(connection) + QStringLiteral("] ") + m_texts.activated);
+    store(row, QueueRow::StatusText, texts.status);
     announceRows(row, row, QueueRow::TypeText, QueueRow::LockMark);
     return true;
 }
@@ -552,7 +599,7 @@ bool QueueModel::fileDownloadDone(int row, const QString& mimeType, const QVaria
     QueueRow& r = at(row);
     if (r.lock == QueueRow::Lock::Done)
         return false;
-    writeLockMark(row, m_texts.done);
+    writeLockMark(row, m_texts.done, m_doneLock, m_doneHolder);
     r.picture = pictureNumber(picture);
     store(row, QueueRow::TypeText, mimeType);
     store(row, QueueRow::StatusText, countText(r.emailCount));
@@ -567,7 +614,7 @@ bool QueueModel::fileDownloadError(int row, qint64 statusCode, const QString& re
     QueueRow& r = at(row);
     if (r.lock == QueueRow::Lock::Done)
         return false;
-    writeLockMark(row, m_texts.done);
+    writeLockMark(row, m_texts.done, m_doneLock, m_doneHolder);
     r.picture = pictureNumber(picture);
     store(row, QueueRow::TypeText, reason);
     store(row, QueueRow::StatusText,
@@ -602,7 +649,8 @@ qint64 QueueModel::countEmail(int row)
     const qint64 n = r.emailCount + 1;
     r.emailCount = n;
     store(row, QueueRow::StatusText, countText(n));
-    announce(row, QueueRow::StatusText, {Qt::DisplayRole, EmailCountRole});
+    static const QList<int> roles{Qt::DisplayRole, EmailCountRole};
+    announce(row, QueueRow::StatusText, roles);
     return n;
 }
 

@@ -145,6 +145,18 @@ private:
     int appendRowUnannounced(QueueRow row, const QVariant& picture = {});
     // The one writer of LockMark; returns true when the row became free.
     bool writeLockMark(int row, const QString& mark);
+    // The same with the mark's classification known.
+    bool writeLockMark(int row, const QString& mark, QueueRow::Lock after, int holder);
+    // What a claim by a connection writes: its lock mark, classified, and its status text. Made
+    // once per connection number, as every claim of a crawl asks for one of a few.
+    struct ClaimTexts {
+        QString mark;
+        QString status;
+        QueueRow::Lock lock = QueueRow::Lock::Free;
+        int holder = -1;
+    };
+    ClaimTexts claimTexts(int connection) const;
+    ClaimTexts claimTextsOf(int connection);
     QueueRow::Lock classify(const QString& mark, int* holder) const;
     void writeCell(int row, int column, const QString& text);
     void freeRow(int row); // type, status and lock mark emptied
@@ -164,6 +176,10 @@ private:
     static qint64 rareKey(int row, int column) { return qint64(row) * QueueRow::ColumnCount + column; }
 
     QueueTexts m_texts;
+    // The classification of the done mark every finished row gets.
+    QueueRow::Lock m_doneLock = QueueRow::Lock::Done;
+    int m_doneHolder = -1;
+    std::vector<std::optional<ClaimTexts>> m_claimTexts; // by connection number
     // Rows in blocks, so that a growing queue never copies itself whole.
     std::deque<QueueRow> m_rows;
     std::vector<QString> m_shortTexts; // [0] is the empty text

@@ -167,6 +167,27 @@ TEST_F(QueueModelTest, SelectionLockTakesOnlyAFreeRow)
     }
 }
 
+TEST_F(QueueModelTest, EachClaimWritesItsOwnConnectionsMarkAndStatus)
+{
+    // A connection claims again after another one claimed, and numbers far beyond a pool's.
+    const int connections[] = {5, 0, 5, 12, 100000, 0, 100000};
+    addRows(int(std::size(connections)));
+    for (int row = 0; row < int(std::size(connections)); ++row) {
+        const int c = connections[row];
+        ASSERT_TRUE(queue.selectionLock(row, c)) << row;
+        EXPECT_EQ(mark(row), QString::number(c)) << row;
+        EXPECT_EQ(status(row), QStringLiteral("[%1] Activated").arg(c)) << row;
+        EXPECT_EQ(queue.holder(row), c) << row;
+        EXPECT_EQ(queue.lockState(row), QueueRow::Lock::Claimed) << row;
+    }
+    EXPECT_EQ(queue.rowsHeldBy(5), (std::vector<int>{0, 2}));
+    EXPECT_EQ(queue.rowsHeldBy(100000), (std::vector<int>{4, 6}));
+    queue.fileDownloadDone(2, QStringLiteral("text/html"), {});
+    EXPECT_EQ(mark(2), "Done");
+    EXPECT_EQ(queue.lockState(2), QueueRow::Lock::Done);
+    EXPECT_EQ(queue.rowsHeldBy(5), (std::vector<int>{0}));
+}
+
 TEST_F(QueueModelTest, SelectionReleaseFreesOnlyTheConnectionsMarksInsideItsWindow)
 {
     addRows(200);

@@ -221,17 +221,21 @@ void Dlg_Dumper::applyText(CrawlText which, const QString& text)
 
 void Dlg_Dumper::showPicture(CrawlPicture which, const QPixmap& picture)
 {
+    ferrovane::crawlwindow::Canvas* canvas = nullptr;
     switch (which) {
     case CrawlPicture::Document:
-        m_Canvas1->setBackdrop(picture);
+        canvas = m_Canvas1;
         break;
     case CrawlPicture::Secure:
-        m_CV_Secure->setBackdrop(picture);
+        canvas = m_CV_Secure;
         break;
     case CrawlPicture::Connection:
-        m_CV_ConnectionStatus->setBackdrop(picture);
+        canvas = m_CV_ConnectionStatus;
         break;
     }
+    // Every finished row sends its document picture, nearly always the one on show: no repaint.
+    if (canvas->backdrop().cacheKey() != picture.cacheKey())
+        canvas->setBackdrop(picture);
 }
 
 void Dlg_Dumper::showProgressBar(bool visible, const ferrovane::ProgressBarState& bar)

@@ -155,7 +155,9 @@ QVariant QueueListModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags QueueListModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() && m_source ? m_source->flags(m_source->index(index.row(), index.column()))
+    // Asked twice per row each time the list lays out its rows, which is every frame of a
+    // growing queue: the queue's rows are all alike, so the source is not asked.
+    return index.isValid() && m_source ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
                                        : Qt::NoItemFlags;
 }
 

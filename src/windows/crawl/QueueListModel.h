@@ -1,7 +1,8 @@
 // What the queue list shows of the work queue: the queue's rows as they are, with the header
 // texts and column alignments the list sets for itself. While paced (a crawl runs), the list
 // learns of new rows and changed cells only when sync() is called, so that it lays out and
-// repaints at the window's pace and not once per queue change.
+// repaints at the window's pace and not once per queue change. Every row is enabled, selectable
+// and without children, as the queue's rows are.
 #pragma once
 
 #include <QAbstractTableModel>
