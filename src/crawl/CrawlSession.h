@@ -283,6 +283,7 @@ private:
     QIcon fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1, qint64 size2);
     // The document picture of a file, 16 pixels square, drawn once per kind of file.
     QPixmap documentPicture(const QString& mimeType, const QString& url);
+    void forgetIcons();
     void fileAddress(ferrovane::AddressVerdict verdict, const QString& email, const QString& url,
                      const QString& title);
     void showAddressCounters();
@@ -334,6 +335,19 @@ private:
     QString m_notice;
     QHash<QString, QIcon> m_icons;
     QHash<QString, QPixmap> m_documentPictures;
+    // The last icon and document picture given, by what their keys are made of: the next
+    // page is nearly always of the same kind, and is answered without making its key.
+    struct IconMemo {
+        QString mimeType;
+        QString extension;
+        qint64 mode = -1;
+        bool holds(const QString& type, const QString& url, qint64 kind) const;
+        void keep(const QString& type, const QString& url, qint64 kind);
+    };
+    IconMemo m_lastIcon;
+    QIcon m_lastIconShown;
+    IconMemo m_lastDocument;
+    QPixmap m_lastDocumentPicture;
     QList<ferrovane::FiledAddress> m_filed;
     bool m_filedPosted = false;
     bool m_holdsLogs = false;

@@ -166,17 +166,21 @@ QPixmap CrawlSession::picture(const QString& name) const
 namespace {
 
 // The icon follows the last path segment's extension (the whole segment when it has no dot).
-QString iconKey(const QString& mimeType, const QString& url, qint64 mode)
+QStringView iconExtension(const QString& url)
 {
-    // Made twice for every finished row: one text, lowered in place.
     QStringView path(url);
     if (const qsizetype cut = path.indexOf(u'?'); cut >= 0)
         path.truncate(cut);
     if (const qsizetype cut = path.indexOf(u'#'); cut >= 0)
         path.truncate(cut);
     const QStringView name = path.sliced(path.lastIndexOf(u'/') + 1);
-    const QStringView extension = name.isEmpty() ? QStringView(u"/")
-                                                 : name.sliced(name.lastIndexOf(u'.') + 1);
+    return name.isEmpty() ? QStringView(u"/") : name.sliced(name.lastIndexOf(u'.') + 1);
+}
+
+QString iconKey(const QString& mimeType, const QString& url, qint64 mode)
+{
+    // One text, lowered in place.
+    const QStringView extension = iconExtension(url);
     QString key;
     key.reserve(mimeType.size() + extension.size() + 24);
     key.append(mimeType).append(u'\n').append(QString::number(mode)).append(u'\n').append(extension);
@@ -185,25 +189,62 @@ QString iconKey(const QString& mimeType, const QString& url, qint64 mode)
 
 } // namespace
 
+bool CrawlSession::IconMemo::holds(const QString& type, const QString& url, qint64 kind) const
+{
+    return kind == mode && type == mimeType && iconExtension(url) == extension;
+}
+
+void CrawlSession::IconMemo::keep(const QString& type, const QString& url, qint64 kind)
+{
+    mimeType = type;
+    extension = iconExtension(url).toString();
+    mode = kind;
+}
+
 QPixmap CrawlSession::documentPicture(const QString& mimeType, const QString& url)
 {
+    // Asked twice for every page, nearly always for the kind of file the last one was.
+    if (m_lastDocument.holds(mimeType, url, 0))
+        return m_lastDocumentPicture;
     const QString key = iconKey(mimeType, url, 0);
-    if (const auto hit = m_documentPictures.constFind(key); hit != m_documentPictures.cend())
-        return *hit;
-    const QPixmap picture = fileIcon(mimeType, url, 0, 0, 16).pixmap(16, 16);
-    m_documentPictures.insert(key, picture);
+    QPixmap picture;
+    if (const auto hit = m_documentPictures.constFind(key); hit != m_documentPictures.cend()) {
+        picture = *hit;
+    } else {
+        picture = fileIcon(mimeType, url, 0, 0, 16).pixmap(16, 16);
+        m_documentPictures.insert(key, picture);
+    }
+    m_lastDocument.keep(mimeType, url, 0);
+    m_lastDocumentPicture = picture;
     return picture;
 }
 
 QIcon CrawlSession::fileIcon(const QString& mimeType, const QString& url, qint64 mode, qint64 size1,
                              qint64 size2)
 {
+    if (m_lastIcon.holds(mimeType, url, mode))
+        return m_lastIconShown;
     const QString key = iconKey(mimeType, url, mode);
-    if (const auto hit = m_icons.constFind(key); hit != m_icons.cend())
-        return *hit;
-    const QIcon icon = m_iconSource ? m_iconSource(mimeType, url, mode, size1, size2) : QIcon();
-    m_icons.insert(key, icon);
+    QIcon icon;
+    if (const auto hit = m_icons.constFind(key); hit != m_icons.cend()) {
+        icon = *hit;
+    } else {
+        icon = m_iconSource ? m_iconSource(mimeType, url, mode, size1, size2) : QIcon();
+        m_icons.insert(key, icon);
+    }
+    m_lastIcon.keep(mimeType, url, mode);
+    m_lastIconShown = icon;
     return icon;
+}
+
+void CrawlSession::forgetIcons()
+{
+    m_icons.clear();
+    m_documentPictures.clear();
+    m_lastIcon = {};
+    m_lastIconShown = QIcon();
+    m_lastDocument = {};
+    m_lastDocumentPicture = QPixmap();
 }
 
 // --- The pool start ---------------------------------------------------------------------------

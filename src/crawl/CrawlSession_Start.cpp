@@ -126,8 +126,7 @@ void CrawlSession::Dump_Start(bool resetAddresses)
             ferrovane::notNil(gAddressBase)->clear();
             m_budget = ferrovane::ExpansionBudget();
             m_notice.clear();
-            m_icons.clear();
-            m_documentPictures.clear();
+            forgetIcons();
             if (Status_List.isEmpty()) {
                 ProcessURL(Status_StartURL);
                 emit startAddressTaken(Status_UserURL);

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
@@ -235,6 +238,50 @@ TEST_P(WholeSessionCrawl, ASiteIsCrawledToTheCompletionMessageWithEveryPathReque
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, WholeSessionCrawl, ::testing::Values(0, 1, 4, 6));
+
+TEST_F(CrawlSessionTest, EachFinishedRowAndTheDocumentPictureShowTheIconOfTheRowsOwnKindOfFile)
+{
+    // Kinds one after another and again, so that a kind is never answered with the last one's.
+    const QStringList pages = {"/a.htm", "/b.html", "/c.htm", "/d.htm", "/e.html", "/f.php", "/g.htm"};
+    QByteArray index;
+    for (const QString& p : pages)
+        index += "<a href=\"" + p.mid(1).toUtf8() + "\">x</a>";
+    server.route("/", route::page(html("Home", index)));
+    for (const QString& p : pages)
+        server.route(p.toUtf8(), route::page(html("Page", "<p>none</p>")));
+    QHash<QString, QIcon> icons;
+    QHash<QString, int> asked;
+    session.setIconSource([&](const QString& type, const QString& url, qint64 mode, qint64, qint64) {
+        const QString path = QUrl(url).path();
+        const QString kind = type + u' ' + QString::number(mode) + u' ' + path.mid(path.lastIndexOf(u'.') + 1);
+        ++asked[kind];
+        QPixmap picture(16, 16);
+        picture.fill(QColor::fromRgb(quint32(qHash(kind))));
+        return icons[kind] = QIcon(picture);
+    });
+    QStringList documents;
+    QObject::connect(&session, &CrawlSession::pictureChanged, [&](CrawlPicture which, const QPixmap& picture) {
+        // The end's picture is none.
+        if (which == CrawlPicture::Document && !picture.isNull())
+            documents << QString::number(picture.toImage().pixel(0, 0), 16);
+    });
+    start(server.url(), 1);
+    ASSERT_TRUE(waitIdle());
+
+    ASSERT_EQ(session.queue().count(), 1 + int(pages.size()));
+    QStringList expectedDocuments;
+    for (int r = 1; r < session.queue().count(); ++r) {
+        const QString path = QUrl(session.queue().cell(r, QueueRow::URL)).path();
+        const QString extension = path.mid(path.lastIndexOf(u'.') + 1);
+        const QIcon shown = session.queue().picture(r).value<QIcon>();
+        EXPECT_EQ(shown.cacheKey(), icons.value("text/html 2 " + extension).cacheKey()) << r;
+        expectedDocuments << QString::number(icons.value("text/html 0 " + extension).pixmap(16, 16).toImage().pixel(0, 0), 16);
+    }
+    for (const QString& d : expectedDocuments)
+        EXPECT_TRUE(documents.contains(d));
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << "each kind is made once: " << it.key().toStdString();
+}
 
 TEST_F(CrawlSessionTest, PauseFreesTheUnfinishedRowsAndResumeCompletesWithoutRefetchingFinishedPages)
 {
