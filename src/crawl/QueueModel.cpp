@@ -28,6 +28,13 @@ QString countText(qint64 n)
     return n >= 0 && n < qint64(small.size()) ? small[size_t(n)] : formatNumber(double(n), kCountPattern);
 }
 
+// The secure flag of a new row: "0" or "1" nearly always, made once.
+QString flagText(qint64 flag)
+{
+    static const QString texts[] = {QStringLiteral("0"), QStringLiteral("1")};
+    return flag == 0 || flag == 1 ? texts[flag] : QString::number(flag);
+}
+
 // The roles of the cells written during a crawl, made once and not once per write.
 const QList<int>& displayRoles()
 {
@@ -304,10 +311,9 @@ bool QueueModel::writeLockMark(int row, const QString& mark, QueueRow::Lock afte
     QueueRow& r = at(row);
     const QueueRow::Lock before = r.lock;
     if (before == QueueRow::Lock::Claimed) {
-        auto it = m_held.find(r.holder);
-        it->second.erase(row);
-        if (it->second.empty())
-            m_held.erase(it);
+        std::vector<int>& rows = m_held.find(r.holder)->second;
+        rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
+        --m_heldCount;
     }
     store(row, QueueRow::LockMark, mark);
     r.lock = after;
@@ -320,8 +326,11 @@ bool QueueModel::writeLockMark(int row, const QString& mark, QueueRow::Lock afte
         m_notDone.erase(row);
     else
         m_notDone.insert(row);
-    if (after == QueueRow::Lock::Claimed)
-        m_held[holder].insert(row);
+    if (after == QueueRow::Lock::Claimed) {
+        std::vector<int>& rows = m_held[holder];
+        rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+        ++m_heldCount;
+    }
     return after == QueueRow::Lock::Free && before != QueueRow::Lock::Free;
 }
 
@@ -421,6 +430,7 @@ void QueueModel::clear()
     m_free.clear();
     m_notDone.clear();
     m_held.clear();
+    m_heldCount = 0;
     m_currentIndex = 0;
     m_totalFilesDumped = 0;
     m_failedRows = 0;
@@ -481,7 +491,7 @@ int QueueModel::newURL(const QString& link, const QString& url, const QString& r
     if (!tail)
         m_foundLinks.insert(i, link);
     store(i, QueueRow::StatusText, m_texts.queued);
-    store(i, QueueRow::Secure, QString::number(secure));
+    store(i, QueueRow::Secure, flagText(secure));
     if (depth != 0)
         store(i, QueueRow::Depth, QString::number(depth));
     endInsertRows();
@@ -536,7 +546,8 @@ void QueueModel::selectionRelease(int connection, int row)
     if (first > last)
         return;
     std::vector<int> rows;
-    for (auto r = it->second.lower_bound(int(first)); r != it->second.end() && *r <= last; ++r)
+    for (auto r = std::lower_bound(it->second.begin(), it->second.end(), int(first));
+         r != it->second.end() && *r <= last; ++r)
         rows.push_back(*r);
     for (int r : rows) {
         freeRow(r);
@@ -571,19 +582,20 @@ int QueueModel::claimNext(int connection)
     int chosen = -1;
     const qint64 free = m_free.next(start);
     qint64 own = -1;
-    const auto held = m_held.find(connection);
-    if (held != m_held.end()) {
+    const auto entry = m_held.find(connection);
+    const std::vector<int>* held = entry != m_held.end() && !entry->second.empty() ? &entry->second : nullptr;
+    if (held) {
         // The first row of the search is not tested for a stale own mark.
-        const auto after = held->second.upper_bound(start);
-        if (after != held->second.end())
+        const auto after = std::upper_bound(held->begin(), held->end(), start);
+        if (after != held->end())
             own = *after;
     }
     if (free >= 0 && (own < 0 || free < own))
         chosen = int(free);
     else if (own >= 0)
         chosen = int(own);
-    else if (held != m_held.end())
-        chosen = *held->second.begin();
+    else if (held)
+        chosen = held->front();
     else if (!m_free.empty())
         chosen = int(m_free.first());
     releaseRowsOf(connection);

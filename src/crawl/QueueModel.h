@@ -120,7 +120,7 @@ public:
     // Index queries.
     bool anyRowFree() const { return !m_free.empty(); }
     int freeCount() const { return int(m_free.count()); }
-    bool anyRowClaimed() const { return !m_held.empty(); }
+    bool anyRowClaimed() const { return m_heldCount > 0; }
     std::vector<int> rowsHeldBy(int connection) const;
     qint64 doneCount() const { return qint64(m_rows.size()) - m_notDone.count(); }
     QueueRow::Lock lockState(int row) const;
@@ -192,7 +192,10 @@ private:
     QHash<QByteArray, uint32_t> m_pictureNumbers;
     RowSet m_free;
     RowSet m_notDone;
-    std::map<int, std::set<int>> m_held; // connection -> rows it holds
+    // Connection -> the rows it holds, in order: one or two at a time. An entry stays once made,
+    // so that a claim and its row's end allocate nothing.
+    std::map<int, std::vector<int>> m_held;
+    qint64 m_heldCount = 0;
     int m_currentIndex = 0;
     qint64 m_totalFilesDumped = 0;
     qint64 m_failedRows = 0;
