@@ -16,14 +16,19 @@ void QueueListModel::setSourceModel(QAbstractItemModel* source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     m_shown = source ? source->rowCount() : 0;
+    m_columns = source ? source->columnCount() : 0;
     m_lastChanged = -1;
     if (source) {
+        const auto countColumns = [this] { m_columns = m_source->columnCount(); };
+        connect(source, &QAbstractItemModel::columnsInserted, this, countColumns);
+        connect(source, &QAbstractItemModel::columnsRemoved, this, countColumns);
         // The queue only appends rows; removals and resets come whole.
         connect(source, &QAbstractItemModel::rowsInserted, this, &QueueListModel::sourceRowsInserted);
         connect(source, &QAbstractItemModel::dataChanged, this, &QueueListModel::sourceDataChanged);
         connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &QueueListModel::sourceAboutToReset);
         connect(source, &QAbstractItemModel::modelReset, this, [this] {
             m_shown = m_source->rowCount();
+            m_columns = m_source->columnCount();
             m_lastChanged = -1;
             endResetModel();
         });
@@ -34,6 +39,7 @@ void QueueListModel::setSourceModel(QAbstractItemModel* source)
             endRemoveRows();
         });
         connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
+            m_columns = m_source->columnCount();
             sync();
             emit layoutChanged();
         });
@@ -121,6 +127,13 @@ void QueueListModel::sourceAboutToRemove(const QModelIndex&, int first, int last
     // The list first learns of every row, so that the removal names rows it knows.
     sync();
     beginRemoveRows({}, first, last);
+}
+
+QModelIndex QueueListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= m_shown || column < 0 || column >= m_columns || !m_source)
+        return {};
+    return createIndex(row, column);
 }
 
 int QueueListModel::rowCount(const QModelIndex& parent) const

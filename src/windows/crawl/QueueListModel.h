@@ -30,6 +30,9 @@ public:
     // change each.
     void sync();
 
+    // Asked for every row each time the list lays out, which is every frame of a growing queue:
+    // made without asking the source.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -49,6 +52,8 @@ private:
     bool m_paced = false;
     // The rows the list knows of; the source may hold more while paced.
     int m_shown = 0;
+    // The source's columns, as it last announced them.
+    int m_columns = 0;
     // Changed cells of shown rows not yet announced: rows and columns, first > last when none.
     int m_firstChanged = 0;
     int m_lastChanged = -1;
