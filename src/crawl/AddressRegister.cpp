@@ -1,5 +1,7 @@
 #include "crawl/AddressRegister.h"
 
+#include <cstring>
+
 #include <QHashFunctions>
 
 #include "crawl/PackedTexts.h"
@@ -19,20 +21,45 @@ size_t keyHash(const QString& key)
     return qHash(QStringView(key), QHashSeed::globalSeed());
 }
 
+// Whether the characters hold one of 0x80 and beyond (bit 0), or one of A to Z (bit 1), read
+// four at a time: every link asks, and most are ASCII without capitals.
+int scanCharacters(QStringView text)
+{
+    constexpr quint64 kHigh = 0xFF80FF80FF80FF80ull;
+    constexpr quint64 kSign = 0x0080008000800080ull;
+    // Added to a character below 0x80, these carry into its bit 7 from 'A' on, and from '[' on.
+    constexpr quint64 kFromA = 0x003F003F003F003Full;
+    constexpr quint64 kPastZ = 0x0025002500250025ull;
+    quint64 high = 0;
+    quint64 capitals = 0;
+    const char16_t* c = text.utf16();
+    qsizetype i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        quint64 w;
+        std::memcpy(&w, c + i, sizeof w);
+        high |= w & kHigh;
+        // Meaningless in a word with a high character, which goes the long way anyway.
+        capitals |= (w + kFromA) & ~(w + kPastZ) & kSign;
+    }
+    for (; i < text.size(); ++i) {
+        high |= c[i] & 0xFF80;
+        capitals |= c[i] >= u'A' && c[i] <= u'Z';
+    }
+    return (high != 0 ? 1 : 0) | (capitals != 0 ? 2 : 0);
+}
+
 // text.toCaseFolded(), read by hand for the ASCII texts nearly every link and address is: there
 // folding is lowering A to Z, and a text without capitals is its own key.
 QString keyOf(const QString& text)
 {
-    qsizetype firstCapital = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80)
-            return text.toCaseFolded();
-        if (firstCapital < 0 && c >= u'A' && c <= u'Z')
-            firstCapital = i;
-    }
-    if (firstCapital < 0)
+    const int found = scanCharacters(text);
+    if (found & 1)
+        return text.toCaseFolded();
+    if (!(found & 2))
         return text;
+    qsizetype firstCapital = 0;
+    while (text[firstCapital] < u'A' || text[firstCapital] > u'Z')
+        ++firstCapital;
     QString key = text;
     QChar* data = key.data();
     for (qsizetype i = firstCapital; i < key.size(); ++i)

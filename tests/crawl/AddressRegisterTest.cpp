@@ -20,6 +20,15 @@ TEST(AddressRegister, TheFirstAskRegistersAndEveryLaterAskIsADuplicate)
         {"ÉLAN@x.fr", "élan@x.fr", true},
         {"http://h/\u212A.html", "http://h/k.HTML", true}, // the Kelvin sign folds to a plain k
         {"Straße@x.de", "STRASSE@x.de", false},              // a letter is folded, never expanded
+        // Capitals and other letters wherever they lie in the text, first or last, and the
+        // signs on either side of A to Z, which are no letters.
+        {"Z", "z", true},
+        {"abA", "aba", true},
+        {"abcdefgZ", "abcdefgz", true},
+        {"Abcdefghi", "abcdefghi", true},
+        {"x@[x", "x`{x", false},
+        {"abcdefgh\u00C9", "abcdefgh\u00E9", true},
+        {"abc\uFF21", "abc\uFF41", true}, // a fullwidth A
     };
     for (const Case& c : cases) {
         AddressRegister known;
