@@ -93,6 +93,7 @@ void HttpTransfer::releaseHandle()
     if (m_connections)
         curl_share_cleanup(std::exchange(m_connections, nullptr));
     curl_slist_free_all(std::exchange(m_requestHeaders, nullptr));
+    m_settled = false;
 }
 
 bool HttpTransfer::begin(HttpRequestOrder order, qint64 nowMs)
@@ -102,13 +103,81 @@ bool HttpTransfer::begin(HttpRequestOrder order, qint64 nowMs)
     m_progress.id = m_order.id;
     m_timeoutMs = std::clamp<qint64>(m_order.timeoutSeconds, 1, 24 * 3600) * 1000;
     m_lastActivityMs = nowMs;
-    // Encoded as it always was on its way out: what is percent-encoded stays so, blanks and
-    // other characters a URL cannot hold are encoded.
-    m_url = QUrl(m_order.url, QUrl::TolerantMode).toEncoded();
+    m_url = encodedUrl(m_order.url);
+    const bool settled = std::exchange(m_settled, false);
     if (!handle())
         return false;
-    setUp();
+    if (settled && isPlain(m_order))
+        setUpAgain();
+    else
+        setUp();
     return true;
+}
+
+// Encoded as it always was on its way out: what is percent-encoded stays so, blanks and other
+// characters a URL cannot hold are encoded. The scheme and authority are the same for most
+// requests, so their encoding is kept; the rest is copied as it stands when it holds only
+// characters that encoding leaves alone.
+QByteArray HttpTransfer::encodedUrl(const QString& url)
+{
+    const qsizetype from = url.indexOf(u"://");
+    qsizetype end = from < 0 ? -1 : from + 3;
+    while (end > 0 && end < url.size() && url[end] != u'/' && url[end] != u'?' && url[end] != u'#')
+        ++end;
+    if (from <= 0 || end == from + 3 || !keepsAsItStands(QStringView(url).sliced(end)))
+        return QUrl(url, QUrl::TolerantMode).toEncoded();
+    const QStringView origin = QStringView(url).first(end);
+    if (origin != m_origin) {
+        m_origin = origin.toString();
+        m_encodedOrigin = QUrl(m_origin, QUrl::TolerantMode).toEncoded();
+    }
+    if (m_encodedOrigin.isEmpty())
+        return QUrl(url, QUrl::TolerantMode).toEncoded();
+    QByteArray encoded;
+    encoded.reserve(m_encodedOrigin.size() + url.size() - end);
+    encoded += m_encodedOrigin;
+    for (qsizetype i = end; i < url.size(); ++i)
+        encoded += char(url[i].unicode());
+    return encoded;
+}
+
+// Path, query and fragment characters the encoding keeps; a second '#' it does not.
+bool HttpTransfer::keepsAsItStands(QStringView rest)
+{
+    bool fragment = false;
+    for (const QChar c : rest) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+            continue;
+        if (u == u'#' && !fragment) {
+            fragment = true;
+            continue;
+        }
+        if (u >= 0x80 || !QByteArrayView("-._~!$&'()*+,;=:@/?").contains(char(u)))
+            return false;
+    }
+    return true;
+}
+
+// A GET without a body, a proxy or extra authorities: what most requests are.
+bool HttpTransfer::isPlain(const HttpRequestOrder& order)
+{
+    return !order.hasContent && order.proxy.host.isEmpty() && order.extraCaPem.isEmpty()
+           && order.method.compare(u"GET", Qt::CaseInsensitive) == 0;
+}
+
+// The handle still holds a plain request's options, and that request left nothing else behind
+// (no credentials, no retry counted, no challenge seen): only what differs is set.
+void HttpTransfer::setUpAgain()
+{
+    CURL* h = m_handle;
+    curl_easy_setopt(h, CURLOPT_URL, m_url.constData());
+    if (m_timeoutMs != m_setUpTimeoutMs) {
+        m_setUpTimeoutMs = m_timeoutMs;
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
+    }
+    if (m_order.headers != m_setUpHeaders)
+        setHeaders();
 }
 
 void HttpTransfer::setUp()
@@ -116,6 +185,7 @@ void HttpTransfer::setUp()
     CURL* h = m_handle;
     // Nothing of an earlier request is kept but the connections: no credentials, no options.
     curl_easy_reset(h);
+    m_setUpTimeoutMs = m_timeoutMs;
     curl_easy_setopt(h, CURLOPT_SHARE, m_connections);
     curl_easy_setopt(h, CURLOPT_PRIVATE, this);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -142,10 +212,12 @@ void HttpTransfer::setUp()
         curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &authorities);
     }
 
-    // The proxy is the request's own: an empty one switches the environment's proxies off.
+    // The proxy is the request's own: an empty one switches the environment's proxies off, and
+    // an empty exception list spares reading the environment's.
     const HttpProxySetting& proxy = m_order.proxy;
     if (proxy.host.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_PROXY, "");
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "");
     } else {
         const QString host = proxy.host.contains(u':') ? u'[' + proxy.host + u']' : proxy.host;
         const QByteArray address = "http://" + host.toUtf8() + ':' + QByteArray::number(proxy.port);
@@ -176,6 +248,12 @@ void HttpTransfer::setUp()
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, verb.constData());
     }
 
+    setHeaders();
+}
+
+void HttpTransfer::setHeaders()
+{
+    m_setUpHeaders = m_order.headers;
     curl_slist_free_all(std::exchange(m_requestHeaders, nullptr));
     auto add = [this](const QByteArray& line) {
         m_requestHeaders = curl_slist_append(m_requestHeaders, line.constData());
@@ -188,7 +266,7 @@ void HttpTransfer::setUp()
         // The body goes at once, without waiting for the server's go-ahead.
         add("Expect:");
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, m_requestHeaders);
+    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_requestHeaders);
 }
 
 void HttpTransfer::clear()
@@ -200,6 +278,7 @@ void HttpTransfer::clear()
     m_answered = false;
     m_answerSent = false;
     m_answerRefused = false;
+    m_sendings = 0;
     m_progress = HttpProgress{};
     m_progressDueSince = -1;
     m_uploaded = 0;
@@ -256,6 +335,7 @@ size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self)
 int HttpTransfer::onSending(void* self, char*, char*, int, int)
 {
     auto* t = static_cast<HttpTransfer*>(self);
+    ++t->m_sendings;
     if (t->m_answered) {
         if (t->m_answerSent) {
             t->m_answerRefused = true;
@@ -441,6 +521,9 @@ std::optional<HttpOutcome> HttpTransfer::finish(CURLcode code)
             return std::nullopt;
         }
     }
+    // libcurl counts the retries of a dead kept-alive connection across requests until the
+    // handle is reset; a request that went once and met no challenge leaves nothing of that.
+    m_settled = m_sendings == 1 && !m_answered && m_status != 401 && m_status != 407 && isPlain(m_order);
     return reply();
 }
 

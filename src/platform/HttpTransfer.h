@@ -70,7 +70,12 @@ private:
     static int onUpload(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
     bool takeHeaderLine(QByteArrayView line);
     bool takeBody(QByteArrayView piece);
+    static bool isPlain(const HttpRequestOrder& order);
+    QByteArray encodedUrl(const QString& url);
+    static bool keepsAsItStands(QStringView rest);
     void setUp();
+    void setUpAgain();
+    void setHeaders();
     void resetReply();
     void touch();
     void progressDue();
@@ -84,8 +89,15 @@ private:
     // until the server's limit of requests per connection closes it and another is opened.
     CURLSH* m_connections = nullptr;
     curl_slist* m_requestHeaders = nullptr;
+    // What the handle was set up with, and whether the next plain request may keep it.
+    QList<HttpHeader> m_setUpHeaders;
+    qint64 m_setUpTimeoutMs = 0;
+    bool m_settled = false;
     HttpRequestOrder m_order;
     QByteArray m_url;
+    // The scheme and authority of the last request, as written and encoded.
+    QString m_origin;
+    QByteArray m_encodedOrigin;
     qint64 m_timeoutMs = 0;
     qint64 m_lastActivityMs = 0;
     char m_errorText[CURL_ERROR_SIZE] = {};
@@ -113,6 +125,8 @@ private:
     bool m_answered = false;
     bool m_answerSent = false;
     bool m_answerRefused = false;
+    // Times the request went out (libcurl sends it again on a kept-alive connection found dead).
+    int m_sendings = 0;
 
     HttpProgress m_progress;
     qint64 m_progressDueSince = -1;
