@@ -53,7 +53,8 @@ public:
             launch();
         }
         m_commands.push_back(std::move(command));
-        if (!m_wakeupDue) {
+        // A thread at work takes the command before it waits again.
+        if (m_sleeping && !m_wakeupDue) {
             m_wakeupDue = true;
             curl_multi_wakeup(m_multi);
         }
@@ -101,8 +102,8 @@ private:
                 if (m_quit)
                     break;
                 batch.swap(m_commands);
-                m_wakeupDue = false;
             }
+            HttpTransfer::startTurn(HttpTransfer::nowMs());
             for (Command& command : batch)
                 apply(command);
             batch.clear();
@@ -110,7 +111,16 @@ private:
             curl_multi_perform(m_multi, &running);
             readEnds();
             const int wait = handOverProgress();
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_commands.empty() || m_quit)
+                    continue;
+                m_sleeping = true;
+            }
             curl_multi_poll(m_multi, nullptr, 0, wait, nullptr);
+            std::lock_guard lock(m_mutex);
+            m_sleeping = false;
+            m_wakeupDue = false;
         }
         for (const std::shared_ptr<HttpTransfer>& t : m_active)
             curl_multi_remove_handle(m_multi, t->handle());
@@ -238,6 +248,8 @@ private:
 
     std::mutex m_mutex;
     std::vector<Command> m_commands;
+    // The thread waits in curl_multi_poll, and whether it has been woken since it began to.
+    bool m_sleeping = false;
     bool m_wakeupDue = false;
     bool m_running = false;
     bool m_quit = false;

@@ -290,6 +290,7 @@ void HttpTransfer::resetReply()
     m_status = 0;
     m_reason.clear();
     m_headers.clear();
+    m_lengthAt = m_codingAt = m_framingAt = -1;
     m_headersDone = false;
     m_announced = -1;
     m_streaming = false;
@@ -301,7 +302,7 @@ void HttpTransfer::resetReply()
 
 void HttpTransfer::touch()
 {
-    m_lastActivityMs = nowMs();
+    m_lastActivityMs = s_turnMs;
 }
 
 // Called right after touch(), whose time it takes.
@@ -373,8 +374,10 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
             const QByteArrayView rest = line.sliced(space + 1);
             const qsizetype end = rest.indexOf(' ');
             m_status = (end < 0 ? rest : rest.first(end)).toLongLong();
-            if (end >= 0)
-                m_reason = rest.sliced(end + 1).trimmed().toByteArray();
+            if (end >= 0) {
+                const QByteArrayView reason = rest.sliced(end + 1).trimmed();
+                m_reason = QByteArrayView(m_lastReason) == reason ? m_lastReason : reason.toByteArray();
+            }
         }
         return true;
     }
@@ -387,8 +390,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
         }
         const qsizetype colon = line.indexOf(':');
         if (colon > 0)
-            m_headers.append(
-                {line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+            addHeader(line.first(colon).trimmed(), line.sliced(colon + 1).trimmed());
         return true;
     }
     // The end of a header block.
@@ -400,7 +402,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
         return true;
     }
     m_headersDone = true;
-    const QByteArray length = headerValue(m_headers, "Content-Length");
+    const QByteArrayView length = valueAt(m_lengthAt);
     bool numeric = false;
     m_announced = length.toLongLong(&numeric);
     if (!numeric)
@@ -413,7 +415,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
             m_failure = HttpErrorNumber::BodyTooLarge;
             return false;
         }
-        if (m_announced > 0 && headerValue(m_headers, "Content-Encoding").isEmpty())
+        if (m_announced > 0 && valueAt(m_codingAt).isEmpty())
             m_body.reserve(qsizetype(m_announced));
     }
     m_progress.arrived = true;
@@ -421,6 +423,38 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     m_progress.total = m_announced;
     progressDue();
     return true;
+}
+
+// Most servers send their headers in the same order, and many with the same values as in their
+// last reply: the last reply's copy at that place (or the one before, past a dropped
+// Transfer-Encoding) is shared instead of allocating another.
+void HttpTransfer::addHeader(QByteArrayView name, QByteArrayView value)
+{
+    const qsizetype at = m_headers.size();
+    if (at == 0 && m_headers.capacity() == 0)
+        m_headers.reserve(std::max<qsizetype>(16, qsizetype(m_lastHeaders.size()) + 2));
+    HttpHeader header;
+    for (const qsizetype i : {at, at - 1}) {
+        if (i < 0 || i >= qsizetype(m_lastHeaders.size()) || QByteArrayView(m_lastHeaders[i].name) != name)
+            continue;
+        header.name = m_lastHeaders[i].name;
+        if (QByteArrayView(m_lastHeaders[i].value) == value)
+            header.value = m_lastHeaders[i].value;
+        break;
+    }
+    if (header.name.isNull())
+        header.name = name.toByteArray();
+    if (header.value.isNull())
+        header.value = value.toByteArray();
+    // The first of each header the reply's framing depends on.
+    auto note = [&](qsizetype& first, QByteArrayView wanted) {
+        if (first < 0 && name.size() == wanted.size() && header.isNamed(wanted))
+            first = at;
+    };
+    note(m_lengthAt, "Content-Length");
+    note(m_codingAt, "Content-Encoding");
+    note(m_framingAt, "Transfer-Encoding");
+    m_headers.append(std::move(header));
 }
 
 // The body as it comes, decoded; the limit counts decoded bytes, whatever the reply announced.
@@ -554,12 +588,16 @@ HttpOutcome HttpTransfer::reply()
     outcome.url = m_order.url;
     outcome.status = m_status;
     outcome.reason = std::move(m_reason);
-    outcome.lengthKnown = !headerValue(m_headers, "Content-Length").isEmpty()
-                          || headerValue(m_headers, "Transfer-Encoding").toLower().contains("chunked");
+    outcome.lengthKnown = !valueAt(m_lengthAt).isEmpty()
+                          || valueAt(m_framingAt).toByteArray().toLower().contains("chunked");
+    const bool coded = !valueAt(m_codingAt).isEmpty();
     // The body comes whole and de-chunked, so its Transfer-Encoding no longer applies.
-    m_headers.removeIf([](const HttpHeader& h) { return h.isNamed("Transfer-Encoding"); });
-    if (!m_streaming && !m_body.isEmpty() && !headerValue(m_headers, "Content-Encoding").isEmpty())
+    if (m_framingAt >= 0)
+        m_headers.removeIf([](const HttpHeader& h) { return h.isNamed("Transfer-Encoding"); });
+    if (!m_streaming && !m_body.isEmpty() && coded)
         markDecoded(m_headers, m_body.size());
+    m_lastHeaders.assign(m_headers.cbegin(), m_headers.cend());
+    m_lastReason = m_reason;
     outcome.headers = std::move(m_headers);
     outcome.content = std::move(m_body);
     resetReply();
