@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 
 #include <curl/curl.h>
@@ -56,7 +59,7 @@ public:
         // A thread at work takes the command before it waits again.
         if (m_sleeping && !m_wakeupDue) {
             m_wakeupDue = true;
-            curl_multi_wakeup(m_multi);
+            wakeUp();
         }
     }
 
@@ -65,6 +68,7 @@ private:
     void launch()
     {
         m_multi = curl_multi_init();
+        m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         // The idle connections each client's cache may keep. Left to itself, libcurl allows four
         // per handle added at the moment, a figure that changes as handles are taken off
         // between requests.
@@ -84,13 +88,23 @@ private:
             if (!m_running)
                 return;
             m_quit = true;
-            curl_multi_wakeup(m_multi);
+            wakeUp();
         }
         m_thread.join();
         std::lock_guard lock(m_mutex);
         m_commands.clear();
         curl_multi_cleanup(std::exchange(m_multi, nullptr));
+        if (m_wakeFd >= 0)
+            close(std::exchange(m_wakeFd, -1));
         m_running = false;
+    }
+
+    // An eventfd costs the waking thread less than libcurl's own wake-up socket; that one is
+    // still there when no eventfd could be made.
+    void wakeUp()
+    {
+        if (m_wakeFd < 0 || eventfd_write(m_wakeFd, 1) != 0)
+            curl_multi_wakeup(m_multi);
     }
 
     void run()
@@ -117,7 +131,12 @@ private:
                     continue;
                 m_sleeping = true;
             }
-            curl_multi_poll(m_multi, nullptr, 0, wait, nullptr);
+            curl_waitfd woken{m_wakeFd, CURL_WAIT_POLLIN, 0};
+            curl_multi_poll(m_multi, &woken, m_wakeFd >= 0 ? 1 : 0, wait, nullptr);
+            if ((woken.revents & CURL_WAIT_POLLIN) != 0) {
+                eventfd_t count = 0;
+                eventfd_read(m_wakeFd, &count);
+            }
             std::lock_guard lock(m_mutex);
             m_sleeping = false;
             m_wakeupDue = false;
@@ -254,6 +273,7 @@ private:
     bool m_running = false;
     bool m_quit = false;
     CURLM* m_multi = nullptr;
+    int m_wakeFd = -1;
     std::thread m_thread;
     // The network thread's own.
     std::vector<std::shared_ptr<HttpTransfer>> m_active;
