@@ -1,6 +1,7 @@
 #include "platform/HttpTransfer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include <QUrl>
@@ -10,6 +11,12 @@
 namespace ferrovane::platform {
 
 namespace {
+
+// Equal bytes; cheaper than Qt's ordering comparison, which tells more than is asked here.
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
 
 // A body decoded from its content coding no longer has that coding, nor its coded length.
 void markDecoded(QList<HttpHeader>& headers, qsizetype length)
@@ -367,7 +374,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     touch();
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
         line.chop(1);
-    if (line.startsWith("HTTP/")) {
+    if (sameBytes(line.first(std::min<qsizetype>(line.size(), 5)), "HTTP/")) {
         resetReply();
         const qsizetype space = line.indexOf(' ');
         if (space > 0) {
@@ -376,7 +383,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
             m_status = (end < 0 ? rest : rest.first(end)).toLongLong();
             if (end >= 0) {
                 const QByteArrayView reason = rest.sliced(end + 1).trimmed();
-                m_reason = QByteArrayView(m_lastReason) == reason ? m_lastReason : reason.toByteArray();
+                m_reason = sameBytes(m_lastReason, reason) ? m_lastReason : reason.toByteArray();
             }
         }
         return true;
@@ -435,10 +442,10 @@ void HttpTransfer::addHeader(QByteArrayView name, QByteArrayView value)
         m_headers.reserve(std::max<qsizetype>(16, qsizetype(m_lastHeaders.size()) + 2));
     HttpHeader header;
     for (const qsizetype i : {at, at - 1}) {
-        if (i < 0 || i >= qsizetype(m_lastHeaders.size()) || QByteArrayView(m_lastHeaders[i].name) != name)
+        if (i < 0 || i >= qsizetype(m_lastHeaders.size()) || !sameBytes(m_lastHeaders[i].name, name))
             continue;
         header.name = m_lastHeaders[i].name;
-        if (QByteArrayView(m_lastHeaders[i].value) == value)
+        if (sameBytes(m_lastHeaders[i].value, value))
             header.value = m_lastHeaders[i].value;
         break;
     }
