@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 
 #include <curl/curl.h>
@@ -53,9 +56,10 @@ public:
             launch();
         }
         m_commands.push_back(std::move(command));
-        if (!m_wakeupDue) {
+        // A thread at work takes the command before it waits again.
+        if (m_sleeping && !m_wakeupDue) {
             m_wakeupDue = true;
-            curl_multi_wakeup(m_multi);
+            wakeUp();
         }
     }
 
@@ -64,6 +68,7 @@ private:
     void launch()
     {
         m_multi = curl_multi_init();
+        m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         // The idle connections each client's cache may keep. Left to itself, libcurl allows four
         // per handle added at the moment, a figure that changes as handles are taken off
         // between requests.
@@ -83,13 +88,23 @@ private:
             if (!m_running)
                 return;
             m_quit = true;
-            curl_multi_wakeup(m_multi);
+            wakeUp();
         }
         m_thread.join();
         std::lock_guard lock(m_mutex);
         m_commands.clear();
         curl_multi_cleanup(std::exchange(m_multi, nullptr));
+        if (m_wakeFd >= 0)
+            close(std::exchange(m_wakeFd, -1));
         m_running = false;
+    }
+
+    // An eventfd costs the waking thread less than libcurl's own wake-up socket; that one is
+    // still there when no eventfd could be made.
+    void wakeUp()
+    {
+        if (m_wakeFd < 0 || eventfd_write(m_wakeFd, 1) != 0)
+            curl_multi_wakeup(m_multi);
     }
 
     void run()
@@ -101,8 +116,8 @@ private:
                 if (m_quit)
                     break;
                 batch.swap(m_commands);
-                m_wakeupDue = false;
             }
+            HttpTransfer::startTurn(HttpTransfer::nowMs());
             for (Command& command : batch)
                 apply(command);
             batch.clear();
@@ -110,7 +125,21 @@ private:
             curl_multi_perform(m_multi, &running);
             readEnds();
             const int wait = handOverProgress();
-            curl_multi_poll(m_multi, nullptr, 0, wait, nullptr);
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_commands.empty() || m_quit)
+                    continue;
+                m_sleeping = true;
+            }
+            curl_waitfd woken{m_wakeFd, CURL_WAIT_POLLIN, 0};
+            curl_multi_poll(m_multi, &woken, m_wakeFd >= 0 ? 1 : 0, wait, nullptr);
+            if ((woken.revents & CURL_WAIT_POLLIN) != 0) {
+                eventfd_t count = 0;
+                eventfd_read(m_wakeFd, &count);
+            }
+            std::lock_guard lock(m_mutex);
+            m_sleeping = false;
+            m_wakeupDue = false;
         }
         for (const std::shared_ptr<HttpTransfer>& t : m_active)
             curl_multi_remove_handle(m_multi, t->handle());
@@ -238,10 +267,13 @@ private:
 
     std::mutex m_mutex;
     std::vector<Command> m_commands;
+    // The thread waits in curl_multi_poll, and whether it has been woken since it began to.
+    bool m_sleeping = false;
     bool m_wakeupDue = false;
     bool m_running = false;
     bool m_quit = false;
     CURLM* m_multi = nullptr;
+    int m_wakeFd = -1;
     std::thread m_thread;
     // The network thread's own.
     std::vector<std::shared_ptr<HttpTransfer>> m_active;

@@ -1,6 +1,7 @@
 #include "platform/HttpTransfer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include <QUrl>
@@ -10,6 +11,12 @@
 namespace ferrovane::platform {
 
 namespace {
+
+// Equal bytes; cheaper than Qt's ordering comparison, which tells more than is asked here.
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
 
 // A body decoded from its content coding no longer has that coding, nor its coded length.
 void markDecoded(QList<HttpHeader>& headers, qsizetype length)
@@ -93,6 +100,7 @@ void HttpTransfer::releaseHandle()
     if (m_connections)
         curl_share_cleanup(std::exchange(m_connections, nullptr));
     curl_slist_free_all(std::exchange(m_requestHeaders, nullptr));
+    m_settled = false;
 }
 
 bool HttpTransfer::begin(HttpRequestOrder order, qint64 nowMs)
@@ -102,13 +110,81 @@ bool HttpTransfer::begin(HttpRequestOrder order, qint64 nowMs)
     m_progress.id = m_order.id;
     m_timeoutMs = std::clamp<qint64>(m_order.timeoutSeconds, 1, 24 * 3600) * 1000;
     m_lastActivityMs = nowMs;
-    // Encoded as it always was on its way out: what is percent-encoded stays so, blanks and
-    // other characters a URL cannot hold are encoded.
-    m_url = QUrl(m_order.url, QUrl::TolerantMode).toEncoded();
+    m_url = encodedUrl(m_order.url);
+    const bool settled = std::exchange(m_settled, false);
     if (!handle())
         return false;
-    setUp();
+    if (settled && isPlain(m_order))
+        setUpAgain();
+    else
+        setUp();
     return true;
+}
+
+// Encoded as it always was on its way out: what is percent-encoded stays so, blanks and other
+// characters a URL cannot hold are encoded. The scheme and authority are the same for most
+// requests, so their encoding is kept; the rest is copied as it stands when it holds only
+// characters that encoding leaves alone.
+QByteArray HttpTransfer::encodedUrl(const QString& url)
+{
+    const qsizetype from = url.indexOf(u"://");
+    qsizetype end = from < 0 ? -1 : from + 3;
+    while (end > 0 && end < url.size() && url[end] != u'/' && url[end] != u'?' && url[end] != u'#')
+        ++end;
+    if (from <= 0 || end == from + 3 || !keepsAsItStands(QStringView(url).sliced(end)))
+        return QUrl(url, QUrl::TolerantMode).toEncoded();
+    const QStringView origin = QStringView(url).first(end);
+    if (origin != m_origin) {
+        m_origin = origin.toString();
+        m_encodedOrigin = QUrl(m_origin, QUrl::TolerantMode).toEncoded();
+    }
+    if (m_encodedOrigin.isEmpty())
+        return QUrl(url, QUrl::TolerantMode).toEncoded();
+    QByteArray encoded;
+    encoded.reserve(m_encodedOrigin.size() + url.size() - end);
+    encoded += m_encodedOrigin;
+    for (qsizetype i = end; i < url.size(); ++i)
+        encoded += char(url[i].unicode());
+    return encoded;
+}
+
+// Path, query and fragment characters the encoding keeps; a second '#' it does not.
+bool HttpTransfer::keepsAsItStands(QStringView rest)
+{
+    bool fragment = false;
+    for (const QChar c : rest) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+            continue;
+        if (u == u'#' && !fragment) {
+            fragment = true;
+            continue;
+        }
+        if (u >= 0x80 || !QByteArrayView("-._~!$&'()*+,;=:@/?").contains(char(u)))
+            return false;
+    }
+    return true;
+}
+
+// A GET without a body, a proxy or extra authorities: what most requests are.
+bool HttpTransfer::isPlain(const HttpRequestOrder& order)
+{
+    return !order.hasContent && order.proxy.host.isEmpty() && order.extraCaPem.isEmpty()
+           && order.method.compare(u"GET", Qt::CaseInsensitive) == 0;
+}
+
+// The handle still holds a plain request's options, and that request left nothing else behind
+// (no credentials, no retry counted, no challenge seen): only what differs is set.
+void HttpTransfer::setUpAgain()
+{
+    CURL* h = m_handle;
+    curl_easy_setopt(h, CURLOPT_URL, m_url.constData());
+    if (m_timeoutMs != m_setUpTimeoutMs) {
+        m_setUpTimeoutMs = m_timeoutMs;
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
+    }
+    if (m_order.headers != m_setUpHeaders)
+        setHeaders();
 }
 
 void HttpTransfer::setUp()
@@ -116,6 +192,7 @@ void HttpTransfer::setUp()
     CURL* h = m_handle;
     // Nothing of an earlier request is kept but the connections: no credentials, no options.
     curl_easy_reset(h);
+    m_setUpTimeoutMs = m_timeoutMs;
     curl_easy_setopt(h, CURLOPT_SHARE, m_connections);
     curl_easy_setopt(h, CURLOPT_PRIVATE, this);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -142,10 +219,12 @@ void HttpTransfer::setUp()
         curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &authorities);
     }
 
-    // The proxy is the request's own: an empty one switches the environment's proxies off.
+    // The proxy is the request's own: an empty one switches the environment's proxies off, and
+    // an empty exception list spares reading the environment's.
     const HttpProxySetting& proxy = m_order.proxy;
     if (proxy.host.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_PROXY, "");
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "");
     } else {
         const QString host = proxy.host.contains(u':') ? u'[' + proxy.host + u']' : proxy.host;
         const QByteArray address = "http://" + host.toUtf8() + ':' + QByteArray::number(proxy.port);
@@ -176,6 +255,12 @@ void HttpTransfer::setUp()
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, verb.constData());
     }
 
+    setHeaders();
+}
+
+void HttpTransfer::setHeaders()
+{
+    m_setUpHeaders = m_order.headers;
     curl_slist_free_all(std::exchange(m_requestHeaders, nullptr));
     auto add = [this](const QByteArray& line) {
         m_requestHeaders = curl_slist_append(m_requestHeaders, line.constData());
@@ -188,7 +273,7 @@ void HttpTransfer::setUp()
         // The body goes at once, without waiting for the server's go-ahead.
         add("Expect:");
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, m_requestHeaders);
+    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_requestHeaders);
 }
 
 void HttpTransfer::clear()
@@ -200,6 +285,7 @@ void HttpTransfer::clear()
     m_answered = false;
     m_answerSent = false;
     m_answerRefused = false;
+    m_sendings = 0;
     m_progress = HttpProgress{};
     m_progressDueSince = -1;
     m_uploaded = 0;
@@ -211,6 +297,7 @@ void HttpTransfer::resetReply()
     m_status = 0;
     m_reason.clear();
     m_headers.clear();
+    m_lengthAt = m_codingAt = m_framingAt = -1;
     m_headersDone = false;
     m_announced = -1;
     m_streaming = false;
@@ -222,7 +309,7 @@ void HttpTransfer::resetReply()
 
 void HttpTransfer::touch()
 {
-    m_lastActivityMs = nowMs();
+    m_lastActivityMs = s_turnMs;
 }
 
 // Called right after touch(), whose time it takes.
@@ -256,6 +343,7 @@ size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self)
 int HttpTransfer::onSending(void* self, char*, char*, int, int)
 {
     auto* t = static_cast<HttpTransfer*>(self);
+    ++t->m_sendings;
     if (t->m_answered) {
         if (t->m_answerSent) {
             t->m_answerRefused = true;
@@ -286,15 +374,17 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     touch();
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
         line.chop(1);
-    if (line.startsWith("HTTP/")) {
+    if (sameBytes(line.first(std::min<qsizetype>(line.size(), 5)), "HTTP/")) {
         resetReply();
         const qsizetype space = line.indexOf(' ');
         if (space > 0) {
             const QByteArrayView rest = line.sliced(space + 1);
             const qsizetype end = rest.indexOf(' ');
             m_status = (end < 0 ? rest : rest.first(end)).toLongLong();
-            if (end >= 0)
-                m_reason = rest.sliced(end + 1).trimmed().toByteArray();
+            if (end >= 0) {
+                const QByteArrayView reason = rest.sliced(end + 1).trimmed();
+                m_reason = sameBytes(m_lastReason, reason) ? m_lastReason : reason.toByteArray();
+            }
         }
         return true;
     }
@@ -307,8 +397,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
         }
         const qsizetype colon = line.indexOf(':');
         if (colon > 0)
-            m_headers.append(
-                {line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+            addHeader(line.first(colon).trimmed(), line.sliced(colon + 1).trimmed());
         return true;
     }
     // The end of a header block.
@@ -320,7 +409,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
         return true;
     }
     m_headersDone = true;
-    const QByteArray length = headerValue(m_headers, "Content-Length");
+    const QByteArrayView length = valueAt(m_lengthAt);
     bool numeric = false;
     m_announced = length.toLongLong(&numeric);
     if (!numeric)
@@ -333,7 +422,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
             m_failure = HttpErrorNumber::BodyTooLarge;
             return false;
         }
-        if (m_announced > 0 && headerValue(m_headers, "Content-Encoding").isEmpty())
+        if (m_announced > 0 && valueAt(m_codingAt).isEmpty())
             m_body.reserve(qsizetype(m_announced));
     }
     m_progress.arrived = true;
@@ -341,6 +430,38 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     m_progress.total = m_announced;
     progressDue();
     return true;
+}
+
+// Most servers send their headers in the same order, and many with the same values as in their
+// last reply: the last reply's copy at that place (or the one before, past a dropped
+// Transfer-Encoding) is shared instead of allocating another.
+void HttpTransfer::addHeader(QByteArrayView name, QByteArrayView value)
+{
+    const qsizetype at = m_headers.size();
+    if (at == 0 && m_headers.capacity() == 0)
+        m_headers.reserve(std::max<qsizetype>(16, qsizetype(m_lastHeaders.size()) + 2));
+    HttpHeader header;
+    for (const qsizetype i : {at, at - 1}) {
+        if (i < 0 || i >= qsizetype(m_lastHeaders.size()) || !sameBytes(m_lastHeaders[i].name, name))
+            continue;
+        header.name = m_lastHeaders[i].name;
+        if (sameBytes(m_lastHeaders[i].value, value))
+            header.value = m_lastHeaders[i].value;
+        break;
+    }
+    if (header.name.isNull())
+        header.name = name.toByteArray();
+    if (header.value.isNull())
+        header.value = value.toByteArray();
+    // The first of each header the reply's framing depends on.
+    auto note = [&](qsizetype& first, QByteArrayView wanted) {
+        if (first < 0 && name.size() == wanted.size() && header.isNamed(wanted))
+            first = at;
+    };
+    note(m_lengthAt, "Content-Length");
+    note(m_codingAt, "Content-Encoding");
+    note(m_framingAt, "Transfer-Encoding");
+    m_headers.append(std::move(header));
 }
 
 // The body as it comes, decoded; the limit counts decoded bytes, whatever the reply announced.
@@ -441,6 +562,9 @@ std::optional<HttpOutcome> HttpTransfer::finish(CURLcode code)
             return std::nullopt;
         }
     }
+    // libcurl counts the retries of a dead kept-alive connection across requests until the
+    // handle is reset; a request that went once and met no challenge leaves nothing of that.
+    m_settled = m_sendings == 1 && !m_answered && m_status != 401 && m_status != 407 && isPlain(m_order);
     return reply();
 }
 
@@ -471,12 +595,16 @@ HttpOutcome HttpTransfer::reply()
     outcome.url = m_order.url;
     outcome.status = m_status;
     outcome.reason = std::move(m_reason);
-    outcome.lengthKnown = !headerValue(m_headers, "Content-Length").isEmpty()
-                          || headerValue(m_headers, "Transfer-Encoding").toLower().contains("chunked");
+    outcome.lengthKnown = !valueAt(m_lengthAt).isEmpty()
+                          || valueAt(m_framingAt).toByteArray().toLower().contains("chunked");
+    const bool coded = !valueAt(m_codingAt).isEmpty();
     // The body comes whole and de-chunked, so its Transfer-Encoding no longer applies.
-    m_headers.removeIf([](const HttpHeader& h) { return h.isNamed("Transfer-Encoding"); });
-    if (!m_streaming && !m_body.isEmpty() && !headerValue(m_headers, "Content-Encoding").isEmpty())
+    if (m_framingAt >= 0)
+        m_headers.removeIf([](const HttpHeader& h) { return h.isNamed("Transfer-Encoding"); });
+    if (!m_streaming && !m_body.isEmpty() && coded)
         markDecoded(m_headers, m_body.size());
+    m_lastHeaders.assign(m_headers.cbegin(), m_headers.cend());
+    m_lastReason = m_reason;
     outcome.headers = std::move(m_headers);
     outcome.content = std::move(m_body);
     resetReply();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QList>
@@ -32,6 +33,9 @@ public:
 
     // The clock of every deadline of the network thread, in milliseconds.
     static qint64 nowMs();
+    // The network thread's clock as of the start of its current turn: what the callbacks of the
+    // turn stamp their activity with, a read of the clock less per header line and piece.
+    static void startTurn(qint64 nowMs) { s_turnMs = nowMs; }
 
     const std::shared_ptr<HttpLink>& link() const { return m_link; }
     quint64 requestId() const { return m_order.id; }
@@ -69,13 +73,22 @@ private:
     static int onSending(void* self, char*, char*, int, int);
     static int onUpload(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
     bool takeHeaderLine(QByteArrayView line);
+    void addHeader(QByteArrayView name, QByteArrayView value);
+    QByteArrayView valueAt(qsizetype at) const { return at < 0 ? QByteArrayView() : m_headers[at].value; }
     bool takeBody(QByteArrayView piece);
+    static bool isPlain(const HttpRequestOrder& order);
+    QByteArray encodedUrl(const QString& url);
+    static bool keepsAsItStands(QStringView rest);
     void setUp();
+    void setUpAgain();
+    void setHeaders();
     void resetReply();
     void touch();
     void progressDue();
     HttpOutcome reply();
     qint64 errorNumberOf(CURLcode code);
+
+    static inline qint64 s_turnMs = 0;
 
     std::shared_ptr<HttpLink> m_link;
     CURL* m_handle = nullptr;
@@ -84,8 +97,15 @@ private:
     // until the server's limit of requests per connection closes it and another is opened.
     CURLSH* m_connections = nullptr;
     curl_slist* m_requestHeaders = nullptr;
+    // What the handle was set up with, and whether the next plain request may keep it.
+    QList<HttpHeader> m_setUpHeaders;
+    qint64 m_setUpTimeoutMs = 0;
+    bool m_settled = false;
     HttpRequestOrder m_order;
     QByteArray m_url;
+    // The scheme and authority of the last request, as written and encoded.
+    QString m_origin;
+    QByteArray m_encodedOrigin;
     qint64 m_timeoutMs = 0;
     qint64 m_lastActivityMs = 0;
     char m_errorText[CURL_ERROR_SIZE] = {};
@@ -98,6 +118,10 @@ private:
     qint64 m_status = 0;
     QByteArray m_reason;
     QList<HttpHeader> m_headers;
+    // Where the first Content-Length, Content-Encoding and Transfer-Encoding are; -1 for none.
+    qsizetype m_lengthAt = -1;
+    qsizetype m_codingAt = -1;
+    qsizetype m_framingAt = -1;
     bool m_headersDone = false;
     qint64 m_announced = -1;
     bool m_streaming = false;
@@ -113,6 +137,12 @@ private:
     bool m_answered = false;
     bool m_answerSent = false;
     bool m_answerRefused = false;
+    // Times the request went out (libcurl sends it again on a kept-alive connection found dead).
+    int m_sendings = 0;
+
+    // The last reply's headers and reason, whose copies the next reply shares where they match.
+    std::vector<HttpHeader> m_lastHeaders;
+    QByteArray m_lastReason;
 
     HttpProgress m_progress;
     qint64 m_progressDueSince = -1;

@@ -108,6 +108,37 @@ TEST_F(HttpClientTest, RedirectIsHandedOverNotFollowed)
     EXPECT_TRUE(server.requestsFor("/new").isEmpty());
 }
 
+TEST_F(HttpClientTest, TheTargetGoesOutEncodedAsItIsWritten)
+{
+    // Each URL after the first shares the one before's origin, written alike or not.
+    struct Case {
+        QString url;
+        const char* target;
+    };
+    const QString origin = server.url(QString());
+    const QString loud = QStringLiteral("HTTP://127.0.0.1:%1").arg(server.port());
+    const Case cases[] = {
+        {origin + QStringLiteral("/plain/page-1.html?a=b&c=d;e"), "/plain/page-1.html?a=b&c=d;e"},
+        {origin + QStringLiteral("/a b.html"), "/a%20b.html"},
+        {origin + QStringLiteral("/caf\u00e9/x"), "/caf%C3%A9/x"},
+        {origin + QStringLiteral("/p%20q?r=%41"), "/p%20q?r=A"},
+        {origin + QStringLiteral("/100%"), "/100%25"},
+        {origin + QStringLiteral("/q?x=a|b^c"), "/q?x=a%7Cb%5Ec"},
+        {origin + QStringLiteral("/f?g#h#i"), "/f?g"},
+        {loud + QStringLiteral("/after-a-loud-origin"), "/after-a-loud-origin"},
+        {loud + QStringLiteral("/and again"), "/and%20again"},
+        {origin + QStringLiteral("/x/../y/./z"), "/y/z"},
+    };
+    for (const Case& c : cases) {
+        server.clearRequests();
+        client.events.clear();
+        client.Send(QStringLiteral("GET"), c.url, 5);
+        ASSERT_TRUE(waitUntil([&] { return client.ended(); })) << c.url.toStdString();
+        ASSERT_FALSE(server.requests().isEmpty()) << c.url.toStdString();
+        EXPECT_EQ(server.requests().last().target, c.target) << c.url.toStdString();
+    }
+}
+
 TEST_F(HttpClientTest, ErrorStatusesAreReplies)
 {
     server.route("/bad", route::status(400, "<html>bad</html>"));
