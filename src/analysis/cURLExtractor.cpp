@@ -55,12 +55,18 @@ void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, con
         QRegularExpression compiled(pattern, m_options);
         compiled.optimize();
         const bool cssUrl = pattern == ferrovane::analysis::kCssUrlPattern;
-        m_built.push_back({tag, attribute, templ, std::move(pattern), std::move(compiled), cssUrl});
+        const bool htmlTag = templ == ferrovane::analysis::kHtmlTagTemplate
+                             && ferrovane::analysis::HtmlTagSearch::handles(tag, attribute);
+        m_built.push_back({tag, attribute, templ, std::move(pattern), std::move(compiled), cssUrl, htmlTag,
+                           tag.toLower(), attribute.toLower()});
         built = m_built.crbegin();
     }
     m_pattern = built->pattern;
     m_current = built->compiled;
     m_cssUrl = built->cssUrl;
+    m_htmlTag = built->htmlTag;
+    if (m_htmlTag)
+        m_htmlTagSearch.setNames(built->lowerTag, built->lowerAttribute);
 }
 
 LinkMatch cURLExtractor::Search(const QString& text)
@@ -91,7 +97,8 @@ LinkMatch cURLExtractor::Search(const QString& text, qsizetype position)
 
 LinkMatch cURLExtractor::SearchNext()
 {
-    LinkMatch m = m_cssUrl
+    LinkMatch m = m_htmlTag ? LinkMatch(m_text, m_htmlTagSearch.find(m_text, m_position))
+                  : m_cssUrl
                       ? LinkMatch(m_text, m_cssUrlSearch.find(m_text, m_position))
                       : LinkMatch(m_text,
                                   m_current.match(m_text, m_position, QRegularExpression::NormalMatch,

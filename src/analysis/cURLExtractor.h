@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "analysis/CssUrlSearch.h"
+#include "analysis/HtmlTagSearch.h"
 
 // One match of a search: the whole match and its first three groups, as offsets into the text
 // searched; a group that took part in no match starts and ends at -1.
@@ -75,6 +76,8 @@ private:
         QString tag, attribute, templ, pattern;
         QRegularExpression compiled;
         bool cssUrl = false;
+        bool htmlTag = false;
+        QString lowerTag, lowerAttribute;
     };
     std::vector<Built> m_built;
     QString m_pattern;
@@ -83,6 +86,10 @@ private:
     // quadratic on a run of "url(".
     bool m_cssUrl = false;
     ferrovane::analysis::CssUrlSearch m_cssUrlSearch;
+    // The HTML template with a tag and an attribute name is searched without it too, as the
+    // engine's setup for each match costs more than the match on a page of a few kilobytes.
+    bool m_htmlTag = false;
+    ferrovane::analysis::HtmlTagSearch m_htmlTagSearch;
     // The text searched: the text handed in, with any lone surrogate made U+FFFD (positions stay).
     // It is checked once per text, so the engine need not check the whole text again at every
     // match, which would make a page's searches quadratic.
