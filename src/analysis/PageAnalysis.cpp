@@ -1,5 +1,8 @@
 #include "analysis/PageAnalysis.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QHash>
 
 #include "analysis/PageDecoding.h"
@@ -80,6 +83,10 @@ PageFindings analysePage(const PageJob& job)
     context.skipRules = job.skipRules ? job.skipRules.get() : &noSkipRules;
     context.base = pageBaseOf(extractor, page, job.templates[0], context.referer);
 
+    // A search and about three steps for each link, of which a page has fewer than tags: room
+    // for the usual page without regrowing, and a bound for a huge one, which then grows as usual.
+    const qsizetype searches = std::size(kResourceSearches) + std::size(kPageLinkSearches);
+    found.steps.reserve(size_t(std::min<qsizetype>(searches + QStringView(page).count(u'<') * 3 / 2, 1024)));
     RecordingSink sink(found.steps);
     const auto run = [&](const SearchSpec& search, const char* method) {
         PageStep start;

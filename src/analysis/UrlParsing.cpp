@@ -2,7 +2,7 @@
 #include "analysis/UrlParsing.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <set>
 #include <vector>
 
@@ -502,9 +502,9 @@ bool isOnSite(const QString& url, const QString& site)
     const QStringView rest = QStringView(site).mid(host.size());
     if (parts.port < 0)
         return rest.isEmpty();
-    char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, ":%lld", static_cast<long long>(parts.port));
-    return rest == QLatin1StringView(digits, n);
+    char digits[24] = {':'};
+    const char* end = std::to_chars(digits + 1, digits + sizeof digits, parts.port).ptr;
+    return rest == QLatin1StringView(digits, end - digits);
 }
 
 QString decodeLink(const QString& s)

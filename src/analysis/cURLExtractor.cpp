@@ -35,6 +35,14 @@ QString LinkMatch::captured(int group) const
     return m_text.mid(start, capturedEnd(group) - start);
 }
 
+QStringView LinkMatch::capturedView(int group) const
+{
+    const qsizetype start = capturedStart(group);
+    if (start < 0)
+        return {};
+    return QStringView(m_text).mid(start, capturedEnd(group) - start);
+}
+
 cURLExtractor::cURLExtractor()
 {
     // Greedy quantifiers are the engine's default: the inverted-greediness option stays off. White

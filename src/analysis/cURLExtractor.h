@@ -25,6 +25,8 @@ public:
     qsizetype capturedStart(int group = 0) const { return inRange(group) ? m_start[size_t(group)] : -1; }
     qsizetype capturedEnd(int group = 0) const { return inRange(group) ? m_end[size_t(group)] : -1; }
     QString captured(int group = 0) const;
+    // The same, as a view into the text the match holds.
+    QStringView capturedView(int group = 0) const;
 
 private:
     static bool inRange(int group) { return group >= 0 && group < 4; }
