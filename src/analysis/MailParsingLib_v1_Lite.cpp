@@ -3,6 +3,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "base/TextUtils.h"
@@ -146,9 +147,19 @@ QString ZapBadChars(const QString& s)
         QLatin1StringView("=3D"),  QLatin1StringView("%20"),  QLatin1StringView("&gt</td>"),
         QLatin1StringView("&gt;"), QLatin1StringView("'>"),
     };
+    // A word holds a sign that no other character folds to, and blanking only makes blanks: a
+    // word whose sign the text lacks is not looked for. The mail headers' words all hold ": ",
+    // which blanking a quote or a no-break space can complete.
+    static constexpr char16_t signs[] = {u'"', 0xA0, u':', u':', u':', u':', u'=', u'%', u'&', u'&', u'\''};
+    static_assert(std::size(signs) == std::size(words));
     QString t = s;
-    for (QLatin1StringView word : words)
-        blankWord(t, word);
+    for (size_t w = 0; w < std::size(words); ++w) {
+        if (!QStringView(s).contains(QChar(signs[w])))
+            continue;
+        if (signs[w] == u':' && !QStringView(t).contains(u": "))
+            continue;
+        blankWord(t, words[w]);
+    }
 
     const auto& bad = singleBadChars();
     QChar* data = t.data();

@@ -150,7 +150,22 @@ QString decodedForAddresses(QStringView line)
 // Characters that end a URL written in page text or in an attribute.
 bool endsUrl(QChar c)
 {
-    return c.isSpace() || QStringView(u"\"'`<>()[]{}").contains(c);
+    switch (c.unicode()) {
+    case u'"':
+    case u'\'':
+    case u'`':
+    case u'<':
+    case u'>':
+    case u'(':
+    case u')':
+    case u'[':
+    case u']':
+    case u'{':
+    case u'}':
+        return true;
+    default:
+        return c.isSpace();
+    }
 }
 
 // Positions of the "@" signs of a line, runs of them ("x@@y") as one, each with whether it
