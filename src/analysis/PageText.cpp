@@ -230,8 +230,34 @@ bool attemptsAnAddress(QStringView token)
 
 } // namespace
 
+// True when text holds none of the chains cleanPageText collapses: it then stays as it is, and
+// one scan finds that where the four steps each search the text. For a line break of signs
+// only, whose chains are found case-sensitively.
+bool holdsNoChain(QStringView text, QStringView lineBreak)
+{
+    if (lineBreak.isEmpty() || text::sensitivityFor(lineBreak) != Qt::CaseSensitive)
+        return false;
+    const qsizetype n = text.size();
+    const QChar first = lineBreak.front();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u' ' && i + 1 < n && text[i + 1] == u' ')
+            return false;
+        if (c != first || !text.mid(i).startsWith(lineBreak))
+            continue;
+        const QStringView after = text.mid(i + lineBreak.size());
+        if (after.startsWith(lineBreak))
+            return false;
+        if ((after.startsWith(u' ') || after.startsWith(u'\t')) && after.mid(1).startsWith(lineBreak))
+            return false;
+    }
+    return true;
+}
+
 QString cleanPageText(const QString& html, const QString& lineBreak)
 {
+    if (holdsNoChain(html, lineBreak))
+        return html;
     // Page text is already Unicode here, so the conversion to UTF-8 for the East Asian
     // translations changes nothing.
     const QString space(QLatin1Char(' '));

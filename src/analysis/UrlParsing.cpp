@@ -342,10 +342,39 @@ bool isDotSegment(QStringView segment)
     return segment == u"." || segment == u"..";
 }
 
+// A character QUrl writes escaped in a path (or that ends it): " \"<>\\^`{|}#%".
+bool isEncodedInPath(char16_t c)
+{
+    switch (c) {
+    case u' ':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'\\':
+    case u'^':
+    case u'`':
+    case u'{':
+    case u'|':
+    case u'}':
+    case u'#':
+    case u'%':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A base, parsed once for the links of its page.
 struct ParsedBase {
     QString text;
-    QUrl url;
+    // Parsed only for a link that is not joined, which most pages lack.
+    const QUrl& url() const
+    {
+        if (!parsed)
+            parsed.emplace(text, QUrl::TolerantMode);
+        return *parsed;
+    }
+    mutable std::optional<QUrl> parsed;
     // The base is already in the form QUrl gives (a lower-case scheme and host, a path without
     // dot segments, escapes or characters it would encode, no fragment): a plain link is then
     // only joined to it. The ends of its origin, its folder and its path.
@@ -354,7 +383,6 @@ struct ParsedBase {
 
     explicit ParsedBase(const QString& base)
         : text(base)
-        , url(base, QUrl::TolerantMode)
     {
         const qsizetype schemeEnd = base.startsWith(u"http://") ? 7 : base.startsWith(u"https://") ? 8 : 0;
         originEnd = schemeEnd == 0 ? -1 : base.indexOf(u'/', schemeEnd);
@@ -363,9 +391,8 @@ struct ParsedBase {
         for (QChar c : QStringView(base).mid(schemeEnd, originEnd - schemeEnd))
             if (c.isUpper() || c == u'?' || c == u'#')
                 return;
-        static const QString encoded = QStringLiteral(" \"<>\\^`{|}#%");
         for (QChar c : QStringView(base).mid(originEnd))
-            if (c.unicode() <= 0x20 || c.unicode() >= 0x7F || encoded.contains(c))
+            if (c.unicode() <= 0x20 || c.unicode() >= 0x7F || isEncodedInPath(c.unicode()))
                 return;
         pathEnd = base.indexOf(u'?', originEnd);
         if (pathEnd < 0)
@@ -436,7 +463,7 @@ std::optional<QString> resolveLink(const QString& link, const QString& base)
         last.emplace(base);
     if (std::optional<QString> joined = last->join(link))
         return joined;
-    return resolveLink(link, last->url);
+    return resolveLink(link, last->url());
 }
 
 QString requestForm(const QString& url)
