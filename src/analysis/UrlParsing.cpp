@@ -499,14 +499,29 @@ SiteParts sitePartsOf(const QString& url)
     return parts;
 }
 
+// ":" and the digits of a port.
+struct PortText {
+    char digits[24] = {':'};
+    qsizetype size;
+    explicit PortText(qint64 port)
+        : size(std::to_chars(digits + 1, digits + sizeof digits, port).ptr - digits)
+    {
+    }
+    QLatin1StringView view() const { return QLatin1StringView(digits, size); }
+};
+
 } // namespace
 
 QString siteOf(const QString& url)
 {
     const SiteParts parts = sitePartsOf(url);
-    QString site = parts.host.toString().toLower();
+    // Made in one piece: this runs for every page.
+    QString site;
+    site.reserve(parts.host.size() + 24);
+    site.append(parts.host);
+    site = std::move(site).toLower();
     if (parts.port >= 0)
-        site += u':' + QString::number(parts.port);
+        site.append(PortText(parts.port).view());
     return site;
 }
 
@@ -529,9 +544,7 @@ bool isOnSite(const QString& url, const QString& site)
     const QStringView rest = QStringView(site).mid(host.size());
     if (parts.port < 0)
         return rest.isEmpty();
-    char digits[24] = {':'};
-    const char* end = std::to_chars(digits + 1, digits + sizeof digits, parts.port).ptr;
-    return rest == QLatin1StringView(digits, end - digits);
+    return rest == PortText(parts.port).view();
 }
 
 QString decodeLink(const QString& s)

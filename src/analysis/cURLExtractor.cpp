@@ -52,10 +52,18 @@ cURLExtractor::cURLExtractor()
 
 void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, const QString& templ)
 {
-    // The newest first: a page's searches use the templates its connection holds now.
-    auto built = std::find_if(m_built.crbegin(), m_built.crend(), [&](const Built& b) {
+    const auto builtFrom = [&](const Built& b) {
         return b.tag == tag && b.attribute == attribute && b.templ == templ;
-    });
+    };
+    // A page sets its searches in the same order as the page before it: the one after the last
+    // is tried first. Else the newest first: a page's searches use the templates its connection
+    // holds now.
+    const size_t next = m_active ? size_t(m_active - m_built.data()) + 1 : 0;
+    auto built = m_built.crend();
+    if (next < m_built.size() && builtFrom(m_built[next]))
+        built = std::make_reverse_iterator(m_built.cbegin() + qsizetype(next) + 1);
+    else
+        built = std::find_if(m_built.crbegin(), m_built.crend(), builtFrom);
     if (built == m_built.crend()) {
         using ferrovane::text::replaceFirst;
         QString pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive),
@@ -69,12 +77,17 @@ void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, con
                            tag.toLower(), attribute.toLower()});
         built = m_built.crbegin();
     }
-    m_pattern = built->pattern;
-    m_current = built->compiled;
+    m_active = &*built;
     m_cssUrl = built->cssUrl;
     m_htmlTag = built->htmlTag;
     if (m_htmlTag)
         m_htmlTagSearch.setNames(built->lowerTag, built->lowerAttribute);
+}
+
+const QString& cURLExtractor::pattern() const
+{
+    static const QString none;
+    return m_active ? m_active->pattern : none;
 }
 
 LinkMatch cURLExtractor::Search(const QString& text)
@@ -108,9 +121,9 @@ LinkMatch cURLExtractor::SearchNext()
     LinkMatch m = m_htmlTag ? LinkMatch(m_text, m_htmlTagSearch.find(m_text, m_position))
                   : m_cssUrl
                       ? LinkMatch(m_text, m_cssUrlSearch.find(m_text, m_position))
-                      : LinkMatch(m_text,
-                                  m_current.match(m_text, m_position, QRegularExpression::NormalMatch,
-                                                  QRegularExpression::DontCheckSubjectStringMatchOption));
+                      : LinkMatch(m_text, (m_active ? m_active->compiled : m_none)
+                                              .match(m_text, m_position, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::DontCheckSubjectStringMatchOption));
     m_position = m.hasMatch() ? m.capturedEnd(0) : m_text.size();
     return m;
 }

@@ -44,7 +44,7 @@ public:
     // "{-Attribute-}" by attribute, both as they are. A pattern is compiled the first time it is
     // set and kept for the extractor's life, so a connection compiles each of its searches once.
     void SetPattern(const QString& tag, const QString& attribute, const QString& templ);
-    const QString& pattern() const { return m_pattern; }
+    const QString& pattern() const;
 
     // Searches text from its beginning.
     LinkMatch Search(const QString& text);
@@ -82,8 +82,9 @@ private:
         QString lowerTag, lowerAttribute;
     };
     std::vector<Built> m_built;
-    QString m_pattern;
-    QRegularExpression m_current;
+    // The pattern set last, an element of m_built; none before the first.
+    const Built* m_active = nullptr;
+    QRegularExpression m_none;
     // The url( pattern is searched without the regular expression, whose backtracking is
     // quadratic on a run of "url(".
     bool m_cssUrl = false;
