@@ -1,6 +1,7 @@
 #include "analysis/PageAnalysis.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include <QHash>
@@ -105,12 +106,59 @@ PageFindings analysePage(const PageJob& job)
     return found;
 }
 
+namespace {
+
+// The links of one search, put to the sink. Handed to runSearch by reference, so that making
+// its std::function allocates nothing (twenty times a page on the GUI thread).
+struct SearchReplay {
+    const std::vector<PageStep>& steps;
+    LinkSink& sink;
+    // The Known steps the crawl was asked: a link met again on the page is known by then, and the
+    // crawl need not be asked twice (a page of 10 MB repeats the same few links many times).
+    std::vector<bool>& asked;
+    size_t begin = 0, end = 0;
+
+    void operator()() const
+    {
+        bool known = true;
+        for (size_t k = begin; k < end; ++k) {
+            const PageStep& step = steps[k];
+            switch (step.kind) {
+            case PageStep::Kind::Known:
+                if (step.first >= 0 && asked[size_t(step.first)]) {
+                    known = true;
+                } else {
+                    known = sink.isKnownByKey(step.address, step.key);
+                    asked[k] = true;
+                }
+                break;
+            case PageStep::Kind::Queue:
+                if (!known)
+                    sink.queue(step.link);
+                break;
+            case PageStep::Kind::TooLong:
+                if (!known)
+                    sink.refuseTooLong(step.link.url);
+                break;
+            case PageStep::Kind::CancelCheck:
+                if (sink.cancelRequested())
+                    return;
+                break;
+            case PageStep::Kind::Search:
+                break;
+            }
+        }
+    }
+};
+
+} // namespace
+
 void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
                  const std::function<void(const char* method, const std::function<void()>& part)>& runSearch)
 {
-    // The Known steps the crawl was asked: a link met again on the page is known by then, and the
-    // crawl need not be asked twice (a page of 10 MB repeats the same few links many times).
     std::vector<bool> asked(steps.size(), false);
+    SearchReplay replay{steps, sink, asked};
+    const std::function<void()> part(std::cref(replay));
     size_t i = 0;
     while (i < steps.size()) {
         // One search: its Search step, then its links up to the next search.
@@ -118,36 +166,9 @@ void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
         size_t end = i + 1;
         while (end < steps.size() && steps[end].kind != PageStep::Kind::Search)
             ++end;
-        runSearch(method, [&] {
-            bool known = true;
-            for (size_t k = i + 1; k < end; ++k) {
-                const PageStep& step = steps[k];
-                switch (step.kind) {
-                case PageStep::Kind::Known:
-                    if (step.first >= 0 && asked[size_t(step.first)]) {
-                        known = true;
-                    } else {
-                        known = sink.isKnownByKey(step.address, step.key);
-                        asked[k] = true;
-                    }
-                    break;
-                case PageStep::Kind::Queue:
-                    if (!known)
-                        sink.queue(step.link);
-                    break;
-                case PageStep::Kind::TooLong:
-                    if (!known)
-                        sink.refuseTooLong(step.link.url);
-                    break;
-                case PageStep::Kind::CancelCheck:
-                    if (sink.cancelRequested())
-                        return;
-                    break;
-                case PageStep::Kind::Search:
-                    break;
-                }
-            }
-        });
+        replay.begin = i + 1;
+        replay.end = end;
+        runSearch(method, part);
         i = end;
     }
 }
