@@ -134,6 +134,29 @@ void blankWord(QString& t, QLatin1StringView word)
     t = std::move(out);
 }
 
+// A bit of its own for each sign of a mail word, 0 for any other character.
+unsigned signBit(char16_t c)
+{
+    switch (c) {
+    case u'"':
+        return 1;
+    case 0xA0:
+        return 2;
+    case u':':
+        return 4;
+    case u'=':
+        return 8;
+    case u'%':
+        return 16;
+    case u'&':
+        return 32;
+    case u'\'':
+        return 64;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 QString ZapBadChars(const QString& s)
@@ -152,9 +175,13 @@ QString ZapBadChars(const QString& s)
     // which blanking a quote or a no-break space can complete.
     static constexpr char16_t signs[] = {u'"', 0xA0, u':', u':', u':', u':', u'=', u'%', u'&', u'&', u'\''};
     static_assert(std::size(signs) == std::size(words));
+    // Which signs the text holds, in one scan.
+    unsigned held = 0;
+    for (QChar c : s)
+        held |= signBit(c.unicode());
     QString t = s;
     for (size_t w = 0; w < std::size(words); ++w) {
-        if (!QStringView(s).contains(QChar(signs[w])))
+        if (!(held & signBit(signs[w])))
             continue;
         if (signs[w] == u':' && !QStringView(t).contains(u": "))
             continue;
