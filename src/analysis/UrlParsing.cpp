@@ -342,6 +342,23 @@ bool isDotSegment(QStringView segment)
     return segment == u"." || segment == u"..";
 }
 
+// Whether a segment of path, between its "/", is "." or "..": read in place, as this runs for
+// every link.
+bool holdsDotSegment(QStringView path)
+{
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        if (isDotSegment(path.mid(start, end - start)))
+            return true;
+        if (end == path.size())
+            return false;
+        start = end + 1;
+    }
+}
+
 // A character QUrl writes escaped in a path (or that ends it): " \"<>\\^`{|}#%".
 bool isEncodedInPath(char16_t c)
 {
@@ -397,9 +414,8 @@ struct ParsedBase {
         pathEnd = base.indexOf(u'?', originEnd);
         if (pathEnd < 0)
             pathEnd = base.size();
-        for (QStringView segment : QStringView(base).mid(originEnd, pathEnd - originEnd).split(u'/'))
-            if (isDotSegment(segment))
-                return;
+        if (holdsDotSegment(QStringView(base).mid(originEnd, pathEnd - originEnd)))
+            return;
         folderEnd = base.lastIndexOf(u'/', pathEnd - 1) + 1;
         plain = true;
     }
@@ -442,9 +458,8 @@ struct ParsedBase {
             else if (!isPlainLinkChar(c) && !(i < queryStart ? c == u'/' : c == u'=' || c == u'&'))
                 return std::nullopt;
         }
-        for (QStringView segment : link.left(queryStart).split(u'/'))
-            if (isDotSegment(segment))
-                return std::nullopt;
+        if (holdsDotSegment(link.left(queryStart)))
+            return std::nullopt;
         const qsizetype keep = link.startsWith(u'/') ? originEnd : link.startsWith(u'?') ? pathEnd : folder;
         QString url;
         url.reserve(keep + link.size());
