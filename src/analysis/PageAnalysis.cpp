@@ -1,6 +1,7 @@
 #include "analysis/PageAnalysis.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 
@@ -88,13 +89,28 @@ PageFindings analysePage(const PageJob& job)
     // for the usual page without regrowing, and a bound for a huge one, which then grows as usual.
     const qsizetype searches = std::size(kResourceSearches) + std::size(kPageLinkSearches);
     found.steps.reserve(size_t(std::min<qsizetype>(searches + QStringView(page).count(u'<') * 3 / 2, 1024)));
+    // The names of every search as strings, made once and not for every page.
+    struct Names {
+        QString tag, attribute;
+    };
+    static const auto names = [] {
+        std::array<Names, std::size(kResourceSearches) + std::size(kPageLinkSearches)> all;
+        size_t n = 0;
+        for (const SearchSpec& search : kResourceSearches)
+            all[n++] = {QString::fromLatin1(search.tag), QString::fromLatin1(search.attribute)};
+        for (const SearchSpec& search : kPageLinkSearches)
+            all[n++] = {QString::fromLatin1(search.tag), QString::fromLatin1(search.attribute)};
+        return all;
+    }();
     RecordingSink sink(found.steps);
+    size_t searchNo = 0;
     const auto run = [&](const SearchSpec& search, const char* method) {
         PageStep start;
         start.method = method;
         found.steps.push_back(std::move(start));
-        searchPage(extractor, search.kind, page, QLatin1String(search.tag), QLatin1String(search.attribute),
-                   job.templates[search.templ], context, sink);
+        const Names& name = names[searchNo++];
+        searchPage(extractor, search.kind, page, name.tag, name.attribute, job.templates[search.templ],
+                   context, sink);
     };
     for (const SearchSpec& search : kResourceSearches)
         run(search, "Link_SeekData");

@@ -289,9 +289,17 @@ void extractMailAddresses(const QString& html, const std::function<void(const QS
     qsizetype start = 0;
     while (start <= text.size()) {
         // A line ends at CR LF, a bare CR or a bare LF.
+        // The signs the line holds are noted on the way.
         qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
+        bool escapes = false;
+        bool at = false;
+        for (; end < text.size(); ++end) {
+            const char16_t c = text[end].unicode();
+            if (c == u'\r' || c == u'\n')
+                break;
+            escapes = escapes || c == u'&' || c == u'%';
+            at = at || c == u'@';
+        }
         const QStringView line = text.mid(start, end - start);
         if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
             start = end + 2;
@@ -300,11 +308,12 @@ void extractMailAddresses(const QString& html, const std::function<void(const QS
 
         QString decodedLine;
         QStringView decoded = line;
-        if (line.contains(u'&') || line.contains(u'%')) {
+        if (escapes) {
             decodedLine = decodedForAddresses(line);
             decoded = decodedLine;
+            at = decoded.contains(u'@');
         }
-        if (!decoded.contains(u'@') || !isMailTextLine(line))
+        if (!at || !isMailTextLine(line))
             continue;
         // The candidate of the j-th "@" runs from the "@" before it to the "@" after it.
         findAtSigns(decoded, ats);
