@@ -41,12 +41,22 @@ QString extensionOf(QStringView segment)
     return dot < 0 ? QString() : segment.mid(dot).toString();
 }
 
+// address.contains("//"), without the setup of a string search for every link.
+bool holdsDoubleSlash(QStringView address)
+{
+    for (qsizetype at = address.indexOf(u'/'); at >= 0 && at + 1 < address.size();
+         at = address.indexOf(u'/', at + 2))
+        if (address[at + 1] == u'/')
+            return true;
+    return false;
+}
+
 // A URL without its scheme, with runs of "/" made single as the skip rules and the deeper test
 // read it.
 QString linkAddress(const QString& url)
 {
     QString address = url.mid(url.indexOf(QLatin1String("://")) + 3);
-    if (address.contains(QLatin1String("//")))
+    if (holdsDoubleSlash(address))
         address.replace(QLatin1String("//"), QLatin1String("/"));
     return address;
 }
