@@ -183,7 +183,7 @@ QString ZapBadChars(const QString& s)
     for (size_t w = 0; w < std::size(words); ++w) {
         if (!(held & signBit(signs[w])))
             continue;
-        if (signs[w] == u':' && !QStringView(t).contains(u": "))
+        if (signs[w] == u':' && ferrovane::text::indexOfIgnoringCase(t, QLatin1StringView(": ")) < 0)
             continue;
         blankWord(t, words[w]);
     }
