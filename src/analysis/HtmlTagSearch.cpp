@@ -1,6 +1,7 @@
 #include "analysis/HtmlTagSearch.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace ferrovane::analysis {
 
@@ -63,6 +64,7 @@ void HtmlTagSearch::setNames(const QString& lowerTag, const QString& lowerAttrib
     m_tag = lowerTag;
     m_attribute = lowerAttribute;
     m_regionFrom = m_regionEnd = m_attributeAt = -1;
+    m_next = 0;
 }
 
 void HtmlTagSearch::index(QStringView text)
@@ -71,6 +73,7 @@ void HtmlTagSearch::index(QStringView text)
     m_size = text.size();
     m_opens.clear();
     m_regionFrom = m_regionEnd = m_attributeAt = -1;
+    m_next = 0;
     const qsizetype n = text.size();
     qsizetype unclosed = 0; // the opens that wait for their ">"
     for (qsizetype i = 0; i < n; ++i) {
@@ -100,8 +103,15 @@ CssUrlMatch HtmlTagSearch::find(QStringView text, qsizetype from)
     const qsizetype n = text.size();
     if (text.data() != m_text || n != m_size)
         index(text);
-    auto open = std::lower_bound(m_opens.cbegin(), m_opens.cend(), from,
-                                 [](const Open& o, qsizetype at) { return o.at < at; });
+    // A walk searches on from after its last match: the opens are gone through from there, and
+    // looked up only when a search goes back.
+    auto open = m_opens.cbegin() + qsizetype(std::min(m_next, m_opens.size()));
+    if (open != m_opens.cbegin() && std::prev(open)->at >= from)
+        open = std::lower_bound(m_opens.cbegin(), m_opens.cend(), from,
+                                [](const Open& o, qsizetype at) { return o.at < at; });
+    while (open != m_opens.cend() && open->at < from)
+        ++open;
+    m_next = m_opens.size();
     for (; open != m_opens.cend(); ++open) {
         const qsizetype s = open->at;
         if (!namesAt(text, s + 1, m_tag))
@@ -129,6 +139,7 @@ CssUrlMatch HtmlTagSearch::find(QStringView text, qsizetype from)
             ++end;
         const qsizetype close = skipChar(
             text, skipChar(text, skipChar(text, skip(text, end, isBlank), u'"'), u'\''), u'>');
+        m_next = size_t(open - m_opens.cbegin()) + 1;
         CssUrlMatch m;
         m.found = true;
         m.start[0] = m.start[1] = s;

@@ -40,6 +40,8 @@ private:
         qsizetype at, close;
     };
     std::vector<Open> m_opens;
+    // The first open after the last match.
+    size_t m_next = 0;
     // The tag last looked at: from where its name ended, and the last place before its ">"
     // where the attribute is followed by its link (-1 when none).
     qsizetype m_regionFrom = -1;

@@ -102,6 +102,8 @@ TEST(HtmlTagSearch, FindsWhatTheRegularExpressionFindsFromEveryPosition)
             HtmlTagSearch search;
             search.setNames(tag.toLower(), attribute.toLower());
             ASSERT_EQ(ferrovane::testing::firstDifference(re, text, search, found), "") << tag.toStdString();
+            // Again with the same search, which then goes back to the text's start.
+            ASSERT_EQ(ferrovane::testing::firstDifference(re, text, search, found), "") << tag.toStdString();
         }
         EXPECT_GT(found, 5000) << tag.toStdString(); // the texts do hold matches
     }
