@@ -6,31 +6,14 @@ namespace ferrovane::analysis {
 
 namespace {
 
-// \s without Unicode properties: the six ASCII blanks.
-bool isBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || (u >= 0x09 && u <= 0x0D);
-}
+using patterns::isBlank;
+using patterns::skip;
+using patterns::skipChar;
 
 // [^\s#"']
 bool isLinkChar(QChar c)
 {
     return !isBlank(c) && c != u'#' && c != u'"' && c != u'\'';
-}
-
-qsizetype skip(QStringView text, qsizetype at, bool (*what)(QChar))
-{
-    while (at < text.size() && what(text[at]))
-        ++at;
-    return at;
-}
-
-qsizetype skipChar(QStringView text, qsizetype at, char16_t c)
-{
-    while (at < text.size() && text[at] == c)
-        ++at;
-    return at;
 }
 
 bool is(QChar c, char16_t lower)

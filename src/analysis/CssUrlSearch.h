@@ -11,6 +11,32 @@ namespace ferrovane::analysis {
 // The url( template with the tag "URL" and no attribute, as the link searches fill it in.
 inline const QString kCssUrlPattern = QStringLiteral(R"re((URL\s*\s*\("*'*\s*)([^\s#"']+)(\s*"*'*\)))re");
 
+// Reading a text as the link templates' parts read it, for the searches that stand in for them.
+namespace patterns {
+
+// \s without Unicode properties: the six ASCII blanks.
+inline bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || (u >= 0x09 && u <= 0x0D);
+}
+
+inline qsizetype skip(QStringView text, qsizetype at, bool (*what)(QChar))
+{
+    while (at < text.size() && what(text[at]))
+        ++at;
+    return at;
+}
+
+inline qsizetype skipChar(QStringView text, qsizetype at, char16_t c)
+{
+    while (at < text.size() && text[at] == c)
+        ++at;
+    return at;
+}
+
+} // namespace patterns
+
 // One match: [start, end) of the whole match (index 0) and of groups 1 to 3.
 struct CssUrlMatch {
     bool found = false;

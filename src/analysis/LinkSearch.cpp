@@ -41,12 +41,22 @@ QString extensionOf(QStringView segment)
     return dot < 0 ? QString() : segment.mid(dot).toString();
 }
 
+// address.contains("//"), without the setup of a string search for every link.
+bool holdsDoubleSlash(QStringView address)
+{
+    for (qsizetype at = address.indexOf(u'/'); at >= 0 && at + 1 < address.size();
+         at = address.indexOf(u'/', at + 2))
+        if (address[at + 1] == u'/')
+            return true;
+    return false;
+}
+
 // A URL without its scheme, with runs of "/" made single as the skip rules and the deeper test
 // read it.
 QString linkAddress(const QString& url)
 {
     QString address = url.mid(url.indexOf(QLatin1String("://")) + 3);
-    if (address.contains(QLatin1String("//")))
+    if (holdsDoubleSlash(address))
         address.replace(QLatin1String("//"), QLatin1String("/"));
     return address;
 }
@@ -101,12 +111,12 @@ bool namesOtherScheme(const QString& candidate)
 }
 
 // The lead-in of a match ends in an attribute whose quoted value is empty (href="" or href='').
-bool isEmptyQuotedValue(const QString& leadIn)
+bool isEmptyQuotedValue(QStringView leadIn)
 {
-    const qsizetype equals = leadIn.lastIndexOf(QLatin1Char('='));
+    const qsizetype equals = leadIn.lastIndexOf(u'=');
     if (equals < 0)
         return false;
-    const QString value = leadIn.mid(equals + 1).trimmed();
+    const QStringView value = leadIn.mid(equals + 1).trimmed();
     return value.startsWith(QLatin1String("\"\"")) || value.startsWith(QLatin1String("''"));
 }
 
@@ -177,7 +187,7 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
     // Every scheme is written with a ":", which most links, relative ones, lack.
     if (written.contains(QLatin1Char(':'))) {
         for (const char* scheme : {"file://", "ftp://", "mailto:"})
-            if (written.contains(QLatin1String(scheme), CI))
+            if (text::indexOfIgnoringCase(written, QLatin1StringView(scheme)) >= 0)
                 return LinkVerdict::Scheme;
         if (namesOtherScheme(written))
             return LinkVerdict::Scheme;
@@ -248,10 +258,10 @@ LinkVerdict filterLink(SearchKind kind, const QString& linkText, const PageConte
 
 QString matchedLink(const QString& html, const LinkMatch& m, qsizetype* end)
 {
-    QString link = m.captured(2);
+    QString link;
     qsizetype stop = m.capturedEnd(2);
     // The quote the value opens with: the last one of the lead-in, blanks after it aside.
-    const QString leadIn = m.captured(1);
+    const QStringView leadIn = m.capturedView(1);
     qsizetype i = leadIn.size();
     while (i > 0 && leadIn[i - 1].unicode() <= 0x20)
         --i;
@@ -269,6 +279,7 @@ QString matchedLink(const QString& html, const LinkMatch& m, qsizetype* end)
             }
         }
     } else {
+        link = m.captured(2);
         stop = extendOverNumericReferences(html, link, stop);
     }
     if (end)
@@ -303,7 +314,7 @@ void walkPage(cURLExtractor& extractor, const QString& html, const QString& tag,
     LinkMatch m = extractor.Search(html);
     while (m.hasMatch()) {
         qsizetype end = m.capturedEnd(2);
-        if (isEmptyQuotedValue(m.captured(1))) {
+        if (isEmptyQuotedValue(m.capturedView(1))) {
             // href="" names no link; what the pattern took for one is the next attribute.
             end = m.capturedStart(2);
         } else if (!onLink(matchedLink(html, m, &end))) {

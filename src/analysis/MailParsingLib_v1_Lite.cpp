@@ -3,6 +3,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "base/TextUtils.h"
@@ -133,6 +134,29 @@ void blankWord(QString& t, QLatin1StringView word)
     t = std::move(out);
 }
 
+// A bit of its own for each sign of a mail word, 0 for any other character.
+unsigned signBit(char16_t c)
+{
+    switch (c) {
+    case u'"':
+        return 1;
+    case 0xA0:
+        return 2;
+    case u':':
+        return 4;
+    case u'=':
+        return 8;
+    case u'%':
+        return 16;
+    case u'&':
+        return 32;
+    case u'\'':
+        return 64;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 QString ZapBadChars(const QString& s)
@@ -146,9 +170,23 @@ QString ZapBadChars(const QString& s)
         QLatin1StringView("=3D"),  QLatin1StringView("%20"),  QLatin1StringView("&gt</td>"),
         QLatin1StringView("&gt;"), QLatin1StringView("'>"),
     };
+    // A word holds a sign that no other character folds to, and blanking only makes blanks: a
+    // word whose sign the text lacks is not looked for. The mail headers' words all hold ": ",
+    // which blanking a quote or a no-break space can complete.
+    static constexpr char16_t signs[] = {u'"', 0xA0, u':', u':', u':', u':', u'=', u'%', u'&', u'&', u'\''};
+    static_assert(std::size(signs) == std::size(words));
+    // Which signs the text holds, in one scan.
+    unsigned held = 0;
+    for (QChar c : s)
+        held |= signBit(c.unicode());
     QString t = s;
-    for (QLatin1StringView word : words)
-        blankWord(t, word);
+    for (size_t w = 0; w < std::size(words); ++w) {
+        if (!(held & signBit(signs[w])))
+            continue;
+        if (signs[w] == u':' && ferrovane::text::indexOfIgnoringCase(t, QLatin1StringView(": ")) < 0)
+            continue;
+        blankWord(t, words[w]);
+    }
 
     const auto& bad = singleBadChars();
     QChar* data = t.data();

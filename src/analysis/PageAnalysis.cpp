@@ -1,5 +1,10 @@
 #include "analysis/PageAnalysis.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <iterator>
+
 #include <QHash>
 
 #include "analysis/PageDecoding.h"
@@ -11,6 +16,16 @@
 namespace ferrovane::analysis {
 
 namespace {
+
+// address.toCaseFolded(), without the tables' lookup for every character of the links already in
+// that form (ASCII without capitals), which most are.
+QString caseFolded(const QString& address)
+{
+    for (QChar c : address)
+        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
+            return address.toCaseFolded();
+    return address;
+}
 
 // Records the pipeline's questions. Every link counts as unknown here, so that each one records
 // what would be queued; whether the crawl knew it, also from earlier on this page, is its answer
@@ -27,7 +42,7 @@ public:
         step.kind = PageStep::Kind::Known;
         step.address = address;
         step.key = knownLinkKey(address);
-        const QString key = address.toCaseFolded();
+        const QString key = caseFolded(address);
         if (const auto seen = m_first.constFind(key); seen != m_first.cend())
             step.first = *seen;
         else
@@ -80,13 +95,32 @@ PageFindings analysePage(const PageJob& job)
     context.skipRules = job.skipRules ? job.skipRules.get() : &noSkipRules;
     context.base = pageBaseOf(extractor, page, job.templates[0], context.referer);
 
+    // A search and about three steps for each link, of which a page has fewer than tags: room
+    // for the usual page without regrowing, and a bound for a huge one, which then grows as usual.
+    const qsizetype searches = std::size(kResourceSearches) + std::size(kPageLinkSearches);
+    found.steps.reserve(size_t(std::min<qsizetype>(searches + QStringView(page).count(u'<') * 3 / 2, 1024)));
+    // The names of every search as strings, made once and not for every page.
+    struct Names {
+        QString tag, attribute;
+    };
+    static const auto names = [] {
+        std::array<Names, std::size(kResourceSearches) + std::size(kPageLinkSearches)> all;
+        size_t n = 0;
+        for (const SearchSpec& search : kResourceSearches)
+            all[n++] = {QString::fromLatin1(search.tag), QString::fromLatin1(search.attribute)};
+        for (const SearchSpec& search : kPageLinkSearches)
+            all[n++] = {QString::fromLatin1(search.tag), QString::fromLatin1(search.attribute)};
+        return all;
+    }();
     RecordingSink sink(found.steps);
+    size_t searchNo = 0;
     const auto run = [&](const SearchSpec& search, const char* method) {
         PageStep start;
         start.method = method;
         found.steps.push_back(std::move(start));
-        searchPage(extractor, search.kind, page, QLatin1String(search.tag), QLatin1String(search.attribute),
-                   job.templates[search.templ], context, sink);
+        const Names& name = names[searchNo++];
+        searchPage(extractor, search.kind, page, name.tag, name.attribute, job.templates[search.templ],
+                   context, sink);
     };
     for (const SearchSpec& search : kResourceSearches)
         run(search, "Link_SeekData");
@@ -98,12 +132,59 @@ PageFindings analysePage(const PageJob& job)
     return found;
 }
 
+namespace {
+
+// The links of one search, put to the sink. Handed to runSearch by reference, so that making
+// its std::function allocates nothing (twenty times a page on the GUI thread).
+struct SearchReplay {
+    const std::vector<PageStep>& steps;
+    LinkSink& sink;
+    // The Known steps the crawl was asked: a link met again on the page is known by then, and the
+    // crawl need not be asked twice (a page of 10 MB repeats the same few links many times).
+    std::vector<bool>& asked;
+    size_t begin = 0, end = 0;
+
+    void operator()() const
+    {
+        bool known = true;
+        for (size_t k = begin; k < end; ++k) {
+            const PageStep& step = steps[k];
+            switch (step.kind) {
+            case PageStep::Kind::Known:
+                if (step.first >= 0 && asked[size_t(step.first)]) {
+                    known = true;
+                } else {
+                    known = sink.isKnownByKey(step.address, step.key);
+                    asked[k] = true;
+                }
+                break;
+            case PageStep::Kind::Queue:
+                if (!known)
+                    sink.queue(step.link);
+                break;
+            case PageStep::Kind::TooLong:
+                if (!known)
+                    sink.refuseTooLong(step.link.url);
+                break;
+            case PageStep::Kind::CancelCheck:
+                if (sink.cancelRequested())
+                    return;
+                break;
+            case PageStep::Kind::Search:
+                break;
+            }
+        }
+    }
+};
+
+} // namespace
+
 void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
                  const std::function<void(const char* method, const std::function<void()>& part)>& runSearch)
 {
-    // The Known steps the crawl was asked: a link met again on the page is known by then, and the
-    // crawl need not be asked twice (a page of 10 MB repeats the same few links many times).
     std::vector<bool> asked(steps.size(), false);
+    SearchReplay replay{steps, sink, asked};
+    const std::function<void()> part(std::cref(replay));
     size_t i = 0;
     while (i < steps.size()) {
         // One search: its Search step, then its links up to the next search.
@@ -111,36 +192,9 @@ void replaySteps(const std::vector<PageStep>& steps, LinkSink& sink,
         size_t end = i + 1;
         while (end < steps.size() && steps[end].kind != PageStep::Kind::Search)
             ++end;
-        runSearch(method, [&] {
-            bool known = true;
-            for (size_t k = i + 1; k < end; ++k) {
-                const PageStep& step = steps[k];
-                switch (step.kind) {
-                case PageStep::Kind::Known:
-                    if (step.first >= 0 && asked[size_t(step.first)]) {
-                        known = true;
-                    } else {
-                        known = sink.isKnownByKey(step.address, step.key);
-                        asked[k] = true;
-                    }
-                    break;
-                case PageStep::Kind::Queue:
-                    if (!known)
-                        sink.queue(step.link);
-                    break;
-                case PageStep::Kind::TooLong:
-                    if (!known)
-                        sink.refuseTooLong(step.link.url);
-                    break;
-                case PageStep::Kind::CancelCheck:
-                    if (sink.cancelRequested())
-                        return;
-                    break;
-                case PageStep::Kind::Search:
-                    break;
-                }
-            }
-        });
+        replay.begin = i + 1;
+        replay.end = end;
+        runSearch(method, part);
         i = end;
     }
 }

@@ -150,7 +150,22 @@ QString decodedForAddresses(QStringView line)
 // Characters that end a URL written in page text or in an attribute.
 bool endsUrl(QChar c)
 {
-    return c.isSpace() || QStringView(u"\"'`<>()[]{}").contains(c);
+    switch (c.unicode()) {
+    case u'"':
+    case u'\'':
+    case u'`':
+    case u'<':
+    case u'>':
+    case u'(':
+    case u')':
+    case u'[':
+    case u']':
+    case u'{':
+    case u'}':
+        return true;
+    default:
+        return c.isSpace();
+    }
 }
 
 // Positions of the "@" signs of a line, runs of them ("x@@y") as one, each with whether it
@@ -215,8 +230,34 @@ bool attemptsAnAddress(QStringView token)
 
 } // namespace
 
+// True when text holds none of the chains cleanPageText collapses: it then stays as it is, and
+// one scan finds that where the four steps each search the text. For a line break of signs
+// only, whose chains are found case-sensitively.
+bool holdsNoChain(QStringView text, QStringView lineBreak)
+{
+    if (lineBreak.isEmpty() || text::sensitivityFor(lineBreak) != Qt::CaseSensitive)
+        return false;
+    const qsizetype n = text.size();
+    const QChar first = lineBreak.front();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u' ' && i + 1 < n && text[i + 1] == u' ')
+            return false;
+        if (c != first || !text.mid(i).startsWith(lineBreak))
+            continue;
+        const QStringView after = text.mid(i + lineBreak.size());
+        if (after.startsWith(lineBreak))
+            return false;
+        if ((after.startsWith(u' ') || after.startsWith(u'\t')) && after.mid(1).startsWith(lineBreak))
+            return false;
+    }
+    return true;
+}
+
 QString cleanPageText(const QString& html, const QString& lineBreak)
 {
+    if (holdsNoChain(html, lineBreak))
+        return html;
     // Page text is already Unicode here, so the conversion to UTF-8 for the East Asian
     // translations changes nothing.
     const QString space(QLatin1Char(' '));
@@ -248,9 +289,17 @@ void extractMailAddresses(const QString& html, const std::function<void(const QS
     qsizetype start = 0;
     while (start <= text.size()) {
         // A line ends at CR LF, a bare CR or a bare LF.
+        // The signs the line holds are noted on the way.
         qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
+        bool escapes = false;
+        bool at = false;
+        for (; end < text.size(); ++end) {
+            const char16_t c = text[end].unicode();
+            if (c == u'\r' || c == u'\n')
+                break;
+            escapes = escapes || c == u'&' || c == u'%';
+            at = at || c == u'@';
+        }
         const QStringView line = text.mid(start, end - start);
         if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
             start = end + 2;
@@ -259,11 +308,12 @@ void extractMailAddresses(const QString& html, const std::function<void(const QS
 
         QString decodedLine;
         QStringView decoded = line;
-        if (line.contains(u'&') || line.contains(u'%')) {
+        if (escapes) {
             decodedLine = decodedForAddresses(line);
             decoded = decodedLine;
+            at = decoded.contains(u'@');
         }
-        if (!decoded.contains(u'@') || !isMailTextLine(line))
+        if (!at || !isMailTextLine(line))
             continue;
         // The candidate of the j-th "@" runs from the "@" before it to the "@" after it.
         findAtSigns(decoded, ats);

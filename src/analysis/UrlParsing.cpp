@@ -2,7 +2,7 @@
 #include "analysis/UrlParsing.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <set>
 #include <vector>
 
@@ -342,10 +342,56 @@ bool isDotSegment(QStringView segment)
     return segment == u"." || segment == u"..";
 }
 
+// Whether a segment of path, between its "/", is "." or "..": read in place, as this runs for
+// every link.
+bool holdsDotSegment(QStringView path)
+{
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        if (isDotSegment(path.mid(start, end - start)))
+            return true;
+        if (end == path.size())
+            return false;
+        start = end + 1;
+    }
+}
+
+// A character QUrl writes escaped in a path (or that ends it): " \"<>\\^`{|}#%".
+bool isEncodedInPath(char16_t c)
+{
+    switch (c) {
+    case u' ':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'\\':
+    case u'^':
+    case u'`':
+    case u'{':
+    case u'|':
+    case u'}':
+    case u'#':
+    case u'%':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A base, parsed once for the links of its page.
 struct ParsedBase {
     QString text;
-    QUrl url;
+    // Parsed only for a link that is not joined, which most pages lack.
+    const QUrl& url() const
+    {
+        if (!parsed)
+            parsed.emplace(text, QUrl::TolerantMode);
+        return *parsed;
+    }
+    mutable std::optional<QUrl> parsed;
     // The base is already in the form QUrl gives (a lower-case scheme and host, a path without
     // dot segments, escapes or characters it would encode, no fragment): a plain link is then
     // only joined to it. The ends of its origin, its folder and its path.
@@ -354,7 +400,6 @@ struct ParsedBase {
 
     explicit ParsedBase(const QString& base)
         : text(base)
-        , url(base, QUrl::TolerantMode)
     {
         const qsizetype schemeEnd = base.startsWith(u"http://") ? 7 : base.startsWith(u"https://") ? 8 : 0;
         originEnd = schemeEnd == 0 ? -1 : base.indexOf(u'/', schemeEnd);
@@ -363,16 +408,14 @@ struct ParsedBase {
         for (QChar c : QStringView(base).mid(schemeEnd, originEnd - schemeEnd))
             if (c.isUpper() || c == u'?' || c == u'#')
                 return;
-        static const QString encoded = QStringLiteral(" \"<>\\^`{|}#%");
         for (QChar c : QStringView(base).mid(originEnd))
-            if (c.unicode() <= 0x20 || c.unicode() >= 0x7F || encoded.contains(c))
+            if (c.unicode() <= 0x20 || c.unicode() >= 0x7F || isEncodedInPath(c.unicode()))
                 return;
         pathEnd = base.indexOf(u'?', originEnd);
         if (pathEnd < 0)
             pathEnd = base.size();
-        for (QStringView segment : QStringView(base).mid(originEnd, pathEnd - originEnd).split(u'/'))
-            if (isDotSegment(segment))
-                return;
+        if (holdsDotSegment(QStringView(base).mid(originEnd, pathEnd - originEnd)))
+            return;
         folderEnd = base.lastIndexOf(u'/', pathEnd - 1) + 1;
         plain = true;
     }
@@ -415,9 +458,8 @@ struct ParsedBase {
             else if (!isPlainLinkChar(c) && !(i < queryStart ? c == u'/' : c == u'=' || c == u'&'))
                 return std::nullopt;
         }
-        for (QStringView segment : link.left(queryStart).split(u'/'))
-            if (isDotSegment(segment))
-                return std::nullopt;
+        if (holdsDotSegment(link.left(queryStart)))
+            return std::nullopt;
         const qsizetype keep = link.startsWith(u'/') ? originEnd : link.startsWith(u'?') ? pathEnd : folder;
         QString url;
         url.reserve(keep + link.size());
@@ -436,7 +478,7 @@ std::optional<QString> resolveLink(const QString& link, const QString& base)
         last.emplace(base);
     if (std::optional<QString> joined = last->join(link))
         return joined;
-    return resolveLink(link, last->url);
+    return resolveLink(link, last->url());
 }
 
 QString requestForm(const QString& url)
@@ -472,14 +514,29 @@ SiteParts sitePartsOf(const QString& url)
     return parts;
 }
 
+// ":" and the digits of a port.
+struct PortText {
+    char digits[24] = {':'};
+    qsizetype size;
+    explicit PortText(qint64 port)
+        : size(std::to_chars(digits + 1, digits + sizeof digits, port).ptr - digits)
+    {
+    }
+    QLatin1StringView view() const { return QLatin1StringView(digits, size); }
+};
+
 } // namespace
 
 QString siteOf(const QString& url)
 {
     const SiteParts parts = sitePartsOf(url);
-    QString site = parts.host.toString().toLower();
+    // Made in one piece: this runs for every page.
+    QString site;
+    site.reserve(parts.host.size() + 24);
+    site.append(parts.host);
+    site = std::move(site).toLower();
     if (parts.port >= 0)
-        site += u':' + QString::number(parts.port);
+        site.append(PortText(parts.port).view());
     return site;
 }
 
@@ -502,9 +559,7 @@ bool isOnSite(const QString& url, const QString& site)
     const QStringView rest = QStringView(site).mid(host.size());
     if (parts.port < 0)
         return rest.isEmpty();
-    char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, ":%lld", static_cast<long long>(parts.port));
-    return rest == QLatin1StringView(digits, n);
+    return rest == PortText(parts.port).view();
 }
 
 QString decodeLink(const QString& s)

@@ -35,6 +35,14 @@ QString LinkMatch::captured(int group) const
     return m_text.mid(start, capturedEnd(group) - start);
 }
 
+QStringView LinkMatch::capturedView(int group) const
+{
+    const qsizetype start = capturedStart(group);
+    if (start < 0)
+        return {};
+    return QStringView(m_text).mid(start, capturedEnd(group) - start);
+}
+
 cURLExtractor::cURLExtractor()
 {
     // Greedy quantifiers are the engine's default: the inverted-greediness option stays off. White
@@ -44,10 +52,18 @@ cURLExtractor::cURLExtractor()
 
 void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, const QString& templ)
 {
-    // The newest first: a page's searches use the templates its connection holds now.
-    auto built = std::find_if(m_built.crbegin(), m_built.crend(), [&](const Built& b) {
+    const auto builtFrom = [&](const Built& b) {
         return b.tag == tag && b.attribute == attribute && b.templ == templ;
-    });
+    };
+    // A page sets its searches in the same order as the page before it: the one after the last
+    // is tried first. Else the newest first: a page's searches use the templates its connection
+    // holds now.
+    const size_t next = m_active ? size_t(m_active - m_built.data()) + 1 : 0;
+    auto built = m_built.crend();
+    if (next < m_built.size() && builtFrom(m_built[next]))
+        built = std::make_reverse_iterator(m_built.cbegin() + qsizetype(next) + 1);
+    else
+        built = std::find_if(m_built.crbegin(), m_built.crend(), builtFrom);
     if (built == m_built.crend()) {
         using ferrovane::text::replaceFirst;
         QString pattern = replaceFirst(replaceFirst(templ, u"{-Tag-}", tag, Qt::CaseSensitive),
@@ -55,12 +71,23 @@ void cURLExtractor::SetPattern(const QString& tag, const QString& attribute, con
         QRegularExpression compiled(pattern, m_options);
         compiled.optimize();
         const bool cssUrl = pattern == ferrovane::analysis::kCssUrlPattern;
-        m_built.push_back({tag, attribute, templ, std::move(pattern), std::move(compiled), cssUrl});
+        const bool htmlTag = templ == ferrovane::analysis::kHtmlTagTemplate
+                             && ferrovane::analysis::HtmlTagSearch::handles(tag, attribute);
+        m_built.push_back({tag, attribute, templ, std::move(pattern), std::move(compiled), cssUrl, htmlTag,
+                           tag.toLower(), attribute.toLower()});
         built = m_built.crbegin();
     }
-    m_pattern = built->pattern;
-    m_current = built->compiled;
+    m_active = &*built;
     m_cssUrl = built->cssUrl;
+    m_htmlTag = built->htmlTag;
+    if (m_htmlTag)
+        m_htmlTagSearch.setNames(built->lowerTag, built->lowerAttribute);
+}
+
+const QString& cURLExtractor::pattern() const
+{
+    static const QString none;
+    return m_active ? m_active->pattern : none;
 }
 
 LinkMatch cURLExtractor::Search(const QString& text)
@@ -91,11 +118,12 @@ LinkMatch cURLExtractor::Search(const QString& text, qsizetype position)
 
 LinkMatch cURLExtractor::SearchNext()
 {
-    LinkMatch m = m_cssUrl
+    LinkMatch m = m_htmlTag ? LinkMatch(m_text, m_htmlTagSearch.find(m_text, m_position))
+                  : m_cssUrl
                       ? LinkMatch(m_text, m_cssUrlSearch.find(m_text, m_position))
-                      : LinkMatch(m_text,
-                                  m_current.match(m_text, m_position, QRegularExpression::NormalMatch,
-                                                  QRegularExpression::DontCheckSubjectStringMatchOption));
+                      : LinkMatch(m_text, (m_active ? m_active->compiled : m_none)
+                                              .match(m_text, m_position, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::DontCheckSubjectStringMatchOption));
     m_position = m.hasMatch() ? m.capturedEnd(0) : m_text.size();
     return m;
 }

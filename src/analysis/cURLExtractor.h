@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "analysis/CssUrlSearch.h"
+#include "analysis/HtmlTagSearch.h"
 
 // One match of a search: the whole match and its first three groups, as offsets into the text
 // searched; a group that took part in no match starts and ends at -1.
@@ -24,6 +25,8 @@ public:
     qsizetype capturedStart(int group = 0) const { return inRange(group) ? m_start[size_t(group)] : -1; }
     qsizetype capturedEnd(int group = 0) const { return inRange(group) ? m_end[size_t(group)] : -1; }
     QString captured(int group = 0) const;
+    // The same, as a view into the text the match holds.
+    QStringView capturedView(int group = 0) const;
 
 private:
     static bool inRange(int group) { return group >= 0 && group < 4; }
@@ -41,7 +44,7 @@ public:
     // "{-Attribute-}" by attribute, both as they are. A pattern is compiled the first time it is
     // set and kept for the extractor's life, so a connection compiles each of its searches once.
     void SetPattern(const QString& tag, const QString& attribute, const QString& templ);
-    const QString& pattern() const { return m_pattern; }
+    const QString& pattern() const;
 
     // Searches text from its beginning.
     LinkMatch Search(const QString& text);
@@ -75,14 +78,21 @@ private:
         QString tag, attribute, templ, pattern;
         QRegularExpression compiled;
         bool cssUrl = false;
+        bool htmlTag = false;
+        QString lowerTag, lowerAttribute;
     };
     std::vector<Built> m_built;
-    QString m_pattern;
-    QRegularExpression m_current;
+    // The pattern set last, an element of m_built; none before the first.
+    const Built* m_active = nullptr;
+    QRegularExpression m_none;
     // The url( pattern is searched without the regular expression, whose backtracking is
     // quadratic on a run of "url(".
     bool m_cssUrl = false;
     ferrovane::analysis::CssUrlSearch m_cssUrlSearch;
+    // The HTML template with a tag and an attribute name is searched without it too, as the
+    // engine's setup for each match costs more than the match on a page of a few kilobytes.
+    bool m_htmlTag = false;
+    ferrovane::analysis::HtmlTagSearch m_htmlTagSearch;
     // The text searched: the text handed in, with any lone surrogate made U+FFFD (positions stay).
     // It is checked once per text, so the engine need not check the whole text again at every
     // match, which would make a page's searches quadratic.

@@ -164,9 +164,17 @@ qsizetype indexOfIgnoringCase(QStringView text, QLatin1StringView needle, qsizet
     if (needle.isEmpty())
         return from;
     const char16_t first = folded(needle.front().unicode());
+    // A sign that is no letter is only ever itself, as folding maps letters to letters: the scan
+    // goes from one to the next.
+    const bool onlyItself = first < 0x80 && !(first >= u'a' && first <= u'z');
     for (qsizetype i = from; i + needle.size() <= text.size(); ++i) {
-        if (folded(text[i].unicode()) != first)
+        if (onlyItself) {
+            i = text.indexOf(QChar(first), i);
+            if (i < 0 || i + needle.size() > text.size())
+                return -1;
+        } else if (folded(text[i].unicode()) != first) {
             continue;
+        }
         qsizetype k = 1;
         while (k < needle.size() && folded(text[i + k].unicode()) == folded(needle[k].unicode()))
             ++k;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "PatternMatchSupport.h"
 #include "Printers.h"
 
 #include "analysis/CssUrlSearch.h"
@@ -11,32 +12,10 @@
 #include "engine/HTTP_Socket.h"
 
 using namespace ferrovane::analysis;
+using ferrovane::testing::byRegex;
+using ferrovane::testing::describe;
 
 namespace {
-
-// What the regular expression finds from from, as the extractor searches it.
-CssUrlMatch byRegex(const QRegularExpression& re, const QString& text, qsizetype from)
-{
-    const QRegularExpressionMatch m = re.match(text, from);
-    CssUrlMatch out;
-    out.found = m.hasMatch();
-    if (out.found)
-        for (int g = 0; g < 4; ++g) {
-            out.start[g] = m.capturedStart(g);
-            out.end[g] = m.capturedEnd(g);
-        }
-    return out;
-}
-
-std::string describe(const CssUrlMatch& m)
-{
-    if (!m.found)
-        return "none";
-    std::string s;
-    for (int g = 0; g < 4; ++g)
-        s += '[' + std::to_string(m.start[g]) + ',' + std::to_string(m.end[g]) + ')';
-    return s;
-}
 
 // Texts made of the pieces the pattern cares about, and a few it must not take for blanks.
 QString generated(QRandomGenerator& random)
@@ -116,19 +95,8 @@ TEST(CssUrlSearch, TheExtractorWalksAPageAsTheRegularExpressionDoes)
     const QString page = QStringLiteral(
         "a{background:url( 'img/a.png' )} b{ background: URL(\"b.png\")} url(c)d) "
         "url(#x) url() url(e.png url(f(1).png) url( g.png ");
-    QStringList expected;
-    for (qsizetype at = 0;;) {
-        const QRegularExpressionMatch m = re.match(page, at);
-        if (!m.hasMatch())
-            break;
-        expected << m.captured(2);
-        at = m.capturedEnd(0);
-    }
-    cURLExtractor extractor;
-    extractor.SetPattern(QStringLiteral("URL"), QString(), HTTP_Socket::kRegexCSS1);
-    QStringList links;
-    for (LinkMatch m = extractor.Search(page); m.hasMatch(); m = extractor.SearchNext())
-        links << m.captured(2);
+    const auto [expected, links] = ferrovane::testing::walks(re, page, QStringLiteral("URL"), QString(),
+                                                             HTTP_Socket::kRegexCSS1);
     EXPECT_EQ(links, expected);
     // The template's own reading: no blank before a quote, the link up to the last ")" of its
     // run when nothing closes the run itself.

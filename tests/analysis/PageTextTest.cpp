@@ -39,6 +39,9 @@ TEST(PageText, CleaningShrinksRunsOfTheLineBreakAndOfSpaces)
         {"a\n\n\nb  c", "a\n\n\nb c"},
         {"a\r\r\tb\t\tc", "a\r\r\tb\t\tc"},
         {" lead and trail ", " lead and trail "},
+        // A chain at the very end, and near-chains that stay.
+        {"a\r\n\r\n", "a\r\n"},
+        {"a \r\n\tb\r\n c\r\n", "a \r\n\tb\r\n c\r\n"},
         {"", ""},
     };
     for (const Case& c : cases)

@@ -98,6 +98,12 @@ TEST(TextUtils, IndexOfIgnoringCaseAgreesWithQt)
         {u"x\U0001F600Content-Length: 5", "content-length: ", 0},
         {u"\u00C0 la carte", "\xE0 LA", 0},
         {u"", "a", 0},
+        // Needles that start with a sign, which is found only as itself.
+        {u"<p><TITLE>x</title>", "<title>", 0},
+        {u"<HEAD><head>", "<head>", 1},
+        {u"a<b <", "<bc", 0},
+        {u"x<", "<", 0},
+        {u"%2 %20", "%20", 0},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
