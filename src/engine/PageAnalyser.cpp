@@ -1,8 +1,12 @@
 #include "engine/PageAnalyser.h"
 
+#include <deque>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -10,6 +14,138 @@
 #include "base/ThreadHandOver.h"
 
 namespace ferrovane::engine {
+
+// The pages between the connections and the pool. Running workers take the waiting pages in turn,
+// so a page that a running worker will reach soon wakes no thread; the analysed pages go back in
+// one queued call while the application's thread has not taken the last ones yet; applied pages
+// are let go by the next worker, off the application's thread.
+class PageAnalyser::Road {
+public:
+    struct Handed {
+        std::shared_ptr<PageAnalyser> page;
+        std::function<void(const PageAnalyser&)> apply;
+        QPointer<QObject> home;
+    };
+
+    static Road& instance()
+    {
+        static Road road;
+        return road;
+    }
+
+    void hand(Handed page)
+    {
+        bool startWorker = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_waiting.push_back(std::move(page));
+            // Every running worker is busy with a page and takes the next waiting one; a worker
+            // more is woken only when pages would wait for more than that.
+            if (m_workers < maxWorkers() && qsizetype(m_waiting.size()) > m_workers) {
+                ++m_workers;
+                startWorker = true;
+            }
+        }
+        if (startWorker)
+            QThreadPool::globalInstance()->start(ferrovane::handedOver([this] { work(); }));
+    }
+
+    // Called on the application's thread with an applied page: freed later on the pool.
+    void spend(std::shared_ptr<PageAnalyser> page)
+    {
+        // The findings of a long page are many small texts: freeing them would hold this thread up
+        // for tens of milliseconds, so with no worker to take them one is started for them.
+        constexpr std::size_t kLongFindings = 4096;
+        const bool longFindings = page && page.use_count() == 1 && page->findings()
+                                  && page->findings()->steps.size() >= kLongFindings;
+        bool startWorker = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_spent.push_back(std::move(page));
+            if (longFindings && m_workers == 0) {
+                ++m_workers;
+                startWorker = true;
+            }
+        }
+        if (startWorker)
+            QThreadPool::globalInstance()->start(ferrovane::handedOver([this] { work(); }));
+    }
+
+private:
+    int maxWorkers() const { return std::max(1, QThreadPool::globalInstance()->maxThreadCount()); }
+
+    void work()
+    {
+        for (;;) {
+            std::vector<std::shared_ptr<PageAnalyser>> spent;
+            std::optional<Handed> next;
+            {
+                const std::lock_guard lock(m_mutex);
+                spent.swap(m_spent);
+                if (!m_waiting.empty()) {
+                    next.emplace(std::move(m_waiting.front()));
+                    m_waiting.pop_front();
+                } else if (spent.empty()) {
+                    --m_workers;
+                    return;
+                }
+            }
+            spent.clear();
+            if (next) {
+                next->page->analyse();
+                finished(std::move(*next));
+            }
+        }
+    }
+
+    void finished(Handed page)
+    {
+        QPointer<QObject> home = page.home;
+        bool post = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done.push_back(std::move(page));
+            if (!m_applyPosted) {
+                m_applyPosted = true;
+                post = true;
+            }
+        }
+        if (post && home)
+            QMetaObject::invokeMethod(home.data(), ferrovane::handedOver([this] { applyDone(); }),
+                                      Qt::QueuedConnection);
+        else if (post) {
+            const std::lock_guard lock(m_mutex);
+            m_applyPosted = false;
+        }
+    }
+
+    // On the application's thread: the pages analysed meanwhile, in the order they were done.
+    void applyDone()
+    {
+        for (;;) {
+            Handed page;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_done.empty()) {
+                    m_applyPosted = false;
+                    return;
+                }
+                page = std::move(m_done.front());
+                m_done.pop_front();
+            }
+            page.apply(*page.page);
+            page.apply = nullptr;
+            spend(std::move(page.page));
+        }
+    }
+
+    std::mutex m_mutex;
+    std::deque<Handed> m_waiting;
+    std::deque<Handed> m_done;
+    std::vector<std::shared_ptr<PageAnalyser>> m_spent;
+    int m_workers = 0;
+    bool m_applyPosted = false;
+};
 
 PageAnalyser::PageAnalyser(analysis::PageJob job, ReplyFacts reply)
     : m_job(std::move(job))
@@ -33,28 +169,7 @@ void PageAnalyser::analyse()
 
 void PageAnalyser::start(std::shared_ptr<PageAnalyser> page, std::function<void(const PageAnalyser&)> apply)
 {
-    QObject* home = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start(
-        ferrovane::handedOver([page = std::move(page), apply = std::move(apply), home]() mutable {
-            page->analyse();
-            QMetaObject::invokeMethod(
-                home,
-                ferrovane::handedOver([page = std::move(page), apply = std::move(apply)]() mutable {
-                    apply(*page);
-                    release(std::move(page));
-                }),
-                Qt::QueuedConnection);
-        }));
-}
-
-void PageAnalyser::release(std::shared_ptr<PageAnalyser> page)
-{
-    // The findings of a long page are many small texts: freeing them would hold this thread up
-    // for tens of milliseconds.
-    constexpr std::size_t kLongFindings = 4096;
-    if (page && page.use_count() == 1 && page->m_found && page->m_found->steps.size() >= kLongFindings)
-        QThreadPool::globalInstance()->start(
-            ferrovane::handedOver([page = std::move(page)]() mutable { page.reset(); }));
+    Road::instance().hand({std::move(page), std::move(apply), QCoreApplication::instance()});
 }
 
 } // namespace ferrovane::engine
