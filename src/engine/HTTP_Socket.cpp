@@ -184,7 +184,7 @@ void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
 // Bytes of the reply are arriving: the request is alive, however long the whole takes.
 void HTTP_Socket::Event_DataArrived(qint64, qint64)
 {
-    if (HTTPTimeOut && HTTPTimeOut->isActive())
+    if (HTTPTimeOut && HTTPTimeOut->running())
         HTTPTimeOut->Reset();
 }
 
