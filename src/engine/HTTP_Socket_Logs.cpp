@@ -87,7 +87,7 @@ void HTTP_Socket::HTTP_Log(const QString& message)
         QString line;
         if (!message.isEmpty()) {
             line.reserve(48 + CurrentHost.size() + message.size());
-            line.append(u'[').append(ferrovane::engine::paddedId(id)).append(QLatin1String("] "));
+            line.append(u'[').append(IdText()).append(QLatin1String("] "));
             line.append(lineTime(stamp, now));
             line.append(QLatin1String(" [")).append(CurrentHost);
             if (CurrentPort != 0)
