@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -24,13 +23,13 @@ public:
     struct Handed {
         std::shared_ptr<PageAnalyser> page;
         std::function<void(const PageAnalyser&)> apply;
-        QPointer<QObject> home;
     };
 
+    // Never destroyed: pool threads may still hand pages back while the program exits.
     static Road& instance()
     {
-        static Road road;
-        return road;
+        static Road* const road = new Road;
+        return *road;
     }
 
     void hand(Handed page)
@@ -100,7 +99,6 @@ private:
 
     void finished(Handed page)
     {
-        QPointer<QObject> home = page.home;
         bool post = false;
         {
             const std::lock_guard lock(m_mutex);
@@ -110,10 +108,11 @@ private:
                 post = true;
             }
         }
-        if (post && home)
-            QMetaObject::invokeMethod(home.data(), ferrovane::handedOver([this] { applyDone(); }),
-                                      Qt::QueuedConnection);
-        else if (post) {
+        if (!post)
+            return;
+        if (QObject* home = QCoreApplication::instance())
+            QMetaObject::invokeMethod(home, ferrovane::handedOver([this] { applyDone(); }), Qt::QueuedConnection);
+        else {
             const std::lock_guard lock(m_mutex);
             m_applyPosted = false;
         }
@@ -169,7 +168,7 @@ void PageAnalyser::analyse()
 
 void PageAnalyser::start(std::shared_ptr<PageAnalyser> page, std::function<void(const PageAnalyser&)> apply)
 {
-    Road::instance().hand({std::move(page), std::move(apply), QCoreApplication::instance()});
+    Road::instance().hand({std::move(page), std::move(apply)});
 }
 
 } // namespace ferrovane::engine
