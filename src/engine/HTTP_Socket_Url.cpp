@@ -1,8 +1,6 @@
 // The connection's URL parts and link-text functions.
 #include "engine/HTTP_Socket.h"
 
-#include <QStringBuilder>
-
 #include "analysis/UrlParsing.h"
 #include "base/Failure.h"
 #include "engine/ReplyText.h"
@@ -46,9 +44,13 @@ QString HTTP_Socket::PageURL() const
     if (c.url.isNull() || c.port != CurrentPort || !sameText(c.file, CurrentPath)
         || !sameText(c.directory, CurrentURL) || !sameText(c.host, CurrentHost)
         || !sameText(c.protocol, CurrentProtocol)) {
-        const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
-        c = {CurrentProtocol, CurrentHost, CurrentPort, CurrentURL, CurrentPath,
-             CurrentProtocol % CurrentHost % port % CurrentURL % CurrentPath};
+        QString url;
+        url.reserve(CurrentProtocol.size() + CurrentHost.size() + 8 + CurrentURL.size() + CurrentPath.size());
+        url.append(CurrentProtocol).append(CurrentHost);
+        if (CurrentPort != 0)
+            url.append(u':').append(QString::number(CurrentPort));
+        url.append(CurrentURL).append(CurrentPath);
+        c = {CurrentProtocol, CurrentHost, CurrentPort, CurrentURL, CurrentPath, std::move(url)};
     }
     return c.url;
 }
