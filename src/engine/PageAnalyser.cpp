@@ -1,7 +1,9 @@
 #include "engine/PageAnalyser.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,8 +18,7 @@ namespace ferrovane::engine {
 
 // The pages between the connections and the pool. Running workers take the waiting pages in turn,
 // so a page that a running worker will reach soon wakes no thread; the analysed pages go back in
-// one queued call while the application's thread has not taken the last ones yet; applied pages
-// are let go by the next worker, off the application's thread.
+// one queued call while the application's thread has not taken the last ones yet.
 class PageAnalyser::Road {
 public:
     struct Handed {
@@ -46,31 +47,38 @@ public:
             }
         }
         if (startWorker)
-            QThreadPool::globalInstance()->start(ferrovane::handedOver([this] { work(); }));
+            startOneWorker();
     }
 
-    // Called on the application's thread with an applied page: freed later on the pool.
-    void spend(std::shared_ptr<PageAnalyser> page)
+private:
+    // On the application's thread, an applied page. Freeing a page here costs less than handing it
+    // over, but the findings of a long page are many small texts: freeing them would hold this
+    // thread up for tens of milliseconds, so they are freed on the pool, by the next worker or by
+    // one started for them.
+    void release(std::shared_ptr<PageAnalyser> page)
     {
-        // The findings of a long page are many small texts: freeing them would hold this thread up
-        // for tens of milliseconds, so with no worker to take them one is started for them.
         constexpr std::size_t kLongFindings = 4096;
-        const bool longFindings = page && page.use_count() == 1 && page->findings()
-                                  && page->findings()->steps.size() >= kLongFindings;
+        if (!page || page.use_count() != 1 || !page->findings()
+            || page->findings()->steps.size() < kLongFindings)
+            return;
         bool startWorker = false;
         {
             const std::lock_guard lock(m_mutex);
             m_spent.push_back(std::move(page));
-            if (longFindings && m_workers == 0) {
+            if (m_workers == 0) {
                 ++m_workers;
                 startWorker = true;
             }
         }
         if (startWorker)
-            QThreadPool::globalInstance()->start(ferrovane::handedOver([this] { work(); }));
+            startOneWorker();
     }
 
-private:
+    void startOneWorker()
+    {
+        QThreadPool::globalInstance()->start(ferrovane::handedOver([this] { work(); }));
+    }
+
     int maxWorkers() const { return std::max(1, QThreadPool::globalInstance()->maxThreadCount()); }
 
     void work()
@@ -110,9 +118,10 @@ private:
         }
         if (!post)
             return;
-        if (QObject* home = QCoreApplication::instance())
-            QMetaObject::invokeMethod(home, ferrovane::handedOver([this] { applyDone(); }), Qt::QueuedConnection);
-        else {
+        if (QObject* home = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(home, ferrovane::handedOver([this] { applyDone(); }),
+                                      Qt::QueuedConnection);
+        } else {
             const std::lock_guard lock(m_mutex);
             m_applyPosted = false;
         }
@@ -134,7 +143,7 @@ private:
             }
             page.apply(*page.page);
             page.apply = nullptr;
-            spend(std::move(page.page));
+            release(std::move(page.page));
         }
     }
 
