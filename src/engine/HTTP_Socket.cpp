@@ -168,7 +168,7 @@ void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
         Trace("SendComplete", QStringLiteral("IN"));
         auto& h = *notNil(InterfaceHandler);
         if (CurrentCommand == u"GET" || Prefs_HeadBeforeGet == 0)
-            h.Send_UpdateProgress(u'[' % paddedId(id) % QLatin1StringView("] ")
+            h.Send_UpdateProgress(u'[' % IdText() % QLatin1StringView("] ")
                                   % Multilingua::kWaitingForReply());
         if (!equalsIgnoringCase(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone()))
             h.Send_UpdateListRow(QueueIndex, Col::StatusText,
@@ -184,7 +184,7 @@ void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
 // Bytes of the reply are arriving: the request is alive, however long the whole takes.
 void HTTP_Socket::Event_DataArrived(qint64, qint64)
 {
-    if (HTTPTimeOut && HTTPTimeOut->isActive())
+    if (HTTPTimeOut && HTTPTimeOut->running())
         HTTPTimeOut->Reset();
 }
 

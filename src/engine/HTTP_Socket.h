@@ -246,6 +246,19 @@ private:
     bool MayAnswerCredentials() const;
     // The URL of the current parts, whole: scheme, host, port when written, directory and file.
     QString PageURL() const;
+    // Asked several times for each page: made again only when a part has changed.
+    mutable struct PageAddress {
+        QString protocol;
+        QString host;
+        qint64 port = 0;
+        QString directory;
+        QString file;
+        QString url;
+    } m_pageAddress;
+    // The connection's number as progress lines and logs show it, made again when it changes.
+    const QString& IdText() const;
+    mutable qint64 m_idTextOf = -1;
+    mutable QString m_idText;
 
     // Current request.
     QString CurrentCommand;

@@ -229,7 +229,7 @@ void HTTP_Socket::Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, Q
 {
     // No reply is due while the page is analysed: the watchdog waits for the findings.
     if (HTTPTimeOut)
-        HTTPTimeOut->stop();
+        HTTPTimeOut->hold();
     m_state.moveTo(Phase::Analysing);
     analysis::PageJob job = Page_NewJob();
     job.body = std::move(body);

@@ -16,16 +16,62 @@ using ferrovane::analysis::encodeControlCharacters;
 
 namespace {
 
-void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTime& when,
+// The day's file of a log folder, named again only when the folder or the day changes: a crawl
+// writes several lines for every page.
+struct DailyFile {
+    QString folder;
+    QDate day;
+    ferrovane::FolderItem file;
+};
+
+const ferrovane::FolderItem& dailyFile(DailyFile& cache, const ferrovane::FolderItem& folder,
+                                       const char* stem, const QDate& day)
+{
+    if (cache.day != day || cache.folder != folder.path() || cache.file.isNil()) {
+        cache.folder = folder.path();
+        cache.day = day;
+        cache.file = folder.child(ferrovane::dailyLogName(QLatin1String(stem), day));
+    }
+    return cache.file;
+}
+
+void append(DailyFile& cache, const ferrovane::FolderItem& folder, const char* stem, const QDateTime& when,
             const QByteArray& record)
 {
     if (folder.isNil())
         return;
-    const ferrovane::FolderItem file = folder.child(
-        ferrovane::dailyLogName(QLatin1String(stem), when.date()));
+    const ferrovane::FolderItem& file = dailyFile(cache, folder, stem, when.date());
     if (file.isNil())
         return;
     ferrovane::LogFiles::instance().append(file.path(), record);
+}
+
+// The time stamp of a connection log line, made again only when the second changes.
+struct LineTime {
+    QDate day;
+    int second = -1;
+    QString text;
+};
+
+const QString& lineTime(LineTime& cache, const QDateTime& when)
+{
+    const QDate day = when.date();
+    const int second = when.time().msecsSinceStartOfDay() / 1000;
+    if (cache.second != second || cache.day != day) {
+        cache.text.clear();
+        ferrovane::appendLogTime(cache.text, when);
+        cache.day = day;
+        cache.second = second;
+    }
+    return cache.text;
+}
+
+bool hasControlCharacter(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -33,34 +79,41 @@ void append(const ferrovane::FolderItem& folder, const char* stem, const QDateTi
 void HTTP_Socket::HTTP_Log(const QString& message)
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_Log (method)"), [&] {
+        // Written for every step of every request: the file and the stamp are kept, the line
+        // built once.
+        thread_local DailyFile file;
+        thread_local LineTime stamp;
         const QDateTime now = ferrovane::platform::now();
         QString line;
         if (!message.isEmpty()) {
-            // Written for every step of every request: built in place.
-            line.reserve(40 + CurrentHost.size() + message.size());
-            line.append(u'[').append(ferrovane::engine::paddedId(id)).append(QLatin1String("] "));
-            ferrovane::appendLogTime(line, now);
+            line.reserve(48 + CurrentHost.size() + message.size());
+            line.append(u'[').append(IdText()).append(QLatin1String("] "));
+            line.append(lineTime(stamp, now));
             line.append(QLatin1String(" [")).append(CurrentHost);
             if (CurrentPort != 0)
                 line.append(u':').append(QString::number(CurrentPort));
             line.append(QLatin1String("] ")).append(message);
+            if (hasControlCharacter(line))
+                line = encodeControlCharacters(line);
         }
-        append(ferrovane::logHost().Folder_ConnectionLogs, "Connection Log ", now,
-               (encodeControlCharacters(line) + u'\n').toUtf8());
+        line.append(u'\n');
+        append(file, ferrovane::logHost().Folder_ConnectionLogs, "Connection Log ", now, line.toUtf8());
     });
 }
 
 void HTTP_Socket::HTTP_LogFullContents(const QByteArray& text)
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_LogFullContents (method)"), [&] {
-        append(ferrovane::logHost().Folder_Contents, "Contents ", ferrovane::platform::now(), text);
+        thread_local DailyFile file;
+        append(file, ferrovane::logHost().Folder_Contents, "Contents ", ferrovane::platform::now(), text);
     });
 }
 
 void HTTP_Socket::HTTP_LogLinks(const QString& url)
 {
     guarded(QStringLiteral("[HTTP_Socket] HTTP_LogLinks (method)"), [&] {
-        append(ferrovane::logHost().Folder_Links, "Links ", ferrovane::platform::now(),
+        thread_local DailyFile file;
+        append(file, ferrovane::logHost().Folder_Links, "Links ", ferrovane::platform::now(),
                (encodeControlCharacters(url) + u'\n').toUtf8());
     });
 }
@@ -74,7 +127,8 @@ void HTTP_Socket::HTTP_LogCookies(const QString& line)
         const QString safe = tab < 0 ? encodeControlCharacters(line)
                                      : encodeControlCharacters(line.left(tab)) + u'\t'
                                            + encodeControlCharacters(line.mid(tab + 1));
-        append(ferrovane::logHost().Folder_Cookies, "Cookies ", ferrovane::platform::now(),
+        thread_local DailyFile file;
+        append(file, ferrovane::logHost().Folder_Cookies, "Cookies ", ferrovane::platform::now(),
                (safe + u'\n').toUtf8());
     });
 }

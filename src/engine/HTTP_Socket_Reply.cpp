@@ -116,12 +116,16 @@ void HTTP_Socket::HTTP_ProcessData(const QByteArray& data)
 
 void HTTP_Socket::UpdateProgressData()
 {
-    const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
     // Built in one piece: a page reports its progress several times.
-    notNil(InterfaceHandler)
-        ->Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] ")
-                              % kErrors::kStatus_ReceivingData() % QLatin1StringView(": ") % CurrentHost
-                              % port % CurrentURL % CurrentPath);
+    const QString status = kErrors::kStatus_ReceivingData();
+    QString line;
+    line.reserve(24 + status.size() + CurrentHost.size() + CurrentURL.size() + CurrentPath.size());
+    line.append(u'[').append(IdText()).append(QLatin1StringView("] ")).append(status);
+    line.append(QLatin1StringView(": ")).append(CurrentHost);
+    if (CurrentPort != 0)
+        line.append(u':').append(QString::number(CurrentPort));
+    line.append(CurrentURL).append(CurrentPath);
+    notNil(InterfaceHandler)->Send_UpdateProgress(line);
 }
 
 qint64 HTTP_Socket::BufferedBytes() const

@@ -39,7 +39,7 @@ void HTTP_Socket::HTTP_Get(const QString& method)
                                   % QString::number(h.Send_GetListCount()) % QLatin1StringView("]  ") % method
                                   % u' ' % (CurrentPath.isEmpty() ? CurrentURL : CurrentPath));
             h.Send_UpdateDocumentIcon(CurrentContentHeader, CurrentPath);
-            h.Send_UpdateProgress(u'[' % ferrovane::engine::paddedId(id) % QLatin1StringView("] Connect: ")
+            h.Send_UpdateProgress(u'[' % IdText() % QLatin1StringView("] Connect: ")
                                   % CurrentHost % CurrentURL % CurrentPath);
             ApplyClientSettings();
             // The connection is made with the request: the log names the request, and a failure

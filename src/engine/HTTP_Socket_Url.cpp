@@ -1,10 +1,9 @@
 // The connection's URL parts and link-text functions.
 #include "engine/HTTP_Socket.h"
 
-#include <QStringBuilder>
-
 #include "analysis/UrlParsing.h"
 #include "base/Failure.h"
+#include "engine/ReplyText.h"
 
 using ferrovane::guarded;
 using ferrovane::placeText;
@@ -25,14 +24,44 @@ void HTTP_Socket::Link_Resolve(const QString& url)
         // given, it shares that text (the queue row's) instead of a copy per page.
         const QString page = PageURL();
         Session_URL = page == url ? url : page;
+        m_pageAddress.url = Session_URL;
         Trace("Link_Resolve", QStringLiteral("OUT"));
     });
 }
 
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) || a == b;
+}
+
+} // namespace
+
 QString HTTP_Socket::PageURL() const
 {
-    const QString port = CurrentPort != 0 ? u':' + QString::number(CurrentPort) : QString();
-    return CurrentProtocol % CurrentHost % port % CurrentURL % CurrentPath;
+    PageAddress& c = m_pageAddress;
+    if (c.url.isNull() || c.port != CurrentPort || !sameText(c.file, CurrentPath)
+        || !sameText(c.directory, CurrentURL) || !sameText(c.host, CurrentHost)
+        || !sameText(c.protocol, CurrentProtocol)) {
+        QString url;
+        url.reserve(CurrentProtocol.size() + CurrentHost.size() + 8 + CurrentURL.size() + CurrentPath.size());
+        url.append(CurrentProtocol).append(CurrentHost);
+        if (CurrentPort != 0)
+            url.append(u':').append(QString::number(CurrentPort));
+        url.append(CurrentURL).append(CurrentPath);
+        c = {CurrentProtocol, CurrentHost, CurrentPort, CurrentURL, CurrentPath, std::move(url)};
+    }
+    return c.url;
+}
+
+const QString& HTTP_Socket::IdText() const
+{
+    if (m_idTextOf != id || m_idText.isNull()) {
+        m_idText = ferrovane::engine::paddedId(id);
+        m_idTextOf = id;
+    }
+    return m_idText;
 }
 
 QString HTTP_Socket::Link_Encode(const QString& text)

@@ -21,6 +21,7 @@ void HTTP_TimeOut::Reset()
     // A time-out below one second counts as one second.
     const qint64 seconds = Target ? std::max<qint64>(Target->Prefs_TimeOut, 1) : 1;
     const qint64 ms = periodOverrideMs > 0 ? periodOverrideMs : std::min<qint64>(seconds, 24 * 3600) * 1000;
+    m_held = false;
     m_due = clockMs() + ms;
     if (isActive() && m_armedUntil <= m_due)
         return;
@@ -30,11 +31,14 @@ void HTTP_TimeOut::Reset()
 
 void HTTP_TimeOut::stop()
 {
+    m_held = false;
     QTimer::stop();
 }
 
 void HTTP_TimeOut::onTimeout()
 {
+    if (m_held)
+        return;
     const qint64 left = m_due - clockMs();
     if (left > 0) {
         m_armedUntil = m_due;

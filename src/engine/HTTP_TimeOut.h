@@ -20,6 +20,11 @@ public:
     // period is taken from the target's time-out setting at this moment.
     void Reset();
     void stop();
+    // No progress is due until the next Reset: a firing meanwhile does nothing. Cheaper than a
+    // stop and a start, for a wait of every page.
+    void hold() { m_held = true; }
+    // Counting down and not held.
+    bool running() const { return isActive() && !m_held; }
 
     void Event_Action();
 
@@ -35,4 +40,5 @@ private:
     void onTimeout();
     qint64 m_due = 0;
     qint64 m_armedUntil = 0;
+    bool m_held = false;
 };

@@ -1,6 +1,11 @@
 #include "engine/PageAnalyser.h"
 
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -10,6 +15,145 @@
 #include "base/ThreadHandOver.h"
 
 namespace ferrovane::engine {
+
+// The pages between the connections and the pool. Running workers take the waiting pages in turn,
+// so a page that a running worker will reach soon wakes no thread; the analysed pages go back in
+// one queued call while the application's thread has not taken the last ones yet.
+class PageAnalyser::Road {
+public:
+    struct Handed {
+        std::shared_ptr<PageAnalyser> page;
+        std::function<void(const PageAnalyser&)> apply;
+    };
+
+    // Never destroyed: pool threads may still hand pages back while the program exits.
+    static Road& instance()
+    {
+        static Road* const road = new Road;
+        return *road;
+    }
+
+    void hand(Handed page)
+    {
+        bool startWorker = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_waiting.push_back(std::move(page));
+            // Every running worker is busy with a page and takes the next waiting one; a worker
+            // more is woken only when pages would wait for more than that.
+            if (m_workers < maxWorkers() && qsizetype(m_waiting.size()) > m_workers) {
+                ++m_workers;
+                startWorker = true;
+            }
+        }
+        if (startWorker)
+            startOneWorker();
+    }
+
+private:
+    // On the application's thread, an applied page. Freeing a page here costs less than handing it
+    // over, but the findings of a long page are many small texts: freeing them would hold this
+    // thread up for tens of milliseconds, so they are freed on the pool, by the next worker or by
+    // one started for them.
+    void release(std::shared_ptr<PageAnalyser> page)
+    {
+        constexpr std::size_t kLongFindings = 4096;
+        if (!page || page.use_count() != 1 || !page->findings()
+            || page->findings()->steps.size() < kLongFindings)
+            return;
+        bool startWorker = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_spent.push_back(std::move(page));
+            if (m_workers == 0) {
+                ++m_workers;
+                startWorker = true;
+            }
+        }
+        if (startWorker)
+            startOneWorker();
+    }
+
+    void startOneWorker()
+    {
+        QThreadPool::globalInstance()->start(ferrovane::handedOver([this] { work(); }));
+    }
+
+    int maxWorkers() const { return std::max(1, QThreadPool::globalInstance()->maxThreadCount()); }
+
+    void work()
+    {
+        for (;;) {
+            std::vector<std::shared_ptr<PageAnalyser>> spent;
+            std::optional<Handed> next;
+            {
+                const std::lock_guard lock(m_mutex);
+                spent.swap(m_spent);
+                if (!m_waiting.empty()) {
+                    next.emplace(std::move(m_waiting.front()));
+                    m_waiting.pop_front();
+                } else if (spent.empty()) {
+                    --m_workers;
+                    return;
+                }
+            }
+            spent.clear();
+            if (next) {
+                next->page->analyse();
+                finished(std::move(*next));
+            }
+        }
+    }
+
+    void finished(Handed page)
+    {
+        bool post = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done.push_back(std::move(page));
+            if (!m_applyPosted) {
+                m_applyPosted = true;
+                post = true;
+            }
+        }
+        if (!post)
+            return;
+        if (QObject* home = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(home, ferrovane::handedOver([this] { applyDone(); }),
+                                      Qt::QueuedConnection);
+        } else {
+            const std::lock_guard lock(m_mutex);
+            m_applyPosted = false;
+        }
+    }
+
+    // On the application's thread: the pages analysed meanwhile, in the order they were done.
+    void applyDone()
+    {
+        for (;;) {
+            Handed page;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_done.empty()) {
+                    m_applyPosted = false;
+                    return;
+                }
+                page = std::move(m_done.front());
+                m_done.pop_front();
+            }
+            page.apply(*page.page);
+            page.apply = nullptr;
+            release(std::move(page.page));
+        }
+    }
+
+    std::mutex m_mutex;
+    std::deque<Handed> m_waiting;
+    std::deque<Handed> m_done;
+    std::vector<std::shared_ptr<PageAnalyser>> m_spent;
+    int m_workers = 0;
+    bool m_applyPosted = false;
+};
 
 PageAnalyser::PageAnalyser(analysis::PageJob job, ReplyFacts reply)
     : m_job(std::move(job))
@@ -33,28 +177,7 @@ void PageAnalyser::analyse()
 
 void PageAnalyser::start(std::shared_ptr<PageAnalyser> page, std::function<void(const PageAnalyser&)> apply)
 {
-    QObject* home = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start(
-        ferrovane::handedOver([page = std::move(page), apply = std::move(apply), home]() mutable {
-            page->analyse();
-            QMetaObject::invokeMethod(
-                home,
-                ferrovane::handedOver([page = std::move(page), apply = std::move(apply)]() mutable {
-                    apply(*page);
-                    release(std::move(page));
-                }),
-                Qt::QueuedConnection);
-        }));
-}
-
-void PageAnalyser::release(std::shared_ptr<PageAnalyser> page)
-{
-    // The findings of a long page are many small texts: freeing them would hold this thread up
-    // for tens of milliseconds.
-    constexpr std::size_t kLongFindings = 4096;
-    if (page && page.use_count() == 1 && page->m_found && page->m_found->steps.size() >= kLongFindings)
-        QThreadPool::globalInstance()->start(
-            ferrovane::handedOver([page = std::move(page)]() mutable { page.reset(); }));
+    Road::instance().hand({std::move(page), std::move(apply)});
 }
 
 } // namespace ferrovane::engine

@@ -34,8 +34,8 @@ public:
     static void start(std::shared_ptr<PageAnalyser> page, std::function<void(const PageAnalyser&)> apply);
 
 private:
+    class Road;
     void analyse();
-    static void release(std::shared_ptr<PageAnalyser> page);
 
     analysis::PageJob m_job;
     ReplyFacts m_reply;

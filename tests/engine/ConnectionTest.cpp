@@ -1,5 +1,7 @@
 // A connection's frame, start, request and transport events, against the local test server
 // and a fake crawl window.
+#include <functional>
+
 #include <QAbstractSocket>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -211,6 +213,31 @@ TEST_F(Connection, RequestURLAndProgressLinesOverATable)
             << c.url;
         socket->Disconnect();
     }
+}
+
+// One connection from request to request: each asks for the address its parts make at that moment.
+TEST_F(Connection, EachRequestOfOneConnectionGoesToItsPartsAsTheyAreThen)
+{
+    window.addRow(QStringLiteral("http://h/"));
+    auto socket = connection(QStringLiteral("http://start.example/"));
+    const auto requested = [&](const std::function<void()>& change) {
+        change();
+        P::get(*socket, QStringLiteral("GET"));
+        const QString url = socket->RequestURL().toString(QUrl::FullyEncoded);
+        socket->Disconnect();
+        return url;
+    };
+    EXPECT_EQ(requested([&] { P::resolve(*socket, QStringLiteral("http://h.example/a/b.html")); }),
+              u"http://h.example/a/b.html");
+    EXPECT_EQ(requested([&] { P::port(*socket) = 8080; }), u"http://h.example:8080/a/b.html");
+    EXPECT_EQ(requested([&] { P::protocol(*socket) = QStringLiteral("https://"); }),
+              u"https://h.example:8080/a/b.html");
+    EXPECT_EQ(requested([&] { P::resolve(*socket, QStringLiteral("http://h.example/a/c.html")); }),
+              u"http://h.example/a/c.html");
+    EXPECT_EQ(requested([&] { P::resolve(*socket, QStringLiteral("http://h.example/d/c.html")); }),
+              u"http://h.example/d/c.html");
+    EXPECT_EQ(requested([&] { P::resolve(*socket, QStringLiteral("http://g.example/d/c.html")); }),
+              u"http://g.example/d/c.html");
 }
 
 TEST_F(Connection, RetrieveSendsGetOutsideThePrecheckAndTheClaimedMethodInIt)

@@ -59,6 +59,32 @@ TEST_F(CrawlLog, EachEntryGoesToTheFileOfItsDay)
     EXPECT_EQ(log("Links", "Links ", "2026-03-08"), u"http://h/b\n");
 }
 
+TEST_F(CrawlLog, EachLineTakesItsOwnTimeAndTheFolderAsItIsThen)
+{
+    auto c = connection(QStringLiteral("http://h/"));
+    const std::pair<QDateTime, const char*> lines[] = {
+        {QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2, 100)), "a"},
+        {QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2, 900)), "b"},
+        {QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3)), "c"},
+        {QDateTime(QDate(2026, 3, 8), QTime(9, 5, 3)), "d"},
+        {QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3)), "e"},
+    };
+    for (const auto& [when, message] : lines) {
+        clock.set(when);
+        c->HTTP_Log(QLatin1String(message));
+    }
+    EXPECT_EQ(connectionLog(), u"[00] 3/7 09:05:02 [h] a\n[00] 3/7 09:05:02 [h] b\n[00] 3/7 09:05:03 [h] c\n"
+                               u"[00] 3/7 09:05:03 [h] e\n");
+    EXPECT_EQ(log("Connection Logs", "Connection Log ", "2026-03-08"), u"[00] 3/8 09:05:03 [h] d\n");
+
+    // The logs' folder moved: the next line goes to the new one.
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("Moved")));
+    app->Folder_ConnectionLogs = FolderItem(root.path() + QStringLiteral("/Moved"));
+    c->HTTP_Log(QStringLiteral("f"));
+    EXPECT_EQ(readText(root.path() + QStringLiteral("/Moved/Connection Log 2026-03-07.log")),
+              u"[00] 3/7 09:05:03 [h] f\n");
+}
+
 TEST_F(CrawlLog, LoggedURLsAndHostsKeepControlCharactersOffTheLine)
 {
     auto c = connection(QStringLiteral("http://h/"));

@@ -38,6 +38,7 @@ struct HTTP_SocketProbe {
     static void retrieve(HTTP_Socket& s) { s.HTTP_Retrieve(); }
     static void error(HTTP_Socket& s, qint64 n) { s.Event_Error({n, QString()}); }
     static void sendingProgressed(HTTP_Socket& s) { s.Event_SendingProgressed(0, 0); }
+    static void dataArrived(HTTP_Socket& s) { s.Event_DataArrived(1, 0); }
     static bool authenticate(HTTP_Socket& s, QString& user, QString& password)
     {
         return s.Event_AuthenticationRequested(QStringLiteral("realm"), user, password);

@@ -149,3 +149,32 @@ TEST_F(Watchdog, ProgressWithinEveryPeriodKeepsItFromFiring)
     ASSERT_TRUE(nextFiring());
     EXPECT_EQ(window.cell(1, 14), u"1"); // a whole period after the last progress: retried
 }
+
+// While the page is analysed no reply is due: a countdown that ends then does nothing, and signs
+// of the transfer do not wake it; the next Reset counts a whole period again.
+TEST_F(Watchdog, AHeldCountdownDoesNothingUntilTheNextReset)
+{
+    auto analysing = connection(server.url(), 3); // no request in flight
+    analysing->QueueIndex = 1;
+    HTTP_TimeOut& watchdog = *analysing->HTTPTimeOut;
+    auto now = std::make_shared<qint64>(0);
+    watchdog.clockMs = [now] { return *now; };
+    watchdog.periodOverrideMs = 50;
+    watchdog.Reset();
+    watchdog.hold();
+    int firings = 0;
+    QObject counting;
+    QObject::connect(&watchdog, &QTimer::timeout, &counting, [&] { ++firings; });
+    *now += 1000;
+    ASSERT_TRUE(waitUntil([&] { return firings == 1; }));
+    P::dataArrived(*analysing);
+    EXPECT_FALSE(watchdog.running());
+    EXPECT_NE(window.cell(1, 14), u"1");
+
+    watchdog.Reset();
+    EXPECT_TRUE(watchdog.running());
+    *now += 50;
+    ASSERT_TRUE(waitUntil([&] { return firings == 2; }));
+    EXPECT_EQ(window.cell(1, 14), u"1"); // a whole period after the Reset: retried
+    analysing->Disconnect();
+}

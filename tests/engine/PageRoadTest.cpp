@@ -1,0 +1,63 @@
+// Pages handed to the pool together: each analysed and applied once, on the application's thread,
+// also a page handed while another is applied.
+#include <map>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "TestHttpServer.h"
+#include "engine/HTTP_Socket.h"
+#include "engine/PageAnalyser.h"
+
+using ferrovane::engine::PageAnalyser;
+
+namespace {
+
+std::shared_ptr<PageAnalyser> page(const QString& title)
+{
+    ferrovane::analysis::PageJob job;
+    job.body = (QStringLiteral("<html><head><title>") + title
+                + QStringLiteral("</title></head><body>x</body></html>"))
+                   .toUtf8();
+    job.contentType = "text/html; charset=utf-8";
+    job.lineBreak = QStringLiteral("\r\n");
+    job.templates[0] = HTTP_Socket::kRegexHTML;
+    job.templates[1] = HTTP_Socket::kRegexCSS1;
+    job.templates[2] = HTTP_Socket::kRegexCSS2;
+    return std::make_shared<PageAnalyser>(std::move(job), PageAnalyser::ReplyFacts{});
+}
+
+} // namespace
+
+TEST(PageRoad, PagesHandedTogetherAreEachAppliedOnceOnTheApplicationThread)
+{
+    constexpr int kPages = 64;
+    std::map<QString, int> applied;
+    int offThread = 0;
+    const auto apply = [&](const PageAnalyser& p) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offThread;
+        ++applied[p.findings() ? p.findings()->title : QStringLiteral("(failed)")];
+    };
+    // A page alone, with no worker running.
+    PageAnalyser::start(page(QStringLiteral("Alone")), apply);
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied.size() == 1; }));
+    for (int i = 0; i < kPages; ++i) {
+        const QString title = QStringLiteral("Page ") + QString::number(i);
+        if (i == 0)
+            // The connection's next page arrives while its last one is applied.
+            PageAnalyser::start(page(title), [&](const PageAnalyser& p) {
+                apply(p);
+                PageAnalyser::start(page(QStringLiteral("Late")), apply);
+            });
+        else
+            PageAnalyser::start(page(title), apply);
+    }
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied.size() == kPages + 2; }));
+    EXPECT_EQ(offThread, 0);
+    for (const auto& [title, times] : applied)
+        EXPECT_EQ(times, 1) << title.toStdString();
+    EXPECT_EQ(applied.count(QStringLiteral("Late")), 1u);
+}
