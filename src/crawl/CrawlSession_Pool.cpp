@@ -393,7 +393,7 @@ std::set<int> CrawlSession::Pool_KeepPagesInHand()
     // A reply that was complete before the pause is applied as it would have been without workers.
     for (int i = 0; i <= HTTPSocket.upperBound(); ++i) {
         const std::shared_ptr<HTTP_Socket> s = HTTPSocket.at(i);
-        if (!s || !s->State().is(Phase::Analysing))
+        if (!s || !(s->State().is(Phase::Analysing) || s->State().is(Phase::Ahead)))
             continue;
         s->KeepForPageOnly();
         m_pagesInHand.push_back(s);

@@ -73,6 +73,7 @@ void CrawlSession::bindInterfaceHandler()
     h.CountRetry = [this](Self& s, qint64 row) { return InterfaceHandler_CountRetry(s, row); };
     h.RowFailed = [this](Self& s, qint64 row) { InterfaceHandler_RowFailed(s, row); };
     h.ClaimNext = [this](Self& s, qint64 connection) { return InterfaceHandler_ClaimNext(s, connection); };
+    h.ClaimFree = [this](Self&, qint64 connection) { return qint64(m_queue->claimFree(rowIndex(connection))); };
 }
 
 qint64 CrawlSession::InterfaceHandler_AddRowToList(HTTP_InterfaceHandler&)

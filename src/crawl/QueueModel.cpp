@@ -604,6 +604,17 @@ int QueueModel::claimNext(int connection)
     return chosen;
 }
 
+int QueueModel::claimFree(int connection)
+{
+    if (m_free.empty())
+        return -1;
+    qint64 chosen = m_free.next(std::max(getLastIndex() - SearchBack, 0));
+    if (chosen < 0)
+        chosen = m_free.first();
+    selectionLock(int(chosen), connection);
+    return int(chosen);
+}
+
 // --- Outcomes ---------------------------------------------------------------------------------
 
 bool QueueModel::fileDownloadDone(int row, const QString& mimeType, const QVariant& picture)

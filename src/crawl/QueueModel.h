@@ -83,6 +83,9 @@ public:
     // connection is freed. Never takes a row held by another connection, done or cancelled.
     // Returns the row, now claimed, or -1 when nothing is left for it.
     int claimNext(int connection);
+    // The claim of a connection that goes on holding its rows: the first free row at or after
+    // the index - 25, else the lowest free row; -1, and nothing changed, when none is free.
+    int claimFree(int connection);
 
     // FileDownloadDone / FileDownloadError. Both ignore a done row and then return false; when
     // they act they mark the row done, count it in totalFilesDumped and return true.

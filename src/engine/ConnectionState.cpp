@@ -19,7 +19,11 @@ bool ConnectionState::allows(Phase from, Phase to)
     case P::Working:
         return to == P::Analysing || to == P::Idle;
     case P::Analysing:
-        // Its page applied, it holds its row until it claims the next.
+        // Its page applied, it holds its row until it claims the next; or it claims the next
+        // while the page is still out.
+        return to == P::Working || to == P::Ahead || to == P::KeptForPage;
+    case P::Ahead:
+        // Its page applied, it goes on with the request already out; a pause drops that request.
         return to == P::Working || to == P::KeptForPage;
     case P::KeptForPage:
         return to == P::Analysing;

@@ -14,6 +14,7 @@ public:
         Started,     // started by the pool, no row claimed yet (or woken to claim again)
         Working,     // holds a claimed row and fetches it
         Analysing,   // holds its row while its page is analysed on the pool
+        Ahead,       // as Analysing, and already fetches the next row it holds
         KeptForPage, // kept through a pause only to apply its page; closes then instead of claiming
         Idle,        // a claim found no free row: waits in the pool to be woken
         Closed,      // takes no further part in the crawl
@@ -33,9 +34,13 @@ public:
     bool isStarted() const { return m_phase != Phase::New && m_phase != Phase::Closed; }
     bool holdsRow() const
     {
-        return m_phase == Phase::Working || m_phase == Phase::Analysing || m_phase == Phase::KeptForPage;
+        return m_phase == Phase::Working || m_phase == Phase::Analysing || m_phase == Phase::Ahead
+               || m_phase == Phase::KeptForPage;
     }
-    bool isAnalysing() const { return m_phase == Phase::Analysing || m_phase == Phase::KeptForPage; }
+    bool isAnalysing() const
+    {
+        return m_phase == Phase::Analysing || m_phase == Phase::Ahead || m_phase == Phase::KeptForPage;
+    }
 
 private:
     Phase m_phase = Phase::New;

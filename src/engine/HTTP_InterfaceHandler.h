@@ -52,6 +52,9 @@ public:
     // rows: the row is marked as the connection's and returned, and the connection's other
     // marks are freed. -1 when nothing is left for it.
     std::function<qint64(Self&, qint64 id)> ClaimNext;
+    // The same, but the connection's own marks stay: it still holds the row whose page is out.
+    // -1 when no row is free; nothing changes then.
+    std::function<qint64(Self&, qint64 id)> ClaimFree;
 
     void Send_FileDownloadDone(qint64 row, const QString& type, const QString& file, qint64 bytes)
     {
@@ -146,4 +149,5 @@ public:
             RowFailed(*this, row);
     }
     qint64 Send_ClaimNext(qint64 id) { return ClaimNext ? ClaimNext(*this, id) : -1; }
+    qint64 Send_ClaimFree(qint64 id) { return ClaimFree ? ClaimFree(*this, id) : -1; }
 };

@@ -256,6 +256,8 @@ void HTTP_Socket::RetryPauseEnded()
 
 void HTTP_Socket::Event_Error(const ferrovane::platform::HttpError& error)
 {
+    if (Page_KeepForLater([this, error] { Event_Error(error); }))
+        return;
     const qint64 n = error.ErrorNumber;
     CurrentError = n;
     LastErrorCode = n;

@@ -10,6 +10,7 @@
 // each over the functions of analysis/.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -199,6 +200,36 @@ private:
     void Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, QByteArray body, qint64 bytes,
                       bool fromBuffer);
     void Page_Apply(const ferrovane::engine::PageAnalyser& page);
+    // When a row is free already, the next request goes out while the page is analysed.
+    void Page_RequestAhead(bool fromBuffer);
+    // The page before the request ahead is applied: the connection goes on with that request.
+    void Page_EndAhead();
+    // A client or watchdog event of the request ahead waits until the page before it is
+    // applied; false when no request is ahead.
+    bool Page_KeepForLater(std::function<void()> event);
+    // The claimed row as the current request: its URL parts, referer, command and depth.
+    void TakeRow(qint64 row);
+    // What a page is applied with while the next request is out: the request it came from.
+    struct RequestState {
+        qint64 queueIndex = 0;
+        QString referer;
+        QString host;
+        QString url;
+        QString path;
+        QString command;
+        QString protocol;
+        qint64 port = 0;
+        QString sessionUrl;
+        qint64 statusCode = 0;
+        QString contentHeader;
+        qint64 depthLevel = 0;
+        QString linkReferer;
+        QString lineBreak;
+    };
+    RequestState Request_Now() const;
+    void Request_Swap(RequestState& other);
+    RequestState m_pageRequest;
+    std::function<void()> m_afterPage;
     // What a page's analysis needs of this connection, without the page.
     ferrovane::analysis::PageJob Page_NewJob();
     // A table as the page jobs share it: copied again only when it has changed.

@@ -246,6 +246,82 @@ void HTTP_Socket::Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, Q
             if (const std::shared_ptr<HTTP_Socket> s = self.lock())
                 s->Page_Apply(p);
         });
+    Page_RequestAhead(fromBuffer);
+}
+
+void HTTP_Socket::Page_RequestAhead(bool fromBuffer)
+{
+    // The wait between a reply and the next request sets the crawl's pace: the next reply travels
+    // while this page is analysed. With no free row yet, the claim waits for this page's links.
+    // The debug trace keeps each page's steps together, so with it on the request waits as well.
+    if (fromBuffer || LastErrorCode != 0 || UserCancelRequested() || !m_state.is(Phase::Analysing)
+        || Tracing())
+        return;
+    auto& h = *notNil(InterfaceHandler);
+    if (h.Send_isPaused())
+        return;
+    const qint64 chosen = h.Send_ClaimFree(id);
+    if (chosen < 0)
+        return;
+    m_pageRequest = Request_Now();
+    // The page's reply is in hand until it is applied.
+    const qint64 inHand = m_replyInHand;
+    m_state.moveTo(Phase::Ahead);
+    TakeRow(chosen);
+    HTTP_Retrieve();
+    m_replyInHand = inHand;
+    // The watchdog now covers the request ahead.
+    if (HTTPTimeOut && m_state.is(Phase::Ahead))
+        HTTPTimeOut->Reset();
+}
+
+void HTTP_Socket::Page_EndAhead()
+{
+    if (!m_state.is(Phase::Ahead))
+        return;
+    Request_Swap(m_pageRequest);
+    m_pageRequest = {};
+    m_state.moveTo(Phase::Working);
+    // As a claim would.
+    if (UserCancelRequested())
+        HTTP_Close();
+}
+
+bool HTTP_Socket::Page_KeepForLater(std::function<void()> event)
+{
+    if (!m_state.is(Phase::Ahead))
+        return false;
+    // A connection's pages are applied in their order: the reply is read after the page before it.
+    if (HTTPTimeOut)
+        HTTPTimeOut->hold();
+    m_afterPage = std::move(event);
+    return true;
+}
+
+HTTP_Socket::RequestState HTTP_Socket::Request_Now() const
+{
+    return {QueueIndex,     CurrentReferer,   CurrentHost,          CurrentURL,
+            CurrentPath,    CurrentCommand,   CurrentProtocol,      CurrentPort,
+            Session_URL,    HTTP_Status_Code, CurrentContentHeader, CurrentDepthLevel,
+            LinkReferer,    LineBreak};
+}
+
+void HTTP_Socket::Request_Swap(RequestState& o)
+{
+    std::swap(QueueIndex, o.queueIndex);
+    std::swap(CurrentReferer, o.referer);
+    std::swap(CurrentHost, o.host);
+    std::swap(CurrentURL, o.url);
+    std::swap(CurrentPath, o.path);
+    std::swap(CurrentCommand, o.command);
+    std::swap(CurrentProtocol, o.protocol);
+    std::swap(CurrentPort, o.port);
+    std::swap(Session_URL, o.sessionUrl);
+    std::swap(HTTP_Status_Code, o.statusCode);
+    std::swap(CurrentContentHeader, o.contentHeader);
+    std::swap(CurrentDepthLevel, o.depthLevel);
+    std::swap(LinkReferer, o.linkReferer);
+    std::swap(LineBreak, o.lineBreak);
 }
 
 void HTTP_Socket::Page_Apply(const ferrovane::engine::PageAnalyser& page)
@@ -254,6 +330,9 @@ void HTTP_Socket::Page_Apply(const ferrovane::engine::PageAnalyser& page)
         // A connection closed meanwhile has given its row up.
         if (m_state.is(Phase::Closed))
             return;
+        // With a request ahead, the page is applied with the state of its own request.
+        if (m_state.is(Phase::Ahead))
+            Request_Swap(m_pageRequest);
         // Its page applied, it holds its row until it claims the next; one kept through a pause
         // closes instead.
         if (m_state.is(Phase::Analysing))
@@ -303,8 +382,12 @@ void HTTP_Socket::Page_Apply(const ferrovane::engine::PageAnalyser& page)
                           reply.contentType, reply.lastModified, true);
             HTTP_FinishReply(reply.bytes, reply.fromBuffer);
         });
+        // Also when the apply failed half-way.
+        Page_EndAhead();
         if (UserCancelRequested())
             HTTP_Close();
+        else if (m_afterPage && m_state.is(Phase::Working))
+            std::exchange(m_afterPage, nullptr)();
     } catch (const std::exception& e) {
         try {
             ferrovane::logHost().Event_UnhandledException(e);

@@ -32,16 +32,8 @@ void HTTP_Socket::GotoNextURLinList()
             return;
         }
 
-        QueueIndex = chosen;
         m_state.moveTo(Phase::Working);
-        CurrentReferer = h.Send_GetListData(QueueIndex, Col::Referer);
-        Link_Resolve(h.Send_GetListData(QueueIndex, Col::URL));
-        // Link_Resolve has just made the page's address: the rows found on the page share that
-        // text as their referer.
-        LinkReferer = Session_URL;
-        CurrentCommand = Prefs_HeadBeforeGet == 1 ? QStringLiteral("HEAD") : QStringLiteral("GET");
-        CurrentDepthLevel = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Depth));
-        HTTP_SetSecurity();
+        TakeRow(chosen);
         if (LastErrorCode == 0) {
             HTTP_Retrieve();
         } else {
@@ -50,6 +42,20 @@ void HTTP_Socket::GotoNextURLinList()
         }
         Trace("GotoNextURLinList", QStringLiteral("OUT"));
     });
+}
+
+void HTTP_Socket::TakeRow(qint64 row)
+{
+    auto& h = *notNil(InterfaceHandler);
+    QueueIndex = row;
+    CurrentReferer = h.Send_GetListData(QueueIndex, Col::Referer);
+    Link_Resolve(h.Send_GetListData(QueueIndex, Col::URL));
+    // Link_Resolve has just made the page's address: the rows found on the page share that
+    // text as their referer.
+    LinkReferer = Session_URL;
+    CurrentCommand = Prefs_HeadBeforeGet == 1 ? QStringLiteral("HEAD") : QStringLiteral("GET");
+    CurrentDepthLevel = ferrovane::text::leadingInteger(h.Send_GetListData(QueueIndex, Col::Depth));
+    HTTP_SetSecurity();
 }
 
 void HTTP_Socket::GoIdle()
@@ -70,6 +76,7 @@ void HTTP_Socket::HTTP_Close()
         Trace("HTTP_Close", QStringLiteral("IN"));
         HTTP_Buffer.clear();
         m_retryPause.stop();
+        m_afterPage = nullptr;
         auto& h = *notNil(InterfaceHandler);
         h.Send_SelectionRelease(id, QueueIndex);
         if (HTTPTimeOut)
@@ -110,6 +117,16 @@ void HTTP_Socket::Wake()
 
 void HTTP_Socket::KeepForPageOnly()
 {
+    if (m_state.is(Phase::Ahead)) {
+        // Only the page is kept: the request ahead is dropped, and its row is freed with the
+        // other unfinished ones.
+        m_afterPage = nullptr;
+        if (HTTPTimeOut)
+            HTTPTimeOut->hold();
+        Disconnect();
+        Request_Swap(m_pageRequest);
+        m_pageRequest = {};
+    }
     m_state.moveTo(Phase::KeptForPage);
 }
 
@@ -123,6 +140,7 @@ void HTTP_Socket::Abandon()
     m_state.requestCancel();
     if (HTTPTimeOut)
         HTTPTimeOut->stop();
+    m_afterPage = nullptr;
     HTTP_Buffer.clear();
     Disconnect();
     m_state.moveTo(Phase::Closed);

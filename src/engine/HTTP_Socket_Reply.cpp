@@ -59,6 +59,8 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
         reply.body = TakeContent();
         if (reply.body.isNull())
             reply.body = content;
+        if (Page_KeepForLater([this, reply] { HTTP_TakeReply(reply); }))
+            return;
         HTTP_TakeReply(reply);
     } catch (const std::exception& e) {
         try {
@@ -242,6 +244,8 @@ void HTTP_Socket::HTTP_FinishReply(qint64 bytes, bool fromBuffer)
     m_replyInHand = 0;
     if (m_state.is(ferrovane::engine::ConnectionState::Phase::KeptForPage))
         HTTP_Close();
+    else if (m_state.is(ferrovane::engine::ConnectionState::Phase::Ahead))
+        Page_EndAhead();
     else
         GotoNextURLinList();
 }

@@ -52,7 +52,7 @@ void HTTP_TimeOut::onTimeout()
 // or marked again: its first outcome stands, and the connection just moves on.
 void HTTP_TimeOut::Event_Action()
 {
-    if (!Target)
+    if (!Target || Target->Page_KeepForLater([this] { Event_Action(); }))
         return;
     const auto alive = Target->keepAlive();
     HTTP_Socket& target = *Target;

@@ -167,6 +167,24 @@ TEST_F(QueueModelTest, SelectionLockTakesOnlyAFreeRow)
     }
 }
 
+// A connection whose page is still out claims its next row beside it: its own marks stay, where
+// the plain claim would free them and take its own stale row back.
+TEST_F(QueueModelTest, AClaimBesideHeldRowsKeepsThemAndChangesNothingWhenNoRowIsFree)
+{
+    addRows(4);
+    ASSERT_EQ(queue.claimNext(2), 0);
+    ASSERT_TRUE(queue.selectionLock(2, 7));
+    EXPECT_EQ(queue.claimFree(2), 1);
+    EXPECT_EQ(queue.rowsHeldBy(2), (std::vector<int>{0, 1}));
+    EXPECT_EQ(status(1), "[2] Activated");
+    EXPECT_EQ(queue.claimFree(2), 3) << "a row another connection holds is passed";
+    const int before = queue.freeCount();
+    EXPECT_EQ(queue.claimFree(2), -1);
+    EXPECT_EQ(queue.freeCount(), before);
+    EXPECT_EQ(queue.rowsHeldBy(2), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(queue.holder(2), 7);
+}
+
 TEST_F(QueueModelTest, EachClaimWritesItsOwnConnectionsMarkAndStatus)
 {
     // A connection claims again after another one claimed, and numbers far beyond a pool's.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <QDir>
@@ -416,6 +418,133 @@ TEST_P(PageAnalysedAtThePause, ItsFindingsAreAppliedOnceUnlessTheCrawlIsCancelle
 INSTANTIATE_TEST_SUITE_P(Acts, PageAnalysedAtThePause,
                          ::testing::Values(WhileAnalysed::Paused, WhileAnalysed::PausedAndResumed,
                                            WhileAnalysed::Cancelled));
+
+namespace {
+
+// Takes every worker of the pool until released: pages handed over meanwhile wait for analysis.
+class PoolHold {
+public:
+    PoolHold()
+    {
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        pool.waitForDone();
+        for (int i = 0; i < m_workers; ++i)
+            pool.start([this] {
+                m_taken.release();
+                m_gate.acquire();
+            });
+        m_taken.acquire(m_workers);
+    }
+    ~PoolHold()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_gate.release(m_workers);
+    }
+
+private:
+    const int m_workers = QThreadPool::globalInstance()->maxThreadCount();
+    QSemaphore m_gate;
+    QSemaphore m_taken;
+    bool m_released = false;
+};
+
+} // namespace
+
+enum class WhileAhead { Runs, Paused, Cancelled };
+
+class RequestAhead : public CrawlSessionTest, public ::testing::WithParamInterface<WhileAhead> {};
+
+// One connection, four start rows and no analysis for now: the second row is asked for while the
+// first page waits, and its reply waits for that page. Nothing else is asked meanwhile.
+TEST_P(RequestAhead, TheNextRowIsAskedForWhileThePageWaitsAndPagesAreAppliedInTheirOrder)
+{
+    QStringList valid;
+    for (int i = 1; i <= 4; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        server.route("/p" + n + ".html", route::page(html("Page " + n, "<p>person" + n + "@example.com</p>")));
+        valid << QStringLiteral("person%1@example.com").arg(i);
+    }
+    auto row = [&](int page) {
+        for (int r = 0; r < session.queue().count(); ++r)
+            if (QUrl(session.queue().cell(r, QueueRow::URL)).path() == QStringLiteral("/p%1.html").arg(page))
+                return r;
+        return -1;
+    };
+    const auto firstTwo = std::map<QString, int>{{QStringLiteral("/p1.html"), 1}, {QStringLiteral("/p2.html"), 1}};
+    {
+        PoolHold hold;
+        start(server.url(QStringLiteral("/p[1-4].html")), 1);
+        ASSERT_TRUE(waitUntil([&] { return requestCounts().size() == 2; }));
+        spinFor(100);
+        EXPECT_EQ(requestCounts(), firstTwo);
+        EXPECT_EQ(session.queue().lockState(row(1)), QueueRow::Lock::Claimed);
+        EXPECT_EQ(session.queue().lockState(row(2)), QueueRow::Lock::Claimed);
+        EXPECT_TRUE(session.queue().cell(row(2), QueueRow::TypeText).isEmpty())
+            << "its reply waits for the page before it";
+        EXPECT_TRUE(filed.isEmpty());
+        switch (GetParam()) {
+        case WhileAhead::Runs:
+            break;
+        case WhileAhead::Paused:
+            session.Dump_Pause();
+            EXPECT_EQ(status(), QStringLiteral("Process paused!"));
+            EXPECT_TRUE(poolEmpty());
+            EXPECT_EQ(session.queue().lockState(row(1)), QueueRow::Lock::Claimed) << "the page is kept";
+            EXPECT_EQ(session.queue().lockState(row(2)), QueueRow::Lock::Free) << "the request ahead is dropped";
+            break;
+        case WhileAhead::Cancelled:
+            session.Dump_Cancel();
+            session.Dump_Finish(QStringLiteral("Process canceled by user."), QPixmap());
+            break;
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    switch (GetParam()) {
+    case WhileAhead::Runs:
+        break;
+    case WhileAhead::Paused:
+        // The kept page is applied while paused, and nothing is asked for.
+        ASSERT_TRUE(waitUntil([&] { return session.queue().lockState(row(1)) == QueueRow::Lock::Done; }));
+        spinFor(50);
+        EXPECT_EQ(session.crawlState(), CrawlState::Paused);
+        EXPECT_EQ(filed.value(AddressVerdict::Valid), QStringList{valid.front()});
+        EXPECT_EQ(requestCounts(), firstTwo);
+        session.Dump_Start();
+        break;
+    case WhileAhead::Cancelled:
+        spinFor(50);
+        EXPECT_EQ(session.crawlState(), CrawlState::Idle);
+        EXPECT_EQ(status(), QStringLiteral("Process canceled by user."));
+        for (int r = 0; r < session.queue().count(); ++r)
+            EXPECT_EQ(session.queue().cell(r, QueueRow::LockMark), QStringLiteral("Cancelled")) << r;
+        EXPECT_TRUE(filed.isEmpty());
+        EXPECT_EQ(requestCounts(), firstTwo);
+        EXPECT_EQ(ends, 1);
+        return;
+    }
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(status(), QStringLiteral("Web site process complete. 4 file(s) processed!"));
+    EXPECT_EQ(filed.value(AddressVerdict::Valid), valid);
+    std::map<QString, int> once;
+    for (int i = 1; i <= 4; ++i)
+        once[QStringLiteral("/p%1.html").arg(i)] = 1;
+    // A request ahead dropped by the pause is asked again after the resume.
+    if (GetParam() == WhileAhead::Paused)
+        once[QStringLiteral("/p2.html")] = 2;
+    EXPECT_EQ(requestCounts(), once);
+    for (int r = 0; r < session.queue().count(); ++r)
+        EXPECT_EQ(session.queue().lockState(r), QueueRow::Lock::Done) << r;
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(poolEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, RequestAhead,
+                         ::testing::Values(WhileAhead::Runs, WhileAhead::Paused, WhileAhead::Cancelled));
 
 // The page is worked out as it arrives with the rules of its request; rules changed meanwhile
 // are those its links are judged by.
