@@ -225,35 +225,36 @@ QString ExtractMailFromText(const QString& s)
 
 bool ValidMailAddress(QStringView s)
 {
-    const QLatin1Char at('@');
-    const QLatin1Char dot('.');
-    if (!s.contains(at))
+    // One pass finds the "@"s, the last dot and a doubled dot before the "@": every address a
+    // page holds is asked about on the crawl's own thread.
+    const QChar* c = s.data();
+    const qsizetype n = s.size();
+    qsizetype firstAt = -1;
+    qsizetype lastDot = -1;
+    bool twoAts = false;
+    bool localDoubleDot = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i] == u'@') {
+            twoAts = twoAts || firstAt >= 0;
+            if (firstAt < 0)
+                firstAt = i;
+        } else if (c[i] == u'.') {
+            localDoubleDot = localDoubleDot || (firstAt < 0 && i > 0 && c[i - 1] == u'.');
+            lastDot = i;
+        }
+    }
+    // One "@", not first; a dot after it, not last and not right after it (so no "@" is last
+    // either).
+    if (firstAt <= 0 || twoAts || lastDot <= firstAt || lastDot == n - 1 || c[firstAt + 1] == u'.')
         return false;
-    if (!s.contains(dot))
-        return false;
-    if (s.contains(QLatin1String("@.")))
-        return false;
-    if (s.endsWith(dot))
-        return false;
-    if (s.startsWith(at))
-        return false;
-    if (s.endsWith(at))
-        return false;
-
-    const qsizetype firstAt = s.indexOf(at);
     const QStringView local = s.left(firstAt);
     // Longer than mail systems carry: 64 characters before the "@", 254 in all.
     if (codePointCount(local) > 64 || codePointCount(s) > 254)
         return false;
     // Mail systems refuse a local part with an empty dot-separated word.
-    if (local.startsWith(dot) || local.endsWith(dot) || local.contains(QLatin1String("..")))
+    if (local.front() == u'.' || local.back() == u'.' || localDoubleDot)
         return false;
-    const qsizetype secondAt = s.indexOf(at, firstAt + 1);
-    const QStringView domain = s.mid(firstAt + 1, secondAt < 0 ? -1 : secondAt - firstAt - 1);
-    if (!domain.contains(dot))
-        return false;
-    if (secondAt >= 0)
-        return false;
+    const QStringView domain = s.mid(firstAt + 1);
     static const CharSet localSet{kLocalSet};
     static const CharSet domainSet{kDomainOwn, kLocalSet};
     static const CharSet topLevelSet{kTopLevelOwn, kLocalSet};
@@ -261,7 +262,7 @@ bool ValidMailAddress(QStringView s)
         return false;
     if (domainSet.holdsAny(domain))
         return false;
-    const QStringView topLevel = s.mid(s.lastIndexOf(dot) + 1);
+    const QStringView topLevel = s.mid(lastDot + 1);
     if (codePointCount(topLevel) < 2)
         return false;
     if (topLevelSet.holdsAny(topLevel))

@@ -16,11 +16,6 @@ Filing filingFor(bool valid, bool alreadyRegistered)
 }
 
 namespace {
-size_t keyHash(const QString& key)
-{
-    return qHash(QStringView(key), QHashSeed::globalSeed());
-}
-
 // Whether the characters hold one of 0x80 and beyond (bit 0), or one of A to Z (bit 1), read
 // four at a time: every link asks, and most are ASCII without capitals.
 int scanCharacters(QStringView text)
@@ -49,29 +44,36 @@ int scanCharacters(QStringView text)
 }
 
 // text.toCaseFolded(), read by hand for the ASCII texts nearly every link and address is: there
-// folding is lowering A to Z, and a text without capitals is its own key.
-QString keyOf(const QString& text)
+// folding is lowering A to Z, and a text without capitals is its own key. A folded key is made in
+// folded; the key is a view of it or of text.
+QStringView keyOf(const QString& text, QString& folded)
 {
     const int found = scanCharacters(text);
     if (found & 1)
-        return text.toCaseFolded();
+        return folded = text.toCaseFolded();
     if (!(found & 2))
         return text;
     qsizetype firstCapital = 0;
     while (text[firstCapital] < u'A' || text[firstCapital] > u'Z')
         ++firstCapital;
-    QString key = text;
-    QChar* data = key.data();
-    for (qsizetype i = firstCapital; i < key.size(); ++i)
+    folded = text;
+    QChar* data = folded.data();
+    for (qsizetype i = firstCapital; i < folded.size(); ++i)
         if (data[i] >= u'A' && data[i] <= u'Z')
             data[i] = QChar(data[i].unicode() + (u'a' - u'A'));
-    return key;
+    return folded;
+}
+
+size_t keyHash(QStringView key)
+{
+    return qHash(key, QHashSeed::globalSeed());
 }
 }
 
 bool AddressRegister::isDuplicate(const QString& text)
 {
-    const QString key = keyOf(text);
+    QString folded;
+    const QStringView key = keyOf(text, folded);
     const size_t hash = keyHash(key);
     if (find(key, hash) != kNone)
         return true;
@@ -80,7 +82,7 @@ bool AddressRegister::isDuplicate(const QString& text)
     const quint32 at = packed::appendWithin32Bits(m_keys, key);
     m_slots[freeSlot(m_slots, hash)] = at + 1;
     ++m_count;
-    if (key != text)
+    if (key.data() != text.data() && key != text)
         m_otherCase.insert(at, text);
     return false;
 }
@@ -94,13 +96,15 @@ Filing AddressRegister::file(const QString& email, bool valid)
 
 bool AddressRegister::contains(const QString& text) const
 {
-    const QString key = keyOf(text);
+    QString folded;
+    const QStringView key = keyOf(text, folded);
     return find(key, keyHash(key)) != kNone;
 }
 
 QString AddressRegister::firstText(const QString& text) const
 {
-    const QString key = keyOf(text);
+    QString folded;
+    const QStringView key = keyOf(text, folded);
     const quint32 at = find(key, keyHash(key));
     if (at == kNone)
         return QString();
@@ -117,7 +121,7 @@ void AddressRegister::clear()
     m_otherCase.clear();
 }
 
-quint32 AddressRegister::find(const QString& key, size_t hash) const
+quint32 AddressRegister::find(QStringView key, size_t hash) const
 {
     if (m_slots.isEmpty())
         return kNone;

@@ -36,7 +36,7 @@ public:
 private:
     static constexpr quint32 kNone = 0xFFFFFFFF;
     // The place in m_keys of a case-folded key, or kNone.
-    quint32 find(const QString& key, size_t hash) const;
+    quint32 find(QStringView key, size_t hash) const;
     void grow();
     // The first empty slot of table on hash's probe sequence.
     static qsizetype freeSlot(const QList<quint32>& table, size_t hash);

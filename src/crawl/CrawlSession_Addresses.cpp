@@ -28,8 +28,14 @@ void CrawlSession::flushFiledAddresses()
     m_filedPosted = false;
     if (m_filed.isEmpty())
         return;
-    const QList<ferrovane::FiledAddress> filed = std::exchange(m_filed, {});
+    QList<ferrovane::FiledAddress> filed = std::exchange(m_filed, {});
     emit addressesFiled(filed);
+    // The list goes back emptied, its room kept: pages file a few addresses each, all crawl long.
+    // One a handler filed meanwhile is left as it is.
+    if (m_filed.isEmpty()) {
+        filed.clear();
+        m_filed.swap(filed);
+    }
 }
 
 bool CrawlSession::InterfaceHandler_isURLDuplicate(HTTP_InterfaceHandler&, const QString& url)

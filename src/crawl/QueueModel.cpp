@@ -240,14 +240,23 @@ uint16_t QueueModel::shortCode(const QString& text)
     constexpr size_t kMostTexts = 4096; // a crawl meets a few hundred; the rest go elsewhere
     if (text.isEmpty())
         return 0;
+    // Most texts stored are copies of the few the model and its callers keep (the queued, done,
+    // flag and count texts): a copy is told by its characters' place, without hashing it. The
+    // table's own copy keeps those characters where they are and as they are.
+    uint16_t& seen = m_sharedCodes[(quintptr(text.constData()) >> 4) % m_sharedCodes.size()];
+    if (seen < m_shortTexts.size()) {
+        const QString& kept = m_shortTexts[seen];
+        if (kept.constData() == text.constData() && kept.size() == text.size())
+            return seen;
+    }
     if (const auto it = m_shortCodes.constFind(text); it != m_shortCodes.cend())
-        return *it;
+        return seen = *it;
     if (text.size() > kShortText || m_shortTexts.size() >= kMostTexts)
         return QueueRow::kElsewhere;
     const auto code = uint16_t(m_shortTexts.size());
     m_shortTexts.push_back(text);
     m_shortCodes.insert(text, code);
-    return code;
+    return seen = code;
 }
 
 uint32_t QueueModel::pictureNumber(const QVariant& picture)

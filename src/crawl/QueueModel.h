@@ -8,6 +8,7 @@
 // here processes pending events.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -187,6 +188,8 @@ private:
     std::deque<QueueRow> m_rows;
     std::vector<QString> m_shortTexts; // [0] is the empty text
     QHash<QString, uint16_t> m_shortCodes;
+    // The code last found for a text, by where its characters lie (0 for none).
+    std::array<uint16_t, 64> m_sharedCodes{};
     // Cells few rows fill: the columns that carry nothing, a shown URL other than the URL, and
     // short cells too long for the table.
     QHash<qint64, QString> m_rareCells;

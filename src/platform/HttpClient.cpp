@@ -208,9 +208,12 @@ void HttpClient::ClearProxy()
 
 void HttpClient::SetRequestHeader(const QByteArray& name, const QByteArray& value)
 {
-    for (HttpHeader& h : m_requestHeaders)
-        if (h.isNamed(name)) {
-            h.value = value;
+    // Read without writing: the list is shared with the request in flight, and a connection sets
+    // the same header again before every request.
+    for (qsizetype i = 0; i < m_requestHeaders.size(); ++i)
+        if (m_requestHeaders.at(i).isNamed(name)) {
+            if (m_requestHeaders.at(i).value != value)
+                m_requestHeaders[i].value = value;
             return;
         }
     m_requestHeaders.append({name, value});

@@ -409,6 +409,31 @@ TEST_F(QueueModelTest, EveryCellReadsBackWhatWasLastWrittenToItWhateverItsLength
         EXPECT_EQ(queue.cell(1, c), "") << c;
 }
 
+TEST_F(QueueModelTest, TextsHandedAgainReadBackAsWrittenAcrossAFreshStart)
+{
+    // Callers hand the same few kept texts again and again, literals among them. After a fresh
+    // start other texts of the same lengths come first and take the numbers the kept ones had;
+    // every cell must still read its own text.
+    const QString kept[] = {QStringLiteral("text/html"), QString::number(42), QStringLiteral("[3] Waiting"),
+                            QString::fromLatin1("image/png"), QStringLiteral("1")};
+    const int n = int(std::size(kept));
+    const auto other = [&](int i) { return QString(kept[i].size(), QChar(u'a' + i)); };
+    for (int round = 0; round < 2; ++round) {
+        queue.clear();
+        addRows(2 * n);
+        const auto first = [&](int i) { return round == 0 ? kept[i] : other(i); };
+        const auto second = [&](int i) { return round == 0 ? other(i) : kept[i]; };
+        for (int i = 0; i < n; ++i)
+            queue.setCell(i, QueueRow::TypeText, first(i));
+        for (int i = 0; i < n; ++i)
+            queue.setCell(n + i, QueueRow::StatusText, second(i));
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(queue.cell(i, QueueRow::TypeText), first(i)) << round << " " << i;
+            EXPECT_EQ(queue.cell(n + i, QueueRow::StatusText), second(i)) << round << " " << i;
+        }
+    }
+}
+
 TEST_F(QueueModelTest, TheShownUrlAndTheFoundLinkKeepTheirTextsWhenTheUrlChangesUnderThem)
 {
     addRows(1);

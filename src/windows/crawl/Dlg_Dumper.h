@@ -338,11 +338,14 @@ private:
     void showCrawlState(ferrovane::CrawlState state);
     void showText(ferrovane::CrawlText which, const QString& text);
     void applyText(ferrovane::CrawlText which, const QString& text);
-    // Texts and counters that wait for the next frame: while a crawl is paced, the first of each
+    // Texts, counters and the bar that wait for the next frame: while a crawl is paced, the first of each
     // in a frame shows at once and the last waits for the frame.
     void flushTexts();
     void showPicture(ferrovane::CrawlPicture which, const QPixmap& picture);
+    // The bar's value is paced as the texts are (a busy crawl turns it busy and back on nearly
+    // every page); whether it shows is not.
     void showProgressBar(bool visible, const ferrovane::ProgressBarState& bar);
+    void applyProgressBar(const ferrovane::ProgressBarState& bar);
     void showAddressCounters();
     void applyAddressCounters();
     void showFiledAddresses(const QList<ferrovane::FiledAddress>& addresses);
@@ -451,5 +454,7 @@ private:
     std::array<FrameGate, ferrovane::kCrawlTextCount> m_textGates;
     std::array<QString, ferrovane::kCrawlTextCount> m_textsWaiting;
     FrameGate m_countersGate;
+    FrameGate m_barGate;
+    ferrovane::ProgressBarState m_barWaiting;
     bool m_inFrameRepaint = false;
 };

@@ -240,14 +240,22 @@ void Dlg_Dumper::showPicture(CrawlPicture which, const QPixmap& picture)
 
 void Dlg_Dumper::showProgressBar(bool visible, const ferrovane::ProgressBarState& bar)
 {
+    if (m_barGate.admit(m_paced))
+        applyProgressBar(bar);
+    else
+        m_barWaiting = bar;
+    if (m_ProgressBar1->isVisibleTo(this) != visible)
+        m_ProgressBar1->setVisible(visible);
+}
+
+void Dlg_Dumper::applyProgressBar(const ferrovane::ProgressBarState& bar)
+{
     if (bar.maximum == 0) {
         m_ProgressBar1->setRange(0, 0);
     } else {
         m_ProgressBar1->setRange(0, int(bar.maximum));
         m_ProgressBar1->setValue(int(bar.value));
     }
-    if (m_ProgressBar1->isVisibleTo(this) != visible)
-        m_ProgressBar1->setVisible(visible);
 }
 
 void Dlg_Dumper::showAddressCounters()

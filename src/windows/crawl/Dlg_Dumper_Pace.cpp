@@ -63,6 +63,8 @@ void Dlg_Dumper::flushTexts()
             applyText(ferrovane::CrawlText(i), std::exchange(m_textsWaiting[i], {}));
     if (std::exchange(m_countersGate, {}).waiting)
         applyAddressCounters();
+    if (std::exchange(m_barGate, {}).waiting)
+        applyProgressBar(m_barWaiting);
 }
 
 bool Dlg_Dumper::event(QEvent* event)
