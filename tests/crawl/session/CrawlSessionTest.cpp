@@ -673,7 +673,7 @@ TEST_P(FailingRowCrawl, AFailingRowHasOneConnectionAtATimeAndTheOthersGoOnMeanwh
         return n;
     };
     QObject::connect(&session.queue(), &QAbstractItemModel::dataChanged, &session, [&] {
-        for (const QByteArray path : {QByteArray("/reset.html"), QByteArray("/early.html")})
+        for (const QByteArray& path : {QByteArray("/reset.html"), QByteArray("/early.html")})
             mostFetching[path] = std::max(mostFetching[path], fetching(path));
     });
     start(server.url(), 6);

@@ -150,10 +150,12 @@ TEST_F(CrawlWindowTest, ADocumentationTreeFilesItsRealAddressesAndOnlyMalformedO
     typeAndReturn(w, QStringLiteral("http://%1/index.html").arg(nginx.host()));
     ASSERT_TRUE(waitIdle(w, 60000));
     nginx.stop();
-    for (const auto& [path, text] : kDocumentationTree)
-        if (QByteArrayView(path).endsWith(".html"))
+    for (const auto& [path, text] : kDocumentationTree) {
+        if (QByteArrayView(path).endsWith(".html")) {
             EXPECT_TRUE(nginx.requests().contains(QStringLiteral("GET /%1 200").arg(QLatin1String(path))))
                 << path;
+        }
+    }
 
     const QStringList valid = listTexts(w->LB_AddrList());
     EXPECT_EQ(
