@@ -72,6 +72,11 @@ public:
     // Where the connection is in the crawl. It changes only through the connection's own steps
     // and the few calls below, which are the pool's.
     const ferrovane::engine::ConnectionState& State() const { return m_state; }
+    // The row of the page at the pool; with a request ahead, QueueIndex is already the next row.
+    qint64 PageIndex() const
+    {
+        return m_state.is(ferrovane::engine::ConnectionState::Phase::Ahead) ? m_pageRequest.queueIndex : QueueIndex;
+    }
     // The pool starts the connection: it claims its first row (connection 0 the row it holds).
     void Start();
     // The user's cancel: the connection closes at its next step.

@@ -155,7 +155,7 @@ protected:
         QSet<QString> paths;
         for (int i = 0; i <= session.pool().upperBound(); ++i)
             if (const std::shared_ptr<HTTP_Socket>& s = session.pool().at(i); s && s->State().isAnalysing())
-                paths.insert(QUrl(session.queue().cell(int(s->QueueIndex), QueueRow::URL)).path());
+                paths.insert(QUrl(session.queue().cell(int(s->PageIndex()), QueueRow::URL)).path());
         return paths;
     }
 
