@@ -101,15 +101,20 @@ LinkMatch cURLExtractor::Search(const QString& text, qsizetype position)
                           && m_source.size() == text.size();
     if (!sameText) {
         m_source = text;
-        m_text = text;
-        if (!QStringView(text).isValidUtf16()) {
-            QChar* c = m_text.data();
-            for (qsizetype i = 0; i < m_text.size(); ++i) {
-                if (c[i].isHighSurrogate() && i + 1 < m_text.size() && c[i + 1].isLowSurrogate())
+        if (QStringView(text).isValidUtf16()) {
+            m_text = text;
+        } else {
+            // Repaired while the last copy is still held: the searches know a text by where its
+            // characters lie, so the new copy must never take the old one's place.
+            QString repaired = text;
+            QChar* c = repaired.data();
+            for (qsizetype i = 0; i < repaired.size(); ++i) {
+                if (c[i].isHighSurrogate() && i + 1 < repaired.size() && c[i + 1].isLowSurrogate())
                     ++i;
                 else if (c[i].isSurrogate())
                     c[i] = QChar::ReplacementCharacter;
             }
+            m_text = std::move(repaired);
         }
     }
     m_position = position;

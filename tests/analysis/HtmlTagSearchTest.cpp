@@ -122,3 +122,25 @@ TEST(HtmlTagSearch, TheExtractorWalksAPageAsTheRegularExpressionDoes)
     EXPECT_EQ(links, (QStringList{"one.html", "z", "three.html", "four.html", "five.html", "seven.html",
                                   "eight.html"}));
 }
+
+TEST(HtmlTagSearch, PagesOfOneLengthThatNeedRepairEachFindTheirOwnLinks)
+{
+    // A lone surrogate makes the extractor search a repaired copy; the copy of one page must never
+    // pass for the copy of the page before it.
+    cURLExtractor extractor;
+    extractor.SetPattern(QStringLiteral("A"), QStringLiteral("HREF"), HTTP_Socket::kRegexHTML);
+    const auto linksOf = [&](const QString& page) {
+        QStringList links;
+        for (LinkMatch m = extractor.Search(page); m.hasMatch(); m = extractor.SearchNext())
+            links << m.captured(2);
+        return links;
+    };
+    for (int i = 0; i < 20; ++i) {
+        const QString first = QStringLiteral("<a href=one.html> \xD800 <a href=two.html>");
+        // Its tags where the first page has none.
+        const QString second = QStringLiteral("\xD800 <b>bb</b> <a href=444.html> xxxxxxx");
+        ASSERT_EQ(first.size(), second.size());
+        EXPECT_EQ(linksOf(first), (QStringList{"one.html", "two.html"})) << i;
+        EXPECT_EQ(linksOf(second), QStringList{"444.html"}) << i;
+    }
+}
