@@ -66,14 +66,6 @@ const QString& lineTime(LineTime& cache, const QDateTime& when)
     return cache.text;
 }
 
-bool hasControlCharacter(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void HTTP_Socket::HTTP_Log(const QString& message)
@@ -93,8 +85,8 @@ void HTTP_Socket::HTTP_Log(const QString& message)
             if (CurrentPort != 0)
                 line.append(u':').append(QString::number(CurrentPort));
             line.append(QLatin1String("] ")).append(message);
-            if (hasControlCharacter(line))
-                line = encodeControlCharacters(line);
+            // Returns the line itself when it holds no control character.
+            line = encodeControlCharacters(line);
         }
         line.append(u'\n');
         append(file, ferrovane::logHost().Folder_ConnectionLogs, "Connection Log ", now, line.toUtf8());
