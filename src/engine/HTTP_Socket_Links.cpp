@@ -281,10 +281,8 @@ void HTTP_Socket::Page_EndAhead()
         return;
     Request_Swap(m_pageRequest);
     m_pageRequest = {};
+    // A cancel closes the connection at the end of the page's apply, once.
     m_state.moveTo(Phase::Working);
-    // As a claim would.
-    if (UserCancelRequested())
-        HTTP_Close();
 }
 
 bool HTTP_Socket::Page_KeepForLater(std::function<void()> event)
