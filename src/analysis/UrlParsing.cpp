@@ -305,14 +305,9 @@ QString browserForm(const QString& link)
 
 QString trimmedLink(const QString& link)
 {
-    qsizetype first = 0;
-    qsizetype end = link.size();
-    while (first < end && link[first].unicode() <= 0x20)
-        ++first;
-    while (end > first && link[end - 1].unicode() <= 0x20)
-        --end;
+    const QStringView kept = text::trimmedWhere(link, [](QChar c) { return c.unicode() <= 0x20; });
     // Nothing to cut, as for nearly every link: the same text, shared.
-    return link.mid(first, end - first);
+    return kept.size() == link.size() ? link : kept.toString();
 }
 
 std::optional<QString> resolveLink(const QString& link, const QUrl& base)
