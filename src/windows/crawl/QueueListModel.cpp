@@ -143,7 +143,7 @@ int QueueListModel::rowCount(const QModelIndex& parent) const
 
 int QueueListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_source ? 0 : m_source->columnCount();
+    return parent.isValid() || !m_source ? 0 : m_columns;
 }
 
 QVariant QueueListModel::data(const QModelIndex& index, int role) const
