@@ -31,7 +31,8 @@ void HTTP_Socket::Link_Resolve(const QString& url)
 
 namespace {
 
-bool sameText(const QString& a, const QString& b)
+// Equal texts, told cheaply when they share their characters.
+bool identical(const QString& a, const QString& b)
 {
     return a.isSharedWith(b) || a == b;
 }
@@ -41,9 +42,9 @@ bool sameText(const QString& a, const QString& b)
 QString HTTP_Socket::PageURL() const
 {
     PageAddress& c = m_pageAddress;
-    if (c.url.isNull() || c.port != CurrentPort || !sameText(c.file, CurrentPath)
-        || !sameText(c.directory, CurrentURL) || !sameText(c.host, CurrentHost)
-        || !sameText(c.protocol, CurrentProtocol)) {
+    if (c.url.isNull() || c.port != CurrentPort || !identical(c.file, CurrentPath)
+        || !identical(c.directory, CurrentURL) || !identical(c.host, CurrentHost)
+        || !identical(c.protocol, CurrentProtocol)) {
         QString url;
         url.reserve(CurrentProtocol.size() + CurrentHost.size() + 8 + CurrentURL.size() + CurrentPath.size());
         url.append(CurrentProtocol).append(CurrentHost);
