@@ -298,10 +298,20 @@ bool HTTP_Socket::Page_KeepForLater(std::function<void()> event)
 
 HTTP_Socket::RequestState HTTP_Socket::Request_Now() const
 {
-    return {QueueIndex,     CurrentReferer,   CurrentHost,          CurrentURL,
-            CurrentPath,    CurrentCommand,   CurrentProtocol,      CurrentPort,
-            Session_URL,    HTTP_Status_Code, CurrentContentHeader, CurrentDepthLevel,
-            LinkReferer,    LineBreak};
+    return {.queueIndex = QueueIndex,
+            .referer = CurrentReferer,
+            .host = CurrentHost,
+            .url = CurrentURL,
+            .path = CurrentPath,
+            .command = CurrentCommand,
+            .protocol = CurrentProtocol,
+            .port = CurrentPort,
+            .sessionUrl = Session_URL,
+            .statusCode = HTTP_Status_Code,
+            .contentHeader = CurrentContentHeader,
+            .depthLevel = CurrentDepthLevel,
+            .linkReferer = LinkReferer,
+            .lineBreak = LineBreak};
 }
 
 void HTTP_Socket::Request_Swap(RequestState& o)
