@@ -113,20 +113,20 @@ PageFindings analysePage(const PageJob& job)
         return all;
     }();
     RecordingSink sink(found.steps);
-    size_t searchNo = 0;
-    const auto run = [&](const SearchSpec& search, const char* method) {
+    // names[at] belongs to the search at that place of the two tables one after the other.
+    const auto run = [&](const SearchSpec& search, size_t at, const char* method) {
         PageStep start;
         start.method = method;
         found.steps.push_back(std::move(start));
-        const Names& name = names[searchNo++];
+        const Names& name = names[at];
         searchPage(extractor, search.kind, page, name.tag, name.attribute, job.templates[search.templ],
                    context, sink);
     };
-    for (const SearchSpec& search : kResourceSearches)
-        run(search, "Link_SeekData");
+    for (size_t i = 0; i < std::size(kResourceSearches); ++i)
+        run(kResourceSearches[i], i, "Link_SeekData");
     if (pageLinksAllowed(job.gate))
-        for (const SearchSpec& search : kPageLinkSearches)
-            run(search, "Link_SeekLinks");
+        for (size_t i = 0; i < std::size(kPageLinkSearches); ++i)
+            run(kPageLinkSearches[i], std::size(kResourceSearches) + i, "Link_SeekLinks");
     if (job.extractMail)
         extractMailAddresses(page, [&found](const QString& address) { found.addresses << address; });
     return found;
