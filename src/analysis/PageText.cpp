@@ -233,7 +233,7 @@ bool attemptsAnAddress(QStringView token)
 // True when text holds none of the chains cleanPageText collapses: it then stays as it is, and
 // one scan finds that where the four steps each search the text. For a line break of signs
 // only, whose chains are found case-sensitively.
-bool holdsNoChain(QStringView text, QStringView lineBreak)
+static bool holdsNoChain(QStringView text, QStringView lineBreak)
 {
     if (lineBreak.isEmpty() || text::sensitivityFor(lineBreak) != Qt::CaseSensitive)
         return false;
