@@ -374,7 +374,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     touch();
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
         line.chop(1);
-    if (sameBytes(line.first(std::min<qsizetype>(line.size(), 5)), "HTTP/")) {
+    if (line.startsWith("HTTP/")) {
         resetReply();
         const qsizetype space = line.indexOf(' ');
         if (space > 0) {
