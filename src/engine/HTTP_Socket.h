@@ -191,6 +191,11 @@ private:
     // The reply in its parts: the client's whole reply, its headers on the row, its body; the
     // pre-check's HEAD reply and its verdict (none when the reply's status refused the file).
     void HTTP_TakeReply(const ferrovane::engine::Reply& reply);
+    // What every reply goes through, in pieces or whole: the watchdog, the counts, the contents
+    // log and the progress around take (the bytes kept), then readHead or readFull.
+    template <class Take, class Logged, class ReadHead, class ReadFull>
+    void HTTP_Intake(qint64 bytes, const Take& take, const Logged& logged, const ReadHead& readHead,
+                     const ReadFull& readFull);
     void HTTP_ReadHead(const ferrovane::engine::Reply& reply, qint64 bytes);
     void HTTP_JudgeHead(const std::optional<ferrovane::engine::HeadFacts>& facts);
     void HTTP_ReadReply(const ferrovane::engine::Reply& reply, qint64 bytes);

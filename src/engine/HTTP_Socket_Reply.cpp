@@ -70,50 +70,43 @@ void HTTP_Socket::Event_ContentReceived(const QString&, qint64 httpStatus, const
     }
 }
 
-void HTTP_Socket::HTTP_TakeReply(const ferrovane::engine::Reply& reply)
+template <class Take, class Logged, class ReadHead, class ReadFull>
+void HTTP_Socket::HTTP_Intake(qint64 bytes, const Take& take, const Logged& logged, const ReadHead& readHead,
+                              const ReadFull& readFull)
 {
-    namespace engine = ferrovane::engine;
     guarded(QStringLiteral("[HTTP_Socket] DataAvailable (event)"), [&] {
         Trace("DataAvailable", QStringLiteral("IN"));
         if (HTTPTimeOut)
             HTTPTimeOut->Reset();
-        const qint64 bytes = engine::replyTextSize(reply);
-        m_replyInHand = bytes;
+        take();
         notNil(InterfaceHandler)->Send_UpdateTotalDownloaded(bytes);
         if (Prefs_LogAllContents == 1)
-            HTTP_LogFullContents(engine::replyText(reply));
+            HTTP_LogFullContents(logged());
         UpdateProgressData();
         LineBreak = crlf;
         if (CurrentCommand == u"HEAD")
-            HTTP_ReadHead(reply, bytes);
+            readHead();
         else
-            HTTP_ReadReply(reply, bytes);
+            readFull();
         Trace("DataAvailable", QStringLiteral("OUT"));
         if (UserCancelRequested())
             HTTP_Close();
     });
 }
 
+void HTTP_Socket::HTTP_TakeReply(const ferrovane::engine::Reply& reply)
+{
+    const qint64 bytes = ferrovane::engine::replyTextSize(reply);
+    HTTP_Intake(
+        bytes, [&] { m_replyInHand = bytes; }, [&] { return ferrovane::engine::replyText(reply); },
+        [&] { HTTP_ReadHead(reply, bytes); }, [&] { HTTP_ReadReply(reply, bytes); });
+}
+
 void HTTP_Socket::HTTP_ProcessData(const QByteArray& data)
 {
-    guarded(QStringLiteral("[HTTP_Socket] DataAvailable (event)"), [&] {
-        Trace("DataAvailable", QStringLiteral("IN"));
-        if (HTTPTimeOut)
-            HTTPTimeOut->Reset();
-        HTTP_Buffer += data;
-        notNil(InterfaceHandler)->Send_UpdateTotalDownloaded(data.size());
-        if (Prefs_LogAllContents == 1)
-            HTTP_LogFullContents(data);
-        UpdateProgressData();
-        LineBreak = crlf;
-        if (CurrentCommand == u"HEAD")
-            HTTP_ReadParseHeader();
-        else
-            HTTP_ReadParseFull();
-        Trace("DataAvailable", QStringLiteral("OUT"));
-        if (UserCancelRequested())
-            HTTP_Close();
-    });
+    HTTP_Intake(
+        data.size(), [&] { HTTP_Buffer += data; }, [&] { return data; }, [&] { HTTP_ReadParseHeader(); },
+        [&] { HTTP_ReadParseFull(); });
 }
 
 void HTTP_Socket::UpdateProgressData()
