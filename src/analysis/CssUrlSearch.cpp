@@ -9,6 +9,7 @@ namespace {
 using patterns::isBlank;
 using patterns::skip;
 using patterns::skipChar;
+using patterns::skipQuotes;
 
 // [^\s#"']
 bool isLinkChar(QChar c)
@@ -47,7 +48,7 @@ CssUrlMatch CssUrlSearch::find(QStringView text, qsizetype from)
         qsizetype p = skip(text, s + 3, isBlank);
         if (p >= n || text[p] != u'(')
             continue;
-        p = skip(text, skipChar(text, skipChar(text, p + 1, u'"'), u'\''), isBlank);
+        p = skip(text, skipQuotes(text, p + 1), isBlank);
         if (p >= n || !isLinkChar(text[p]))
             continue;
         if (!(p >= m_runStart && p < m_runEnd)) {
@@ -60,7 +61,7 @@ CssUrlMatch CssUrlSearch::find(QStringView text, qsizetype from)
             }
             m_runStart = p;
             m_runEnd = e;
-            const qsizetype t = skipChar(text, skipChar(text, skip(text, e, isBlank), u'"'), u'\'');
+            const qsizetype t = skipQuotes(text, skip(text, e, isBlank));
             m_closingEnd = t < n && text[t] == u')' ? t + 1 : -1;
         }
         CssUrlMatch m;

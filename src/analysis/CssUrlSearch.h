@@ -35,6 +35,12 @@ inline qsizetype skipChar(QStringView text, qsizetype at, char16_t c)
     return at;
 }
 
+// The templates' "*'* after a name or a link: any double quotes, then any single quotes.
+inline qsizetype skipQuotes(QStringView text, qsizetype at)
+{
+    return skipChar(text, skipChar(text, at, u'"'), u'\'');
+}
+
 } // namespace patterns
 
 // One match: [start, end) of the whole match (index 0) and of groups 1 to 3.

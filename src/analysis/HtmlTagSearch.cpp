@@ -47,7 +47,7 @@ qsizetype linkStart(QStringView text, qsizetype at)
     at = skip(text, at, isBlank);
     if (at >= text.size() || text[at] != u'=')
         return -1;
-    at = skip(text, skipChar(text, skipChar(text, skip(text, at + 1, isBlank), u'"'), u'\''), isBlank);
+    at = skip(text, skipQuotes(text, skip(text, at + 1, isBlank)), isBlank);
     return at < text.size() && isLinkChar(text[at]) ? at : -1;
 }
 
@@ -137,8 +137,7 @@ CssUrlMatch HtmlTagSearch::find(QStringView text, qsizetype from)
         qsizetype end = link;
         while (end < n && isLinkChar(text[end]))
             ++end;
-        const qsizetype close = skipChar(
-            text, skipChar(text, skipChar(text, skip(text, end, isBlank), u'"'), u'\''), u'>');
+        const qsizetype close = skipChar(text, skipQuotes(text, skip(text, end, isBlank)), u'>');
         m_next = size_t(open - m_opens.cbegin()) + 1;
         CssUrlMatch m;
         m.found = true;
