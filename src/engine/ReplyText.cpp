@@ -112,21 +112,31 @@ constexpr QByteArrayView kStatusLineStart("HTTP/1.1 ");
 
 } // namespace
 
+namespace {
+
+// The status line and the header lines, into room made for at least them.
+QByteArray& appendHeaderBlock(QByteArray& out, const Reply& reply)
+{
+    out.append(kStatusLineStart).append(QByteArray::number(reply.status)).append(' ').append(reply.reason);
+    for (const platform::HttpHeader& header : reply.headers)
+        out.append("\r\n").append(header.name).append(": ").append(header.value);
+    return out;
+}
+
+} // namespace
+
 QByteArray headerBlockOf(const Reply& reply)
 {
     QByteArray block;
     block.reserve(replyTextSize(reply) - reply.body.size());
-    block.append(kStatusLineStart).append(QByteArray::number(reply.status)).append(' ').append(reply.reason);
-    for (const platform::HttpHeader& header : reply.headers)
-        block.append("\r\n").append(header.name).append(": ").append(header.value);
-    return block;
+    return appendHeaderBlock(block, reply);
 }
 
 QByteArray replyText(const Reply& reply)
 {
-    QByteArray text = headerBlockOf(reply);
+    QByteArray text;
     text.reserve(replyTextSize(reply));
-    return text.append("\r\n\r\n").append(reply.body);
+    return appendHeaderBlock(text, reply).append("\r\n\r\n").append(reply.body);
 }
 
 qint64 replyTextSize(const Reply& reply)
