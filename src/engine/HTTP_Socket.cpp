@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QStringBuilder>
 
+#include "analysis/HtmlTagSearch.h"
 #include "base/Failure.h"
 #include "base/LogHost.h"
 #include "base/TextUtils.h"
@@ -23,8 +24,9 @@ using ferrovane::text::equalsIgnoringCase;
 namespace Col = ferrovane::QueueColumn;
 using Phase = ferrovane::engine::ConnectionState::Phase;
 
-const QString HTTP_Socket::kRegexHTML = QStringLiteral(
-    R"re((<{-Tag-}[^>]+{-Attribute-}\s*=\s*"*\'*\s*)([^\s#"\'>]+)(\s*"*\'*>*))re");
+// The analysis's own text, defined in a header this file includes before this line, so it is
+// made first.
+const QString HTTP_Socket::kRegexHTML = ferrovane::analysis::kHtmlTagTemplate;
 const QString HTTP_Socket::kRegexCSS1 = QStringLiteral(
     R"re(({-Tag-}\s*{-Attribute-}\s*\("*'*\s*)([^\s#"']+)(\s*"*'*\)))re");
 const QString HTTP_Socket::kRegexCSS2 = QStringLiteral(
