@@ -239,6 +239,8 @@ void HTTP_Socket::Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, Q
     auto page = std::make_shared<ferrovane::engine::PageAnalyser>(
         std::move(job), ferrovane::engine::PageAnalyser::ReplyFacts{bytes, headers.contentType,
                                                                     headers.lastModified, fromBuffer});
+    // The next request leaves first: waking a worker for the page would hold it up.
+    Page_RequestAhead(fromBuffer);
     ferrovane::engine::PageAnalyser::start(
         std::move(page), [self = weak_from_this()](const ferrovane::engine::PageAnalyser& p) {
             // A connection dropped meanwhile (a cancel, the
@@ -246,7 +248,6 @@ void HTTP_Socket::Page_Analyse(const ferrovane::engine::ReplyHeaders& headers, Q
             if (const std::shared_ptr<HTTP_Socket> s = self.lock())
                 s->Page_Apply(p);
         });
-    Page_RequestAhead(fromBuffer);
 }
 
 void HTTP_Socket::Page_RequestAhead(bool fromBuffer)
