@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -51,25 +52,25 @@ public:
     }
 
 private:
-    // On the application's thread, an applied page. Freeing a page here costs less than handing it
-    // over, but the findings of a long page are many small texts: freeing them would hold this
-    // thread up for tens of milliseconds, so they are freed on the pool, by the next worker or by
-    // one started for them.
-    void release(std::shared_ptr<PageAnalyser> page)
+    // On the application's thread, the pages just applied. Their jobs, bodies and findings are
+    // many small blocks, freed on the pool, after the worker's next page: by a worker started for
+    // a page anyway, or by one started for them once they are many or one holds a long page.
+    void release(std::vector<std::shared_ptr<PageAnalyser>>& pages, bool holdsLong)
     {
-        constexpr std::size_t kLongFindings = 4096;
-        if (!page || page.use_count() != 1 || !page->findings()
-            || page->findings()->steps.size() < kLongFindings)
-            return;
+        constexpr std::size_t kManySpent = 64;
         bool startWorker = false;
         {
             const std::lock_guard lock(m_mutex);
-            m_spent.push_back(std::move(page));
-            if (m_workers == 0) {
+            if (m_spent.empty())
+                m_spent.swap(pages);
+            else
+                std::move(pages.begin(), pages.end(), std::back_inserter(m_spent));
+            if (m_workers == 0 && (holdsLong || m_spent.size() >= kManySpent)) {
                 ++m_workers;
                 startWorker = true;
             }
         }
+        pages.clear();
         if (startWorker)
             startOneWorker();
     }
@@ -97,11 +98,12 @@ private:
                     return;
                 }
             }
-            spent.clear();
+            // The next page first: freeing the spent ones does not delay its findings.
             if (next) {
                 next->page->analyse();
                 finished(std::move(*next));
             }
+            spent.clear();
         }
     }
 
@@ -130,21 +132,28 @@ private:
     // On the application's thread: the pages analysed meanwhile, in the order they were done.
     void applyDone()
     {
+        constexpr std::size_t kLongFindings = 4096;
+        std::vector<std::shared_ptr<PageAnalyser>> applied;
+        bool holdsLong = false;
         for (;;) {
             Handed page;
             {
                 const std::lock_guard lock(m_mutex);
                 if (m_done.empty()) {
                     m_applyPosted = false;
-                    return;
+                    break;
                 }
                 page = std::move(m_done.front());
                 m_done.pop_front();
             }
             page.apply(*page.page);
             page.apply = nullptr;
-            release(std::move(page.page));
+            if (page.page->findings() && page.page->findings()->steps.size() >= kLongFindings)
+                holdsLong = true;
+            applied.push_back(std::move(page.page));
         }
+        if (!applied.empty())
+            release(applied, holdsLong);
     }
 
     std::mutex m_mutex;
