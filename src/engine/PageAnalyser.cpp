@@ -40,9 +40,10 @@ public:
         {
             const std::lock_guard lock(m_mutex);
             m_waiting.push_back(std::move(page));
-            // Every running worker is busy with a page and takes the next waiting one; a worker
-            // more is woken only when pages would wait for more than that.
-            if (m_workers < maxWorkers() && qsizetype(m_waiting.size()) > m_workers) {
+            // Every running worker is busy with a page and takes the next two waiting ones in
+            // turn: waking a thread costs the application's thread more than an analysis waits.
+            // A worker more is woken only when pages would wait for more than that.
+            if (m_workers < maxWorkers() && qsizetype(m_waiting.size()) > 2 * m_workers) {
                 ++m_workers;
                 startWorker = true;
             }
