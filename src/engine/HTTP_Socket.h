@@ -300,6 +300,16 @@ private:
     const QString& IdText() const;
     mutable qint64 m_idTextOf = -1;
     mutable QString m_idText;
+    // A status text of every request, "[number] " and a catalogue text, made again only when the
+    // number or the text changes.
+    struct NumberedText {
+        qint64 of = -1;
+        QString part;
+        QString text;
+    };
+    const QString& Numbered(NumberedText& cache, bool padded, const QString& part) const;
+    NumberedText m_waitingForReply;
+    NumberedText m_waitingRow;
 
     // Current request.
     QString CurrentCommand;
