@@ -310,6 +310,14 @@ private:
     const QString& Numbered(NumberedText& cache, bool padded, const QString& part) const;
     NumberedText m_waitingForReply;
     NumberedText m_waitingRow;
+    // The host and port part of a connection log line, made again when the host or port changes.
+    struct LogPlace {
+        QString host;
+        qint64 port = 0;
+        QString text;
+    };
+    const QString& HTTP_LogPlace();
+    LogPlace m_logPlace;
 
     // Current request.
     QString CurrentCommand;
