@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "TestHttpServer.h"
@@ -91,4 +92,17 @@ TEST(PageRoad, AnAppliedPageIsLetGoOnThePoolOnceAWorkerRunsAgain)
     PageAnalyser::start(tracked(QStringLiteral("Second")), apply);
     ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 2 && counts->freed >= 1; }));
     EXPECT_EQ(counts->freedAtHome, 0);
+}
+
+TEST(PageRoad, APageHandedAfterTheWorkersLeftThePoolStartsOneAgain)
+{
+    int applied = 0;
+    const auto apply = [&](const PageAnalyser&) { ++applied; };
+    PageAnalyser::start(page(QStringLiteral("Before")), apply);
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 1; }));
+    // The parked worker gives its thread back.
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    PageAnalyser::start(page(QStringLiteral("After")), apply);
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 2; }));
 }
