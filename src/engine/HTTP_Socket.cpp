@@ -164,18 +164,27 @@ void HTTP_Socket::FetchOwnRow()
     HTTP_Retrieve();
 }
 
+const QString& HTTP_Socket::Numbered(NumberedText& cache, bool padded, const QString& part) const
+{
+    // The text kept holds its block, so a text at the same place is the same text.
+    if (cache.of != id || cache.text.isNull() || cache.part.constData() != part.constData()
+        || cache.part.size() != part.size()) {
+        cache.of = id;
+        cache.part = part;
+        cache.text = u'[' % (padded ? IdText() : QString::number(id)) % QLatin1StringView("] ") % part;
+    }
+    return cache.text;
+}
+
 void HTTP_Socket::Event_SendingProgressed(qint64, qint64)
 {
     guarded(QStringLiteral("[HTTP_Socket] SendComplete (event)"), [&] {
         Trace("SendComplete", QStringLiteral("IN"));
         auto& h = *notNil(InterfaceHandler);
         if (CurrentCommand == u"GET" || Prefs_HeadBeforeGet == 0)
-            h.Send_UpdateProgress(u'[' % IdText() % QLatin1StringView("] ")
-                                  % Multilingua::kWaitingForReply());
+            h.Send_UpdateProgress(Numbered(m_waitingForReply, true, Multilingua::kWaitingForReply()));
         if (!equalsIgnoringCase(h.Send_GetListData(QueueIndex, Col::LockMark), Multilingua::kDone()))
-            h.Send_UpdateListRow(QueueIndex, Col::StatusText,
-                                 u'[' % QString::number(id) % QLatin1StringView("] ")
-                                     % Multilingua::kWaiting());
+            h.Send_UpdateListRow(QueueIndex, Col::StatusText, Numbered(m_waitingRow, false, Multilingua::kWaiting()));
         ImgStartChrono = QDateTime::currentMSecsSinceEpoch();
         if (HTTPTimeOut)
             HTTPTimeOut->Reset();

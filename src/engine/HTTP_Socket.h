@@ -300,6 +300,24 @@ private:
     const QString& IdText() const;
     mutable qint64 m_idTextOf = -1;
     mutable QString m_idText;
+    // A status text of every request, "[number] " and a catalogue text, made again only when the
+    // number or the text changes.
+    struct NumberedText {
+        qint64 of = -1;
+        QString part;
+        QString text;
+    };
+    const QString& Numbered(NumberedText& cache, bool padded, const QString& part) const;
+    NumberedText m_waitingForReply;
+    NumberedText m_waitingRow;
+    // The host and port part of a connection log line, made again when the host or port changes.
+    struct LogPlace {
+        QString host;
+        qint64 port = 0;
+        QString text;
+    };
+    const QString& HTTP_LogPlace();
+    LogPlace m_logPlace;
 
     // Current request.
     QString CurrentCommand;

@@ -164,8 +164,8 @@ bool HTTP_Socket::Link_isKeyKnown(const QString& key)
 
 namespace {
 
-// Cells copied from one another share their text, and most are empty: they are told equal
-// without reading them.
+// Cells copied from one another share their text, also the literal texts that own no block,
+// and most are empty: they are told equal without reading them.
 bool sameCells(const ferrovane::StringTable& a, const ferrovane::StringTable& b)
 {
     if (a.lastRow() != b.lastRow() || a.lastColumn() != b.lastColumn())
@@ -173,7 +173,7 @@ bool sameCells(const ferrovane::StringTable& a, const ferrovane::StringTable& b)
     for (int r = 0; r <= a.lastRow(); ++r)
         for (int c = 0; c <= a.lastColumn(); ++c)
             if (const QString& x = a.at(r, c), &y = b.at(r, c);
-                x.size() != y.size() || (!x.isEmpty() && !x.isSharedWith(y) && x != y))
+                x.size() != y.size() || (!x.isEmpty() && x.constData() != y.constData() && x != y))
                 return false;
     return true;
 }

@@ -78,19 +78,33 @@ void HTTP_Socket::HTTP_Log(const QString& message)
         const QDateTime now = ferrovane::platform::now();
         QString line;
         if (!message.isEmpty()) {
-            line.reserve(48 + CurrentHost.size() + message.size());
+            const QString& place = HTTP_LogPlace();
+            line.reserve(32 + place.size() + message.size());
             line.append(u'[').append(IdText()).append(QLatin1String("] "));
             line.append(lineTime(stamp, now));
-            line.append(QLatin1String(" [")).append(CurrentHost);
-            if (CurrentPort != 0)
-                line.append(u':').append(QString::number(CurrentPort));
-            line.append(QLatin1String("] ")).append(message);
-            // Returns the line itself when it holds no control character.
-            line = encodeControlCharacters(line);
+            // Only the host and the message may hold control characters; the encoding returns
+            // the message itself when it holds none.
+            line.append(place).append(encodeControlCharacters(message));
         }
         line.append(u'\n');
         append(file, ferrovane::logHost().Folder_ConnectionLogs, "Connection Log ", now, line.toUtf8());
     });
+}
+
+const QString& HTTP_Socket::HTTP_LogPlace()
+{
+    // The host kept holds its block, so a host at the same place is the same host.
+    LogPlace& c = m_logPlace;
+    if (c.text.isNull() || c.port != CurrentPort || c.host.constData() != CurrentHost.constData()
+        || c.host.size() != CurrentHost.size()) {
+        c.host = CurrentHost;
+        c.port = CurrentPort;
+        QString text = QLatin1String(" [") + CurrentHost;
+        if (CurrentPort != 0)
+            text.append(u':').append(QString::number(CurrentPort));
+        c.text = encodeControlCharacters(text.append(QLatin1String("] ")));
+    }
+    return c.text;
 }
 
 void HTTP_Socket::HTTP_LogFullContents(const QByteArray& text)

@@ -1,7 +1,10 @@
 #include "engine/PageAnalyser.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -17,7 +20,8 @@
 namespace ferrovane::engine {
 
 // The pages between the connections and the pool. Running workers take the waiting pages in turn,
-// so a page that a running worker will reach soon wakes no thread; the analysed pages go back in
+// so a page that a running worker will reach soon wakes no thread, and a worker with no page left
+// stays parked for a moment, to be woken without the pool's queue; the analysed pages go back in
 // one queued call while the application's thread has not taken the last ones yet.
 class PageAnalyser::Road {
 public:
@@ -35,48 +39,62 @@ public:
 
     void hand(Handed page)
     {
-        bool startWorker = false;
+        Wake wake = Wake::None;
         {
             const std::lock_guard lock(m_mutex);
             m_waiting.push_back(std::move(page));
-            // Every running worker is busy with a page and takes the next waiting one; a worker
-            // more is woken only when pages would wait for more than that.
-            if (m_workers < maxWorkers() && qsizetype(m_waiting.size()) > m_workers) {
-                ++m_workers;
-                startWorker = true;
-            }
+            // Every busy worker takes the next two waiting pages in turn: waking a thread costs
+            // the application's thread more than an analysis waits. A worker more is woken only
+            // when pages would wait for more than that.
+            if (qsizetype(m_waiting.size()) > 2 * qsizetype(m_workers - m_parked))
+                wake = wakeLocked();
         }
-        if (startWorker)
-            startOneWorker();
+        rouse(wake);
     }
 
 private:
-    // On the application's thread, an applied page. Freeing a page here costs less than handing it
-    // over, but the findings of a long page are many small texts: freeing them would hold this
-    // thread up for tens of milliseconds, so they are freed on the pool, by the next worker or by
-    // one started for them.
-    void release(std::shared_ptr<PageAnalyser> page)
+    // On the application's thread, the pages just applied. Their jobs, bodies and findings are
+    // many small blocks, freed on the pool, after the worker's next page: by a worker woken for
+    // a page anyway, or by one woken for them once they are many or one holds a long page.
+    void release(std::vector<std::shared_ptr<PageAnalyser>>& pages, bool holdsLong)
     {
-        constexpr std::size_t kLongFindings = 4096;
-        if (!page || page.use_count() != 1 || !page->findings()
-            || page->findings()->steps.size() < kLongFindings)
-            return;
-        bool startWorker = false;
+        constexpr std::size_t kManySpent = 64;
+        Wake wake = Wake::None;
         {
             const std::lock_guard lock(m_mutex);
-            m_spent.push_back(std::move(page));
-            if (m_workers == 0) {
-                ++m_workers;
-                startWorker = true;
-            }
+            if (m_spent.empty())
+                m_spent.swap(pages);
+            else
+                std::move(pages.begin(), pages.end(), std::back_inserter(m_spent));
+            if (m_workers == m_parked && (holdsLong || m_spent.size() >= kManySpent))
+                wake = wakeLocked();
         }
-        if (startWorker)
-            startOneWorker();
+        pages.clear();
+        rouse(wake);
     }
 
-    void startOneWorker()
+    enum class Wake { None, Parked, New };
+
+    // With the lock held: a parked worker is woken before a thread more is started.
+    Wake wakeLocked()
     {
-        QThreadPool::globalInstance()->start(ferrovane::handedOver([this] { work(); }));
+        if (m_parked > 0) {
+            --m_parked;
+            ++m_wakeCalls;
+            return Wake::Parked;
+        }
+        if (m_workers >= maxWorkers())
+            return Wake::None;
+        ++m_workers;
+        return Wake::New;
+    }
+
+    void rouse(Wake wake)
+    {
+        if (wake == Wake::Parked)
+            m_wakeUp.notify_one();
+        else if (wake == Wake::New)
+            QThreadPool::globalInstance()->start(ferrovane::handedOver([this] { work(); }));
     }
 
     int maxWorkers() const { return std::max(1, QThreadPool::globalInstance()->maxThreadCount()); }
@@ -87,21 +105,31 @@ private:
             std::vector<std::shared_ptr<PageAnalyser>> spent;
             std::optional<Handed> next;
             {
-                const std::lock_guard lock(m_mutex);
+                std::unique_lock lock(m_mutex);
                 spent.swap(m_spent);
                 if (!m_waiting.empty()) {
                     next.emplace(std::move(m_waiting.front()));
                     m_waiting.pop_front();
                 } else if (spent.empty()) {
+                    // A crawl's next page comes soon: a parked worker is woken by the condition
+                    // alone, which costs the waking thread less than the pool's queue does.
+                    // Idle for longer, it gives its thread back to the pool.
+                    ++m_parked;
+                    if (m_wakeUp.wait_for(lock, kParked, [this] { return m_wakeCalls > 0; })) {
+                        --m_wakeCalls;
+                        continue;
+                    }
+                    --m_parked;
                     --m_workers;
                     return;
                 }
             }
-            spent.clear();
+            // The next page first: freeing the spent ones does not delay its findings.
             if (next) {
                 next->page->analyse();
                 finished(std::move(*next));
             }
+            spent.clear();
         }
     }
 
@@ -130,28 +158,40 @@ private:
     // On the application's thread: the pages analysed meanwhile, in the order they were done.
     void applyDone()
     {
+        constexpr std::size_t kLongFindings = 4096;
+        std::vector<std::shared_ptr<PageAnalyser>> applied;
+        bool holdsLong = false;
         for (;;) {
             Handed page;
             {
                 const std::lock_guard lock(m_mutex);
                 if (m_done.empty()) {
                     m_applyPosted = false;
-                    return;
+                    break;
                 }
                 page = std::move(m_done.front());
                 m_done.pop_front();
             }
             page.apply(*page.page);
             page.apply = nullptr;
-            release(std::move(page.page));
+            if (page.page->findings() && page.page->findings()->steps.size() >= kLongFindings)
+                holdsLong = true;
+            applied.push_back(std::move(page.page));
         }
+        if (!applied.empty())
+            release(applied, holdsLong);
     }
 
     std::mutex m_mutex;
     std::deque<Handed> m_waiting;
     std::deque<Handed> m_done;
     std::vector<std::shared_ptr<PageAnalyser>> m_spent;
-    int m_workers = 0;
+    // Far longer than a crawl waits between pages, short enough not to hold the pool up.
+    static constexpr std::chrono::milliseconds kParked{20};
+    std::condition_variable m_wakeUp;
+    int m_workers = 0; // running or parked
+    int m_parked = 0;  // waiting for m_wakeUp, not yet called
+    int m_wakeCalls = 0;
     bool m_applyPosted = false;
 };
 

@@ -30,7 +30,7 @@ public:
     const std::optional<analysis::PageFindings>& findings() const { return m_found; }
 
     // Analyses the page on the pool, then calls apply on the application's thread. The page is
-    // let go afterwards, on the pool when its findings are many.
+    // let go afterwards, on the pool.
     static void start(std::shared_ptr<PageAnalyser> page, std::function<void(const PageAnalyser&)> apply);
 
 private:

@@ -1,10 +1,12 @@
 // Pages handed to the pool together: each analysed and applied once, on the application's thread,
 // also a page handed while another is applied.
+#include <atomic>
 #include <map>
 #include <memory>
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "TestHttpServer.h"
@@ -60,4 +62,47 @@ TEST(PageRoad, PagesHandedTogetherAreEachAppliedOnceOnTheApplicationThread)
     for (const auto& [title, times] : applied)
         EXPECT_EQ(times, 1) << title.toStdString();
     EXPECT_EQ(applied.count(QStringLiteral("Late")), 1u);
+}
+
+TEST(PageRoad, AnAppliedPageIsLetGoOnThePoolOnceAWorkerRunsAgain)
+{
+    QThread* const home = QCoreApplication::instance()->thread();
+    // Shared with the deleters: a page may still be waiting to go when the test is over.
+    struct Counts {
+        std::atomic<int> freed{0};
+        std::atomic<int> freedAtHome{0};
+    };
+    const auto counts = std::make_shared<Counts>();
+    const auto tracked = [&](const QString& title) {
+        std::shared_ptr<PageAnalyser> made = page(title);
+        // The same page, let go through a deleter that tells on which thread it went.
+        auto* raw = new PageAnalyser(made->job(), PageAnalyser::ReplyFacts{});
+        return std::shared_ptr<PageAnalyser>(raw, [counts, home](PageAnalyser* p) {
+            if (QThread::currentThread() == home)
+                ++counts->freedAtHome;
+            ++counts->freed;
+            delete p;
+        });
+    };
+    int applied = 0;
+    const auto apply = [&](const PageAnalyser&) { ++applied; };
+    PageAnalyser::start(tracked(QStringLiteral("First")), apply);
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 1; }));
+    // The next page's worker lets the first go; the second waits for the page after it.
+    PageAnalyser::start(tracked(QStringLiteral("Second")), apply);
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 2 && counts->freed >= 1; }));
+    EXPECT_EQ(counts->freedAtHome, 0);
+}
+
+TEST(PageRoad, APageHandedAfterTheWorkersLeftThePoolStartsOneAgain)
+{
+    int applied = 0;
+    const auto apply = [&](const PageAnalyser&) { ++applied; };
+    PageAnalyser::start(page(QStringLiteral("Before")), apply);
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 1; }));
+    // The parked worker gives its thread back.
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    PageAnalyser::start(page(QStringLiteral("After")), apply);
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 2; }));
 }
