@@ -159,6 +159,7 @@ private:
     void applyDone()
     {
         constexpr std::size_t kLongFindings = 4096;
+        constexpr qsizetype kLongBody = qsizetype(1) << 20;
         std::vector<std::shared_ptr<PageAnalyser>> applied;
         bool holdsLong = false;
         for (;;) {
@@ -174,7 +175,9 @@ private:
             }
             page.apply(*page.page);
             page.apply = nullptr;
-            if (page.page->findings() && page.page->findings()->steps.size() >= kLongFindings)
+            // A long page is not kept waiting for others: its findings or its body are large.
+            if ((page.page->findings() && page.page->findings()->steps.size() >= kLongFindings)
+                || page.page->job().body.size() >= kLongBody)
                 holdsLong = true;
             applied.push_back(std::move(page.page));
         }

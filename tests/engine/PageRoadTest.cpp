@@ -31,6 +31,26 @@ std::shared_ptr<PageAnalyser> page(const QString& title)
     return std::make_shared<PageAnalyser>(std::move(job), PageAnalyser::ReplyFacts{});
 }
 
+// Shared with the deleters: a page may still be waiting to go when the test is over.
+struct FreedCounts {
+    std::atomic<int> freed{0};
+    std::atomic<int> freedAtHome{0};
+};
+
+// The page of the job, let go through a deleter that tells on which thread it went.
+std::shared_ptr<PageAnalyser> tracked(const ferrovane::analysis::PageJob& job,
+                                      const std::shared_ptr<FreedCounts>& counts)
+{
+    QThread* const home = QCoreApplication::instance()->thread();
+    auto* raw = new PageAnalyser(job, PageAnalyser::ReplyFacts{});
+    return std::shared_ptr<PageAnalyser>(raw, [counts, home](PageAnalyser* p) {
+        if (QThread::currentThread() == home)
+            ++counts->freedAtHome;
+        ++counts->freed;
+        delete p;
+    });
+}
+
 } // namespace
 
 TEST(PageRoad, PagesHandedTogetherAreEachAppliedOnceOnTheApplicationThread)
@@ -66,30 +86,13 @@ TEST(PageRoad, PagesHandedTogetherAreEachAppliedOnceOnTheApplicationThread)
 
 TEST(PageRoad, AnAppliedPageIsLetGoOnThePoolOnceAWorkerRunsAgain)
 {
-    QThread* const home = QCoreApplication::instance()->thread();
-    // Shared with the deleters: a page may still be waiting to go when the test is over.
-    struct Counts {
-        std::atomic<int> freed{0};
-        std::atomic<int> freedAtHome{0};
-    };
-    const auto counts = std::make_shared<Counts>();
-    const auto tracked = [&](const QString& title) {
-        std::shared_ptr<PageAnalyser> made = page(title);
-        // The same page, let go through a deleter that tells on which thread it went.
-        auto* raw = new PageAnalyser(made->job(), PageAnalyser::ReplyFacts{});
-        return std::shared_ptr<PageAnalyser>(raw, [counts, home](PageAnalyser* p) {
-            if (QThread::currentThread() == home)
-                ++counts->freedAtHome;
-            ++counts->freed;
-            delete p;
-        });
-    };
+    const auto counts = std::make_shared<FreedCounts>();
     int applied = 0;
     const auto apply = [&](const PageAnalyser&) { ++applied; };
-    PageAnalyser::start(tracked(QStringLiteral("First")), apply);
+    PageAnalyser::start(tracked(page(QStringLiteral("First"))->job(), counts), apply);
     ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 1; }));
     // The next page's worker lets the first go; the second waits for the page after it.
-    PageAnalyser::start(tracked(QStringLiteral("Second")), apply);
+    PageAnalyser::start(tracked(page(QStringLiteral("Second"))->job(), counts), apply);
     ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 2 && counts->freed >= 1; }));
     EXPECT_EQ(counts->freedAtHome, 0);
 }
@@ -105,4 +108,17 @@ TEST(PageRoad, APageHandedAfterTheWorkersLeftThePoolStartsOneAgain)
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
     PageAnalyser::start(page(QStringLiteral("After")), apply);
     ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 2; }));
+}
+
+TEST(PageRoad, APageWithALargeBodyIsLetGoWithoutWaitingForTheNextPage)
+{
+    const auto counts = std::make_shared<FreedCounts>();
+    ferrovane::analysis::PageJob job = page(QStringLiteral("Large"))->job();
+    job.body.append(QByteArray(2 << 20, 'x'));
+    int applied = 0;
+    PageAnalyser::start(tracked(job, counts), [&](const PageAnalyser&) { ++applied; });
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return applied == 1; }));
+    // No page follows, as at the end of a crawl: its megabytes go all the same, off this thread.
+    ASSERT_TRUE(ferrovane::testing::waitUntil([&] { return counts->freed == 1; }));
+    EXPECT_EQ(counts->freedAtHome, 0);
 }
