@@ -21,6 +21,43 @@ bool sameBytes(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
 }
 
+// Equal with ASCII case ignored; wanted is ASCII, so Qt's comparison would say the same.
+bool sameName(QByteArrayView name, QByteArrayView wanted)
+{
+    if (name.size() != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] + 32) : name[i];
+        const char w = wanted[i] >= 'A' && wanted[i] <= 'Z' ? char(wanted[i] + 32) : wanted[i];
+        if (c != w)
+            return false;
+    }
+    return true;
+}
+
+// The number the text is, read as QByteArrayView::toLongLong reads it; plain digits, what
+// status codes and lengths are, are read here without Qt's general conversion.
+qint64 numberIn(QByteArrayView text, bool* ok = nullptr)
+{
+    if (!text.isEmpty() && text.size() <= 18) {
+        qint64 number = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            number = number * 10 + (c - '0');
+        }
+        if (digits) {
+            if (ok)
+                *ok = true;
+            return number;
+        }
+    }
+    return text.toLongLong(ok);
+}
+
 // The blanks QByteArrayView::trimmed() takes off.
 bool isBlank(char c)
 {
@@ -428,13 +465,13 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     while (to != from && (to[-1] == '\n' || to[-1] == '\r'))
         --to;
     line = QByteArrayView(from, to - from);
-    if (line.startsWith("HTTP/")) {
+    if (line.size() >= 5 && std::memcmp(from, "HTTP/", 5) == 0) {
         resetReply();
         const qsizetype space = line.indexOf(' ');
         if (space > 0) {
             const QByteArrayView rest = line.sliced(space + 1);
             const qsizetype end = rest.indexOf(' ');
-            m_status = (end < 0 ? rest : rest.first(end)).toLongLong();
+            m_status = numberIn(end < 0 ? rest : rest.first(end));
             if (end >= 0) {
                 const QByteArrayView reason = rest.sliced(end + 1).trimmed();
                 m_reason = sameBytes(m_lastReason, reason) ? m_lastReason : reason.toByteArray();
@@ -465,7 +502,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     m_headersDone = true;
     const QByteArrayView length = valueAt(m_lengthAt);
     bool numeric = false;
-    m_announced = length.toLongLong(&numeric);
+    m_announced = numberIn(length, &numeric);
     if (!numeric)
         m_announced = -1;
     m_streaming = m_order.streamsBody && m_status >= 200 && m_status <= 299;
@@ -506,9 +543,8 @@ void HttpTransfer::addHeader(QByteArrayView name, QByteArrayView value)
     else
         m_headers.append(HttpHeader{name.toByteArray(), value.toByteArray()});
     // The first of each header the reply's framing depends on.
-    const HttpHeader& header = m_headers.constLast();
     auto note = [&](qsizetype& first, QByteArrayView wanted) {
-        if (first < 0 && name.size() == wanted.size() && header.isNamed(wanted))
+        if (first < 0 && sameName(name, wanted))
             first = at;
     };
     note(m_lengthAt, "Content-Length");
