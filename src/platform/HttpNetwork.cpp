@@ -140,13 +140,19 @@ private:
             readEnds();
             int wait = handOverProgress();
             flushHandOvers();
+            // With commands waiting the sockets are only looked at, so that replies already in
+            // are taken with the next turn rather than after every command.
+            bool waits = false;
             {
                 std::lock_guard lock(m_mutex);
-                if (!m_commands.empty() || m_quit)
+                if (m_quit)
                     continue;
-                m_sleeping = true;
+                waits = m_commands.empty();
+                m_sleeping = waits;
             }
-            if (m_wakeFd < 0)
+            if (!waits)
+                wait = 0;
+            else if (m_wakeFd < 0)
                 wait = std::min(wait, 1);
             if (poll(m_polled.data(), nfds_t(m_polled.size()), wait) > 0) {
                 for (const pollfd& p : m_polled)
@@ -157,9 +163,11 @@ private:
                     eventfd_read(m_wakeFd, &count);
                 }
             }
-            std::lock_guard lock(m_mutex);
-            m_sleeping = false;
-            m_wakeupDue = false;
+            if (waits) {
+                std::lock_guard lock(m_mutex);
+                m_sleeping = false;
+                m_wakeupDue = false;
+            }
         }
         for (const std::shared_ptr<HttpTransfer>& t : m_active)
             curl_multi_remove_handle(m_multi, t->handle());
