@@ -88,12 +88,13 @@ void HttpInbox::close()
     delete anchor;
 }
 
-void HttpInbox::add(std::shared_ptr<HttpLink> link)
+void HttpInbox::add(std::vector<std::shared_ptr<HttpLink>>& links)
 {
     std::lock_guard lock(m_mutex);
     if (!m_anchor)
         return;
-    m_due.push_back(std::move(link));
+    for (std::shared_ptr<HttpLink>& link : links)
+        m_due.push_back(std::move(link));
     if (m_posted)
         return;
     m_posted = true;

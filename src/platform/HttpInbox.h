@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 
 class QObject;
@@ -22,8 +23,9 @@ public:
     // object has gone).
     static std::shared_ptr<HttpInbox> forThread(QThread* thread);
 
-    // From any thread: the link has something for its client.
-    void add(std::shared_ptr<HttpLink> link);
+    // From any thread: the links have something for their clients; one call on the inbox's
+    // thread takes them all.
+    void add(std::vector<std::shared_ptr<HttpLink>>& links);
     // On the inbox's thread, as it ends: nothing more is taken.
     void close();
 

@@ -34,25 +34,23 @@ void HttpLink::setInbox(std::shared_ptr<HttpInbox> inbox)
     m_inbox = std::move(inbox);
 }
 
-void HttpLink::hand(HttpProgress progress, std::optional<HttpOutcome> outcome,
-                    std::optional<HttpQuestion> question)
+std::shared_ptr<HttpInbox> HttpLink::hand(HttpProgress progress, std::optional<HttpOutcome> outcome,
+                                          std::optional<HttpQuestion> question)
 {
     std::lock_guard lock(m_mutex);
     const quint64 id = outcome ? outcome->id : question ? question->id : progress.id;
     if (!m_client || !m_inbox || id == 0 || id != m_expected)
-        return;
+        return nullptr;
     if (progress.id == id)
         m_progress.add(std::move(progress));
     if (outcome)
         m_outcome = std::move(outcome);
     if (question)
         m_question = std::move(question);
-    if (!m_queued) {
-        m_queued = true;
-        m_inbox->add(shared_from_this());
-    }
-    if (m_outcome || m_question)
-        m_ended.notify_all();
+    if (m_queued)
+        return nullptr;
+    m_queued = true;
+    return m_inbox;
 }
 
 HttpLink::Taken HttpLink::take()

@@ -1,7 +1,8 @@
 // What an HTTP client and the network thread share: what the network has for the client and not
 // handed over yet (the request's progress, a server's question for credentials, the request's
-// end), and the way to the client, cut when the client goes. The network side adds to it from
-// any thread and queues the link in the client thread's inbox, once until the client takes it.
+// end), and the way to the client, cut when the client goes. The network side adds to it and
+// queues the link in the client thread's inbox, once until the client takes it; the links of one
+// turn of the network thread go to their inbox together.
 #pragma once
 
 #include <condition_variable>
@@ -44,9 +45,12 @@ public:
     // timeoutMs; for tests that keep the client's thread busy meanwhile.
     bool waitForEnd(int timeoutMs);
 
-    // The network side, from any thread.
-    void hand(HttpProgress progress, std::optional<HttpOutcome> outcome = {},
-              std::optional<HttpQuestion> question = {});
+    // The network side. Adds what came for the request; the answer is the inbox the link is to
+    // be queued in now (null when it waits there already, or nothing reaches the client). A
+    // request's end or question is shown to waitForEnd by ended(), once the link is queued.
+    std::shared_ptr<HttpInbox> hand(HttpProgress progress, std::optional<HttpOutcome> outcome = {},
+                                    std::optional<HttpQuestion> question = {});
+    void ended() { m_ended.notify_all(); }
 
 private:
     std::mutex m_mutex;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/HttpInbox.h"
 #include "platform/HttpLink.h"
 #include "platform/HttpTransfer.h"
 
@@ -73,6 +75,12 @@ private:
         // per handle added at the moment, a figure that changes as handles are taken off
         // between requests.
         curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Network::onSocket);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        m_polled.clear();
+        m_ready.clear();
+        if (m_wakeFd >= 0)
+            m_polled.push_back({m_wakeFd, POLLIN, 0});
         m_quit = false;
         m_running = true;
         m_thread = std::thread([this] { run(); });
@@ -99,14 +107,16 @@ private:
         m_running = false;
     }
 
-    // An eventfd costs the waking thread less than libcurl's own wake-up socket; that one is
-    // still there when no eventfd could be made.
+    // Without an eventfd the thread looks for commands every millisecond instead.
     void wakeUp()
     {
-        if (m_wakeFd < 0 || eventfd_write(m_wakeFd, 1) != 0)
-            curl_multi_wakeup(m_multi);
+        if (m_wakeFd >= 0)
+            eventfd_write(m_wakeFd, 1);
     }
 
+    // The thread waits on the sockets libcurl names through onSocket, and runs only the transfers
+    // of a socket that is ready and those whose time has come: nothing is asked of the others, nor
+    // of sockets libcurl would look at itself.
     void run()
     {
         std::vector<Command> batch;
@@ -122,24 +132,42 @@ private:
                 apply(command);
             batch.clear();
             int running = 0;
-            curl_multi_perform(m_multi, &running);
+            for (const pollfd& ready : m_ready)
+                curl_multi_socket_action(m_multi, ready.fd, readiness(ready), &running);
+            m_ready.clear();
+            if (curlWait() == 0)
+                curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
             readEnds();
-            const int wait = handOverProgress();
+            int wait = handOverProgress();
+            flushHandOvers();
+            // With commands waiting the sockets are only looked at, so that replies already in
+            // are taken with the next turn rather than after every command.
+            bool waits = false;
             {
                 std::lock_guard lock(m_mutex);
-                if (!m_commands.empty() || m_quit)
+                if (m_quit)
                     continue;
-                m_sleeping = true;
+                waits = m_commands.empty();
+                m_sleeping = waits;
             }
-            curl_waitfd woken{m_wakeFd, CURL_WAIT_POLLIN, 0};
-            curl_multi_poll(m_multi, &woken, m_wakeFd >= 0 ? 1 : 0, wait, nullptr);
-            if ((woken.revents & CURL_WAIT_POLLIN) != 0) {
-                eventfd_t count = 0;
-                eventfd_read(m_wakeFd, &count);
+            if (!waits)
+                wait = 0;
+            else if (m_wakeFd < 0)
+                wait = std::min(wait, 1);
+            if (poll(m_polled.data(), nfds_t(m_polled.size()), wait) > 0) {
+                for (const pollfd& p : m_polled)
+                    if (p.revents != 0 && p.fd != m_wakeFd)
+                        m_ready.push_back(p);
+                if (m_wakeFd >= 0 && m_polled.front().revents != 0) {
+                    eventfd_t count = 0;
+                    eventfd_read(m_wakeFd, &count);
+                }
             }
-            std::lock_guard lock(m_mutex);
-            m_sleeping = false;
-            m_wakeupDue = false;
+            if (waits) {
+                std::lock_guard lock(m_mutex);
+                m_sleeping = false;
+                m_wakeupDue = false;
+            }
         }
         for (const std::shared_ptr<HttpTransfer>& t : m_active)
             curl_multi_remove_handle(m_multi, t->handle());
@@ -149,6 +177,62 @@ private:
             t->releaseHandle();
         }
         m_known.clear();
+    }
+
+    // libcurl's interest in a socket: what to wait for, or nothing more.
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
+    {
+        static_cast<Network*>(self)->watch(socket, what);
+        return 0;
+    }
+
+    void watch(curl_socket_t socket, int what)
+    {
+        const auto it = std::find_if(m_polled.begin(), m_polled.end(),
+                                     [&](const pollfd& p) { return p.fd == socket; });
+        if (what == CURL_POLL_REMOVE) {
+            if (it != m_polled.end()) {
+                *it = m_polled.back();
+                m_polled.pop_back();
+            }
+            return;
+        }
+        short events = 0;
+        if (what == CURL_POLL_IN || what == CURL_POLL_INOUT)
+            events |= POLLIN;
+        if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
+            events |= POLLOUT;
+        if (it == m_polled.end())
+            m_polled.push_back({socket, events, 0});
+        else
+            it->events = events;
+    }
+
+    // What a socket's poll result tells libcurl, read as libcurl reads its own polls.
+    static int readiness(const pollfd& p)
+    {
+        int bits = 0;
+        if ((p.events & POLLIN) != 0) {
+            if ((p.revents & (POLLIN | POLLERR | POLLHUP)) != 0)
+                bits |= CURL_CSELECT_IN;
+            if ((p.revents & (POLLPRI | POLLNVAL)) != 0)
+                bits |= CURL_CSELECT_ERR;
+        }
+        if ((p.events & POLLOUT) != 0) {
+            if ((p.revents & POLLOUT) != 0)
+                bits |= CURL_CSELECT_OUT;
+            if ((p.revents & (POLLERR | POLLHUP | POLLPRI | POLLNVAL)) != 0)
+                bits |= CURL_CSELECT_ERR;
+        }
+        return bits;
+    }
+
+    // The milliseconds until libcurl's next timer is due; -1 for none.
+    long curlWait()
+    {
+        long wants = -1;
+        curl_multi_timeout(m_multi, &wants);
+        return wants;
     }
 
     void apply(Command& command)
@@ -222,7 +306,7 @@ private:
             if (std::optional<HttpOutcome> outcome = held->finish(code))
                 end(*held, std::move(*outcome));
             else
-                held->link()->hand(held->takeProgress(), std::nullopt, held->question());
+                give(held->link(), held->takeProgress(), std::nullopt, held->question());
         }
     }
 
@@ -232,7 +316,42 @@ private:
         HttpProgress progress = t.takeProgress();
         std::shared_ptr<HttpLink> link = t.link();
         t.clear();
-        link->hand(std::move(progress), std::move(outcome));
+        give(link, std::move(progress), std::move(outcome));
+    }
+
+    // What came for a client goes to its link now, and the link to its inbox with the others of
+    // this turn.
+    void give(const std::shared_ptr<HttpLink>& link, HttpProgress progress,
+              std::optional<HttpOutcome> outcome = {}, std::optional<HttpQuestion> question = {})
+    {
+        if (outcome || question)
+            m_ended.push_back(link);
+        if (std::shared_ptr<HttpInbox> inbox = link->hand(std::move(progress), std::move(outcome),
+                                                          std::move(question)))
+            m_handed.push_back({std::move(inbox), link});
+    }
+
+    // One call per inbox for the links of the turn, in the order they came.
+    void flushHandOvers()
+    {
+        for (std::size_t i = 0; i < m_handed.size(); ++i) {
+            const std::shared_ptr<HttpInbox> inbox = std::move(m_handed[i].inbox);
+            if (!inbox)
+                continue;
+            m_batch.push_back(std::move(m_handed[i].link));
+            for (std::size_t j = i + 1; j < m_handed.size(); ++j) {
+                if (m_handed[j].inbox == inbox) {
+                    m_handed[j].inbox.reset();
+                    m_batch.push_back(std::move(m_handed[j].link));
+                }
+            }
+            inbox->add(m_batch);
+            m_batch.clear();
+        }
+        m_handed.clear();
+        for (const std::shared_ptr<HttpLink>& link : m_ended)
+            link->ended();
+        m_ended.clear();
     }
 
     // Ends the requests past their time-out and hands over the progress that has waited long
@@ -252,13 +371,12 @@ private:
             next = std::min(next, t->overdueAt());
             if (const qint64 due = t->progressDueSince(); due >= 0) {
                 if (now - due >= HttpNetwork::kProgressDelayMs)
-                    t->link()->hand(t->takeProgress());
+                    give(t->link(), t->takeProgress());
                 else
                     next = std::min(next, due + HttpNetwork::kProgressDelayMs);
             }
         }
-        long curlWants = -1;
-        curl_multi_timeout(m_multi, &curlWants);
+        const long curlWants = curlWait();
         qint64 wait = std::clamp<qint64>(next - now, 0, 1000);
         if (curlWants >= 0)
             wait = std::min<qint64>(wait, curlWants);
@@ -267,7 +385,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<Command> m_commands;
-    // The thread waits in curl_multi_poll, and whether it has been woken since it began to.
+    // The thread waits for its sockets, and whether it has been woken since it began to.
     bool m_sleeping = false;
     bool m_wakeupDue = false;
     bool m_running = false;
@@ -275,7 +393,19 @@ private:
     CURLM* m_multi = nullptr;
     int m_wakeFd = -1;
     std::thread m_thread;
-    // The network thread's own.
+    // The network thread's own. The sockets to wait on, the wake-up first when there is one, and
+    // those found ready by the last wait.
+    std::vector<pollfd> m_polled;
+    std::vector<pollfd> m_ready;
+    // The links handed something this turn, with the inbox each is to be queued in; those whose
+    // request ended or asked a question.
+    struct Handed {
+        std::shared_ptr<HttpInbox> inbox;
+        std::shared_ptr<HttpLink> link;
+    };
+    std::vector<Handed> m_handed;
+    std::vector<std::shared_ptr<HttpLink>> m_batch;
+    std::vector<std::shared_ptr<HttpLink>> m_ended;
     std::vector<std::shared_ptr<HttpTransfer>> m_active;
     std::unordered_set<std::shared_ptr<HttpTransfer>> m_known;
 };

@@ -1,9 +1,12 @@
 #include "platform/HttpTransfer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
+#include <QByteArrayList>
 #include <QUrl>
 
 #include "platform/HttpClient.h"
@@ -16,6 +19,77 @@ namespace {
 bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
     return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
+
+// Equal with ASCII case ignored; wanted is ASCII, so Qt's comparison would say the same.
+bool sameName(QByteArrayView name, QByteArrayView wanted)
+{
+    if (name.size() != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] + 32) : name[i];
+        const char w = wanted[i] >= 'A' && wanted[i] <= 'Z' ? char(wanted[i] + 32) : wanted[i];
+        if (c != w)
+            return false;
+    }
+    return true;
+}
+
+// The number the text is, read as QByteArrayView::toLongLong reads it; plain digits, what
+// status codes and lengths are, are read here without Qt's general conversion.
+qint64 numberIn(QByteArrayView text, bool* ok = nullptr)
+{
+    if (!text.isEmpty() && text.size() <= 18) {
+        qint64 number = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            number = number * 10 + (c - '0');
+        }
+        if (digits) {
+            if (ok)
+                *ok = true;
+            return number;
+        }
+    }
+    return text.toLongLong(ok);
+}
+
+// The blanks QByteArrayView::trimmed() takes off.
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+QByteArrayView trimmed(const char* from, const char* to)
+{
+    while (from != to && isBlank(*from))
+        ++from;
+    while (to != from && isBlank(to[-1]))
+        --to;
+    return QByteArrayView(from, to - from);
+}
+
+// The Accept-Encoding line libcurl writes when told to offer every coding it can undo, in its
+// order. Sent as a request header of ours, it is written once, not formatted again by libcurl
+// for every request; libcurl still decodes what comes.
+const QByteArray& acceptEncodingLine()
+{
+    static const QByteArray line = [] {
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        QByteArrayList codings;
+        if ((info->features & CURL_VERSION_LIBZ) != 0)
+            codings << "deflate" << "gzip";
+        if ((info->features & CURL_VERSION_BROTLI) != 0)
+            codings << "br";
+        if ((info->features & CURL_VERSION_ZSTD) != 0)
+            codings << "zstd";
+        return "Accept-Encoding: " + (codings.isEmpty() ? QByteArray("identity") : codings.join(", "));
+    }();
+    return line;
 }
 
 // A body decoded from its content coding no longer has that coding, nor its coded length.
@@ -131,7 +205,7 @@ QByteArray HttpTransfer::encodedUrl(const QString& url)
     qsizetype end = from < 0 ? -1 : from + 3;
     while (end > 0 && end < url.size() && url[end] != u'/' && url[end] != u'?' && url[end] != u'#')
         ++end;
-    if (from <= 0 || end == from + 3 || !keepsAsItStands(QStringView(url).sliced(end)))
+    if (from <= 0 || end == from + 3)
         return QUrl(url, QUrl::TolerantMode).toEncoded();
     const QStringView origin = QStringView(url).first(end);
     if (origin != m_origin) {
@@ -140,28 +214,38 @@ QByteArray HttpTransfer::encodedUrl(const QString& url)
     }
     if (m_encodedOrigin.isEmpty())
         return QUrl(url, QUrl::TolerantMode).toEncoded();
-    QByteArray encoded;
-    encoded.reserve(m_encodedOrigin.size() + url.size() - end);
-    encoded += m_encodedOrigin;
-    for (qsizetype i = end; i < url.size(); ++i)
-        encoded += char(url[i].unicode());
+    QByteArray encoded(m_encodedOrigin.size() + url.size() - end, Qt::Uninitialized);
+    char* out = std::copy(m_encodedOrigin.cbegin(), m_encodedOrigin.cend(), encoded.data());
+    if (!copiedAsItStands(QStringView(url).sliced(end), out))
+        return QUrl(url, QUrl::TolerantMode).toEncoded();
     return encoded;
 }
 
-// Path, query and fragment characters the encoding keeps; a second '#' it does not.
-bool HttpTransfer::keepsAsItStands(QStringView rest)
+// Copies path, query and fragment to out while they hold only characters the encoding keeps;
+// false at the first it does not (a second '#' included).
+bool HttpTransfer::copiedAsItStands(QStringView rest, char* out)
 {
+    static constexpr auto kept = [] {
+        std::array<bool, 128> table{};
+        for (char c = 'a'; c <= 'z'; ++c)
+            table[std::size_t(c)] = true;
+        for (char c = 'A'; c <= 'Z'; ++c)
+            table[std::size_t(c)] = true;
+        for (char c = '0'; c <= '9'; ++c)
+            table[std::size_t(c)] = true;
+        for (const char c : std::string_view("-._~!$&'()*+,;=:@/?"))
+            table[std::size_t(c)] = true;
+        return table;
+    }();
     bool fragment = false;
     for (const QChar c : rest) {
         const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
-            continue;
-        if (u == u'#' && !fragment) {
+        if (u >= 0x80 || !kept[u]) {
+            if (u != u'#' || fragment)
+                return false;
             fragment = true;
-            continue;
         }
-        if (u >= 0x80 || !QByteArrayView("-._~!$&'()*+,;=:@/?").contains(char(u)))
-            return false;
+        *out++ = char(u);
     }
     return true;
 }
@@ -265,6 +349,10 @@ void HttpTransfer::setHeaders()
     auto add = [this](const QByteArray& line) {
         m_requestHeaders = curl_slist_append(m_requestHeaders, line.constData());
     };
+    // In libcurl's place, which is before the other headers; a caller's own comes instead.
+    if (std::none_of(m_order.headers.cbegin(), m_order.headers.cend(),
+                     [](const HttpHeader& h) { return h.isNamed("Accept-Encoding"); }))
+        add(acceptEncodingLine());
     for (const HttpHeader& header : std::as_const(m_order.headers))
         add(header.value.isEmpty() ? header.name + ';' : header.name + ": " + header.value);
     if (m_order.hasContent) {
@@ -372,15 +460,18 @@ int HttpTransfer::onUpload(void* self, curl_off_t, curl_off_t, curl_off_t, curl_
 bool HttpTransfer::takeHeaderLine(QByteArrayView line)
 {
     touch();
-    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
-        line.chop(1);
-    if (line.startsWith("HTTP/")) {
+    const char* from = line.data();
+    const char* to = from + line.size();
+    while (to != from && (to[-1] == '\n' || to[-1] == '\r'))
+        --to;
+    line = QByteArrayView(from, to - from);
+    if (line.size() >= 5 && std::memcmp(from, "HTTP/", 5) == 0) {
         resetReply();
         const qsizetype space = line.indexOf(' ');
         if (space > 0) {
             const QByteArrayView rest = line.sliced(space + 1);
             const qsizetype end = rest.indexOf(' ');
-            m_status = (end < 0 ? rest : rest.first(end)).toLongLong();
+            m_status = numberIn(end < 0 ? rest : rest.first(end));
             if (end >= 0) {
                 const QByteArrayView reason = rest.sliced(end + 1).trimmed();
                 m_reason = sameBytes(m_lastReason, reason) ? m_lastReason : reason.toByteArray();
@@ -390,14 +481,14 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     }
     if (m_headersDone || m_status == 0)
         return true; // trailers after a chunked body, or nothing to belong to
-    if (!line.isEmpty()) {
-        if ((line.front() == ' ' || line.front() == '\t') && !m_headers.isEmpty()) {
+    if (from != to) {
+        if ((*from == ' ' || *from == '\t') && !m_headers.isEmpty()) {
             m_headers.last().value += ' ' + line.trimmed().toByteArray();
             return true;
         }
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            addHeader(line.first(colon).trimmed(), line.sliced(colon + 1).trimmed());
+        const auto* colon = static_cast<const char*>(std::memchr(from, ':', size_t(to - from)));
+        if (colon && colon != from)
+            addHeader(trimmed(from, colon), trimmed(colon + 1, to));
         return true;
     }
     // The end of a header block.
@@ -411,7 +502,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
     m_headersDone = true;
     const QByteArrayView length = valueAt(m_lengthAt);
     bool numeric = false;
-    m_announced = length.toLongLong(&numeric);
+    m_announced = numberIn(length, &numeric);
     if (!numeric)
         m_announced = -1;
     m_streaming = m_order.streamsBody && m_status >= 200 && m_status <= 299;
@@ -439,29 +530,26 @@ void HttpTransfer::addHeader(QByteArrayView name, QByteArrayView value)
 {
     const qsizetype at = m_headers.size();
     if (at == 0 && m_headers.capacity() == 0)
-        m_headers.reserve(std::max<qsizetype>(16, qsizetype(m_lastHeaders.size()) + 2));
-    HttpHeader header;
+        m_headers.reserve(std::max<qsizetype>(16, m_lastHeaders.size() + 2));
+    const HttpHeader* last = nullptr;
     for (const qsizetype i : {at, at - 1}) {
-        if (i < 0 || i >= qsizetype(m_lastHeaders.size()) || !sameBytes(m_lastHeaders[i].name, name))
-            continue;
-        header.name = m_lastHeaders[i].name;
-        if (sameBytes(m_lastHeaders[i].value, value))
-            header.value = m_lastHeaders[i].value;
-        break;
+        if (i >= 0 && i < m_lastHeaders.size() && sameBytes(m_lastHeaders.at(i).name, name)) {
+            last = &m_lastHeaders.at(i);
+            break;
+        }
     }
-    if (header.name.isNull())
-        header.name = name.toByteArray();
-    if (header.value.isNull())
-        header.value = value.toByteArray();
+    if (last)
+        m_headers.append(HttpHeader{last->name, sameBytes(last->value, value) ? last->value : value.toByteArray()});
+    else
+        m_headers.append(HttpHeader{name.toByteArray(), value.toByteArray()});
     // The first of each header the reply's framing depends on.
     auto note = [&](qsizetype& first, QByteArrayView wanted) {
-        if (first < 0 && name.size() == wanted.size() && header.isNamed(wanted))
+        if (first < 0 && sameName(name, wanted))
             first = at;
     };
     note(m_lengthAt, "Content-Length");
     note(m_codingAt, "Content-Encoding");
     note(m_framingAt, "Transfer-Encoding");
-    m_headers.append(std::move(header));
 }
 
 // The body as it comes, decoded; the limit counts decoded bytes, whatever the reply announced.
@@ -603,7 +691,7 @@ HttpOutcome HttpTransfer::reply()
         m_headers.removeIf([](const HttpHeader& h) { return h.isNamed("Transfer-Encoding"); });
     if (!m_streaming && !m_body.isEmpty() && coded)
         markDecoded(m_headers, m_body.size());
-    m_lastHeaders.assign(m_headers.cbegin(), m_headers.cend());
+    m_lastHeaders = m_headers;
     m_lastReason = m_reason;
     outcome.headers = std::move(m_headers);
     outcome.content = std::move(m_body);

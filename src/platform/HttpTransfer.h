@@ -78,7 +78,7 @@ private:
     bool takeBody(QByteArrayView piece);
     static bool isPlain(const HttpRequestOrder& order);
     QByteArray encodedUrl(const QString& url);
-    static bool keepsAsItStands(QStringView rest);
+    static bool copiedAsItStands(QStringView rest, char* out);
     void setUp();
     void setUpAgain();
     void setHeaders();
@@ -141,7 +141,8 @@ private:
     int m_sendings = 0;
 
     // The last reply's headers and reason, whose copies the next reply shares where they match.
-    std::vector<HttpHeader> m_lastHeaders;
+    // The list itself is shared with the client, which only reads it.
+    QList<HttpHeader> m_lastHeaders;
     QByteArray m_lastReason;
 
     HttpProgress m_progress;

@@ -301,6 +301,21 @@ TEST_F(HttpClientTest, ContentCodingsAreOfferedAndDecoded)
         EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [&](const QByteArray& o) {
             return o.trimmed() == coding;
         })) << coding;
+    // A caller's own offer goes out in place of the client's, alone, and what comes is still
+    // decoded.
+    {
+        RecordingClient own;
+        own.SetRequestHeader("Accept-Encoding", "gzip");
+        server.route("/coded", route::fixed(reply::encodedPage(body, "gzip")));
+        own.Send(QStringLiteral("GET"), server.url(QStringLiteral("/coded")), 5);
+        ASSERT_TRUE(waitUntil([&] { return own.ended(); }));
+        EXPECT_EQ(own.last().content, body);
+        const auto& sent = server.requests().last().headers;
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                                [](const auto& h) { return h.first.compare("Accept-Encoding", Qt::CaseInsensitive) == 0; }),
+                  1);
+        EXPECT_EQ(server.requests().last().header("Accept-Encoding"), "gzip");
+    }
 
     const struct {
         QByteArray reply;
