@@ -8,7 +8,7 @@
 // the request as a failure, a proxy's refusal is a failure, and a request that is replaced or
 // disconnected raises no further event.
 //
-// The network work runs on the program's one network thread (HttpNetwork), over libcurl; the
+// The network work runs on one of the program's network threads (HttpNetwork), over libcurl; the
 // events run on the thread the client lives on, the request's end in one call and progress a
 // few milliseconds late, or with the end when that comes first.
 #pragma once

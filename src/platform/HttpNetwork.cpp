@@ -39,13 +39,20 @@ struct Command {
     HttpCredentials credentials;
 };
 
+// The network threads. One thread's libcurl and kernel work per request caps a crawl at about
+// 40,000 pages a second, below what six connections to a near server ask for; two share the
+// transfers, each transfer on the same one for its whole life.
+constexpr unsigned kNetworkThreads = 2;
+
 class Network {
 public:
-    static Network& instance()
+    static Network& of(const HttpTransfer& transfer) { return *all()[transfer.turn() % kNetworkThreads]; }
+
+    // Never destroyed: a client may still go after the program's globals.
+    static Network* const* all()
     {
-        // Never destroyed: a client may still go after the program's globals.
-        static Network* network = new Network;
-        return *network;
+        static Network* const networks[kNetworkThreads] = {new Network, new Network};
+        return networks;
     }
 
     void submit(Command command)
@@ -85,7 +92,10 @@ private:
         m_running = true;
         m_thread = std::thread([this] { run(); });
         if (QCoreApplication::instance())
-            qAddPostRoutine([] { instance().shutDown(); });
+            qAddPostRoutine([] {
+                for (unsigned i = 0; i < kNetworkThreads; ++i)
+                    all()[i]->shutDown();
+            });
     }
 
     // With the application object: the thread ends, every transfer with it.
@@ -424,12 +434,13 @@ void HttpNetwork::start(std::shared_ptr<HttpTransfer> transfer, HttpRequestOrder
 {
     Command c = command(Command::Kind::Start, std::move(transfer));
     c.order = std::move(order);
-    Network::instance().submit(std::move(c));
+    Network::of(*c.transfer).submit(std::move(c));
 }
 
 void HttpNetwork::stop(std::shared_ptr<HttpTransfer> transfer)
 {
-    Network::instance().submit(command(Command::Kind::Stop, std::move(transfer)));
+    Network& network = Network::of(*transfer);
+    network.submit(command(Command::Kind::Stop, std::move(transfer)));
 }
 
 void HttpNetwork::answer(std::shared_ptr<HttpTransfer> transfer, quint64 id, HttpCredentials credentials)
@@ -437,12 +448,13 @@ void HttpNetwork::answer(std::shared_ptr<HttpTransfer> transfer, quint64 id, Htt
     Command c = command(Command::Kind::Answer, std::move(transfer));
     c.id = id;
     c.credentials = std::move(credentials);
-    Network::instance().submit(std::move(c));
+    Network::of(*c.transfer).submit(std::move(c));
 }
 
 void HttpNetwork::drop(std::shared_ptr<HttpTransfer> transfer)
 {
-    Network::instance().submit(command(Command::Kind::Drop, std::move(transfer)));
+    Network& network = Network::of(*transfer);
+    network.submit(command(Command::Kind::Drop, std::move(transfer)));
 }
 
 } // namespace ferrovane::platform

@@ -1,8 +1,9 @@
-// The one network thread of the program: every HTTP transfer runs on it, over one libcurl multi
-// handle (so connections are kept open and reused across requests). Clients hand it work
-// through a queue and wake it while it waits (an eventfd); it hands progress and ends back through
-// each client's link, in one call per thread for all that came in one turn of its loop. It
-// starts with the first request and ends with the application object.
+// The network threads of the program: every HTTP transfer runs on one of them for its whole life,
+// over that thread's libcurl multi handle (so connections are kept open and reused across
+// requests). Clients hand a thread work through a queue and wake it while it waits (an eventfd);
+// it hands progress and ends back through each client's link, in one call per thread for all that
+// came in one turn of its loop. A thread starts with the first request given to it and ends with
+// the application object.
 #pragma once
 
 #include <memory>

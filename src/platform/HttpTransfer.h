@@ -2,9 +2,10 @@
 // open connections, both kept from request to request so that its connections stay open for the
 // next, and the intake of the reply in flight (status
 // lines, headers, body, limit, progress). Everything but construction runs on the network
-// thread (HttpNetwork), which drives the handle.
+// thread (HttpNetwork) that drives the handle.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,6 +26,7 @@ class HttpTransfer {
 public:
     explicit HttpTransfer(std::shared_ptr<HttpLink> link)
         : m_link(std::move(link))
+        , m_turn(s_made.fetch_add(1, std::memory_order_relaxed))
     {
     }
     HttpTransfer(const HttpTransfer&) = delete;
@@ -38,6 +40,8 @@ public:
     static void startTurn(qint64 nowMs) { s_turnMs = nowMs; }
 
     const std::shared_ptr<HttpLink>& link() const { return m_link; }
+    // The transfer's place in the order transfers were made: the network threads take them in turn.
+    unsigned turn() const { return m_turn; }
     quint64 requestId() const { return m_order.id; }
     // The easy handle, made on first use; null when libcurl could not make one.
     CURL* handle();
@@ -88,9 +92,11 @@ private:
     HttpOutcome reply();
     qint64 errorNumberOf(CURLcode code);
 
-    static inline qint64 s_turnMs = 0;
+    static inline thread_local qint64 s_turnMs = 0;
+    static inline std::atomic<unsigned> s_made{0};
 
     std::shared_ptr<HttpLink> m_link;
+    unsigned m_turn = 0;
     CURL* m_handle = nullptr;
     // The client's connections, kept apart from the other clients': in one cache for all, libcurl
     // hands every request the first idle connection, so one connection carries most of a crawl

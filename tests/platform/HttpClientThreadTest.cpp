@@ -277,7 +277,7 @@ protected:
 
 } // namespace
 
-// Clients share the network thread and its connections: a later client is asked for
+// Clients share the network threads and their connections: a later client is asked for
 // credentials itself, and is not let in with the ones an earlier client gave.
 TEST(HttpClientHandOver, ALaterClientOfAThreadGetsNoneOfTheCredentialsAnEarlierOneGave)
 {
