@@ -93,10 +93,9 @@ void HTTP_Socket::HTTP_Log(const QString& message)
 
 const QString& HTTP_Socket::HTTP_LogPlace()
 {
-    // The host kept holds its block, so a host at the same place is the same host.
+    // Each row's host is a text of its own, so the host is compared, not its place.
     LogPlace& c = m_logPlace;
-    if (c.text.isNull() || c.port != CurrentPort || c.host.constData() != CurrentHost.constData()
-        || c.host.size() != CurrentHost.size()) {
+    if (c.text.isNull() || c.port != CurrentPort || c.host != CurrentHost) {
         c.host = CurrentHost;
         c.port = CurrentPort;
         QString text = QLatin1String(" [") + CurrentHost;
