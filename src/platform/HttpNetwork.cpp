@@ -1,6 +1,7 @@
 #include "platform/HttpNetwork.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -51,8 +52,13 @@ public:
     // Never destroyed: a client may still go after the program's globals.
     static Network* const* all()
     {
-        static Network* const networks[kNetworkThreads] = {new Network, new Network};
-        return networks;
+        static const std::array<Network*, kNetworkThreads> networks = [] {
+            std::array<Network*, kNetworkThreads> made{};
+            for (Network*& n : made)
+                n = new Network;
+            return made;
+        }();
+        return networks.data();
     }
 
     void submit(Command command)
