@@ -12,8 +12,6 @@
 #include "engine/HTTP_Socket.h"
 
 using namespace ferrovane::analysis;
-using ferrovane::testing::byRegex;
-using ferrovane::testing::describe;
 
 namespace {
 
@@ -52,11 +50,7 @@ QString generated(QRandomGenerator& random)
                                        QStringLiteral("\U0001F600"),
                                        "ur",
                                        "rl"};
-    QString text;
-    const int count = int(random.bounded(12));
-    for (int i = 0; i < count; ++i)
-        text += pieces[int(random.bounded(pieces.size()))];
-    return text;
+    return ferrovane::testing::randomText(random, pieces, 12);
 }
 
 } // namespace
@@ -76,15 +70,7 @@ TEST(CssUrlSearch, FindsWhatTheRegularExpressionFindsFromEveryPosition)
     for (int i = 0; i < 300000; ++i) {
         const QString text = generated(random);
         CssUrlSearch search;
-        for (qsizetype from = 0; from <= text.size(); ++from) {
-            // A search never starts inside a character of two units.
-            if (from > 0 && from < text.size() && text[from].isLowSurrogate())
-                continue;
-            const CssUrlMatch expected = byRegex(re, text, from);
-            const CssUrlMatch actual = search.find(text, from);
-            ASSERT_EQ(describe(actual), describe(expected)) << text.toStdString() << " from " << from;
-            found += expected.found ? 1 : 0;
-        }
+        ASSERT_EQ(ferrovane::testing::firstDifference(re, text, search, found), "");
     }
     EXPECT_GT(found, 50000); // the texts do hold matches
 }

@@ -13,8 +13,6 @@
 #include "base/TextUtils.h"
 
 using namespace ferrovane::analysis;
-using ferrovane::testing::byRegex;
-using ferrovane::testing::describe;
 
 namespace {
 
