@@ -238,6 +238,9 @@ private:
     };
     RequestState Request_Now() const;
     void Request_Swap(RequestState& other);
+    // Each part of self's current request with its place in kept, in one list for both of the above.
+    template <class Self, class Each>
+    static void Request_Parts(Self& self, RequestState& kept, const Each& each);
     RequestState m_pageRequest;
     std::function<void()> m_afterPage;
     // What a page's analysis needs of this connection, without the page.

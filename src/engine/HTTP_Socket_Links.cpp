@@ -297,40 +297,35 @@ bool HTTP_Socket::Page_KeepForLater(std::function<void()> event)
     return true;
 }
 
+template <class Self, class Each>
+void HTTP_Socket::Request_Parts(Self& self, RequestState& kept, const Each& each)
+{
+    each(self.QueueIndex, kept.queueIndex);
+    each(self.CurrentReferer, kept.referer);
+    each(self.CurrentHost, kept.host);
+    each(self.CurrentURL, kept.url);
+    each(self.CurrentPath, kept.path);
+    each(self.CurrentCommand, kept.command);
+    each(self.CurrentProtocol, kept.protocol);
+    each(self.CurrentPort, kept.port);
+    each(self.Session_URL, kept.sessionUrl);
+    each(self.HTTP_Status_Code, kept.statusCode);
+    each(self.CurrentContentHeader, kept.contentHeader);
+    each(self.CurrentDepthLevel, kept.depthLevel);
+    each(self.LinkReferer, kept.linkReferer);
+    each(self.LineBreak, kept.lineBreak);
+}
+
 HTTP_Socket::RequestState HTTP_Socket::Request_Now() const
 {
-    return {.queueIndex = QueueIndex,
-            .referer = CurrentReferer,
-            .host = CurrentHost,
-            .url = CurrentURL,
-            .path = CurrentPath,
-            .command = CurrentCommand,
-            .protocol = CurrentProtocol,
-            .port = CurrentPort,
-            .sessionUrl = Session_URL,
-            .statusCode = HTTP_Status_Code,
-            .contentHeader = CurrentContentHeader,
-            .depthLevel = CurrentDepthLevel,
-            .linkReferer = LinkReferer,
-            .lineBreak = LineBreak};
+    RequestState now;
+    Request_Parts(*this, now, [](const auto& mine, auto& kept) { kept = mine; });
+    return now;
 }
 
 void HTTP_Socket::Request_Swap(RequestState& o)
 {
-    std::swap(QueueIndex, o.queueIndex);
-    std::swap(CurrentReferer, o.referer);
-    std::swap(CurrentHost, o.host);
-    std::swap(CurrentURL, o.url);
-    std::swap(CurrentPath, o.path);
-    std::swap(CurrentCommand, o.command);
-    std::swap(CurrentProtocol, o.protocol);
-    std::swap(CurrentPort, o.port);
-    std::swap(Session_URL, o.sessionUrl);
-    std::swap(HTTP_Status_Code, o.statusCode);
-    std::swap(CurrentContentHeader, o.contentHeader);
-    std::swap(CurrentDepthLevel, o.depthLevel);
-    std::swap(LinkReferer, o.linkReferer);
-    std::swap(LineBreak, o.lineBreak);
+    Request_Parts(*this, o, [](auto& mine, auto& kept) { std::swap(mine, kept); });
 }
 
 void HTTP_Socket::Page_Apply(const ferrovane::engine::PageAnalyser& page)
