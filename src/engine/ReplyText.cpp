@@ -8,13 +8,6 @@ namespace ferrovane::engine {
 
 namespace {
 
-// A header's name, told apart by its length first: every page's headers are read twice.
-template <qsizetype N>
-bool named(const platform::HttpHeader& header, const char (&name)[N])
-{
-    return header.name.size() == N - 1 && header.isNamed(QByteArrayView(name, N - 1));
-}
-
 const QString kLineBreak = QStringLiteral("\r\n");
 
 // The text after the first occurrence of name up to the next line break; empty when name does
@@ -158,7 +151,7 @@ qint64 replyTextSize(const Reply& reply)
 std::optional<QString> locationOf(const QList<platform::HttpHeader>& headers)
 {
     for (const platform::HttpHeader& header : headers)
-        if (named(header, "Location"))
+        if (header.isNamed("Location"))
             return QString::fromUtf8(header.value);
     return std::nullopt;
 }
@@ -195,15 +188,15 @@ ReplyHeaders readReplyHeaders(const QList<platform::HttpHeader>& headers)
             slot = QString::fromUtf8(header.value);
     };
     for (const platform::HttpHeader& header : headers) {
-        if (named(header, "Content-Type"))
+        if (header.isNamed("Content-Type"))
             first(raw.contentType, header);
-        else if (named(header, "Transfer-Encoding"))
+        else if (header.isNamed("Transfer-Encoding"))
             first(raw.transferEncoding, header);
-        else if (named(header, "Content-Length"))
+        else if (header.isNamed("Content-Length"))
             first(raw.contentLength, header);
-        else if (named(header, "Last-Modified"))
+        else if (header.isNamed("Last-Modified"))
             first(raw.lastModified, header);
-        else if (named(header, "Set-Cookie"))
+        else if (header.isNamed("Set-Cookie"))
             raw.cookies << QString::fromUtf8(header.value);
     }
     return interpreted(raw);

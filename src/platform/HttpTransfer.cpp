@@ -21,20 +21,6 @@ bool sameBytes(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
 }
 
-// Equal with ASCII case ignored; wanted is ASCII, so Qt's comparison would say the same.
-bool sameName(QByteArrayView name, QByteArrayView wanted)
-{
-    if (name.size() != wanted.size())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char c = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] + 32) : name[i];
-        const char w = wanted[i] >= 'A' && wanted[i] <= 'Z' ? char(wanted[i] + 32) : wanted[i];
-        if (c != w)
-            return false;
-    }
-    return true;
-}
-
 // The number the text is, read as QByteArrayView::toLongLong reads it; plain digits, what
 // status codes and lengths are, are read here without Qt's general conversion.
 qint64 numberIn(QByteArrayView text, bool* ok = nullptr)
@@ -544,7 +530,7 @@ void HttpTransfer::addHeader(QByteArrayView name, QByteArrayView value)
         m_headers.append(HttpHeader{name.toByteArray(), value.toByteArray()});
     // The first of each header the reply's framing depends on.
     auto note = [&](qsizetype& first, QByteArrayView wanted) {
-        if (first < 0 && sameName(name, wanted))
+        if (first < 0 && sameHeaderName(name, wanted))
             first = at;
     };
     note(m_lengthAt, "Content-Length");

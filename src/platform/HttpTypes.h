@@ -10,12 +10,18 @@
 
 namespace ferrovane::platform {
 
+// Header names are compared with case ignored; names of another length, most of them, are told
+// apart without reading them.
+inline bool sameHeaderName(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 struct HttpHeader {
     QByteArray name;
     QByteArray value;
     bool operator==(const HttpHeader&) const = default;
-    // Header names are compared with case ignored.
-    bool isNamed(QByteArrayView other) const { return name.compare(other, Qt::CaseInsensitive) == 0; }
+    bool isNamed(QByteArrayView other) const { return sameHeaderName(name, other); }
 };
 
 // The first header of that name (case ignored); empty when none.
