@@ -31,11 +31,6 @@ bool is(QChar c, char16_t lower)
 // at once for all the starts inside it.
 CssUrlMatch CssUrlSearch::find(QStringView text, qsizetype from)
 {
-    if (text.data() != m_text || text.size() != m_size) {
-        m_text = text.data();
-        m_size = text.size();
-        m_runStart = m_runEnd = m_lastParen = m_closingEnd = -1;
-    }
     const qsizetype n = text.size();
     for (qsizetype s = std::max<qsizetype>(from, 0); s + 3 <= n; ++s) {
         // "u" in either case: no other character folds to it.

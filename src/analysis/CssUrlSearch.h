@@ -55,12 +55,12 @@ public:
     // The first match that starts at from or later. Successive searches of one text from
     // increasing positions take time linear in the text, all of them together.
     CssUrlMatch find(QStringView text, qsizetype from);
+    // The next find is of another text.
+    void reset() { m_runStart = m_runEnd = m_lastParen = m_closingEnd = -1; }
 
 private:
     // The run of link characters last looked at: its end, the last ")" in it, and the end of
     // the closing that follows it (blanks, quotes, ")"), -1 when none follows.
-    const QChar* m_text = nullptr;
-    qsizetype m_size = -1;
     qsizetype m_runStart = -1;
     qsizetype m_runEnd = -1;
     qsizetype m_lastParen = -1;

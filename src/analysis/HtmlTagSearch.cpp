@@ -69,8 +69,7 @@ void HtmlTagSearch::setNames(const QString& lowerTag, const QString& lowerAttrib
 
 void HtmlTagSearch::index(QStringView text)
 {
-    m_text = text.data();
-    m_size = text.size();
+    m_indexed = true;
     m_opens.clear();
     m_regionFrom = m_regionEnd = m_attributeAt = -1;
     m_next = 0;
@@ -101,7 +100,7 @@ void HtmlTagSearch::index(QStringView text)
 CssUrlMatch HtmlTagSearch::find(QStringView text, qsizetype from)
 {
     const qsizetype n = text.size();
-    if (text.data() != m_text || n != m_size)
+    if (!m_indexed)
         index(text);
     // A walk searches on from after its last match: the opens are gone through from there, and
     // looked up only when a search goes back.

@@ -25,17 +25,19 @@ public:
     // tag and attribute as handles() accepts them, in lower case.
     void setNames(const QString& lowerTag, const QString& lowerAttribute);
 
-    // The first match that starts at from or later, in the url( search's form.
+    // The first match that starts at from or later, in the url( search's form. The searches of
+    // one text share what the first learnt of it, until reset().
     CssUrlMatch find(QStringView text, qsizetype from);
+    // The next find is of another text.
+    void reset() { m_indexed = false; }
 
 private:
     void index(QStringView text);
 
     QString m_tag, m_attribute;
-    // The text last searched, and where each "<" that a name may follow stands in it with the
-    // first ">" after it (or the text's end): made once for all the searches of a text.
-    const QChar* m_text = nullptr;
-    qsizetype m_size = -1;
+    // Where each "<" that a name may follow stands in the text with the first ">" after it (or
+    // the text's end): made once for all the searches of a text.
+    bool m_indexed = false;
     struct Open {
         qsizetype at, close;
     };

@@ -101,11 +101,11 @@ LinkMatch cURLExtractor::Search(const QString& text, qsizetype position)
                           && m_source.size() == text.size();
     if (!sameText) {
         m_source = text;
+        m_cssUrlSearch.reset();
+        m_htmlTagSearch.reset();
         if (QStringView(text).isValidUtf16()) {
             m_text = text;
         } else {
-            // Repaired while the last copy is still held: the searches know a text by where its
-            // characters lie, so the new copy must never take the old one's place.
             QString repaired = text;
             QChar* c = repaired.data();
             for (qsizetype i = 0; i < repaired.size(); ++i) {
