@@ -11,21 +11,12 @@
 #include "analysis/PageText.h"
 #include "analysis/UrlParsing.h"
 #include "analysis/cURLExtractor.h"
+#include "base/TextUtils.h"
 #include "text/moToolbox.h"
 
 namespace ferrovane::analysis {
 
 namespace {
-
-// address.toCaseFolded(), without the tables' lookup for every character of the links already in
-// that form (ASCII without capitals), which most are.
-QString caseFolded(const QString& address)
-{
-    for (QChar c : address)
-        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
-            return address.toCaseFolded();
-    return address;
-}
 
 // Records the pipeline's questions. Every link counts as unknown here, so that each one records
 // what would be queued; whether the crawl knew it, also from earlier on this page, is its answer
@@ -42,7 +33,7 @@ public:
         step.kind = PageStep::Kind::Known;
         step.address = address;
         step.key = knownLinkKey(address);
-        const QString key = caseFolded(address);
+        const QString key = text::caseFolded(address);
         if (const auto seen = m_first.constFind(key); seen != m_first.cend())
             step.first = *seen;
         else

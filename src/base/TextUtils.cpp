@@ -1,9 +1,56 @@
 #include "base/TextUtils.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace ferrovane::text {
+
+namespace {
+
+// Whether the characters hold one of 0x80 and beyond (bit 0), or one of A to Z (bit 1), read
+// four at a time: every link asks, and most are ASCII without capitals.
+int scanCharacters(QStringView text)
+{
+    constexpr quint64 kHigh = 0xFF80FF80FF80FF80ull;
+    constexpr quint64 kSign = 0x0080008000800080ull;
+    // Added to a character below 0x80, these carry into its bit 7 from 'A' on, and from '[' on.
+    constexpr quint64 kFromA = 0x003F003F003F003Full;
+    constexpr quint64 kPastZ = 0x0025002500250025ull;
+    quint64 high = 0;
+    quint64 capitals = 0;
+    const char16_t* c = text.utf16();
+    qsizetype i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        quint64 w;
+        std::memcpy(&w, c + i, sizeof w);
+        high |= w & kHigh;
+        // Meaningless in a word with a high character, which goes the long way anyway.
+        capitals |= (w + kFromA) & ~(w + kPastZ) & kSign;
+    }
+    for (; i < text.size(); ++i) {
+        high |= c[i] & 0xFF80;
+        capitals |= c[i] >= u'A' && c[i] <= u'Z';
+    }
+    return (high != 0 ? 1 : 0) | (capitals != 0 ? 2 : 0);
+}
+
+} // namespace
+
+QString caseFolded(const QString& text)
+{
+    const int found = scanCharacters(text);
+    if (found & 1)
+        return text.toCaseFolded();
+    if (!(found & 2))
+        return text;
+    QString folded = text;
+    QChar* data = folded.data();
+    for (qsizetype i = 0; i < folded.size(); ++i)
+        if (data[i] >= u'A' && data[i] <= u'Z')
+            data[i] = QChar(data[i].unicode() + (u'a' - u'A'));
+    return folded;
+}
 
 Qt::CaseSensitivity sensitivityFor(QStringView pattern, Qt::CaseSensitivity cs)
 {

@@ -28,6 +28,10 @@ double leadingNumber(QStringView text);
 // The same, cut to an integer.
 qint64 leadingInteger(QStringView text);
 
+// text.toCaseFolded(), the quick way for the ASCII texts most links and addresses are: there
+// folding is lowering A to Z, and a text without capitals comes back as it is, shared.
+QString caseFolded(const QString& text);
+
 bool equalsIgnoringCase(QStringView a, QStringView b);
 
 // cs for a search of pattern, made case-sensitive when case cannot matter: a pattern of ASCII

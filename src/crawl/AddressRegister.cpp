@@ -1,9 +1,8 @@
 #include "crawl/AddressRegister.h"
 
-#include <cstring>
-
 #include <QHashFunctions>
 
+#include "base/TextUtils.h"
 #include "crawl/PackedTexts.h"
 
 namespace ferrovane {
@@ -16,51 +15,11 @@ Filing filingFor(bool valid, bool alreadyRegistered)
 }
 
 namespace {
-// Whether the characters hold one of 0x80 and beyond (bit 0), or one of A to Z (bit 1), read
-// four at a time: every link asks, and most are ASCII without capitals.
-int scanCharacters(QStringView text)
-{
-    constexpr quint64 kHigh = 0xFF80FF80FF80FF80ull;
-    constexpr quint64 kSign = 0x0080008000800080ull;
-    // Added to a character below 0x80, these carry into its bit 7 from 'A' on, and from '[' on.
-    constexpr quint64 kFromA = 0x003F003F003F003Full;
-    constexpr quint64 kPastZ = 0x0025002500250025ull;
-    quint64 high = 0;
-    quint64 capitals = 0;
-    const char16_t* c = text.utf16();
-    qsizetype i = 0;
-    for (; i + 4 <= text.size(); i += 4) {
-        quint64 w;
-        std::memcpy(&w, c + i, sizeof w);
-        high |= w & kHigh;
-        // Meaningless in a word with a high character, which goes the long way anyway.
-        capitals |= (w + kFromA) & ~(w + kPastZ) & kSign;
-    }
-    for (; i < text.size(); ++i) {
-        high |= c[i] & 0xFF80;
-        capitals |= c[i] >= u'A' && c[i] <= u'Z';
-    }
-    return (high != 0 ? 1 : 0) | (capitals != 0 ? 2 : 0);
-}
 
-// text.toCaseFolded(), read by hand for the ASCII texts nearly every link and address is: there
-// folding is lowering A to Z, and a text without capitals is its own key. A folded key is made in
-// folded; the key is a view of it or of text.
+// The key of text: its case-folded form, in folded when that differs from text.
 QStringView keyOf(const QString& text, QString& folded)
 {
-    const int found = scanCharacters(text);
-    if (found & 1)
-        return folded = text.toCaseFolded();
-    if (!(found & 2))
-        return text;
-    qsizetype firstCapital = 0;
-    while (text[firstCapital] < u'A' || text[firstCapital] > u'Z')
-        ++firstCapital;
-    folded = text;
-    QChar* data = folded.data();
-    for (qsizetype i = firstCapital; i < folded.size(); ++i)
-        if (data[i] >= u'A' && data[i] <= u'Z')
-            data[i] = QChar(data[i].unicode() + (u'a' - u'A'));
+    folded = text::caseFolded(text);
     return folded;
 }
 

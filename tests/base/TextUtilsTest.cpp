@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,25 @@ TEST(TextUtils, IndexOfIgnoringCaseAgreesWithQt)
 }
 
 // Case matters only where a pattern has a letter or a character beyond ASCII.
+TEST(TextUtils, CaseFoldedAgreesWithQtAndKeepsAnAsciiTextWithoutCapitals)
+{
+    // Lengths around the four characters read at a time, capitals and high characters anywhere.
+    for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("abc"), QStringLiteral("abcd"),
+                                QStringLiteral("abcde@x.org"), QStringLiteral("Abcde@x.org"),
+                                QStringLiteral("abcde@x.orG"), QStringLiteral("abcdZ"),
+                                QStringLiteral("stra\u00DFe@x.org"), QStringLiteral("\u212Aelvin"),
+                                QStringLiteral("abcdefg\u00C9"), QStringLiteral("[@]^_`{")}) {
+        const QString folded = text::caseFolded(text);
+        EXPECT_EQ(folded, text.toCaseFolded()) << text.toStdString();
+        const bool asciiWithoutCapitals = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z');
+        });
+        if (asciiWithoutCapitals) {
+            EXPECT_EQ(folded.constData(), text.constData()) << text.toStdString();
+        }
+    }
+}
+
 TEST(TextUtils, SensitivityForAPatternWithoutLetters)
 {
     EXPECT_EQ(text::sensitivityFor(u"://"), Qt::CaseSensitive);
