@@ -13,6 +13,9 @@ Canvas::Canvas(QWidget* parent)
 
 void Canvas::setBackdrop(const QPixmap& picture)
 {
+    // The picture on show again (a crawl sends one for every row): nothing to repaint.
+    if (!picture.isNull() && picture.cacheKey() == m_backdrop.cacheKey())
+        return;
     m_backdrop = picture;
     update();
 }

@@ -221,21 +221,17 @@ void Dlg_Dumper::applyText(CrawlText which, const QString& text)
 
 void Dlg_Dumper::showPicture(CrawlPicture which, const QPixmap& picture)
 {
-    ferrovane::crawlwindow::Canvas* canvas = nullptr;
     switch (which) {
     case CrawlPicture::Document:
-        canvas = m_Canvas1;
+        m_Canvas1->setBackdrop(picture);
         break;
     case CrawlPicture::Secure:
-        canvas = m_CV_Secure;
+        m_CV_Secure->setBackdrop(picture);
         break;
     case CrawlPicture::Connection:
-        canvas = m_CV_ConnectionStatus;
+        m_CV_ConnectionStatus->setBackdrop(picture);
         break;
     }
-    // Every finished row sends its document picture, nearly always the one on show: no repaint.
-    if (canvas->backdrop().cacheKey() != picture.cacheKey())
-        canvas->setBackdrop(picture);
 }
 
 void Dlg_Dumper::showProgressBar(bool visible, const ferrovane::ProgressBarState& bar)
