@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUrl>
 #include <gtest/gtest.h>
 
