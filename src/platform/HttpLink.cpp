@@ -57,6 +57,7 @@ HttpLink::Taken HttpLink::take()
 {
     std::lock_guard lock(m_mutex);
     m_queued = false;
+    m_endQueued = false;
     Taken taken;
     taken.progress = m_progress.take();
     taken.outcome = std::exchange(m_outcome, std::nullopt);
@@ -71,11 +72,19 @@ void HttpLink::dispatch()
         client->takeHandOver();
 }
 
+void HttpLink::ended()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_outcome && !m_question)
+        return;
+    m_endQueued = true;
+    m_ended.notify_all();
+}
+
 bool HttpLink::waitForEnd(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
-    return m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                            [this] { return m_outcome || m_question; });
+    return m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_endQueued; });
 }
 
 } // namespace ferrovane::platform

@@ -50,7 +50,7 @@ public:
     // request's end or question is shown to waitForEnd by ended(), once the link is queued.
     std::shared_ptr<HttpInbox> hand(HttpProgress progress, std::optional<HttpOutcome> outcome = {},
                                     std::optional<HttpQuestion> question = {});
-    void ended() { m_ended.notify_all(); }
+    void ended();
 
 private:
     std::mutex m_mutex;
@@ -62,6 +62,8 @@ private:
     std::optional<HttpOutcome> m_outcome;
     std::optional<HttpQuestion> m_question;
     bool m_queued = false;
+    // An end or a question held is queued: what waitForEnd waits for.
+    bool m_endQueued = false;
 };
 
 } // namespace ferrovane::platform
