@@ -47,7 +47,7 @@ constexpr unsigned kNetworkThreads = 2;
 
 class Network {
 public:
-    static Network& of(const HttpTransfer& transfer) { return *all()[transfer.turn() % kNetworkThreads]; }
+    static Network& of(const HttpTransfer& transfer) { return *all()[transfer.serial() % kNetworkThreads]; }
 
     // Never destroyed: a client may still go after the program's globals.
     static Network* const* all()

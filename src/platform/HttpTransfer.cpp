@@ -15,12 +15,6 @@ namespace ferrovane::platform {
 
 namespace {
 
-// Equal bytes; cheaper than Qt's ordering comparison, which tells more than is asked here.
-bool sameBytes(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
-}
-
 // The number the text is, read as QByteArrayView::toLongLong reads it; plain digits, what
 // status codes and lengths are, are read here without Qt's general conversion.
 qint64 numberIn(QByteArrayView text, bool* ok = nullptr)
@@ -460,7 +454,7 @@ bool HttpTransfer::takeHeaderLine(QByteArrayView line)
             m_status = numberIn(end < 0 ? rest : rest.first(end));
             if (end >= 0) {
                 const QByteArrayView reason = rest.sliced(end + 1).trimmed();
-                m_reason = sameBytes(m_lastReason, reason) ? m_lastReason : reason.toByteArray();
+                m_reason = QByteArrayView(m_lastReason) == reason ? m_lastReason : reason.toByteArray();
             }
         }
         return true;
@@ -519,13 +513,13 @@ void HttpTransfer::addHeader(QByteArrayView name, QByteArrayView value)
         m_headers.reserve(std::max<qsizetype>(16, m_lastHeaders.size() + 2));
     const HttpHeader* last = nullptr;
     for (const qsizetype i : {at, at - 1}) {
-        if (i >= 0 && i < m_lastHeaders.size() && sameBytes(m_lastHeaders.at(i).name, name)) {
+        if (i >= 0 && i < m_lastHeaders.size() && QByteArrayView(m_lastHeaders.at(i).name) == name) {
             last = &m_lastHeaders.at(i);
             break;
         }
     }
     if (last)
-        m_headers.append(HttpHeader{last->name, sameBytes(last->value, value) ? last->value : value.toByteArray()});
+        m_headers.append(HttpHeader{last->name, QByteArrayView(last->value) == value ? last->value : value.toByteArray()});
     else
         m_headers.append(HttpHeader{name.toByteArray(), value.toByteArray()});
     // The first of each header the reply's framing depends on.

@@ -26,7 +26,7 @@ class HttpTransfer {
 public:
     explicit HttpTransfer(std::shared_ptr<HttpLink> link)
         : m_link(std::move(link))
-        , m_turn(s_made.fetch_add(1, std::memory_order_relaxed))
+        , m_serial(s_made.fetch_add(1, std::memory_order_relaxed))
     {
     }
     HttpTransfer(const HttpTransfer&) = delete;
@@ -40,8 +40,8 @@ public:
     static void startTurn(qint64 nowMs) { s_turnMs = nowMs; }
 
     const std::shared_ptr<HttpLink>& link() const { return m_link; }
-    // The transfer's place in the order transfers were made: the network threads take them in turn.
-    unsigned turn() const { return m_turn; }
+    // The transfer's number in the order transfers were made: the network threads take them in turn.
+    unsigned serial() const { return m_serial; }
     quint64 requestId() const { return m_order.id; }
     // The easy handle, made on first use; null when libcurl could not make one.
     CURL* handle();
@@ -96,7 +96,7 @@ private:
     static inline std::atomic<unsigned> s_made{0};
 
     std::shared_ptr<HttpLink> m_link;
-    unsigned m_turn = 0;
+    unsigned m_serial = 0;
     CURL* m_handle = nullptr;
     // The client's connections, kept apart from the other clients': in one cache for all, libcurl
     // hands every request the first idle connection, so one connection carries most of a crawl
