@@ -2,6 +2,7 @@
 // events make of it.
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -640,6 +641,42 @@ TEST_F(HttpClientTest, ContentIsPostedOnceAndTheReplyOfAnyStatusComes)
     EXPECT_NE(server.requests()[1].header("Content-Type"), "multipart/form-data; boundary=B")
         << "the content went with the first request only";
     EXPECT_EQ(server.requests()[1].body(), "");
+}
+
+// A client's handle is set up again in part only after a plain GET: after a HEAD, a POST or
+// credentials, the next GET goes out whole, with its body asked for and nothing of the one before.
+TEST_F(HttpClientTest, AfterAHeadAPostOrCredentialsTheNextGetCarriesNothingOfThem)
+{
+    server.route("/page", route::page("<html>page</html>"));
+    server.route("/private", route::basicAuth("Members", "ann", "secret", "<html>welcome</html>"));
+    client.answerCredentials = true;
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+        {"HEAD", [&] { client.Send(QStringLiteral("HEAD"), server.url(QStringLiteral("/page")), 5); }},
+        {"POST",
+         [&] {
+             client.SetRequestContent("a=1", QStringLiteral("application/x-www-form-urlencoded"));
+             client.Send(QStringLiteral("POST"), server.url(QStringLiteral("/page")), 5);
+         }},
+        {"credentials", [&] { client.Send(QStringLiteral("GET"), server.url(QStringLiteral("/private")), 5); }},
+    };
+    for (const auto& c : cases) {
+        client.events.clear();
+        c.before();
+        ASSERT_TRUE(waitUntil([&] { return client.ended(); })) << c.name;
+        ASSERT_EQ(client.last().number, 200) << c.name;
+        const qsizetype before = server.requests().size();
+        const Event page = fetch(QStringLiteral("/page"));
+        EXPECT_EQ(page.content, "<html>page</html>") << c.name;
+        ASSERT_EQ(server.requests().size(), before + 1) << c.name;
+        const RecordedRequest& get = server.requests().last();
+        EXPECT_EQ(get.method, "GET") << c.name;
+        EXPECT_EQ(get.body(), "") << c.name;
+        EXPECT_FALSE(get.hasHeader("Content-Type")) << c.name;
+        EXPECT_FALSE(get.hasHeader("Authorization")) << c.name;
+    }
 }
 
 // Keep-alive: a client's requests to one server share a connection, kept open between them,
