@@ -169,7 +169,7 @@ bool HttpTransfer::begin(HttpRequestOrder order, qint64 nowMs)
     if (!handle())
         return false;
     if (settled && isPlain(m_order))
-        setUpAgain();
+        setRequestParts(false);
     else
         setUp();
     return true;
@@ -237,17 +237,19 @@ bool HttpTransfer::isPlain(const HttpRequestOrder& order)
            && order.method.compare(u"GET", Qt::CaseInsensitive) == 0;
 }
 
-// The handle still holds a plain request's options, and that request left nothing else behind
-// (no credentials, no retry counted, no challenge seen): only what differs is set.
-void HttpTransfer::setUpAgain()
+// What changes from request to request: the address, the time-out and the header lines. After
+// a reset all are set; on a handle that still holds a plain request's options, and that request
+// left nothing else behind (no credentials, no retry counted, no challenge seen), only what
+// differs.
+void HttpTransfer::setRequestParts(bool afterReset)
 {
     CURL* h = m_handle;
     curl_easy_setopt(h, CURLOPT_URL, m_url.constData());
-    if (m_timeoutMs != m_setUpTimeoutMs) {
+    if (afterReset || m_timeoutMs != m_setUpTimeoutMs) {
         m_setUpTimeoutMs = m_timeoutMs;
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
     }
-    if (m_order.headers != m_setUpHeaders)
+    if (afterReset || m_order.headers != m_setUpHeaders)
         setHeaders();
 }
 
@@ -256,14 +258,12 @@ void HttpTransfer::setUp()
     CURL* h = m_handle;
     // Nothing of an earlier request is kept but the connections: no credentials, no options.
     curl_easy_reset(h);
-    m_setUpTimeoutMs = m_timeoutMs;
     curl_easy_setopt(h, CURLOPT_SHARE, m_connections);
     curl_easy_setopt(h, CURLOPT_PRIVATE, this);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     // A request dropped while its host name is looked up does not wait for the look-up.
     curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_errorText);
-    curl_easy_setopt(h, CURLOPT_URL, m_url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     // Every coding libcurl can undo is offered; the body comes decoded.
@@ -274,7 +274,6 @@ void HttpTransfer::setUp()
     curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &HttpTransfer::onSending);
     curl_easy_setopt(h, CURLOPT_PREREQDATA, this);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_order.extraCaPem.isEmpty()) {
@@ -319,7 +318,7 @@ void HttpTransfer::setUp()
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, verb.constData());
     }
 
-    setHeaders();
+    setRequestParts(true);
 }
 
 void HttpTransfer::setHeaders()

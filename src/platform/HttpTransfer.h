@@ -84,7 +84,7 @@ private:
     QByteArray encodedUrl(const QString& url);
     static bool copiedAsItStands(QStringView rest, char* out);
     void setUp();
-    void setUpAgain();
+    void setRequestParts(bool afterReset);
     void setHeaders();
     void resetReply();
     void touch();
